@@ -14,7 +14,9 @@
 // are the battle's characters, and HP, CP and the break gauge stay within
 // their ranges. Last, conditions from the input (kinds, values, turns 254,
 // 255 or negative, full lists) are inflicted, ticked, cured, and the death
-// check and the condition look run on them.
+// check and the condition look run on them. Between them every effect kind
+// runs on its own, with the hit check, reflection, nullification, the base
+// damage and the turn start.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -31,6 +33,7 @@
 #include "game/battle/at_bonus_strip.h"
 #include "game/battle/battle_ai_work.h"
 #include "game/battle/battle_at_manager.h"
+#include "game/battle/battle_char_entries.h"
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_dead_check.h"
 #include "game/battle/battle_magic.h"
@@ -354,6 +357,82 @@ void aiTurn(World& w, const BattleActionRow& row, const BattleRulesFuzz::Ai& in)
     ai.lastAction = nullptr;
 }
 
+// Every effect kind 0-420 on the second fighter (or the user) with the
+// input's values, hit and missed, added and not; the hit check, reflection
+// and nullification in every mode, the base damage of every formula and the
+// turn start. Kinds 216, 230 and 242 take a fighter out of the battle or set
+// it up anew from a script, which this one battle cannot undo between
+// inputs: they run in the damage passes' actions only. HP and CP stay in
+// range as after a damage pass.
+void effectPhase(World& w, const BattleRulesFuzz::Input& in) {
+    BattleCharWork* user = w.fighters[0];
+    BattleCharWork* target = (in.damage.flags & 0x10) != 0 ? user : w.fighters[1];
+    BattleMagic& work = *user->magicWork;
+    MagicData action;
+    action.clear();
+    action.id = in.action.id;
+    action.category = in.action.category;
+    action.flags = in.action.flags;
+    action.element = in.action.element;
+    for (std::uint32_t k = 0; k < 5; ++k) {
+        action.effects[k].type = in.action.effects[k].kind;
+        std::copy(std::begin(in.action.effects[k].values), std::end(in.action.effects[k].values),
+                  action.effects[k].values);
+    }
+    work.setTableData(&action, false);
+    const std::int32_t phase = w.battle->phase;
+    user->edgeSide[0] = in.action.effects[0].values[2] % 5;
+    user->damageDealt = in.action.effects[1].values[2];
+    for (std::uint16_t kind = 0; kind <= 420; ++kind) {
+        if (kind == 216 || kind == 230 || kind == 242) {
+            continue;
+        }
+        const BattleRulesFuzz::Effect& e = in.action.effects[kind % 5];
+        MagicEffect record;
+        record.type = kind;
+        std::copy(std::begin(e.values), std::end(e.values), record.values);
+        const Pools userBefore = poolsOf(*user);
+        const Pools targetBefore = poolsOf(*target);
+        std::uint8_t took = 0;
+        (void)work.applyEffect(target, "Fuzz", record, in.action.element, in.action.flags, &took, (kind & 1) != 0,
+                               (kind & 2) != 0);
+        checkPools(*user, userBefore);
+        checkPools(*target, targetBefore);
+    }
+    bool took = false;
+    (void)work.applyEffectsToTarget(target, took, true);
+    (void)work.applyEffectsToTarget(target, took, false);
+    (void)work.checkHit(target);
+    (void)work.isCritical(target);
+    for (std::int32_t mode = 0; mode < 3; ++mode) {
+        (void)work.checkReflect(target, mode & 1, mode - 1, mode);
+        (void)work.checkNullify(target, mode & 1, mode - 1);
+    }
+    for (std::int32_t formula = 0; formula < 10; ++formula) {
+        (void)work.baseDamage(target, formula, in.action.effects[formula % 5].values[0], in.action.element,
+                              in.action.flags);
+    }
+    (void)work.elementRate(target, in.action.element);
+    (void)target->magicWork->turnStartConditions(target);
+    (void)work.turnStartConditions(user);
+    user->damageDealt = 0;
+    user->costFlags = 0;
+    target->costFlags = 0;
+    for (BattleCharWork* c : w.fighters) {
+        c->magicWork->takenIn.clear();
+        c->magicWork->possessedChars.clear();
+        (void)c->magicWork->markings.reset();
+        for (BattleTargetedAction* entry : c->targetedActions) {
+            delete entry;
+        }
+        (void)c->targetedActions.reset();
+        c->stateFlags &= BattleCharWork::kEnemySide | 0x10080010u;
+        c->setTask(BattleCharWork::kNoTask);
+    }
+    w.battle->phase = phase;
+    work.resetAction();
+}
+
 // Conditions from data: inflicted, written raw with any turns and modes,
 // ticked, cured, then the death check and the look. The lists keep one
 // bit per slot, no more than 32 slots, and the calls end.
@@ -512,6 +591,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     work.resetAction();
     damagePasses(w, row, in.damage);
     aiTurn(w, row, in.ai);
+    effectPhase(w, in);
     conditionPhase(w, in.conditions);
     return 0;
 }

@@ -1285,6 +1285,10 @@ public:
     // With the difficulty's row of nine percentages (work 13).
     std::uint32_t scaleStatByRank(std::uint8_t stat, std::int8_t rank, std::uint32_t value,
                                   const std::uint16_t* row) const;
+    // The difficulty rule's percentage of the table at the step for the
+    // character's rate words (the default without them or the setting's row).
+    std::uint32_t difficultyRate(std::uint32_t table, std::int32_t step, std::uint32_t defaultRate,
+                                 const std::uint16_t* rates) const;
     std::int32_t getDifficultyLevelOffset() const;
     std::int32_t getScaledEnemyExp(std::int32_t receiverLevel, const char* enemy, std::int32_t enemyLevel) const;
     // The character level the quartz table lists for a quartz level (0

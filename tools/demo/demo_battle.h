@@ -156,14 +156,20 @@ struct DemoPartyAction {
     std::uint16_t effectKind[2];
     std::int32_t effectValues[2][3];
     const char* name;
+    std::uint8_t element = 0;
 };
+// The element of the party's arts that the monsters are weak to (efficacy 150).
+constexpr std::uint8_t kDemoWeakElement = 3;
+constexpr std::int64_t kDemoWeakEfficacy = 150;
 // The craft whose break value (50 % more break damage than HP damage)
 // breaks the monster's guard.
 constexpr std::uint16_t kDemoBreakCraftId = 410;
 constexpr std::int64_t kDemoCraftBreakValue = 50;
 constexpr DemoPartyAction kDemoPartyActions[] = {
     {410, 30, 12, "E", 1, 2.0f, 20, 0, 20, {1, 22}, {{120, 0, 0}, {0, 3, 0}}, "Ring Cleave"},
-    {420, 20, 14, "E", 6, 3.0f, 10, 10, 15, {2, 0}, {{100, 0, 0}, {0, 0, 0}}, "Frost Lance"},
+    {420, 20, 14, "E", 6, 3.0f, 10, 10, 15, {2, 0}, {{100, 0, 0}, {0, 0, 0}}, "Frost Lance", kDemoWeakElement},
+    // A healing arts aimed at one member of the party, the caster among them.
+    {430, 20, 10, "PM", 8, 0.0f, 12, 10, 15, {100, 0}, {{120, 0, 0}, {0, 0, 0}}, "Mending Dew"},
 };
 // The common actions every party member's commands take, magic rows of no
 // owner: the attack at a reach that spans the battle's circle, the move
@@ -236,7 +242,7 @@ constexpr DemoBattleText kDemoCommandTexts[] = {
     {1004, "Unit Arts"},               {1005, "Brave Orders"},
     {1075, "%s is sealed."},           {1076, "%s is not ready yet."},
     {1077, "%s cannot be used now."},  {1078, "%s cannot come into the battle now."},
-    {1576, "%s cannot be used this turn."}, {938 + 420, "Frost Lance is blocked."},
+    {1576, "%s cannot be used this turn."}, {938 + 420, "Frost Lance is blocked."}, {938 + 430, "Mending Dew is blocked."},
 };
 // The battle's items: the escape item (38, always escapes) and a salve the
 // party may use in battle (flag letter B).
@@ -247,6 +253,11 @@ struct DemoBattleItem {
 };
 constexpr DemoBattleItem kDemoEscapeItem = {38, "Smoke Bomb", "Always gets the party away."};
 constexpr DemoBattleItem kDemoBattleSalve = {101, "Herb Salve", "Heals one fighter in battle."};
+// The salve's heal (kind 100), a potion's HP and EP (kinds 100 and 101) and
+// an antidote's cure of poison (kind 50).
+constexpr std::int32_t kDemoSalveHeal = 150;
+constexpr DemoBattleItem kDemoPotion = {111, "Vital Potion", "Restores HP and EP in battle."};
+constexpr DemoBattleItem kDemoAntidote = {112, "Antidote", "Cures poison in battle."};
 // The command tutorials of the walkable map's script; each counts its runs
 // in its work value (they start only while scenario flag 768 is set, the
 // escape tutorial also without it).
