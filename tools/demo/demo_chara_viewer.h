@@ -47,6 +47,10 @@ constexpr DemoViewerItem kDemoViewerItems[] = {
     {4723, 194, 2, "Satchel"},       {4724, 195, 0, "Dusk Dye"},
 };
 
+// The festival coat's gold and the feather cap's green cloth (0xAARRGGBB).
+constexpr std::uint32_t kDemoViewerCoatColour = 0xFFE8B830u;
+constexpr std::uint32_t kDemoViewerCapColour = 0xFF2E7A3Au;
+
 // The attachments' props, each worn at a node of Cass's figure (and of
 // the costume's, which has the same skeleton) in any of the three
 // attachment slots (the attach rows' slot kind 67).
