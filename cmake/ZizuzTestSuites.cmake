@@ -22,15 +22,28 @@ set(_zizuz_suite_lister "${CMAKE_CURRENT_LIST_DIR}/zizuz_list_test_suites.cmake"
 function(zizuz_discover_tests target)
   cmake_parse_arguments(ARG "" "COST" "ENVIRONMENT;ENVIRONMENT_MODIFICATION;FIXTURES_REQUIRED;SPLIT_SUITES" ${ARGN})
   if(NOT ZIZUZ_CTEST_PER_SUITE)
+    # gtest_discover_tests expands its properties several times over, so a
+    # list-valued property such as ENVIRONMENT loses all but its first entry
+    # (and the entries after it become properties of their own). The
+    # environment is set by "cmake -E env" before the program's runner
+    # instead; a modification VAR=set:VALUE or VAR=unset: becomes one of its
+    # arguments.
+    set(environment ${ARG_ENVIRONMENT})
+    foreach(entry ${ARG_ENVIRONMENT_MODIFICATION})
+      if(entry MATCHES "^([^=]+)=set:(.*)$")
+        list(APPEND environment "${CMAKE_MATCH_1}=${CMAKE_MATCH_2}")
+      elseif(entry MATCHES "^([^=]+)=unset:$")
+        list(APPEND environment "--unset=${CMAKE_MATCH_1}")
+      else()
+        message(FATAL_ERROR "zizuz_discover_tests(${target}): a developer's folder cannot apply \"${entry}\"")
+      endif()
+    endforeach()
+    if(environment)
+      # In front of the target's own runner, which may end in a wrapper.
+      get_property(runner TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR)
+      set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env ${environment} ${runner})
+    endif()
     set(properties)
-    if(ARG_ENVIRONMENT)
-      list(JOIN ARG_ENVIRONMENT "\\;" environment)
-      list(APPEND properties ENVIRONMENT "${environment}")
-    endif()
-    if(ARG_ENVIRONMENT_MODIFICATION)
-      list(JOIN ARG_ENVIRONMENT_MODIFICATION "\\;" modification)
-      list(APPEND properties ENVIRONMENT_MODIFICATION "${modification}")
-    endif()
     if(ARG_FIXTURES_REQUIRED)
       list(APPEND properties FIXTURES_REQUIRED "${ARG_FIXTURES_REQUIRED}")
     endif()

@@ -11,6 +11,7 @@
 #include "engine/core/cluster.h"
 #include "engine/scene/node.h"
 #include "tools/cluster/fixture_objects.h"
+#include "tools/cluster/scene_nodes.h"
 
 namespace ZizuzTools {
 
@@ -20,41 +21,7 @@ using Zizuz::PScene::PNode;
 
 namespace {
 
-PNode* sceneNode(PCluster& cluster, const char* name, PNode* parent, const Math::Matrix4& local) {
-    auto* made = make<PNode>(cluster);
-    if (made == nullptr) {
-        return nullptr;
-    }
-    made->setName(name);
-    made->m_localMatrix = PMatrix4(local);
-    if (parent != nullptr) {
-        parent->addChild(*made);
-    }
-    return made;
-}
-
 Math::Vector3 at(const float (&p)[3]) { return Math::Vector3(p[0], p[1], p[2]); }
-
-// One channel on the target: `width` floats per key at the clip's times.
-PAnimationChannel* channel(PCluster& cluster, PAnimationChannelTimes* times, const char* target, std::uint32_t type,
-                           const std::vector<float>& values) {
-    auto* made = make<PAnimationChannel>(cluster);
-    const std::uint32_t width = type == kKeyRotation ? 4 : 3;
-    if (made == nullptr || made->m_valueKeys.resize(static_cast<std::uint32_t>(values.size())) != ZE_RESULT_NO_ERROR ||
-        made->setTargetName(target) != ZE_RESULT_NO_ERROR) {
-        return nullptr;
-    }
-    made->m_type = kTargetSceneNode;
-    made->m_instanceObjectType = PNode::getStaticClassDescriptor();
-    made->m_keyType = getKeyDataType(type);
-    made->m_interp = type == kKeyRotation ? kInterpRotation : kInterpLinear;
-    made->m_times = times;
-    made->m_keyCount = static_cast<std::uint32_t>(values.size()) / width;
-    for (std::uint32_t n = 0; n < values.size(); ++n) {
-        made->m_valueKeys[n] = values[n];
-    }
-    return made;
-}
 
 PAnimationClip* clip(PCluster& cluster, const char* name, const std::vector<float>& keyTimes,
                      const std::vector<float>& translations, const std::vector<float>& rotations) {
@@ -69,8 +36,10 @@ PAnimationClip* clip(PCluster& cluster, const char* name, const std::vector<floa
         times->m_timeKeys[n] = keyTimes[n];
     }
     times->m_keyCount = static_cast<std::uint32_t>(keyTimes.size());
-    PAnimationChannel* move = channel(cluster, times, "Cart", kKeyTranslation, translations);
-    PAnimationChannel* turn = channel(cluster, times, "Cart", kKeyRotation, rotations);
+    PAnimationChannel* move = makeNodeChannel(cluster, times, "Cart", kKeyTranslation, translations.data(),
+                                                     static_cast<std::uint32_t>(translations.size()));
+    PAnimationChannel* turn = makeNodeChannel(cluster, times, "Cart", kKeyRotation, rotations.data(),
+                                                     static_cast<std::uint32_t>(rotations.size()));
     if (move == nullptr || turn == nullptr || made->m_channels.pushBack(move) != ZE_RESULT_NO_ERROR ||
         made->m_channels.pushBack(turn) != ZE_RESULT_NO_ERROR) {
         return nullptr;
@@ -81,12 +50,12 @@ PAnimationClip* clip(PCluster& cluster, const char* name, const std::vector<floa
 }  // namespace
 
 bool buildAnimatedScene(PCluster& cluster) {
-    PNode* root = sceneNode(cluster, "Root", nullptr, Math::Matrix4::identity());
-    PNode* cart = sceneNode(cluster, "Cart", root, Math::Matrix4::identity());
-    PNode* seat = sceneNode(cluster, "Seat", cart, Math::Matrix4::translation(Math::Vector3(0.0f, 1.0f, 0.0f)));
-    PNode* camera = sceneNode(cluster, "cam", root, Math::Matrix4::translation(at(kAnimatedSceneCameraAt)));
-    PNode* aim = sceneNode(cluster, "cam_aim", root, Math::Matrix4::translation(at(kAnimatedSceneAimAt)));
-    PNode* lens = sceneNode(cluster, "cam_fov", root, Math::Matrix4::scale(at(kAnimatedSceneLens)));
+    PNode* root = makeSceneNode(cluster, "Root", nullptr, Math::Matrix4::identity());
+    PNode* cart = makeSceneNode(cluster, "Cart", root, Math::Matrix4::identity());
+    PNode* seat = makeSceneNode(cluster, "Seat", cart, Math::Matrix4::translation(Math::Vector3(0.0f, 1.0f, 0.0f)));
+    PNode* camera = makeSceneNode(cluster, "cam", root, Math::Matrix4::translation(at(kAnimatedSceneCameraAt)));
+    PNode* aim = makeSceneNode(cluster, "cam_aim", root, Math::Matrix4::translation(at(kAnimatedSceneAimAt)));
+    PNode* lens = makeSceneNode(cluster, "cam_fov", root, Math::Matrix4::scale(at(kAnimatedSceneLens)));
     if (root == nullptr || cart == nullptr || seat == nullptr || camera == nullptr || aim == nullptr ||
         lens == nullptr) {
         return false;

@@ -8,6 +8,7 @@
 #include "engine/scene/node.h"
 #include "engine/serialization/world_matrix.h"
 #include "tools/cluster/fixture_objects.h"
+#include "tools/cluster/scene_nodes.h"
 
 namespace ZizuzTools {
 
@@ -15,29 +16,13 @@ using Zizuz::PCluster;
 using Zizuz::PRendering::PMeshInstance;
 using Zizuz::PScene::PNode;
 
-namespace {
-
-PNode* namedNode(PCluster& cluster, const char* name, PNode* parent) {
-    auto* made = make<PNode>(cluster);
-    if (made == nullptr) {
-        return nullptr;
-    }
-    made->setName(name);
-    if (parent != nullptr) {
-        parent->addChild(*made);
-    }
-    return made;
-}
-
-}  // namespace
-
 bool buildMinimapModel(PCluster& cluster, DrawFixture& fixture, const MinimapArea* areas, std::uint32_t count,
                        Zizuz::PGeometry::PMesh** meshes) {
     if (fixture.m_variant == nullptr && !buildDrawEffect(cluster, fixture)) {
         return false;
     }
-    PNode* root = namedNode(cluster, "Root", nullptr);
-    PNode* top = namedNode(cluster, "minimap_", root);
+    PNode* root = makeSceneNode(cluster, "Root", nullptr);
+    PNode* top = makeSceneNode(cluster, "minimap_", root);
     if (root == nullptr || top == nullptr) {
         return false;
     }
@@ -50,7 +35,7 @@ bool buildMinimapModel(PCluster& cluster, DrawFixture& fixture, const MinimapAre
                 parent = made[k];
             }
         }
-        made[n] = namedNode(cluster, area.m_name, parent);
+        made[n] = makeSceneNode(cluster, area.m_name, parent);
         // A mesh of its own: a device may give each area its box's geometry.
         Zizuz::PGeometry::PMesh* cube = buildCubeMesh(cluster, fixture);
         PMeshInstance* instance = cube != nullptr ? buildInstance(cluster, cube) : nullptr;

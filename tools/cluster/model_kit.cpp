@@ -22,6 +22,7 @@
 #include "engine/scene/occluder_geometry.h"
 #include "engine/serialization/world_matrix.h"
 #include "tools/cluster/fixture_objects.h"
+#include "tools/cluster/scene_nodes.h"
 
 namespace ZizuzTools {
 
@@ -34,16 +35,7 @@ using Zizuz::PScene::PNode;
 namespace {
 
 PNode* node(PCluster& cluster, const char* name, PNode* parent, const Math::Vector3& at) {
-    auto* made = make<PNode>(cluster);
-    if (made == nullptr) {
-        return nullptr;
-    }
-    made->setName(name);
-    made->m_localMatrix = PMatrix4(Math::Matrix4::translation(at));
-    if (parent != nullptr) {
-        parent->addChild(*made);
-    }
-    return made;
+    return makeSceneNode(cluster, name, parent, Math::Matrix4::translation(at));
 }
 
 // The node shows the instance: both share its world matrix. The instance

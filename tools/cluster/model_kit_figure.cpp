@@ -14,6 +14,7 @@
 #include "engine/serialization/world_matrix.h"
 #include "tools/cluster/draw_fixture.h"
 #include "tools/cluster/fixture_objects.h"
+#include "tools/cluster/scene_nodes.h"
 #include "tools/cluster/object_graph_writer.h"
 #include "tools/cluster/pass_building.h"
 
@@ -27,17 +28,9 @@ constexpr std::uint32_t kTextureSide = 4;
 
 PNode* figureNode(PCluster& cluster, const char* name, PNode* parent, float up,
                   const Zizuz::Math::Vector3& scale = Zizuz::Math::Vector3(1.0f, 1.0f, 1.0f)) {
-    auto* made = make<PNode>(cluster);
-    if (made == nullptr) {
-        return nullptr;
-    }
-    made->setName(name);
-    made->m_localMatrix = Zizuz::PMatrix4(Zizuz::Math::Matrix4::translation(Zizuz::Math::Vector3(0.0f, up, 0.0f)) *
-                                          Zizuz::Math::Matrix4::scale(scale));
-    if (parent != nullptr) {
-        parent->addChild(*made);
-    }
-    return made;
+    return makeSceneNode(cluster, name, parent,
+                         Zizuz::Math::Matrix4::translation(Zizuz::Math::Vector3(0.0f, up, 0.0f)) *
+                             Zizuz::Math::Matrix4::scale(scale));
 }
 
 // The figure's objects in the cluster; false when one cannot be made.

@@ -39,6 +39,7 @@
 #include "engine/sprite/sprite_animation.h"
 #include "engine/sprite/sprite_collection.h"
 #include "tools/cluster/fixture_objects.h"
+#include "tools/cluster/scene_nodes.h"
 #include "tools/cluster/object_graph_writer.h"
 
 namespace ZizuzTools {
@@ -86,18 +87,14 @@ bool setPointers(PSharray<T*>& array, std::initializer_list<T*> values) {
     return true;
 }
 
+// A node with its own world matrix, brought up to date.
 PNode* node(PCluster& cluster, const char* name, PNode* parent, const Math::Vector3& at) {
-    auto* made = make<PNode>(cluster);
+    PNode* made = makeSceneNode(cluster, name, parent, Math::Matrix4::translation(at));
     auto* worldMatrix = make<PWorldMatrix>(cluster);
     if (made == nullptr || worldMatrix == nullptr) {
         return nullptr;
     }
-    made->setName(name);
-    made->m_localMatrix = PMatrix4(Math::Matrix4::translation(at));
     made->setLocalToWorldMatrix(worldMatrix);
-    if (parent != nullptr) {
-        parent->addChild(*made);
-    }
     made->updateWorldMatrix();
     return made;
 }

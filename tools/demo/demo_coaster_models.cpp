@@ -12,6 +12,7 @@
 #include "engine/scene/node.h"
 #include "tools/cluster/fixture_objects.h"
 #include "tools/cluster/object_graph_writer.h"
+#include "tools/cluster/scene_nodes.h"
 #include "tools/demo/demo_box.h"
 #include "tools/demo/demo_coaster.h"
 #include "tools/demo/demo_hinged_model.h"
@@ -24,6 +25,7 @@ using Zizuz::PCluster;
 using Zizuz::PScene::PNode;
 using Zizuz::Math::Matrix4;
 using Zizuz::Math::Vector3;
+using ZizuzTools::makeSceneNode;
 
 // The car's picture: red on the left half, grey on the right.
 constexpr float kCarRed[2] = {0.25f, 0.5f};
@@ -47,39 +49,16 @@ Picture carPicture() {
     return picture;
 }
 
-PNode* sceneNode(PCluster& cluster, const char* name, PNode* parent, const Matrix4& local) {
-    auto* made = ZizuzTools::make<PNode>(cluster);
-    if (made == nullptr) {
-        return nullptr;
-    }
-    made->setName(name);
-    made->m_localMatrix = Zizuz::PMatrix4(local);
-    if (parent != nullptr) {
-        parent->addChild(*made);
-    }
-    return made;
-}
-
 // The node's place at the clip's start and end, straight between: the
 // track's start and the platform, moved by the offset from the car.
 PAnimationChannel* trackChannel(PCluster& cluster, PAnimationChannelTimes* times, const char* target,
                                 const float (&offset)[3]) {
-    auto* made = ZizuzTools::make<PAnimationChannel>(cluster);
-    if (made == nullptr || made->m_valueKeys.resize(6) != Zizuz::ZE_RESULT_NO_ERROR ||
-        made->setTargetName(target) != Zizuz::ZE_RESULT_NO_ERROR) {
-        return nullptr;
-    }
-    made->m_type = kTargetSceneNode;
-    made->m_instanceObjectType = PNode::getStaticClassDescriptor();
-    made->m_keyType = getKeyDataType(kKeyTranslation);
-    made->m_interp = kInterpLinear;
-    made->m_times = times;
-    made->m_keyCount = 2;
+    float keys[6];
     for (std::uint32_t axis = 0; axis < 3; ++axis) {
-        made->m_valueKeys[axis] = kDemoCoasterTrackStart[axis] + offset[axis];
-        made->m_valueKeys[3 + axis] = kDemoCoasterPlatform[axis] + offset[axis];
+        keys[axis] = kDemoCoasterTrackStart[axis] + offset[axis];
+        keys[3 + axis] = kDemoCoasterPlatform[axis] + offset[axis];
     }
-    return made;
+    return ZizuzTools::makeNodeChannel(cluster, times, target, kKeyTranslation, keys, 6);
 }
 
 Vector3 startOf(const float (&offset)[3]) {
@@ -89,13 +68,13 @@ Vector3 startOf(const float (&offset)[3]) {
 
 bool buildRideScene(PCluster& cluster) {
     static constexpr float kCarOffset[3] = {0.0f, 0.0f, 0.0f};
-    PNode* root = sceneNode(cluster, "Root", nullptr, Matrix4::identity());
+    PNode* root = makeSceneNode(cluster, "Root", nullptr, Matrix4::identity());
     if (root == nullptr ||
-        sceneNode(cluster, "gameCamera", root, Matrix4::translation(startOf(kDemoCoasterEye))) == nullptr ||
-        sceneNode(cluster, "gameCamera_aim", root, Matrix4::translation(startOf(kDemoCoasterAim))) == nullptr ||
-        sceneNode(cluster, "gameCamera_fov", root,
+        makeSceneNode(cluster, "gameCamera", root, Matrix4::translation(startOf(kDemoCoasterEye))) == nullptr ||
+        makeSceneNode(cluster, "gameCamera_aim", root, Matrix4::translation(startOf(kDemoCoasterAim))) == nullptr ||
+        makeSceneNode(cluster, "gameCamera_fov", root,
                   Matrix4::scale(Vector3(kDemoCoasterLens[0], kDemoCoasterLens[1], kDemoCoasterLens[2]))) == nullptr ||
-        sceneNode(cluster, "locator_coaster", root, Matrix4::translation(startOf(kCarOffset))) == nullptr) {
+        makeSceneNode(cluster, "locator_coaster", root, Matrix4::translation(startOf(kCarOffset))) == nullptr) {
         return false;
     }
     auto* times = ZizuzTools::make<PAnimationChannelTimes>(cluster);

@@ -10,6 +10,7 @@
 #include "engine/scene/node.h"
 #include "tools/cluster/fixture_objects.h"
 #include "tools/cluster/object_graph_writer.h"
+#include "tools/cluster/scene_nodes.h"
 #include "tools/demo/demo_assets.h"
 
 namespace DemoTool {
@@ -20,56 +21,28 @@ using Zizuz::PCluster;
 using Zizuz::PScene::PNode;
 using Zizuz::Math::Matrix4;
 using Zizuz::Math::Vector3;
+using ZizuzTools::makeSceneNode;
 
 Vector3 point(const float (&p)[3]) { return Vector3(p[0], p[1], p[2]); }
-
-PNode* flightNode(PCluster& cluster, const char* name, PNode* parent, const Matrix4& local) {
-    auto* made = ZizuzTools::make<PNode>(cluster);
-    if (made == nullptr) {
-        return nullptr;
-    }
-    made->setName(name);
-    made->m_localMatrix = Zizuz::PMatrix4(local);
-    if (parent != nullptr) {
-        parent->addChild(*made);
-    }
-    return made;
-}
 
 // The node's place at the flight's three key times, straight between them.
 PAnimationChannel* pathChannel(PCluster& cluster, PAnimationChannelTimes* times, const char* target,
                                const float (&path)[3][3]) {
-    auto* made = ZizuzTools::make<PAnimationChannel>(cluster);
-    if (made == nullptr || made->m_valueKeys.resize(9) != Zizuz::ZE_RESULT_NO_ERROR ||
-        made->setTargetName(target) != Zizuz::ZE_RESULT_NO_ERROR) {
-        return nullptr;
-    }
-    made->m_type = kTargetSceneNode;
-    made->m_instanceObjectType = PNode::getStaticClassDescriptor();
-    made->m_keyType = getKeyDataType(kKeyTranslation);
-    made->m_interp = kInterpLinear;
-    made->m_times = times;
-    made->m_keyCount = 3;
-    for (std::uint32_t key = 0; key < 3; ++key) {
-        for (std::uint32_t axis = 0; axis < 3; ++axis) {
-            made->m_valueKeys[key * 3 + axis] = path[key][axis];
-        }
-    }
-    return made;
+    return ZizuzTools::makeNodeChannel(cluster, times, target, kKeyTranslation, &path[0][0], 9);
 }
 
 bool buildOrchardScene(PCluster& cluster) {
     const std::string aimName = std::string(kDemoOrchardCamera) + "_aim";
     const std::string lensName = std::string(kDemoOrchardCamera) + "_fov";
-    PNode* root = flightNode(cluster, "Root", nullptr, Matrix4::identity());
+    PNode* root = makeSceneNode(cluster, "Root", nullptr, Matrix4::identity());
     if (root == nullptr ||
-        flightNode(cluster, kDemoOrchardCamera, root, Matrix4::translation(point(kDemoOrchardCameraPath[0]))) ==
+        makeSceneNode(cluster, kDemoOrchardCamera, root, Matrix4::translation(point(kDemoOrchardCameraPath[0]))) ==
             nullptr ||
-        flightNode(cluster, aimName.c_str(), root, Matrix4::translation(point(kDemoOrchardAimPath[0]))) == nullptr ||
-        flightNode(cluster, lensName.c_str(), root, Matrix4::scale(point(kDemoOrchardLens))) == nullptr ||
-        flightNode(cluster, kDemoOrchardKite, root, Matrix4::translation(point(kDemoOrchardKitePath[0]))) ==
+        makeSceneNode(cluster, aimName.c_str(), root, Matrix4::translation(point(kDemoOrchardAimPath[0]))) == nullptr ||
+        makeSceneNode(cluster, lensName.c_str(), root, Matrix4::scale(point(kDemoOrchardLens))) == nullptr ||
+        makeSceneNode(cluster, kDemoOrchardKite, root, Matrix4::translation(point(kDemoOrchardKitePath[0]))) ==
             nullptr ||
-        flightNode(cluster, kDemoOrchardPerch, root, Matrix4::translation(point(kDemoOrchardPerchAt))) == nullptr) {
+        makeSceneNode(cluster, kDemoOrchardPerch, root, Matrix4::translation(point(kDemoOrchardPerchAt))) == nullptr) {
         return false;
     }
     auto* times = ZizuzTools::make<PAnimationChannelTimes>(cluster);

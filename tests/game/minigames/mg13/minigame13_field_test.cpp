@@ -1,5 +1,6 @@
 // Mini-game 13 on a real field with model-kit characters on a Bullet ground:
-// the target it sets down at load and takes away at release, the pair pose
+// the characters it borrows or makes and gives back, the target it sets
+// down at load and takes away at release, the pair pose
 // of the victory link table on the result's third frame, and the stage a
 // map's marker object moves (the pose, the dial and the ring's effects).
 #include <string>
@@ -22,7 +23,6 @@ constexpr float kFrame = 1.0f / 30.0f;
 class Mg13OnField : public FieldTest::FieldChrCommands {
 protected:
     void writeFiles() override {
-        FieldChrCommands::writeFiles();
         // The result hook holds a while, so the pose comes on its third frame.
         writeScript("scripts/minigame/dat/mg13.dat",
                     ".script mg13\n.function \"Mg13_Result\" @result\nresult:\n  wait 500\n  return\n");
@@ -37,6 +37,9 @@ protected:
              {"condition", S{"-"}}}));
         const TblTool::Bytes bytes = TblTool::writeTable(pairs);
         writeText("data/text/dat/t_btlwin.tbl", S(bytes.begin(), bytes.end()));
+        // A partner the map does not hold is made from its name row.
+        m_nameRows.push_back(nameRow(7, "Aren", "CH_KIT"));
+        FieldChrCommands::writeFiles();
     }
     void SetUp() override {
         FieldChrCommands::SetUp();
@@ -56,9 +59,9 @@ protected:
         EXPECT_NE(made, nullptr);
         return made;
     }
-    MiniGame13& load() {
+    MiniGame13& load(std::int32_t partner = 6) {
         m_game = std::make_unique<MiniGame13>();
-        m_game->setUp(6);
+        m_game->setUp(partner);
         return *m_game;
     }
     // The result action from its first frame, for the frames given.
@@ -85,6 +88,55 @@ protected:
     CharWork* m_player = nullptr;
     CharWork* m_partner = nullptr;
 };
+
+// With work 108 at 37 the player plays as character 29, during the game and
+// after it, else as 0. A partner on the map is borrowed and stays; one that
+// is not is made from its name row and released. Both characters' flags
+// and the companion slot are given back, also when the game ends because
+// the field goes (its restore skipped).
+TEST_F(Mg13OnField, TheCharactersAreBorrowedOrMadeAndGivenBack) {
+    CharWork* other = character(29, Vector3(0, 0, 2));
+    ASSERT_NE(other, nullptr);
+    const struct {
+        std::int32_t work108;
+        std::uint16_t player;
+        std::uint16_t partner;
+        bool leavingMap;
+    } kCases[] = {{37, 29, 6, false}, {36, 0, 6, true}, {0, 0, 7, false}, {37, 29, 7, true}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.work108) + " " + std::to_string(c.partner) + (c.leavingMap ? " leaving" : ""));
+        m_app.setWork(108, c.work108);
+        m_field->setPlayerChr(c.player == 29 ? 0 : 29);
+        m_field->getCharacterRecords().companionId = 5;
+        CharWork* player = m_field->findChara(c.player, 1);
+        ASSERT_NE(player, nullptr);
+        // Flags the game sets, off before it: the release must take them off.
+        player->clearFlags(0x20180u, true);
+        m_partner->clearFlags(0x20180u, true);
+        const std::uint32_t playerFlags = player->getCharFlags();
+        const std::uint32_t partnerFlags = m_partner->getCharFlags();
+
+        MiniGame13& game = load(c.partner);
+        const Mg13::Work& w = *game.work;
+        EXPECT_EQ(m_field->getPlayerChrId(), c.player);
+        EXPECT_EQ(w.player, player);
+        ASSERT_NE(w.partner, nullptr);
+        EXPECT_EQ(w.partner->getId(), c.partner);
+        EXPECT_EQ(w.partnerCreated, c.partner == 7);
+        EXPECT_EQ(w.partner == m_partner, c.partner == 6) << "the one on the map is borrowed";
+        EXPECT_EQ(m_field->getCharacterRecords().companionId, c.partner);
+        EXPECT_EQ(player->getCharFlags() & 0x20180u, 0x20180u);
+
+        (void)game.release(c.leavingMap);
+        m_game.reset();
+        EXPECT_EQ(m_field->getPlayerChrId(), c.player) << "given back as the work says";
+        EXPECT_EQ(m_field->getCharacterRecords().companionId, 5);
+        EXPECT_EQ(player->getCharFlags(), playerFlags);
+        EXPECT_EQ(m_partner->getCharFlags(), partnerFlags);
+        EXPECT_NE(m_field->findChara(6, 1), nullptr);
+        EXPECT_EQ(m_field->findChara(7, 1), nullptr) << "a made partner does not stay";
+    }
+}
 
 TEST_F(Mg13OnField, TheTargetIsSetDownAtLoadAndTakenAwayAtRelease) {
     const std::uint32_t before = m_field->getMapObjectList().count();

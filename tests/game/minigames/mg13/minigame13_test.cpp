@@ -16,6 +16,7 @@
 #include "game/minigames/common/minigame_result_lines.h"
 #include "game/minigames/mg13/minigame13.h"
 #include "game/missions/mission_mgr.h"
+#include "game/script/kx3_script.h"
 #include "game/tables/text_tables.h"
 #include "game/ui/ui_sprite.h"
 #include "game/ui/ui_text.h"
@@ -431,6 +432,62 @@ TEST_F(Mg13Test, ARetryKeepsTheScreenAndABetterBestOnly) {
     EXPECT_EQ(w.playerResult, 0u) << "Setup cleared the words";
     EXPECT_EQ(game.resultScreen, screen) << "the same screen";
     EXPECT_NE(m_running, 0);
+}
+
+// The result action hands "Mg13_Result" the combined word (the miss bit
+// kept only when both missed), the partner's points (not the total) and
+// the reward rank; the result sets mission condition 43 from rank 7 on
+// (the one row: rank 7 from 50); the partner's clear flag follows the
+// player's miss alone.
+TEST_F(Mg13Test, TheResultTellsTheScriptAndAwardsTheConditionAndTheClearFlagByTheRules) {
+    ScriptTool::Bytes script;
+    std::string problem;
+    ASSERT_TRUE(ScriptTool::assemble(".script mg13\n.function \"Mg13_Result\" @result\nresult:\n  return\n", script,
+                                     &problem))
+        << problem;
+    const std::filesystem::path path = m_root / "data/scripts/minigame/dat/mg13.dat";
+    std::filesystem::create_directories(path.parent_path());
+    ASSERT_TRUE(TblTool::writeFileBytes(path.string(), script));
+    constexpr std::uint32_t kConditionWork = 211;
+    m_app.getMissionTracker().tables().setConditionWork(MissionMgr::counterCode(43), kConditionWork);
+    const struct {
+        std::uint32_t player;
+        std::uint32_t partner;
+        std::int32_t combined;
+        std::int32_t partnerPoints;
+        std::int32_t rank;
+        bool condition;
+        bool cleared;
+    } kCases[] = {
+        {0x41, 0x0C, 0x45, 0, 7, true, true},     // 80 + 0
+        {0x0A, 0x21, 0x23, 60, 7, true, false},   // 0 + 60, the player missed
+        {0x0A, 0x0C, 0x0E, 0, 0, false, false},   // both missed
+        {0x12, 0x84, 0x96, 20, 0, false, true},   // 20 + 20, under the row
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.player) + " " + std::to_string(c.partner));
+        m_app.resetFlag(5555);
+        m_app.setWork(kConditionWork, 0);
+        MiniGame13& game = start();
+        Work& w = *game.work;
+        ASSERT_NE(w.script.script, nullptr) << "the hook script loads";
+        w.playerResult = c.player;
+        w.partnerResult = c.partner;
+        w.main.restart(kResultAction);
+        frame();
+        EXPECT_EQ(w.script.script->getVar(0), c.combined);
+        EXPECT_EQ(w.script.script->getVar(1), c.partnerPoints);
+        EXPECT_EQ(w.script.script->getVar(2), c.rank);
+        ASSERT_TRUE(until(kResult));
+        EXPECT_EQ(m_app.getMissionTracker().getCondValue(43), c.condition ? 1 : 0);
+        for (int n = 0; n < 600 && state() == kResult; ++n) {
+            const MinigameResult& screen = *game.resultScreen;
+            frame(screen.state == MinigameResult::kLines && screen.subState == 5);
+        }
+        ASSERT_EQ(state(), kRetryMenu);
+        EXPECT_EQ(m_app.checkFlag(5555), c.cleared);
+        m_game.reset();
+    }
 }
 
 }  // namespace
