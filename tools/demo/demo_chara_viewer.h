@@ -20,10 +20,11 @@
 
 namespace DemoTool {
 
-// The sign's look point, away from the paths the other sessions walk.
+// The sign's look point, away from the paths the other sessions walk; its
+// prompt stands over it (a mark position is a place in the world).
 constexpr const char* kDemoViewerSign = "LP_viewer";
 constexpr const char* kDemoViewerSignLookPoint =
-    "    LookPoint name=\"LP_viewer\" flag=0x1 pos=3.5,0.0,5.6 radius=1.0\n";
+    "    LookPoint name=\"LP_viewer\" flag=0x1 pos=3.5,0.0,5.6 markPos=3.5,1.4,5.6 radius=1.0\n";
 // The function that starts, waits for and finishes the viewer.
 constexpr const char* kDemoViewerRun = "CV_Run";
 // Raised while the viewer runs, so that a map change starts it again.

@@ -70,9 +70,11 @@ std::uint32_t pixelsWhere(const Bitmap& picture, float left, float top, float ri
     return count;
 }
 
-// The coat's and the cap's cloth as the light leaves them: the coat's pale
-// trousers and red boots below her waist (her own are dark), the cap's
-// green, darker than the grass behind it.
+// The coat's and the cap's cloth as the light leaves them: the coat's gold
+// (red and green well over blue, also in its shade; the path's sand has more
+// blue), its pale trousers and red boots below her waist (her own clothes
+// are plum and dark), the cap's green, darker than the grass behind it.
+bool coatGold(int r, int g, int b) { return r > 110 && g > 80 && b < 70 && r - b > 80 && r - g > 10 && r - g < 70; }
 bool paleCloth(int r, int g, int b) { return r > 140 && g > 130 && b > 120 && std::abs(r - g) < 30 && std::abs(g - b) < 30; }
 bool redBoot(int r, int g, int b) { return r > 100 && g < 60 && b < 60; }
 bool capGreen(int r, int g, int b) { return r < 60 && g >= 60 && g <= 130 && b < 75 && g - r > 25; }
@@ -82,6 +84,7 @@ bool capGreen(int r, int g, int b) { return r < 60 && g >= 60 && g <= 130 && b <
 struct Area {
     float left, top, right, bottom;
 };
+constexpr Area kTorso = {1110.0f, 465.0f, 1290.0f, 615.0f};
 constexpr Area kLegs = {1140.0f, 645.0f, 1260.0f, 750.0f};
 constexpr Area kFeet = {1140.0f, 675.0f, 1260.0f, 757.0f};
 constexpr Area kHead = {1110.0f, 390.0f, 1290.0f, 510.0f};
@@ -102,13 +105,15 @@ TEST_F(CharaViewerProgram, CassInTheCoatAndTheCapStandsFramedBesideTheMenu) {
     ASSERT_EQ(frame.width, 1280u);
     ASSERT_EQ(frame.height, 720u);
     // Her own clothes, then the coat, then the cap with it, where she stands.
+    EXPECT_LT(count(first, kTorso, coatGold), 500u) << "her own plum tunic";
     EXPECT_LT(count(first, kLegs, paleCloth), 200u) << "her own dark trousers";
     EXPECT_LT(count(first, kFeet, redBoot), 100u) << "her own brown boots";
+    EXPECT_GT(count(coat, kTorso, coatGold), 1000u) << "the coat's gold";
     EXPECT_GT(count(coat, kLegs, paleCloth), 600u) << "the coat's pale trousers";
     EXPECT_GT(count(coat, kFeet, redBoot), 300u) << "the coat's red boots";
     EXPECT_LT(count(coat, kHead, capGreen), 50u) << "no cap yet";
     EXPECT_GT(count(frame, kHead, capGreen), 300u) << "the cap's green on her head";
-    EXPECT_GT(count(frame, kLegs, paleCloth), 600u) << "the coat kept under the cap";
+    EXPECT_GT(count(frame, kTorso, coatGold), 1000u) << "the coat kept under the cap";
     // The ground around her is drawn, blurred beyond the focus, not black.
     for (const auto& [x, y] : {std::pair{1000.0f, 1000.0f}, std::pair{1500.0f, 900.0f}, std::pair{1700.0f, 540.0f},
                                std::pair{1860.0f, 980.0f}}) {
