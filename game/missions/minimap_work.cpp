@@ -376,9 +376,55 @@ void MinimapWork::sortQueuedIcons() {
         keys[n] = drawOrderKey(minimapIconPriority(entry.icon), bits, n);
     }
     if (unordered) {
+        m_keptOrderCount = 0;
         sortQueuedIconsByExchange();
         return;
     }
+    // Which order comes out depends only on how the keys of the queue
+    // places compare with one another: while each neighbour in the last
+    // pass's order still compares as it did there (less, or equal), the
+    // order holds, and a frame whose monsters kept their ranks sorts
+    // nothing.
+    if (!keepsOrder(keys, count)) {
+        orderKeys(keys, count);
+    }
+    // Each entry moved once, cycle by cycle: place n takes the entry from
+    // place from[n].
+    std::uint8_t from[kQueueCount];
+    std::memcpy(from, m_keptOrder, count);
+    for (std::uint32_t start = 0; start < count; ++start) {
+        if (from[start] == start) {
+            continue;
+        }
+        const QueuedIcon held = queuedIcons[start];
+        std::uint32_t place = start;
+        while (from[place] != start) {
+            const std::uint32_t next = from[place];
+            queuedIcons[place] = queuedIcons[next];
+            from[place] = static_cast<std::uint8_t>(place);
+            place = next;
+        }
+        queuedIcons[place] = held;
+        from[place] = static_cast<std::uint8_t>(place);
+    }
+}
+
+bool MinimapWork::keepsOrder(const std::uint64_t* keys, std::uint32_t count) const {
+    if (count != m_keptOrderCount) {
+        return false;
+    }
+    // Every neighbour compared, without a branch on the outcome.
+    bool kept = true;
+    for (std::uint32_t n = 0; n + 1 < count; ++n) {
+        const std::uint64_t a = keyOrder(keys[m_keptOrder[n]]);
+        const std::uint64_t b = keyOrder(keys[m_keptOrder[n + 1]]);
+        const bool tie = ((m_keptTies[n / 64] >> (n % 64)) & 1u) != 0;
+        kept &= tie ? a == b : a < b;
+    }
+    return kept;
+}
+
+void MinimapWork::orderKeys(std::uint64_t* keys, std::uint32_t count) {
     std::sort(keys, keys + count);
     // Queue places of the entries of the keys below the current class, the
     // two words kept in registers.
@@ -402,27 +448,15 @@ void MinimapWork::sortQueuedIcons() {
         }
         first = last;
     }
-    // Each entry moved once, cycle by cycle: place n takes the entry from
-    // place keyIndex (keys[n]).
-    std::uint8_t from[kQueueCount];
+    m_keptTies[0] = 0;
+    m_keptTies[1] = 0;
     for (std::uint32_t n = 0; n < count; ++n) {
-        from[n] = static_cast<std::uint8_t>(keyIndex(keys[n]));
-    }
-    for (std::uint32_t start = 0; start < count; ++start) {
-        if (from[start] == start) {
-            continue;
+        m_keptOrder[n] = static_cast<std::uint8_t>(keyIndex(keys[n]));
+        if (n + 1 < count && keyOrder(keys[n]) == keyOrder(keys[n + 1])) {
+            m_keptTies[n / 64] |= 1ull << (n % 64);
         }
-        const QueuedIcon held = queuedIcons[start];
-        std::uint32_t place = start;
-        while (from[place] != start) {
-            const std::uint32_t next = from[place];
-            queuedIcons[place] = queuedIcons[next];
-            from[place] = static_cast<std::uint8_t>(place);
-            place = next;
-        }
-        queuedIcons[place] = held;
-        from[place] = static_cast<std::uint8_t>(place);
     }
+    m_keptOrderCount = count;
 }
 
 namespace {

@@ -246,6 +246,17 @@ private:
     // queue places of the entries of smaller keys.
     static void placeTies(std::uint64_t* members, std::uint32_t memberCount, const std::uint64_t* before,
                           std::uint32_t count);
+    // The draw order of the last sort by keys: the queue place each sorted
+    // place took its entry from, and whether each sorted place's key equals
+    // the next one's.
+    std::uint8_t m_keptOrder[kQueueCount] = {};
+    std::uint64_t m_keptTies[kQueueCount / 64] = {};
+    std::uint32_t m_keptOrderCount = 0;
+    // True when the queue's keys (in queue order) still compare as they did
+    // in the kept order, which is then theirs.
+    bool keepsOrder(const std::uint64_t* keys, std::uint32_t count) const;
+    // Sorts the keys into the draw order and keeps it.
+    void orderKeys(std::uint64_t* keys, std::uint32_t count);
     void openFullMap();
     void closeFullMap();
     void updateFullMapControls(float dt);

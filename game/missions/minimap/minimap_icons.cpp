@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-#include <xmmintrin.h>
+#include <emmintrin.h>
 
 #include "engine/core/array.h"
 #include "framework/core/math_helpers.h"
@@ -57,7 +57,7 @@ Matrix4 placed(const Matrix4& base, const Vector3& at) {
 // composeTransform (no translation, rotation (-pi/2, yaw, 0), uniform
 // size) term by term, with the quarter turn's sine and cosine taken once:
 // the pass turns every monster.
-Matrix4 turnedFlat(float sy, float cy, float size) {
+[[gnu::always_inline]] inline Matrix4 turnedFlat(float sy, float cy, float size) {
     static const float sx = std::sin(-1.5707964f);
     static const float cx = std::cos(-1.5707964f);
     const float sz = 0.0f;
@@ -145,16 +145,12 @@ struct MonsterFadeRange {
         width = 5625.0f * s;
     }
     float at(float d2) const {
-        // Inside the start or past the end the quotient is known: 1 or 0
-        // exactly as the division gives them, without one.
-        const float past = d2 - start;
-        if (past <= 0.0f) {
-            return 1.0f;
-        }
-        if (past >= width) {
-            return 0.0f;
-        }
-        return std::clamp(1.0f - past / width, 0.0f, 1.0f);
+        // std::clamp (1 - (d2 - start) / width, 0, 1) without a branch (a
+        // NaN stays NaN as there): monsters on either side of the range's
+        // ends come in any order, and a mispredicted test costs more than
+        // the division.
+        const __m128 v = _mm_set_ss(1.0f - (d2 - start) / width);
+        return _mm_cvtss_f32(_mm_min_ss(_mm_set_ss(1.0f), _mm_max_ss(_mm_setzero_ps(), v)));
     }
     float start;
     float width;
@@ -234,12 +230,13 @@ void MinimapScreen::beginIconPass() {
     m_pass.record.meshInstance = m_pass.quad;
 }
 
-const MinimapScreen::IconCell* MinimapScreen::iconCell(std::uint32_t icon) {
+const MinimapScreen::IconCell& MinimapScreen::iconCell(std::uint32_t icon) {
     // Icon 0 is never drawn: an empty cache entry cannot be taken for one.
     IconCell& cell = m_pass.cells[icon % kIconCellCache];
-    if (cell.icon == icon && icon != 0) {
-        return &cell;
-    }
+    return cell.icon == icon && icon != 0 ? cell : fillIconCell(cell, icon);
+}
+
+const MinimapScreen::IconCell& MinimapScreen::fillIconCell(IconCell& cell, std::uint32_t icon) {
     cell = IconCell{};
     cell.rect[2] = 1.0f;
     cell.rect[3] = 1.0f;
@@ -249,8 +246,9 @@ const MinimapScreen::IconCell* MinimapScreen::iconCell(std::uint32_t icon) {
     if (cell.sheet == nullptr) {
         cell.sheet = UIServices::systemTexture(kIconsImage);
     }
+    cell.kindBit = MinimapWork::iconKindBit(icon);
     cell.icon = icon;
-    return &cell;
+    return cell;
 }
 
 bool MinimapScreen::isIconShown(std::uint32_t icon, const Vector3& world) const {
@@ -282,30 +280,39 @@ void MinimapScreen::drawIcon(std::uint32_t icon, Matrix4& matrix, float alpha, f
 
 void MinimapScreen::placeIcon(std::uint32_t icon, Matrix4& matrix, float brightness, float fade, float alpha,
                               float minAlpha, std::uint32_t order) {
-    const IconCell& cell = *iconCell(icon);
+    const IconCell& cell = iconCell(icon);
     float c = brightness;
     const float a = std::max(minAlpha, fade) * alpha;
     if ((icon == 146 || icon == 155) && m_pass.dimmedNavigation) {
         c *= 0.65f;
     }
-    matrix.setTranslation(matrix.getTranslation() * m_work.scale +
-                          m_back * (1.0f + 0.01f * static_cast<float>(order)));
-    // Every field but the quad and the specular written for each icon, the
-    // matrix and the colour whole: the batcher reads them back in blocks of
-    // four floats at once, which a store of one float at a time would hold up.
+    // The scene position x * scale + back * lift lane by lane, the
+    // translation's w kept. Every field but the quad and the specular is
+    // written for each icon, the axes, the translation and the colour in
+    // blocks of four floats: the batcher reads them back in such blocks,
+    // which stores of one float at a time would hold up. The caller's
+    // matrix takes the same translation.
     InstanceDrawRecord& record = m_pass.record;
     static_assert(sizeof(Matrix4) == sizeof record.world, "the columns one after another");
-    std::memcpy(record.world, &matrix, sizeof record.world);
-    const float colour[4] = {c, c, c, a};
-    std::memcpy(record.colour, colour, sizeof record.colour);
+    float* const translation = matrix.getCol(3).m_elements;
+    const __m128 world = _mm_loadu_ps(translation);
+    const __m128 lift = _mm_set1_ps(1.0f + 0.01f * static_cast<float>(order));
+    const __m128 scene = _mm_add_ps(_mm_mul_ps(world, _mm_set1_ps(m_work.scale)),
+                                    _mm_mul_ps(_mm_loadu_ps(m_back.m_elements), lift));
+    const __m128 xyz = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+    const __m128 placedAt = _mm_or_ps(_mm_and_ps(xyz, scene), _mm_andnot_ps(xyz, world));
+    std::memcpy(record.world, &matrix, 12 * sizeof(float));
+    _mm_storeu_ps(record.world + 12, placedAt);
+    _mm_storeu_ps(translation, placedAt);
+    _mm_storeu_ps(record.colour, _mm_setr_ps(c, c, c, a));
     record.texture = cell.sheet;
     std::memcpy(record.rect, cell.rect, sizeof record.rect);
     if (!m_pass.instancing || !m_pass.app->getInstanceDrawMeshMgr().add(record, nullptr)) {
         (void)drawQuad3D(cell.sheet, cell.rect[0], cell.rect[1], cell.rect[2], cell.rect[3], record.colour, nullptr,
                          record.world, 5);
     }
-    if (const std::int32_t bit = MinimapWork::iconKindBit(icon); bit >= 0) {
-        m_work.iconKinds |= 1u << bit;
+    if (cell.kindBit >= 0) {
+        m_work.iconKinds |= 1u << cell.kindBit;
     }
 }
 
@@ -396,8 +403,11 @@ void MinimapScreen::addCharacterIcons(std::uint32_t& counter) {
         if (character == nullptr) {
             continue;
         }
-        const std::uint8_t kind = character->getKind();
-        if (kind == 1 || kind == 4 || (character->getFlags() & ((1u << 0) | (1u << 6) | (1u << 23))) != 0) {
+        // The character's own answers, not through the table of virtual
+        // functions: one load each.
+        const std::uint8_t kind = character->CharWork::getKind();
+        if (kind == 1 || kind == 4 ||
+            (character->CharWork::getFlags() & ((1u << 0) | (1u << 6) | (1u << 23))) != 0) {
             continue;
         }
         const Vector3 at = character->getPosition() + Vector3(0.0f, m_ground, 0.0f);
@@ -406,7 +416,7 @@ void MinimapScreen::addCharacterIcons(std::uint32_t& counter) {
             drawIcon(kCharacterIcon, m, 1.0f, 0.0f, counter++);
             continue;
         }
-        const std::uint32_t flags2 = character->getFlags2();
+        const std::uint32_t flags2 = character->CharWork::getFlags2();
         if ((flags2 & 0x2u) != 0) {
             continue;
         }

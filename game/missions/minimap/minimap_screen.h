@@ -133,6 +133,8 @@ private:
     // and zero specular set once).
     struct IconCell {
         std::uint32_t icon = 0;
+        // The iconKinds bit the icon sets once drawn (-1: none).
+        std::int32_t kindBit = -1;
         PTexture2D* sheet = nullptr;
         float rect[4] = {};
     };
@@ -147,7 +149,9 @@ private:
         InstanceDrawRecord record{};
     };
     void beginIconPass();
-    const IconCell* iconCell(std::uint32_t icon);
+    const IconCell& iconCell(std::uint32_t icon);
+    // The sheet and rectangle of an icon not in the cache yet.
+    const IconCell& fillIconCell(IconCell& cell, std::uint32_t icon);
     // Not drawn at all: outside the shown areas in area-only mode, or on an
     // unexplored Infinity cell.
     bool isIconShown(std::uint32_t icon, const Vector3& world) const;

@@ -5,6 +5,7 @@
 // limit and order.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -301,19 +302,20 @@ TEST_F(MinimapWorkTest, TheIconQueueDropsPastItsLimitAndSortsByPriorityThenFarTo
 // The draw order is the exchange sort's to the last entry, ties included:
 // queues of few distinct keys (three priorities, three distances) against
 // the exchange sort done entry by entry, and a queue holding a NaN distance.
-TEST_F(MinimapWorkTest, TheQueueEndsInTheExchangeSortsOrderTiesIncluded) {
-    const auto exchangeSorted = [](std::vector<MinimapWork::QueuedIcon> queue) {
-        for (std::size_t i = 0; i < queue.size(); ++i) {
-            for (std::size_t j = i + 1; j < queue.size(); ++j) {
-                const std::int32_t pi = MinimapWork::minimapIconPriority(queue[i].icon);
-                const std::int32_t pj = MinimapWork::minimapIconPriority(queue[j].icon);
-                if (pj < pi || (pj == pi && queue[j].distanceSq > queue[i].distanceSq)) {
-                    std::swap(queue[i], queue[j]);
-                }
+std::vector<MinimapWork::QueuedIcon> exchangeSorted(std::vector<MinimapWork::QueuedIcon> queue) {
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        for (std::size_t j = i + 1; j < queue.size(); ++j) {
+            const std::int32_t pi = MinimapWork::minimapIconPriority(queue[i].icon);
+            const std::int32_t pj = MinimapWork::minimapIconPriority(queue[j].icon);
+            if (pj < pi || (pj == pi && queue[j].distanceSq > queue[i].distanceSq)) {
+                std::swap(queue[i], queue[j]);
             }
         }
-        return queue;
-    };
+    }
+    return queue;
+}
+
+TEST_F(MinimapWorkTest, TheQueueEndsInTheExchangeSortsOrderTiesIncluded) {
     const std::uint32_t icons[] = {152, 130, 396};
     const float distances[] = {1.0f, 2.0f, 3.0f};
     std::uint32_t seed = 12345;
@@ -339,6 +341,79 @@ TEST_F(MinimapWorkTest, TheQueueEndsInTheExchangeSortsOrderTiesIncluded) {
         for (std::uint32_t n = 0; n < count; ++n) {
             ASSERT_EQ(m_work->queuedIcons[n].alpha, expected[n].alpha) << "trial " << trial << ", place " << n;
         }
+    }
+}
+
+// The order a pass found is kept for the next passes only while their keys
+// compare as they did: frame after frame of the same queue places, each
+// changed in one way, against the exchange sort.
+TEST_F(MinimapWorkTest, TheKeptDrawOrderGivesWayWhenTheKeysCompareOtherwise) {
+    constexpr std::uint32_t kCount = 40;
+    std::vector<std::uint32_t> icons(kCount, 152);
+    std::vector<float> distances(kCount);
+    for (std::uint32_t n = 0; n < kCount; ++n) {
+        // Pairs of equal distances among distinct ones, in no order.
+        distances[n] = static_cast<float>((n * 7) % kCount / 2 + 1);
+    }
+    icons[5] = 130;
+    icons[17] = 396;
+    struct Frame {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Frame frames[] = {
+        {"the first sort", [] {}},
+        {"nothing changed", [] {}},
+        {"every distance grown alike", [&] {
+             for (float& d : distances) {
+                 d *= 2.0f;
+             }
+         }},
+        {"a tie broken", [&] { distances[3] += 0.5f; }},
+        {"a new tie", [&] { distances[9] = distances[10]; }},
+        {"two ranks swapped", [&] { std::swap(distances[0], distances[21]); }},
+        {"a priority changed", [&] { icons[30] = 130; }},
+        {"the nearest made the farthest", [&] { distances[12] = 1000.0f; }},
+        {"nothing changed again", [] {}},
+    };
+    for (const Frame& frame : frames) {
+        frame.change();
+        m_work->queuedCount = 0;
+        for (std::uint32_t n = 0; n < kCount; ++n) {
+            // The alpha tells entries of one key apart.
+            m_work->queueIcon(icons[n], Matrix4::translation(Vector3(distances[n], 0.0f, 0.0f)),
+                              static_cast<float>(n), 0.0f, Vector3::zero());
+        }
+        const std::vector<MinimapWork::QueuedIcon> expected =
+            exchangeSorted({m_work->queuedIcons, m_work->queuedIcons + kCount});
+        m_work->sortQueuedIcons();
+        for (std::uint32_t n = 0; n < kCount; ++n) {
+            ASSERT_EQ(m_work->queuedIcons[n].alpha, expected[n].alpha) << frame.what << ", place " << n;
+        }
+    }
+    // A new tie can reorder more than the two: queue places 0, 1, 2 at 1, 2
+    // and 3 units end 2, 1, 0; with place 1 moved to 3 units the exchanges
+    // leave 1, 2, 0, which the neighbours 2 and 1 of the kept order, now
+    // equal, must not keep.
+    const auto sortThree = [&](float middle) {
+        m_work->queuedCount = 0;
+        for (const float d : {1.0f, middle, 3.0f}) {
+            m_work->queueIcon(152, Matrix4::translation(Vector3(d, 0.0f, 0.0f)),
+                              static_cast<float>(m_work->queuedCount), 0.0f, Vector3::zero());
+        }
+        m_work->sortQueuedIcons();
+        return std::vector<float>{m_work->queuedIcons[0].alpha, m_work->queuedIcons[1].alpha,
+                                  m_work->queuedIcons[2].alpha};
+    };
+    EXPECT_EQ(sortThree(2.0f), (std::vector<float>{2.0f, 1.0f, 0.0f}));
+    EXPECT_EQ(sortThree(3.0f), (std::vector<float>{1.0f, 2.0f, 0.0f}));
+    // A queue of another length is sorted anew.
+    m_work->queuedCount = kCount - 1;
+    const std::vector<MinimapWork::QueuedIcon> expected =
+        exchangeSorted({m_work->queuedIcons, m_work->queuedIcons + kCount - 1});
+    m_work->sortQueuedIcons();
+    for (std::uint32_t n = 0; n + 1 < kCount; ++n) {
+        ASSERT_EQ(m_work->queuedIcons[n].alpha, expected[n].alpha) << "one entry fewer, place " << n;
     }
 }
 
