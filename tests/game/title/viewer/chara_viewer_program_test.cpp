@@ -78,6 +78,8 @@ bool coatGold(int r, int g, int b) { return r > 110 && g > 80 && b < 70 && r - b
 bool paleCloth(int r, int g, int b) { return r > 140 && g > 130 && b > 120 && std::abs(r - g) < 30 && std::abs(g - b) < 30; }
 bool redBoot(int r, int g, int b) { return r > 100 && g < 60 && b < 60; }
 bool capGreen(int r, int g, int b) { return r < 60 && g >= 60 && g <= 130 && b < 75 && g - r > 25; }
+// The minimap's navy disc (the paving's slate and the sky are neither).
+bool minimapNavy(int r, int g, int b) { return b > 90 && b - r > 40 && b - g > 20; }
 
 // Where she stands: the menu holds the left of the screen, so she stands an
 // eighth of the view's width right of its middle (x 1200).
@@ -88,6 +90,8 @@ constexpr Area kTorso = {1110.0f, 465.0f, 1290.0f, 615.0f};
 constexpr Area kLegs = {1140.0f, 645.0f, 1260.0f, 750.0f};
 constexpr Area kFeet = {1140.0f, 675.0f, 1260.0f, 757.0f};
 constexpr Area kHead = {1110.0f, 390.0f, 1290.0f, 510.0f};
+// The corner the minimap stands in on the field.
+constexpr Area kMinimapCorner = {1560.0f, 45.0f, 1838.0f, 322.0f};
 
 template <typename Picks>
 std::uint32_t count(const Bitmap& picture, const Area& area, Picks picks) {
@@ -114,6 +118,9 @@ TEST_F(CharaViewerProgram, CassInTheCoatAndTheCapStandsFramedBesideTheMenu) {
     EXPECT_LT(count(coat, kHead, capGreen), 50u) << "no cap yet";
     EXPECT_GT(count(frame, kHead, capGreen), 300u) << "the cap's green on her head";
     EXPECT_GT(count(frame, kTorso, coatGold), 1000u) << "the coat kept under the cap";
+    // The field's HUD is hidden while the viewer runs, the minimap with it.
+    EXPECT_LT(count(first, kMinimapCorner, minimapNavy), 100u) << "the minimap faded out at the start";
+    EXPECT_LT(count(frame, kMinimapCorner, minimapNavy), 100u) << "and not drawn since";
     // The ground around her is drawn, blurred beyond the focus, not black.
     for (const auto& [x, y] : {std::pair{1000.0f, 1000.0f}, std::pair{1500.0f, 900.0f}, std::pair{1700.0f, 540.0f},
                                std::pair{1860.0f, 980.0f}}) {
