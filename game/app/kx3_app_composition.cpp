@@ -95,16 +95,20 @@ void setValueSlot(KX3App& app, std::uint32_t slot, std::uint32_t group, float x,
 // Slot 13: the focus point's depth, one over the depth span of the focus
 // distance beyond it, and the range; slot 14 the near and far planes, by
 // which the shader makes the depth buffer's values linear the same way.
+// The override's values, else the map's: its range is the distance from
+// the camera, its ratio the range.
 void setFocusValues(KX3App& app, std::uint32_t group) {
     const KX3App::DepthOfFieldParameters& dof = app.getDepthOfField();
+    const bool overridden = dof.overrideSwitch != 0;
+    const float range = overridden ? dof.focusRange : app.getMapDofRatio();
+    const float distance = overridden ? dof.focusDistance : app.getMapDofRange();
     const KX3CameraMngr* camera = app.getCameraMngr();
-    if (camera == nullptr || dof.overrideSwitch == 0) {
-        // No view to focus in, or the map's own depth of field, whose range
-        // and ratio the composition is not handed: the scene stays sharp.
-        setValueSlot(app, 13, group, 0.0f, 0.0f, dof.focusRange, 0.0f);
+    if (camera == nullptr) {
+        // No view to focus in: the scene stays sharp.
+        setValueSlot(app, 13, group, 0.0f, 0.0f, range, 0.0f);
         return;
     }
-    const std::int32_t mode = dof.mode;
+    const std::int32_t mode = overridden ? dof.mode : 0;
     // The view's third axis runs from the target to the eye.
     const Zizuz::Math::Matrix4 view = camera->getWorldTransform().m_matrix.toMatrix4();
     const Vector3 eye = view.getCol(3).getXYZ();
@@ -119,8 +123,8 @@ void setFocusValues(KX3App& app, std::uint32_t group) {
         focus = Vector3(character.position[0], character.position[1], character.position[2]);
     }
     const float depth = focusDepth(*camera, focus);
-    const float span = focusDepth(*camera, focus + forward * dof.focusDistance) - depth;
-    setValueSlot(app, 13, group, depth, span != 0.0f ? 1.0f / span : 0.0f, dof.focusRange, 0.0f);
+    const float span = focusDepth(*camera, focus + forward * distance) - depth;
+    setValueSlot(app, 13, group, depth, span != 0.0f ? 1.0f / span : 0.0f, range, 0.0f);
     setValueSlot(app, 14, group, camera->m_nearPlane, camera->m_farPlane, 0.0f, 0.0f);
 }
 

@@ -2,7 +2,8 @@
 // generated dungeon floor's does) judged by its pixels on the Vulkan device:
 // the composition takes its depth-of-field variants, and the scene must
 // still reach the frame, alone and with the colour matrix. A variant the
-// post-process effect lacks would leave the frame as it was. The override's
+// post-process effect lacks would leave the frame as it was; the map's range
+// and ratio soften what lies beyond that distance. The override's
 // focus on the camera's target (the character viewer's) keeps what stands
 // there sharp and blurs what lies beyond its distance, the blurred picture
 // lying where the scene does. Each frame goes into the build folder as a PNG.
@@ -55,8 +56,8 @@ TEST_F(DepthOfFieldPixels, AMapWithDepthOfFieldComposesItsScene) {
         ASSERT_TRUE(m_app.applyColorMatrixPreset(c.matrixPreset));
         const ZizuzTest::DrawnImage frame = renderField(c.name);
         ASSERT_EQ(frame.size(), kWidth * kHeight * 3);
-        // Without a focus the scene stays sharp: the box and the ground in
-        // their own colours where they project.
+        // Well inside the map's range from the camera (50, the default) the
+        // box and the ground keep their own colours where they project.
         EXPECT_TRUE(near(pixel(frame, boxColumn, boxRow), c.box, 2.0f)) << "the box";
         EXPECT_TRUE(near(pixel(frame, groundColumn, groundRow), c.ground, 2.0f)) << "the ground";
     }
@@ -124,6 +125,23 @@ TEST_F(DepthOfFieldPixels, TheOverrideFocusKeepsItsTargetSharpAndSoftensWhatLies
     // stays about it.
     EXPECT_NEAR(static_cast<double>(farFocusedLight), static_cast<double>(farSharpLight), 0.2 * farSharpLight);
     EXPECT_NEAR(static_cast<double>(nearFocusedLight), static_cast<double>(nearSharpLight), 0.05 * nearSharpLight);
+
+    // The map's own depth of field, the override off: its "range" is the
+    // focus distance from the camera, its "ratio" the range. Beyond 20
+    // units the far box is softened; a ratio of 0 softens nothing.
+    dof.overrideSwitch = 0;
+    FieldEnvironment& environment = m_field->getEnvironment();
+    environment.mapFlags |= MapFlag::kDof;
+    environment.dofRange = 20.0f;
+    environment.dofRatio = 1.0f;
+    const ZizuzTest::DrawnImage mapRange = renderField("dof_map_range");
+    environment.dofRatio = 0.0f;
+    const ZizuzTest::DrawnImage mapNoRatio = renderField("dof_map_no_ratio");
+    const auto [farMap, farMapLight] = edge(mapRange, 1, 80);
+    EXPECT_GE(farMap, 8u) << "the far box lies beyond the map's range";
+    EXPECT_NEAR(static_cast<double>(farMapLight), static_cast<double>(farSharpLight), 0.2 * farSharpLight);
+    EXPECT_LE(edge(mapNoRatio, 1, 80).first, 2u) << "a ratio of 0 blurs nothing";
+    EXPECT_LE(edge(mapNoRatio, 0, 170).first, 2u);
 }
 
 }  // namespace
