@@ -12,6 +12,7 @@
 #include "game/battle/battle_at_manager.h"
 #include "game/battle/battle_effect_apply.h"
 #include "game/battle/battle_rule_helpers.h"
+#include "game/field/char_work.h"
 #include "game/tables/magic_table.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "game/battle/battle_form_state.h"
 #include "game/battle/battle_rule_helpers.h"
 #include "game/battle/result/battle_result_manager.h"
+#include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/tables/text_tables.h"
 #include "game/missions/mons_data_info_manager.h"

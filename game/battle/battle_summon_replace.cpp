@@ -8,6 +8,7 @@
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_proc.h"
+#include "game/field/char_work.h"
 
 void BattleAiWork::replaceWithSummoned(std::uint32_t mask) {
     BattleProc* battle = owner != nullptr ? owner->battle : nullptr;
