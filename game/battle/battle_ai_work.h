@@ -131,9 +131,6 @@ public:
     const BraveOrderRecord* findEnhanceRow(std::uint16_t id) const;
     // The first summon row sharing a bit with the mask, or null.
     const SummonEntry* findSummonEntry(std::uint32_t bits) const;
-    // The owner hands its place to the first character it summoned with
-    // the mask (battle_summon_replace.cpp).
-    void replaceWithSummoned(std::uint32_t mask);
     // Every algorithm row's uses and every summon row's count back to their
     // initial values.
     void resetUses();
