@@ -13,6 +13,7 @@
 #include "game/battle/result/battle_result_manager.h"
 #include "game/battle/result/battle_turn_counter.h"
 #include "game/field/field_map.h"
+#include "game/ui/ui_script.h"
 #include "game/ui/ui_item.h"
 
 namespace {
@@ -293,6 +294,82 @@ TEST_F(BattleStates, TheStartsEndCountsTheTurnBadgeFromZeroKeepingItsLimit) {
     ASSERT_EQ(m_battle->phase, 2);
     EXPECT_EQ(badge->shownValue(), 0);
     EXPECT_EQ(badge->limit, 5);
+}
+
+// The voice queue: the first voice at once, the next ones 0.12 s after it
+// and then 0.25 s apart; a no-wait entry lets the next one go with it; past
+// the last entry the queue is freed.
+TEST_F(BattleStates, TheVoiceQueuePlaysItsEntriesApartUnlessTheyAskForNoWait) {
+    encounter({0});
+    m_battle->setupBattle(0, 0);
+    (void)m_battle->addEffectRequest(0, 101, true, 0);
+    (void)m_battle->addEffectRequest(1, 102, false, 1);
+    (void)m_battle->addEffectRequest(2, 103, false, 1);
+    m_battle->updateVoiceQueue(0.0f);
+    EXPECT_EQ(m_battle->effectRequestIndex, 1u) << "the first at once";
+    EXPECT_FLOAT_EQ(m_battle->effectRequestTimer, 0.12f);
+    m_battle->updateVoiceQueue(0.1f);
+    EXPECT_EQ(m_battle->effectRequestIndex, 1u) << "0.12 s after the first";
+    m_battle->updateVoiceQueue(0.05f);
+    EXPECT_EQ(m_battle->effectRequestIndex, 3u) << "the second asks for no wait: the third with it";
+    EXPECT_FLOAT_EQ(m_battle->effectRequestTimer, 0.25f) << "the last entry's no-wait flag has no next one";
+    EXPECT_EQ(m_battle->effectRequests.count(), 3u);
+    m_battle->updateVoiceQueue(0.0f);
+    EXPECT_EQ(m_battle->effectRequests.count(), 0u) << "freed on the next call";
+    EXPECT_EQ(m_battle->effectRequestIndex, 0u);
+    EXPECT_FLOAT_EQ(m_battle->effectRequestTimer, 0.0f);
+}
+
+// The automatic battle's speed: the whole seconds it has run, up to 3 (never
+// below 1); back to 1 at once while a script runs or outside its states.
+TEST_F(BattleStates, TheAutomaticBattleSpeedsUpByTheSecondUpToThreeAndDropsWhileAScriptRuns) {
+    encounter({0});
+    m_battle->setupBattle(0, 0);
+    m_battle->autoMode = 1;
+    m_battle->enterState(2);
+    struct Step {
+        float dt;
+        float speed;
+    };
+    for (const Step& step : {Step{0.5f, 1.0f}, Step{1.0f, 1.0f}, Step{1.0f, 2.0f}, Step{1.0f, 3.0f},
+                             Step{5.0f, 3.0f}}) {
+        m_battle->updateAutoSpeed(step.dt);
+        EXPECT_FLOAT_EQ(m_app.getGameSpeed(), step.speed) << step.dt;
+    }
+    EXPECT_FLOAT_EQ(m_battle->autoTimer, 3.0f);
+    ASSERT_TRUE(m_battle->runBattleScript("BattleStart"));
+    m_battle->updateAutoSpeed(0.5f);
+    EXPECT_FLOAT_EQ(m_app.getGameSpeed(), 1.0f);
+    EXPECT_FLOAT_EQ(m_battle->autoTimer, 0.0f);
+    m_battle->scriptThread.finish();
+    m_battle->updateAutoSpeed(1.5f);
+    m_battle->enterState(3);
+    m_battle->updateAutoSpeed(1.5f);
+    EXPECT_FLOAT_EQ(m_app.getGameSpeed(), 1.0f) << "the command input";
+    m_battle->autoMode = 0;
+}
+
+// A scripted battle keeps only the mini meters, the sheets, the cut-in and
+// the action title of its interface.
+TEST_F(BattleStates, AScriptedBattleHidesItsInterfaceButFiveImages) {
+    encounter({0});
+    m_battle->setupBattle(0, 0);
+    ASSERT_NE(m_battle->ui, nullptr);
+    m_battle->battleFlags |= BattleProc::kAutoBattle;
+    m_battle->enterState(2);
+    std::vector<std::int32_t> items;
+    for (std::int32_t item = 0; item < 32; ++item) {
+        if (UIItem* widget = m_battle->ui->getItem(item)) {
+            widget->show();
+            items.push_back(item);
+        }
+    }
+    ASSERT_FALSE(items.empty());
+    ASSERT_EQ(m_battle->update(kStateFrame), 1);
+    for (const std::int32_t item : items) {
+        const bool kept = item == 1 || item == 12 || item == 16 || item == 19 || item == 25;
+        EXPECT_EQ((m_battle->ui->getItem(item)->getFlags() & UIItem::kHidden) == 0, kept) << item;
+    }
 }
 
 }  // namespace
