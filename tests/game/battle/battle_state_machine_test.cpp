@@ -20,6 +20,7 @@ namespace {
 
 using BattleTest::BattleSetup;
 using BattleTest::hook;
+using Zizuz::Math::Vector3;
 
 constexpr std::uint32_t kAutoWork = 210;
 constexpr std::uint32_t kStartWork = 211;
@@ -370,6 +371,82 @@ TEST_F(BattleStates, AScriptedBattleHidesItsInterfaceButFiveImages) {
         const bool kept = item == 1 || item == 12 || item == 16 || item == 19 || item == 25;
         EXPECT_EQ((m_battle->ui->getItem(item)->getFlags() & UIItem::kHidden) == 0, kept) << item;
     }
+}
+
+// The chain battle: the beaten enemies counted, the next group brought in,
+// each new enemy coming from 2 units behind its place along the way the
+// battle faces (its second facing), else from 1, else from its place
+// itself, wherever a route leads from there to the centre.
+TEST_F(BattleStates, TheChainBattleBringsTheNextGroupInFromBehindWhereARouteLeadsToTheCentre) {
+    encounter({0, 5});
+    m_battle->setupBattle(0, 0);
+    ASSERT_EQ(m_battle->encountCount, 2);
+    for (std::uint32_t n = 0; n < enemyCount(); ++n) {
+        ConditionSlot& dead = enemy(n)->magicWork->conditions[0];
+        dead.kind = COND_DEATH;
+        dead.active = 1;
+    }
+    const std::uint32_t beaten = enemyCount();
+    m_battle->resultManager->defeatedEnemies = 0;
+    m_battle->enterState(10);
+    for (int n = 0; n < 60 && m_battle->phaseStep < 2; ++n) {
+        ASSERT_EQ(frame(), 1);
+    }
+    ASSERT_EQ(m_battle->phaseStep, 2) << "faded out and the next group set up";
+    EXPECT_EQ(m_battle->waveIndex, 1);
+    EXPECT_EQ(m_battle->resultManager->defeatedEnemies, beaten);
+    ASSERT_EQ(enemyCount(), 1u);
+    BattleCharWork* newcomer = enemy(0);
+
+    BattleMap& map = m_battle->battleMap;
+    // The two facings apart, so that the wrong one shows.
+    map.facing = map.rotation + 1.0f;
+    const Vector3 centre(map.centre.getX(), map.centre.getY(), map.centre.getZ());
+    const auto along = [&](float z) {
+        return centre + Vector3(z * std::sin(map.facing), 0.0f, z * std::cos(map.facing));
+    };
+    std::int16_t field[BattleMap::kCellCount];
+    std::memcpy(field, map.centreField, sizeof field);
+    // A cell and the cells round it closed to the flood from the centre.
+    const auto close = [&](const Vector3& point) {
+        GridCell cell;
+        ASSERT_TRUE(map.cellOf(point, false, cell));
+        for (std::int32_t dc = -1; dc <= 1; ++dc) {
+            for (std::int32_t dr = -1; dr <= 1; ++dr) {
+                map.centreField[(cell.row + dr) * BattleMap::kCells + cell.column + dc] = -1;
+            }
+        }
+    };
+    struct Case {
+        const char* what;
+        float stand;
+        std::vector<float> closed;
+        float appears;
+    };
+    const Case cases[] = {
+        {"2 units behind", -1.0f, {}, -3.0f},
+        {"1 unit behind", -1.0f, {-3.0f}, -2.0f},
+        {"its place", -1.0f, {-3.0f, -2.0f}, -1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::memcpy(map.centreField, field, sizeof field);
+        for (const float z : c.closed) {
+            close(along(z));
+        }
+        newcomer->chara->setPosition(along(c.stand));
+        m_battle->phaseStep = 2;
+        ASSERT_EQ(m_battle->runStateMachine(kStateFrame), 1);
+        EXPECT_EQ(m_battle->phaseStep, 3);
+        const Vector3 at = newcomer->getPosition();
+        const Vector3 want = along(c.appears);
+        EXPECT_NEAR(at.getX(), want.getX(), 1e-4f);
+        EXPECT_NEAR(at.getZ(), want.getZ(), 1e-4f);
+        EXPECT_EQ(newcomer->taskId, 71) << "walking in to the centre";
+        ASSERT_EQ(newcomer->route.count(), 1u);
+        EXPECT_FLOAT_EQ(newcomer->route[0].x, centre.getX());
+    }
+    std::memcpy(map.centreField, field, sizeof field);
 }
 
 }  // namespace
