@@ -438,7 +438,8 @@ void BattleProc::updateChainBattle(float) {
         phaseStep = 2;
         return;
     case 2: {
-        const float facing = battleMap.rotation;
+        // The way the battle faces (the second facing), as placing takes it.
+        const float facing = battleMap.facing;
         GridCell goal;
         const bool haveGoal = battleMap.cellOf(
             Vector3(battleMap.centre.getX(), battleMap.centre.getY(), battleMap.centre.getZ()), true, goal);

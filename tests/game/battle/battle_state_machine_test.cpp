@@ -13,12 +13,14 @@
 #include "game/battle/result/battle_result_manager.h"
 #include "game/battle/result/battle_turn_counter.h"
 #include "game/field/field_map.h"
+#include "game/ui/ui_script.h"
 #include "game/ui/ui_item.h"
 
 namespace {
 
 using BattleTest::BattleSetup;
 using BattleTest::hook;
+using Zizuz::Math::Vector3;
 
 constexpr std::uint32_t kAutoWork = 210;
 constexpr std::uint32_t kStartWork = 211;
@@ -293,6 +295,158 @@ TEST_F(BattleStates, TheStartsEndCountsTheTurnBadgeFromZeroKeepingItsLimit) {
     ASSERT_EQ(m_battle->phase, 2);
     EXPECT_EQ(badge->shownValue(), 0);
     EXPECT_EQ(badge->limit, 5);
+}
+
+// The voice queue: the first voice at once, the next ones 0.12 s after it
+// and then 0.25 s apart; a no-wait entry lets the next one go with it; past
+// the last entry the queue is freed.
+TEST_F(BattleStates, TheVoiceQueuePlaysItsEntriesApartUnlessTheyAskForNoWait) {
+    encounter({0});
+    m_battle->setupBattle(0, 0);
+    (void)m_battle->addEffectRequest(0, 101, true, 0);
+    (void)m_battle->addEffectRequest(1, 102, false, 1);
+    (void)m_battle->addEffectRequest(2, 103, false, 1);
+    m_battle->updateVoiceQueue(0.0f);
+    EXPECT_EQ(m_battle->effectRequestIndex, 1u) << "the first at once";
+    EXPECT_FLOAT_EQ(m_battle->effectRequestTimer, 0.12f);
+    m_battle->updateVoiceQueue(0.1f);
+    EXPECT_EQ(m_battle->effectRequestIndex, 1u) << "0.12 s after the first";
+    m_battle->updateVoiceQueue(0.05f);
+    EXPECT_EQ(m_battle->effectRequestIndex, 3u) << "the second asks for no wait: the third with it";
+    EXPECT_FLOAT_EQ(m_battle->effectRequestTimer, 0.25f) << "the last entry's no-wait flag has no next one";
+    EXPECT_EQ(m_battle->effectRequests.count(), 3u);
+    m_battle->updateVoiceQueue(0.0f);
+    EXPECT_EQ(m_battle->effectRequests.count(), 0u) << "freed on the next call";
+    EXPECT_EQ(m_battle->effectRequestIndex, 0u);
+    EXPECT_FLOAT_EQ(m_battle->effectRequestTimer, 0.0f);
+}
+
+// The automatic battle's speed: the whole seconds it has run, up to 3 (never
+// below 1); back to 1 at once while a script runs or outside its states.
+TEST_F(BattleStates, TheAutomaticBattleSpeedsUpByTheSecondUpToThreeAndDropsWhileAScriptRuns) {
+    encounter({0});
+    m_battle->setupBattle(0, 0);
+    m_battle->autoMode = 1;
+    m_battle->enterState(2);
+    struct Step {
+        float dt;
+        float speed;
+    };
+    for (const Step& step : {Step{0.5f, 1.0f}, Step{1.0f, 1.0f}, Step{1.0f, 2.0f}, Step{1.0f, 3.0f},
+                             Step{5.0f, 3.0f}}) {
+        m_battle->updateAutoSpeed(step.dt);
+        EXPECT_FLOAT_EQ(m_app.getGameSpeed(), step.speed) << step.dt;
+    }
+    EXPECT_FLOAT_EQ(m_battle->autoTimer, 3.0f);
+    ASSERT_TRUE(m_battle->runBattleScript("BattleStart"));
+    m_battle->updateAutoSpeed(0.5f);
+    EXPECT_FLOAT_EQ(m_app.getGameSpeed(), 1.0f);
+    EXPECT_FLOAT_EQ(m_battle->autoTimer, 0.0f);
+    m_battle->scriptThread.finish();
+    m_battle->updateAutoSpeed(1.5f);
+    m_battle->enterState(3);
+    m_battle->updateAutoSpeed(1.5f);
+    EXPECT_FLOAT_EQ(m_app.getGameSpeed(), 1.0f) << "the command input";
+    m_battle->autoMode = 0;
+}
+
+// A scripted battle keeps only the mini meters, the sheets, the cut-in and
+// the action title of its interface.
+TEST_F(BattleStates, AScriptedBattleHidesItsInterfaceButFiveImages) {
+    encounter({0});
+    m_battle->setupBattle(0, 0);
+    ASSERT_NE(m_battle->ui, nullptr);
+    m_battle->battleFlags |= BattleProc::kAutoBattle;
+    m_battle->enterState(2);
+    std::vector<std::int32_t> items;
+    for (std::int32_t item = 0; item < 32; ++item) {
+        if (UIItem* widget = m_battle->ui->getItem(item)) {
+            widget->show();
+            items.push_back(item);
+        }
+    }
+    ASSERT_FALSE(items.empty());
+    ASSERT_EQ(m_battle->update(kStateFrame), 1);
+    for (const std::int32_t item : items) {
+        const bool kept = item == 1 || item == 12 || item == 16 || item == 19 || item == 25;
+        EXPECT_EQ((m_battle->ui->getItem(item)->getFlags() & UIItem::kHidden) == 0, kept) << item;
+    }
+}
+
+// The chain battle: the beaten enemies counted, the next group brought in,
+// each new enemy coming from 2 units behind its place along the way the
+// battle faces (its second facing), else from 1, else from its place
+// itself, wherever a route leads from there to the centre.
+TEST_F(BattleStates, TheChainBattleBringsTheNextGroupInFromBehindWhereARouteLeadsToTheCentre) {
+    encounter({0, 5});
+    m_battle->setupBattle(0, 0);
+    ASSERT_EQ(m_battle->encountCount, 2);
+    for (std::uint32_t n = 0; n < enemyCount(); ++n) {
+        ConditionSlot& dead = enemy(n)->magicWork->conditions[0];
+        dead.kind = COND_DEATH;
+        dead.active = 1;
+    }
+    const std::uint32_t beaten = enemyCount();
+    m_battle->resultManager->defeatedEnemies = 0;
+    m_battle->enterState(10);
+    for (int n = 0; n < 60 && m_battle->phaseStep < 2; ++n) {
+        ASSERT_EQ(frame(), 1);
+    }
+    ASSERT_EQ(m_battle->phaseStep, 2) << "faded out and the next group set up";
+    EXPECT_EQ(m_battle->waveIndex, 1);
+    EXPECT_EQ(m_battle->resultManager->defeatedEnemies, beaten);
+    ASSERT_EQ(enemyCount(), 1u);
+    BattleCharWork* newcomer = enemy(0);
+
+    BattleMap& map = m_battle->battleMap;
+    // The two facings apart, so that the wrong one shows.
+    map.facing = map.rotation + 1.0f;
+    const Vector3 centre(map.centre.getX(), map.centre.getY(), map.centre.getZ());
+    const auto along = [&](float z) {
+        return centre + Vector3(z * std::sin(map.facing), 0.0f, z * std::cos(map.facing));
+    };
+    std::int16_t field[BattleMap::kCellCount];
+    std::memcpy(field, map.centreField, sizeof field);
+    // A cell and the cells round it closed to the flood from the centre.
+    const auto close = [&](const Vector3& point) {
+        GridCell cell;
+        ASSERT_TRUE(map.cellOf(point, false, cell));
+        for (std::int32_t dc = -1; dc <= 1; ++dc) {
+            for (std::int32_t dr = -1; dr <= 1; ++dr) {
+                map.centreField[(cell.row + dr) * BattleMap::kCells + cell.column + dc] = -1;
+            }
+        }
+    };
+    struct Case {
+        const char* what;
+        float stand;
+        std::vector<float> closed;
+        float appears;
+    };
+    const Case cases[] = {
+        {"2 units behind", -1.0f, {}, -3.0f},
+        {"1 unit behind", -1.0f, {-3.0f}, -2.0f},
+        {"its place", -1.0f, {-3.0f, -2.0f}, -1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::memcpy(map.centreField, field, sizeof field);
+        for (const float z : c.closed) {
+            close(along(z));
+        }
+        newcomer->chara->setPosition(along(c.stand));
+        m_battle->phaseStep = 2;
+        ASSERT_EQ(m_battle->runStateMachine(kStateFrame), 1);
+        EXPECT_EQ(m_battle->phaseStep, 3);
+        const Vector3 at = newcomer->getPosition();
+        const Vector3 want = along(c.appears);
+        EXPECT_NEAR(at.getX(), want.getX(), 1e-4f);
+        EXPECT_NEAR(at.getZ(), want.getZ(), 1e-4f);
+        EXPECT_EQ(newcomer->taskId, 71) << "walking in to the centre";
+        ASSERT_EQ(newcomer->route.count(), 1u);
+        EXPECT_FLOAT_EQ(newcomer->route[0].x, centre.getX());
+    }
+    std::memcpy(map.centreField, field, sizeof field);
 }
 
 }  // namespace
