@@ -207,6 +207,12 @@ public:
     // The registered models, one frame: the picture load finished, the
     // shown models animated, one model no longer shown released.
     void update(float dt);
+    // A logical action as the stage's pages read it (mode 1 pressed, 2
+    // repeat): while the camp menu's widgets move, the buttons a busy menu
+    // ignores are refused and their press is kept for later.
+    bool checkInput(std::uint32_t action, std::uint32_t mode);
+    // After the selector moved on the costume page (0 next, 1 previous).
+    void switchCostumeCharacter(std::int32_t slideKind);
     // The pages the stage drives; -1 when the page is done.
     std::int16_t updateEquipPage(float dt);
     std::int16_t updateCostumePage(float dt);

@@ -424,4 +424,51 @@ TEST_F(CampStageOnDemo, ADrawListOfSixtyFourRefusesTheNextModel) {
     keepFirstValues(camp().m_figures, 1);
 }
 
+TEST_F(CampStageOnDemo, ACancelPressedWhileThePageSlidesInIsTakenWhenItStops) {
+    useParty({0});
+    camp().open(CampMenu::kEquipPage, 0);
+    tick();
+    ASSERT_TRUE(camp().isAnimating());
+    // Held from a frame of its own on: the press stays new until taken.
+    m_app->setActionHoldFrames(KX3App::getActionButton(1001), 1);
+    int busyFrames = 0;
+    for (int n = 0; n < 60 && camp().m_page == CampMenu::kEquipPage; ++n) {
+        busyFrames += camp().m_uiBusy != 0 ? 1 : 0;
+        tick();
+    }
+    m_app->setActionHoldFrames(KX3App::getActionButton(1001), 0);
+    EXPECT_GT(busyFrames, 1) << "ignored while the widgets moved";
+    EXPECT_EQ(camp().m_page, CampMenu::kMainPage) << "then taken";
+}
+
+TEST_F(CampStageOnDemo, TheCostumePageKeepsEachCharactersViewAcrossSwitches) {
+    useParty({0, 1});
+    camp().open(CampMenu::kCostumePage, 0);
+    settle();
+    ASSERT_EQ(camp().m_page, CampMenu::kCostumePage);
+    EXPECT_FLOAT_EQ(stage().m_viewDistance, 1.65f);
+    ASSERT_NE(stage().findCampModel(0), nullptr);
+    // Tovin's view zoomed out with the held zoom button.
+    m_app->setActionHoldFrames(6, 1);
+    ticks(10);
+    m_app->setActionHoldFrames(6, 0);
+    tick();
+    const float tovin = stage().m_viewDistance;
+    ASSERT_GT(tovin, 1.7f);
+    EXPECT_FLOAT_EQ(stage().m_charViews[0].distance, tovin);
+    hold(5);
+    ASSERT_EQ(stage().selectedCharacter(), 1);
+    EXPECT_FLOAT_EQ(stage().m_viewDistance, 1.65f) << "Merel comes with her own";
+    hold(4);
+    ASSERT_EQ(stage().selectedCharacter(), 0);
+    EXPECT_FLOAT_EQ(stage().m_viewDistance, tovin) << "and Tovin with his";
+    // The costume rows: the costume slot's empty icon on the right column.
+    EXPECT_EQ(rowText(29), "#463I");
+    hold(kPadUp);
+    EXPECT_EQ(stage().m_slotCursor, 4);
+    settle();
+    hold(KX3App::getActionButton(1001));
+    EXPECT_EQ(camp().m_page, CampMenu::kMainPage);
+}
+
 }  // namespace
