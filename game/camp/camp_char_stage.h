@@ -207,6 +207,18 @@ public:
     // The registered models, one frame: the picture load finished, the
     // shown models animated, one model no longer shown released.
     void update(float dt);
+    // The item list for a slot row (costume: slots 5-9): a remove row (not
+    // on the weapon), then what the party holds that the slot takes.
+    void fillEquipItemList(bool costume, std::int32_t cursor, std::uint16_t id);
+    // The header and the right status panel for the character, comparing
+    // the slot's item with the candidate (-2, -2: nothing compared); the
+    // equipment kind writes the right column's rows again.
+    void updateStatusPreview(std::uint16_t id, std::int32_t pageKind, std::int32_t current, std::int32_t candidate,
+                             std::uint32_t slotNo);
+    // A frame of the item list (state 1): 1 when it went back to the slots.
+    std::int32_t updateSlotItemList(bool costume);
+    // Confirm on an unlocked slot row: the item list comes in (state 1).
+    void openSlotItemList(bool costume);
     // A logical action as the stage's pages read it (mode 1 pressed, 2
     // repeat): while the camp menu's widgets move, the buttons a busy menu
     // ignores are refused and their press is kept for later.

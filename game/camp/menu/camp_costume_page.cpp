@@ -84,8 +84,14 @@ std::int16_t CampCharStage::updateCostumePage(float dt) {
         view.pose = m_costumePose;
     }
     auto* right = dynamic_cast<UIItem_3DChar*>(slot(kModelB));
-    if (CampMenuFlow::confirmPressed(busy)) {
-        (void)CampStagePages::refuseLockedSlot(id, kFirstCostumeSlot + static_cast<std::uint32_t>(m_slotCursor));
+    if (m_stageState == 1) {
+        if (updateSlotItemList(true) != 0) {
+            return 0;
+        }
+    } else if (CampMenuFlow::confirmPressed(busy)) {
+        if (!CampStagePages::refuseLockedSlot(id, kFirstCostumeSlot + static_cast<std::uint32_t>(m_slotCursor))) {
+            openSlotItemList(true);
+        }
     } else if (CampMenuFlow::cancelPressed(busy)) {
         CampMenuFlow::playSe(CampMenuFlow::kSeCancel);
         return -1;

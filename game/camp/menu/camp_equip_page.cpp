@@ -22,8 +22,14 @@ std::int16_t CampCharStage::updateEquipPage(float dt) {
     const bool busy = m_ownerCamp != nullptr && m_ownerCamp->m_uiBusy != 0;
     const std::uint16_t id = selectedCharacter();
     (void)updateModelView(dt, kEquipView);
-    if (CampMenuFlow::confirmPressed(busy)) {
-        (void)CampStagePages::refuseLockedSlot(id, static_cast<std::uint32_t>(m_slotCursor));
+    if (m_stageState == 1) {
+        if (updateSlotItemList(false) != 0) {
+            return 0;
+        }
+    } else if (CampMenuFlow::confirmPressed(busy)) {
+        if (!CampStagePages::refuseLockedSlot(id, static_cast<std::uint32_t>(m_slotCursor))) {
+            openSlotItemList(false);
+        }
     } else if (CampMenuFlow::cancelPressed(busy)) {
         CampMenuFlow::playSe(CampMenuFlow::kSeCancel);
         return -1;

@@ -16,6 +16,7 @@
 #include "game/missions/item_manager.h"
 #include "game/ui/ui_3d.h"
 #include "game/ui/ui_char_list.h"
+#include "game/ui/ui_list.h"
 #include "game/ui/ui_text.h"
 #include "framework/core/asset_loader.h"
 #include "tests/game/camp/camp_field_fixture.h"
@@ -238,13 +239,17 @@ TEST_F(CampStageOnDemo, TheEquipmentPageShowsTheLeadersOwnCampModelAndItsSlotRow
     useParty({0, 1});
     // A saved id the item table does not know shows as an empty slot.
     m_app->getItemManager()->area().equipment[0][1] = 4321;
+    (void)field().syncPartyCharacters(false);
+    ticks(2);
+    CharWork* fieldTovin = field().findChara(0);
+    ASSERT_NE(fieldTovin, nullptr);
     openEquipPage();
     ASSERT_NE(characters(), nullptr);
     ASSERT_EQ(stage().selectedCharacter(), 0);
     EXPECT_EQ(camp().m_shownChar, 0);
     CharWork* model = stage().findCampModel(0);
     ASSERT_NE(model, nullptr) << "made for the stage at the page's entry";
-    EXPECT_NE(model, field().findChara(0)) << "not the field's Tovin";
+    EXPECT_NE(model, fieldTovin) << "not the field's Tovin";
     ASSERT_EQ(camp().m_figures.count(), 1u);
     EXPECT_EQ(camp().m_figures[0], model);
     ASSERT_NE(modelItem(CampCharStage::kModelB), nullptr);
@@ -270,7 +275,7 @@ TEST_F(CampStageOnDemo, TheEquipmentPageShowsTheLeadersOwnCampModelAndItsSlotRow
     ASSERT_FALSE(camp().isOpen());
     EXPECT_EQ(stage().m_campChars.count(), 0u);
     EXPECT_EQ(camp().m_figures.count(), 0u);
-    EXPECT_EQ(field().findChara(0), field().getPlayerChara()) << "the field's own Tovin stays";
+    EXPECT_EQ(field().findChara(0), fieldTovin) << "the field's own Tovin stays";
 }
 
 TEST_F(CampStageOnDemo, SwitchingQueuesTheNextCharacterAndMakesItsModelFromItsPackagesLater) {
@@ -469,6 +474,67 @@ TEST_F(CampStageOnDemo, TheCostumePageKeepsEachCharactersViewAcrossSwitches) {
     settle();
     hold(KX3App::getActionButton(1001));
     EXPECT_EQ(camp().m_page, CampMenu::kMainPage);
+}
+
+TEST_F(CampStageOnDemo, ACostumeChosenFromTheListIsWornAndStaysWornAfterTheClose) {
+    useParty({0});
+    constexpr std::uint16_t kCoat = 4720;
+    m_app->setPartyItemCount(kCoat, 1);
+    ItemManager& items = *m_app->getItemManager();
+    ASSERT_EQ(items.getEquip(0, 5), CampCharStage::kEmptySlot);
+    // Tovin stands on the field as the party's characters do.
+    (void)field().syncPartyCharacters(false);
+    ticks(2);
+    ASSERT_NE(field().findChara(0), nullptr);
+    camp().open(CampMenu::kCostumePage, 0);
+    settle();
+    hold(KX3App::getActionButton(1000));
+    ASSERT_EQ(stage().m_stageState, 1) << "the item list came in";
+    auto* list = dynamic_cast<UIItem_List*>(stage().slot(CampCharStage::kItemList));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->menu.getCount(), 2) << "the remove row and the coat";
+    EXPECT_EQ(list->menu.getEntry(0)->value, -1);
+    EXPECT_EQ(list->menu.getEntry(1)->value, kCoat);
+    EXPECT_EQ(list->menu.getEntry(1)->extra, 2) << "one held, none worn";
+    settle();
+    hold(kPadDown);
+    ASSERT_EQ(list->getSelectedEntry()->value, kCoat);
+    settle();
+    hold(KX3App::getActionButton(1000));
+    EXPECT_EQ(items.getEquip(0, 5), kCoat);
+    EXPECT_EQ(stage().m_stageState, 0) << "back on the slots";
+    EXPECT_NE(rowText(29).find("Festival Coat"), std::string::npos) << rowText(29);
+    settle();
+    hold(KX3App::getActionButton(1001));
+    settle();
+    hold(KX3App::getActionButton(1001));
+    ASSERT_FALSE(camp().isOpen());
+    EXPECT_EQ(items.getEquip(0, 5), kCoat) << "kept after the close";
+    EXPECT_EQ(m_app->getPartyItemCount(kCoat), 0) << "worn, not held";
+    EXPECT_NE(field().findChara(0), nullptr) << "Tovin still stands on the field";
+}
+
+TEST_F(CampStageOnDemo, TheWeaponListHasNoRemoveRowAndAnEmptySlotCanBeEmptiedAgain) {
+    useParty({0});
+    openEquipPage();
+    hold(KX3App::getActionButton(1000));
+    ASSERT_EQ(stage().m_stageState, 1);
+    auto* list = dynamic_cast<UIItem_List*>(stage().slot(CampCharStage::kItemList));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->menu.getCount(), 0) << "no remove row on the weapon, and no weapon held";
+    settle();
+    hold(KX3App::getActionButton(1001));
+    EXPECT_EQ(stage().m_stageState, 0);
+    hold(kPadDown);
+    settle();
+    hold(KX3App::getActionButton(1000));
+    ASSERT_EQ(stage().m_stageState, 1);
+    ASSERT_EQ(list->menu.getCount(), 1);
+    EXPECT_EQ(list->menu.getEntry(0)->value, -1);
+    settle();
+    hold(KX3App::getActionButton(1000));
+    EXPECT_EQ(stage().m_stageState, 0);
+    EXPECT_EQ(m_app->getItemManager()->getEquip(0, 1), CampCharStage::kEmptySlot);
 }
 
 }  // namespace
