@@ -223,6 +223,9 @@ public:
     // repeat): while the camp menu's widgets move, the buttons a busy menu
     // ignores are refused and their press is kept for later.
     bool checkInput(std::uint32_t action, std::uint32_t mode);
+    // The costume view a character comes with: its record, or the defaults
+    // for an id without one or a record that cannot be used.
+    CharView storedView(std::uint16_t id) const;
     // After the selector moved on the costume page (0 next, 1 previous).
     void switchCostumeCharacter(std::int32_t slideKind);
     // The pages the stage drives; -1 when the page is done.

@@ -2,6 +2,9 @@
 // large, turned, zoomed and moved with a view kept per character, the
 // costume slot cursor, the character switch, and the refusal of a locked
 // slot.
+#include <cmath>
+
+#include "engine/core/log.h"
 #include "game/app/kx3_app.h"
 #include "game/camp/camp_char_stage.h"
 #include "game/camp/field_menus.h"
@@ -29,6 +32,30 @@ bool CampCharStage::checkInput(std::uint32_t action, std::uint32_t mode) {
     return owner->isPadAction(action, mode, true);
 }
 
+CampCharStage::CharView CampCharStage::storedView(std::uint16_t id) const {
+    // Only the 64 characters have a record: the empty selector and the
+    // shop's special entry take the defaults, as does a record the saved
+    // game left unusable.
+    if (id >= kCharacters) {
+        return CharView();
+    }
+    const CharView& view = m_charViews[id];
+    const float values[5] = {view.pitch, view.yaw, view.distance, view.offsetX, view.offsetY};
+    for (const float value : values) {
+        if (!std::isfinite(value)) {
+            Zizuz::logPrintf(1, "CampCharStage: the costume view of character %d is unusable; its defaults stand\n",
+                             static_cast<int>(id));
+            return CharView();
+        }
+    }
+    if (view.pose < 0 || view.pose > 3) {
+        CharView fixed = view;
+        fixed.pose = 0;
+        return fixed;
+    }
+    return view;
+}
+
 void CampCharStage::switchCostumeCharacter(std::int32_t slideKind) {
     const std::uint16_t id = selectedCharacter();
     const bool pending = id != kNoCharacter && queueModelRebuild(id);
@@ -52,15 +79,13 @@ void CampCharStage::switchCostumeCharacter(std::int32_t slideKind) {
         *m_shownCharRef = static_cast<std::int16_t>(id);
     }
     slideCostumeColumns(slideKind);
-    if (id < kCharacters) {
-        const CharView& view = m_charViews[id];
-        m_viewPitch = view.pitch;
-        m_viewYaw = view.yaw;
-        m_viewDistance = view.distance;
-        m_viewOffsetX = view.offsetX;
-        m_viewOffsetY = view.offsetY;
-        m_costumePose = view.pose;
-    }
+    const CharView view = storedView(id);
+    m_viewPitch = view.pitch;
+    m_viewYaw = view.yaw;
+    m_viewDistance = view.distance;
+    m_viewOffsetX = view.offsetX;
+    m_viewOffsetY = view.offsetY;
+    m_costumePose = view.pose;
     if (!pending) {
         auto* right = dynamic_cast<UIItem_3DChar*>(slot(kModelB));
         if (right != nullptr && right->character != nullptr) {

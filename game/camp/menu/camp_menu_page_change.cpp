@@ -290,7 +290,7 @@ void CampMenu::enterPage(std::int32_t old, bool argument) {
             } else if (selected == CampCharStage::kNoCharacter) {
                 m_stage.m_costumePose = 1;
             } else if (selected < CampCharStage::kCharacters) {
-                const CampCharStage::CharView& view = m_stage.m_charViews[selected];
+                const CampCharStage::CharView view = m_stage.storedView(selected);
                 m_stage.playCostumeHook(m_stage.getCampModel(selected, CampCharStage::kCreate), view.pose);
                 m_stage.m_viewPitch = view.pitch;
                 m_stage.m_viewYaw = view.yaw;

@@ -3,6 +3,7 @@
 // queues and lets go, and the equipment page's slot list over them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -150,6 +151,30 @@ TEST(CampCharStageView, AStageWithoutWidgetsTakesEveryServiceQuietly) {
     EXPECT_EQ(stage.getSlotWidget(63), nullptr);
     EXPECT_EQ(stage.selectedCharacter(), CampCharStage::kNoCharacter);
     EXPECT_TRUE(stage.stepModelView(input(1.0f, 0.0f, false, false), kDt, CampCharStage::kEquipView));
+}
+
+TEST(CampCharStageView, OnlyTheSixtyFourCharactersHaveAUsableCostumeView) {
+    CampCharStage stage;
+    stage.m_charViews[5].distance = 3.0f;
+    stage.m_charViews[5].pose = 2;
+    stage.m_charViews[6].yaw = std::nanf("");
+    stage.m_charViews[7].offsetY = INFINITY;
+    stage.m_charViews[8].pose = 77;
+    const CampCharStage::CharView defaults;
+    struct Case {
+        std::uint16_t id;
+        float distance;
+        std::int32_t pose;
+    };
+    for (const Case& c : {Case{5, 3.0f, 2}, Case{6, defaults.distance, 0}, Case{7, defaults.distance, 0},
+                          Case{8, defaults.distance, 0}, Case{63, defaults.distance, 0}, Case{64, defaults.distance, 0},
+                          Case{CampCharStage::kSpecialEntry, defaults.distance, 0},
+                          Case{CampCharStage::kNoCharacter, defaults.distance, 0}}) {
+        const CampCharStage::CharView view = stage.storedView(c.id);
+        EXPECT_FLOAT_EQ(view.distance, c.distance) << c.id;
+        EXPECT_EQ(view.pose, c.pose) << c.id;
+        EXPECT_TRUE(std::isfinite(view.yaw) && std::isfinite(view.offsetY)) << c.id;
+    }
 }
 
 // ---- On the demo field ----
