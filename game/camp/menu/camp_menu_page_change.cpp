@@ -342,6 +342,10 @@ void CampMenu::enterPage(std::int32_t old, bool argument) {
             m_shownChar = -1;
             m_stage.placeCursorOn(m_uiPanels[page == kItemPage ? 112 : page == kCraftsPage ? 98 : 121], 0.0f, 0.0f,
                                   0.0f, 2, true);
+            if (page == kCraftsPage) {
+                showCharListUnder(m_uiPanels[88], m_uiPanels[87], true);
+                prepareCraftsPage();
+            }
             break;
         }
         case kSystemPage:

@@ -321,8 +321,10 @@ void buildPanels(CampMenu& menu, const Sheets& s) {
     }
     static constexpr float kListSizes[3][3] = {{65, 600, 184}, {177, 600, 332}, {59, 600, 588}};
     for (std::uint32_t c = 0; c < 2; ++c) {
+        // Special crafts 97/98, crafts 99/100, brave orders 101/102: left
+        // and right.
         for (std::uint32_t n = 0; n < 3; ++n) {
-            p[97 + 3 * c + n] =
+            p[97 + 2 * n + c] =
                 list(p[89 + c], 546, kListSizes[n][0], kListSizes[n][1], kListSizes[n][2], s, 1.0f);
         }
         p[109 + c] = UIItem_AttackLevelInfo::create(p[89 + c], s.e);

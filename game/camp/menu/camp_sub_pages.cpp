@@ -48,7 +48,6 @@ bool CampMenu::updateItemPage(float) {
     return true;
 }
 
-bool CampMenu::updateCraftsPage(float) { return leaveOnCancel(*this); }
 bool CampMenu::updateTacticsPage(float) { return leaveOnCancel(*this); }
 bool CampMenu::updateLinkPage(float) { return leaveOnCancel(*this); }
 

@@ -15,6 +15,8 @@
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/missions/item_manager.h"
+#include "game/app/game_data_tables.h"
+#include "game/tables/magic_table.h"
 #include "game/ui/ui_3d.h"
 #include "game/ui/ui_char_list.h"
 #include "game/ui/ui_list.h"
@@ -560,6 +562,81 @@ TEST_F(CampStageOnDemo, TheWeaponListHasNoRemoveRowAndAnEmptySlotCanBeEmptiedAga
     hold(KX3App::getActionButton(1000));
     EXPECT_EQ(stage().m_stageState, 0);
     EXPECT_EQ(m_app->getItemManager()->getEquip(0, 1), CampCharStage::kEmptySlot);
+}
+
+// The crafts page on the party's two demo arts, the second standing in for
+// a special craft of Tovin's while the test runs.
+class CampCraftsOnDemo : public CampStageOnDemo {
+protected:
+    static constexpr std::uint16_t kCraft = 410;
+    static constexpr std::uint16_t kSpecial = 420;
+    void SetUp() override {
+        CampStageOnDemo::SetUp();
+        auto* row = const_cast<MagicRow*>(m_app->getTables().magic->find(kSpecial));
+        ASSERT_NE(row, nullptr);
+        m_saved = *row;
+        row->action.category = 31;
+        row->action.ownerId = 0;
+        MagicIdList& crafts = m_app->getItemManager()->area().crafts[0];
+        (void)crafts.reset();
+        ASSERT_EQ(crafts.pushBack(kCraft), Zizuz::ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(crafts.pushBack(kSpecial), Zizuz::ZE_RESULT_NO_ERROR);
+    }
+    void TearDown() override {
+        if (auto* row = const_cast<MagicRow*>(m_app->getTables().magic->find(kSpecial))) {
+            *row = m_saved;
+        }
+        CampStageOnDemo::TearDown();
+    }
+    UIItem_List* list(std::uint32_t n) { return dynamic_cast<UIItem_List*>(camp().m_uiPanels[98 + 2 * n]); }
+    MagicRow m_saved;
+};
+
+TEST_F(CampCraftsOnDemo, TheThreeListsWalkAsOneAndOnlyASpecialCraftIsChosen) {
+    useParty({0});
+    camp().open(CampMenu::kMainPage, 0);
+    settle();
+    camp().setPage(CampMenu::kCraftsPage);
+    settle();
+    ASSERT_EQ(camp().m_shownChar, 0);
+    ASSERT_NE(list(0), nullptr);
+    ASSERT_EQ(list(0)->menu.getCount(), 1);
+    EXPECT_EQ(list(0)->menu.getEntry(0)->value, kSpecial);
+    ASSERT_EQ(list(1)->menu.getCount(), 1);
+    EXPECT_EQ(list(1)->menu.getEntry(0)->value, kCraft);
+    EXPECT_EQ(list(2)->menu.getCount(), 0) << "no brave orders";
+    // Down from the last row goes on to the next list; without brave orders
+    // the two lists take turns.
+    hold(kPadDown);
+    EXPECT_EQ(camp().m_mainCursor, 1);
+    hold(kPadDown);
+    EXPECT_EQ(camp().m_mainCursor, 0);
+    hold(kPadUp);
+    EXPECT_EQ(camp().m_mainCursor, 1);
+    settle();
+    hold(KX3App::getActionButton(1000));
+    EXPECT_EQ(camp().m_pageState, 0) << "a craft is not chosen";
+    EXPECT_FALSE(m_app->isChoiceOpen());
+    hold(kPadUp);
+    ASSERT_EQ(camp().m_mainCursor, 0);
+    settle();
+    hold(KX3App::getActionButton(1000));
+    ASSERT_EQ(camp().m_pageState, 1) << "the question about the special craft";
+    ASSERT_TRUE(m_app->isChoiceOpen());
+    ticks(30);
+    hold(KX3App::getActionButton(1000));
+    ASSERT_TRUE(tickUntil([&] { return camp().m_pageState == 0; }, 60));
+    EXPECT_EQ(m_app->getItemManager()->getSCraft(0), kSpecial) << "yes stores it";
+    ticks(30);
+    // Chosen again: refused.
+    hold(KX3App::getActionButton(1000));
+    EXPECT_EQ(camp().m_pageState, 0);
+    EXPECT_TRUE(m_app->isSystemMessageOpen(false) || m_app->isSystemMessageOpen(true));
+    m_app->closeSystemMessage();
+    ticks(10);
+    settle();
+    hold(KX3App::getActionButton(1001));
+    EXPECT_EQ(camp().m_page, CampMenu::kMainPage);
 }
 
 }  // namespace
