@@ -219,6 +219,18 @@ public:
     std::int32_t updateSlotItemList(bool costume);
     // Confirm on an unlocked slot row: the item list comes in (state 1).
     void openSlotItemList(bool costume);
+    // Who wears the item and may give it up for the slot: a cancel row, then
+    // one row a holder (its data the holder's id x 16 + its team).
+    void fillHolderList(bool costume, std::uint16_t item, std::int32_t cursor, std::uint16_t id);
+    // A frame of the holder list (1 when it went back to the item list) and
+    // of the take-over question (1 when the item changed hands).
+    std::int32_t updateHolderList(bool costume);
+    std::int32_t updateTakeOver(bool costume);
+    // After a slot changed: the sound, the model's hooks and the slot rows.
+    void afterSlotChange(bool costume, std::uint16_t id, std::uint32_t slotNo, std::uint16_t before, bool removing);
+    // A camp model after a change of what it wears: its attachment hook, and
+    // for the costume slot a new skin with its pose's hook.
+    void refreshCampModel(CharWork* model, std::uint16_t id, bool costumeSlot);
     // A logical action as the stage's pages read it (mode 1 pressed, 2
     // repeat): while the camp menu's widgets move, the buttons a busy menu
     // ignores are refused and their press is kept for later.
@@ -257,6 +269,9 @@ public:
     std::uint8_t m_lumicoreDirect = 0;
     std::uint8_t m_lumicoreFromTeam = 0;
     std::uint16_t m_equipSnapshot[kCharacters][kEquipSlots];
+    // The holder and the item of the take-over question.
+    std::uint16_t m_takeOverHolder = kNoCharacter;
+    std::uint16_t m_takeOverItem = kEmptySlot;
     std::uint8_t m_listPosSaved = 0;
     std::int16_t m_listTop = 0;
     std::int16_t m_listCursor = 0;

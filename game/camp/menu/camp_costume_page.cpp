@@ -113,6 +113,14 @@ std::int16_t CampCharStage::updateCostumePage(float dt) {
         if (updateSlotItemList(true) != 0) {
             return 0;
         }
+    } else if (m_stageState == 2) {
+        if (updateHolderList(true) != 0) {
+            return 0;
+        }
+    } else if (m_stageState == 3) {
+        if (updateTakeOver(true) != 0) {
+            return 0;
+        }
     } else if (CampMenuFlow::confirmPressed(busy)) {
         if (!CampStagePages::refuseLockedSlot(id, kFirstCostumeSlot + static_cast<std::uint32_t>(m_slotCursor))) {
             openSlotItemList(true);

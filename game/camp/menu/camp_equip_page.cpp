@@ -26,6 +26,14 @@ std::int16_t CampCharStage::updateEquipPage(float dt) {
         if (updateSlotItemList(false) != 0) {
             return 0;
         }
+    } else if (m_stageState == 3) {
+        if (updateHolderList(false) != 0) {
+            return 0;
+        }
+    } else if (m_stageState == 4) {
+        if (updateTakeOver(false) != 0) {
+            return 0;
+        }
     } else if (CampMenuFlow::confirmPressed(busy)) {
         if (!CampStagePages::refuseLockedSlot(id, static_cast<std::uint32_t>(m_slotCursor))) {
             openSlotItemList(false);

@@ -564,6 +564,64 @@ TEST_F(CampStageOnDemo, TheWeaponListHasNoRemoveRowAndAnEmptySlotCanBeEmptiedAga
     EXPECT_EQ(m_app->getItemManager()->getEquip(0, 1), CampCharStage::kEmptySlot);
 }
 
+TEST_F(CampStageOnDemo, ACostumeThatOnlyAnotherWearsIsTakenOverThroughItsHolder) {
+    useParty({0, 1});
+    constexpr std::uint16_t kCoat = 4720;
+    ItemManager& items = *m_app->getItemManager();
+    items.area().equipment[1][5] = kCoat;
+    ASSERT_EQ(m_app->getPartyItemCount(kCoat), 0);
+    camp().open(CampMenu::kCostumePage, 0);
+    settle();
+    ASSERT_EQ(stage().selectedCharacter(), 0);
+    hold(KX3App::getActionButton(1000));
+    auto* list = dynamic_cast<UIItem_List*>(stage().slot(CampCharStage::kItemList));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->menu.getCount(), 2) << "the remove row and Merel's coat";
+    settle();
+    hold(kPadDown);
+    settle();
+    hold(KX3App::getActionButton(1000));
+    ASSERT_EQ(stage().m_stageState, 2) << "the holder list";
+    auto* holders = dynamic_cast<UIItem_List*>(stage().slot(CampCharStage::kHolderList));
+    ASSERT_NE(holders, nullptr);
+    ASSERT_EQ(holders->menu.getCount(), 2) << "the cancel row and Merel";
+    EXPECT_EQ(holders->menu.getEntry(1)->extra >> 4, 1);
+    EXPECT_EQ(holders->menu.getEntry(1)->flags & ListMenuEntry::kDisabled, 0u);
+    settle();
+    hold(kPadDown);
+    settle();
+    hold(KX3App::getActionButton(1000));
+    ASSERT_EQ(stage().m_stageState, 3) << "asked whether Merel gives it";
+    ASSERT_TRUE(m_app->isChoiceOpen());
+    ticks(30);
+    hold(KX3App::getActionButton(1000));
+    ASSERT_TRUE(tickUntil([&] { return stage().m_stageState == 0; }, 60));
+    EXPECT_EQ(items.getEquip(0, 5), kCoat) << "Tovin wears it";
+    EXPECT_EQ(items.getEquip(1, 5), CampCharStage::kEmptySlot) << "Merel no longer";
+}
+
+TEST_F(CampStageOnDemo, AHolderListCancelledComesBackToTheItemListWhereItWas) {
+    useParty({0, 1});
+    constexpr std::uint16_t kCoat = 4720;
+    m_app->getItemManager()->area().equipment[1][5] = kCoat;
+    camp().open(CampMenu::kCostumePage, 0);
+    settle();
+    hold(KX3App::getActionButton(1000));
+    settle();
+    hold(kPadDown);
+    settle();
+    hold(KX3App::getActionButton(1000));
+    ASSERT_EQ(stage().m_stageState, 2);
+    settle();
+    hold(KX3App::getActionButton(1001));
+    EXPECT_EQ(stage().m_stageState, 1);
+    auto* list = dynamic_cast<UIItem_List*>(stage().slot(CampCharStage::kItemList));
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->getSelectedEntry(), nullptr);
+    EXPECT_EQ(list->getSelectedEntry()->value, kCoat) << "on the row it left from";
+    EXPECT_EQ(m_app->getItemManager()->getEquip(1, 5), kCoat);
+}
+
 // The crafts page on the party's two demo arts, the second standing in for
 // a special craft of Tovin's while the test runs.
 class CampCraftsOnDemo : public CampStageOnDemo {
