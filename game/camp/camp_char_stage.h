@@ -17,6 +17,12 @@ class UIItem_3DChar;
 class UIItem_Lumicore;
 struct FAssetLoadRequest;
 
+struct ItemData;
+
+// An equipment item's priority for the automatic choice (index 0-3); 0,
+// with a line, for an item of another category.
+std::uint16_t getPriority(const ItemData& row, std::uint16_t item, std::uint32_t index);
+
 class CampCharStage {
 public:
     static constexpr std::uint32_t kSlotCount = 63;
@@ -231,6 +237,13 @@ public:
     // A camp model after a change of what it wears: its attachment hook, and
     // for the costume slot a new skin with its pose's hook.
     void refreshCampModel(CharWork* model, std::uint16_t id, bool costumeSlot);
+    // The automatic choice window (false, refused, when all five slots are
+    // locked), its answer once given (-1 waiting, -2 cancelled) carried
+    // out, and what it does: kinds 1 upgrade, 2-5 fill by a priority.
+    bool openAutoEquipChoice(std::uint16_t id);
+    std::int32_t pollAutoEquipChoice(std::uint16_t id);
+    void autoEquip(std::uint16_t id, std::int32_t kind);
+    void removeAccessories(std::uint16_t id);
     // A logical action as the stage's pages read it (mode 1 pressed, 2
     // repeat): while the camp menu's widgets move, the buttons a busy menu
     // ignores are refused and their press is kept for later.

@@ -9,10 +9,12 @@
 #include "game/camp/menu/camp_stage_pages.h"
 #include "game/field/char_work.h"
 #include "game/missions/item_manager.h"
+#include "game/ui/ui_item.h"
 
 namespace {
 
 constexpr std::uint32_t kActionStyle = 3;
+constexpr std::uint32_t kActionAutoEquip = 11;
 constexpr std::uint32_t kNoStyleFlag = 0x40000000u;
 
 }  // namespace
@@ -34,6 +36,13 @@ std::int16_t CampCharStage::updateEquipPage(float dt) {
         if (updateTakeOver(false) != 0) {
             return 0;
         }
+    } else if (m_stageState == 2) {
+        if (pollAutoEquipChoice(id) != -1) {
+            m_stageState = 0;
+            if (UIItem* dim = slot(kDim)) {
+                dim->fadeTo(0.0f, 0.25f, 0);
+            }
+        }
     } else if (CampMenuFlow::confirmPressed(busy)) {
         if (!CampStagePages::refuseLockedSlot(id, static_cast<std::uint32_t>(m_slotCursor))) {
             openSlotItemList(false);
@@ -49,6 +58,14 @@ std::int16_t CampCharStage::updateEquipPage(float dt) {
             !owner->check_menu_chr_flag(model->getId(), kNoStyleFlag, -1) &&
             items->getItemData(items->getEquip(model->getId(), 0), 1, true) != nullptr) {
             (void)model->play_ani(0, "AniBtlChangeStyle", true, false, true, -1.0f, 1.0f, 0.0f, 0);
+        }
+    } else if (checkInput(kActionAutoEquip, 1)) {
+        CampMenuFlow::playSe(CampMenuFlow::kSeDecide);
+        if (openAutoEquipChoice(id)) {
+            m_stageState = 2;
+            if (UIItem* dim = slot(kDim)) {
+                dim->fadeTo(0.5f, 0.1f, 0);
+            }
         }
     } else if (const std::int32_t slide = CampStagePages::characterSwitch(*this); slide >= 0) {
         switchEquipCharacter(slide);

@@ -16,6 +16,7 @@
 #include "game/field/field_map.h"
 #include "game/missions/item_manager.h"
 #include "game/app/game_data_tables.h"
+#include "game/tables/item_table.h"
 #include "game/tables/magic_table.h"
 #include "game/ui/ui_3d.h"
 #include "game/ui/ui_char_list.h"
@@ -620,6 +621,106 @@ TEST_F(CampStageOnDemo, AHolderListCancelledComesBackToTheItemListWhereItWas) {
     ASSERT_NE(list->getSelectedEntry(), nullptr);
     EXPECT_EQ(list->getSelectedEntry()->value, kCoat) << "on the row it left from";
     EXPECT_EQ(m_app->getItemManager()->getEquip(1, 5), kCoat);
+}
+
+// Three of the demo's attachments standing in for armour while a test runs:
+// their priorities and upgrade chain set by the test.
+class CampAutoEquipOnDemo : public CampStageOnDemo {
+protected:
+    static constexpr std::uint16_t kItems[3] = {4721, 4722, 4723};
+    void SetUp() override {
+        CampStageOnDemo::SetUp();
+        for (std::uint32_t n = 0; n < 3; ++n) {
+            ItemData* row = m_app->getTables().item->findIndexed(kItems[n]);
+            ASSERT_NE(row, nullptr);
+            m_saved[n] = *row;
+            row->action.category = 190;
+            row->quartzKind = CampCharStage::kEmptySlot;
+        }
+    }
+    void TearDown() override {
+        for (std::uint32_t n = 0; n < 3; ++n) {
+            if (ItemData* row = m_app->getTables().item->findIndexed(kItems[n])) {
+                *row = m_saved[n];
+            }
+        }
+        CampStageOnDemo::TearDown();
+    }
+    ItemData& row(std::uint32_t n) { return *m_app->getTables().item->findIndexed(kItems[n]); }
+    ItemData m_saved[3];
+};
+
+TEST_F(CampAutoEquipOnDemo, AnEmptySlotTakesTheHeldItemOfTheHighestPriorityTheEarlierOnATie) {
+    useParty({0});
+    camp().open(CampMenu::kEquipPage, 0);
+    settle();
+    struct Case {
+        std::int32_t kind;
+        std::uint16_t priorities[3][4];
+        std::uint16_t expected;
+    };
+    const Case cases[] = {
+        {2, {{5, 0, 0, 0}, {9, 0, 0, 0}, {9, 0, 0, 0}}, 4722},
+        {3, {{9, 1, 0, 0}, {0, 2, 0, 0}, {0, 7, 0, 0}}, 4723},
+        {4, {{0, 0, 3, 0}, {0, 0, 3, 0}, {0, 0, 3, 0}}, 4721},
+        {5, {{0, 0, 0, 1}, {0, 0, 0, 8}, {0, 0, 0, 2}}, 4722},
+    };
+    ItemManager& items = *m_app->getItemManager();
+    for (const Case& c : cases) {
+        for (std::uint32_t n = 0; n < 3; ++n) {
+            for (std::uint32_t p = 0; p < 4; ++p) {
+                row(n).quartzValues[p] = c.priorities[n][p];
+            }
+            m_app->setPartyItemCount(kItems[n], 1);
+        }
+        items.area().equipment[0][1] = CampCharStage::kEmptySlot;
+        stage().autoEquip(0, c.kind);
+        EXPECT_EQ(items.getEquip(0, 1), c.expected) << "kind " << c.kind;
+        (void)items.unequipItem(0, 1, true);
+    }
+    // The accessories' choice leaves the armour on.
+    stage().autoEquip(0, 2);
+    const std::uint16_t armour = items.getEquip(0, 1);
+    stage().removeAccessories(0);
+    EXPECT_EQ(items.getEquip(0, 1), armour);
+}
+
+TEST_F(CampAutoEquipOnDemo, AnUpgradeChainThatComesBackOnItselfEnds) {
+    useParty({0});
+    camp().open(CampMenu::kEquipPage, 0);
+    settle();
+    ItemManager& items = *m_app->getItemManager();
+    // 4721 -> 4722 -> 4723 -> 4722 -> ...: walked until 9999 it would never
+    // end.
+    row(0).quartzKind = kItems[1];
+    row(1).quartzKind = kItems[2];
+    row(2).quartzKind = kItems[1];
+    items.area().equipment[0][1] = kItems[0];
+    stage().autoEquip(0, 1);
+    const std::uint16_t worn = items.getEquip(0, 1);
+    EXPECT_TRUE(worn == kItems[0] || worn == kItems[1] || worn == kItems[2]) << worn;
+    // A chain back to the worn item itself.
+    row(0).quartzKind = kItems[0];
+    items.area().equipment[0][1] = kItems[0];
+    stage().autoEquip(0, 1);
+    EXPECT_EQ(items.getEquip(0, 1), kItems[0]);
+}
+
+TEST_F(CampAutoEquipOnDemo, WithEveryEquipmentSlotLockedTheChoiceIsRefused) {
+    useParty({0});
+    openEquipPage();
+    m_app->set_menu_chr_flag(0, 0x800 | 0x1000 | 0x2000 | 0x4000 | 0x8000, -1);
+    ASSERT_TRUE(m_app->getItemManager()->isEquipSlotLocked(0, 4));
+    EXPECT_FALSE(stage().openAutoEquipChoice(0));
+    EXPECT_FALSE(m_app->isChoiceOpen());
+    EXPECT_TRUE(m_app->isSystemMessageOpen(false) || m_app->isSystemMessageOpen(true));
+    m_app->closeSystemMessage();
+    m_app->reset_menu_chr_flag(0, 0x800 | 0x1000 | 0x2000 | 0x4000 | 0x8000, -1);
+    ASSERT_FALSE(m_app->getItemManager()->isEquipSlotLocked(0, 4));
+    ticks(5);
+    hold(11);
+    EXPECT_EQ(stage().m_stageState, 2) << "the choice is open";
+    EXPECT_TRUE(m_app->isChoiceOpen());
 }
 
 // The crafts page on the party's two demo arts, the second standing in for
