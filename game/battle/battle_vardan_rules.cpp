@@ -11,6 +11,7 @@
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_proc.h"
+#include "game/script/kx3_script.h"
 #include "game/battle/vardan_target_line_mgr.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/field/char_work.h"
@@ -331,6 +332,12 @@ void BattleProc::resetCharacterForScript(BattleCharWork* c) {
         c->magicWork->cureConditionCond2(0xFFFFFFFFu);
     }
     c->setTask(72);
+    // Its own script starts over: no name, no results, no variables; the
+    // loaded image stays for its tables.
+    if (c->scriptObject != nullptr) {
+        c->scriptObject->resetVariables();
+        c->scriptObject->m_name[0] = '\0';
+    }
     c->finishingLinkMark = 0;
     c->clearBreakMarks(0xFFFFFFFFu);
 }

@@ -15,7 +15,11 @@ namespace {
 constexpr std::uint32_t kNoTargetsFlag = 0x1000000;
 constexpr std::uint32_t kDrawHidingCondition = 16;
 
+// The model's centre node; without a model, half its height above its feet.
 Zizuz::Math::Vector3 centreOf(const BattleCharWork* c) {
+    if (c->chara != nullptr) {
+        return c->chara->getCenterPosition();
+    }
     const Zizuz::Math::Vector3 at = c->getPosition();
     return Zizuz::Math::Vector3(at.getX(), at.getY() + 0.5f * c->getHeight(), at.getZ());
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "framework/core/math_helpers.h"
 #include "framework/core/text_helpers.h"
 #include "game/field/ops_values.h"
 
@@ -159,10 +160,11 @@ void MapColorSet::setRotation(float direction[3], float rotation[3], const float
     set3(rotation, degrees[0], degrees[1], degrees[2]);
     const float length =
         std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] + direction[2] * direction[2]);
-    // The rotated +Z axis: yaw about Y after pitch about X; roll leaves it.
-    const float pitch = degrees[0] * OpsValue::kDegreesToRadians;
-    const float yaw = degrees[1] * OpsValue::kDegreesToRadians;
-    const float axis[3] = {std::sin(yaw) * std::cos(pitch), -std::sin(pitch), std::cos(yaw) * std::cos(pitch)};
+    // The third axis of the pitch and yaw rotation, at the old length (a
+    // light's roll does not turn its direction).
+    Zizuz::Math::Matrix4 turn;
+    eulerToMatrix4(turn, degrees[0] * OpsValue::kDegreesToRadians, degrees[1] * OpsValue::kDegreesToRadians, 0.0f);
+    const Zizuz::Math::Vector4& axis = turn.getCol(2);
     const float scale = length != 0.0f ? length : 1.0f;
     set3(direction, axis[0] * scale, axis[1] * scale, axis[2] * scale);
 }

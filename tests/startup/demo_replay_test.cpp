@@ -45,8 +45,10 @@
 #include "game/field/field_map.h"
 #include "game/objects/object_work.h"
 #include "game/title/screens/title_screen.h"
+#include "game/ui/ui_item.h"
 #include "game/ui/ui_option_mgr.h"
 #include "game/ui/ui_option_pages.h"
+#include "game/ui/ui_script.h"
 #include "game/missions/item_manager.h"
 #include "game/missions/minimap_work.h"
 #include "game/missions/msg_log.h"
@@ -249,6 +251,31 @@ struct BattleStart {
     std::vector<Fighter> fighters;
 };
 
+// The battle HUD on the first frame of the walkable map, before any battle:
+// built (the "Battle" script with its 32 items) and hidden (not in the
+// field's drawing chain, its screen sheets and the automatic-mode mark
+// hidden).
+struct BattleHudAtEntry {
+    bool seen = false;
+    bool built = false;
+    bool hidden = false;
+};
+
+BattleHudAtEntry battleHudOf(const FieldMap& field, const BattleProc& battle) {
+    BattleHudAtEntry hud;
+    hud.seen = true;
+    const UIScript* ui = battle.ui;
+    hud.built = ui != nullptr && std::strcmp(ui->getName(), "Battle") == 0 && ui->getCount() == 32 &&
+                battle.braveOrder != nullptr && battle.targetLineMgr != nullptr && battle.assistChar != nullptr;
+    bool chained = false;
+    for (const UIScript* script = field.m_uiScriptChain; script != nullptr; script = script->m_next) {
+        chained = chained || script == ui;
+    }
+    hud.hidden = !chained && battle.fadeSprite != nullptr && battle.fadeSprite->isHiddenInTree() &&
+                 battle.autoModeSprite != nullptr && battle.autoModeSprite->isHiddenInTree();
+    return hud;
+}
+
 BattleStart battleStartOf(const KX3App& app, const FieldMap& field, BattleProc& battle) {
     BattleStart start;
     start.seen = true;
@@ -310,6 +337,9 @@ public:
         RoadFrame road;
         if (const auto* field = static_cast<const FieldMap*>(getFieldMap()); field != nullptr) {
             BattleProc* battle = asBattleProc(const_cast<FieldMap*>(field)->getBattleProc());
+            if (!m_battleHud.seen && battle != nullptr && !battle->isActive() && m_lastMap == DemoTool::kDemoFieldMap) {
+                m_battleHud = battleHudOf(*field, *battle);
+            }
             if (!m_battleStart.seen && battle != nullptr && battle->isActive()) {
                 m_battleStart = battleStartOf(*this, *field, *battle);
             }
@@ -445,6 +475,7 @@ public:
     std::vector<RoadFrame> m_road;
     NamedState m_lastState;
     BattleStart m_battleStart;
+    BattleHudAtEntry m_battleHud;
     bool m_overflowed = false;
     // The last frame's map and whether stream 0's BGM waited to start.
     std::string m_lastMap;
@@ -501,6 +532,7 @@ struct ReplayRun {
     std::vector<RoadFrame> road;
     NamedState lastState;
     BattleStart battleStart;
+    BattleHudAtEntry battleHud;
     std::int32_t battleResultRuns = -1;
     // The ranks "btl_demo"'s "BattleInit", "BattleSetting" and "BattleRelease" left.
     std::array<std::int32_t, 3> battleScriptHooks{};
@@ -600,6 +632,7 @@ ReplayRun runReplay(const FrameworkTest::ScratchFolder& scratch, const std::stri
         run.road = app->m_road;
         run.lastState = app->m_lastState;
         run.battleStart = app->m_battleStart;
+        run.battleHud = app->m_battleHud;
         run.battleResultRuns = app->getWork(DemoTool::kDemoBattleResultWork);
         run.battleScriptHooks = {app->getWork(DemoTool::kDemoBattleInitWork),
                                  app->getWork(DemoTool::kDemoBattleSettingWork),
@@ -1026,6 +1059,9 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
     // cells inside it and in no wall, wave 0's first monster at the field
     // monster's size, the monsters after the quickest member (struck from
     // behind: a first strike).
+    ASSERT_TRUE(run.battleHud.seen) << "the walkable map's controller";
+    EXPECT_TRUE(run.battleHud.built) << "the map built the battle HUD";
+    EXPECT_TRUE(run.battleHud.hidden) << "and keeps it hidden outside a battle";
     const BattleStart& battle = run.battleStart;
     ASSERT_TRUE(battle.seen) << "the battle ran";
     EXPECT_EQ(battle.state, 1);

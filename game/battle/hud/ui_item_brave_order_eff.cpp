@@ -134,6 +134,15 @@ UIItem_BraveOrderEff::UIItem_BraveOrderEff(const BattleTable* table, UIScript* u
         adopt(turnsText);
     }
     fadeTo(0.0f, 0.0f, 0);
+    if (bannerSprite == nullptr) {
+        hide();
+    }
+}
+
+void UIItem_BraveOrderEff::show() {
+    if (bannerSprite != nullptr) {
+        UIItem::show();
+    }
 }
 
 UIItem_BraveOrderEff::~UIItem_BraveOrderEff() {

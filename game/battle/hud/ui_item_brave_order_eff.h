@@ -26,12 +26,14 @@ public:
     static constexpr std::uint32_t kLineCount = 2;
 
     // Built from the battle table's rows over the script's images; a row
-    // that is missing leaves its part unmade (the banner then shows less).
+    // that is missing leaves its part unmade (the banner then shows less),
+    // and without the plate's row the banner stays empty and hidden.
     UIItem_BraveOrderEff(const BattleTable* table, UIScript* ui);
     ~UIItem_BraveOrderEff() override;
 
     bool update(float dt) override;
     void render() override;
+    void show() override;
 
     // The plate, the turn counter's place and the effect lines of the order.
     void setOrder(const BraveOrderRecord& order);

@@ -94,6 +94,9 @@ void Chr::resetForStage() {
     taskFlags = kInterruptible | kPlayerFree;
     timer = -1.0f;
     hitGuard = 0.0f;
+    target = nullptr;
+    action = game != nullptr && game->table != nullptr ? &game->table->defaultAction : nullptr;
+    recoveryTime = 0.0f;
     ai.reset();
     mover.reset();
     log.clear();

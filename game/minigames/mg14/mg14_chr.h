@@ -66,8 +66,9 @@ public:
     // Stats from the pilot row (null: the record's own row again; none at
     // all: the defaults of a mech without a row).
     void applyPilot(const MG14Pilot* row);
-    // Back to the stage start: task 0 finished, no requests, active, timers
-    // idle, AI, mover and log reset, no speech.
+    // Back to the stage start: task 0 finished, no requests, no target and
+    // no action, active, timers idle, AI, mover and log reset, no speech,
+    // and the pilot row's stats again.
     void resetForStage();
 
     void update(float dt);

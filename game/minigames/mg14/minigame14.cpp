@@ -14,6 +14,7 @@
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
+#include "game/minigames/common/minigame_result.h"
 #include "game/minigames/mg14/mg14_chr.h"
 #include "game/minigames/mg14/mg14_controller.h"
 #include "game/minigames/mg14/mg14_data_table.h"
@@ -242,6 +243,9 @@ void MiniGame14::draw() {
     }
     if (pause != nullptr) {
         pause->render();
+    }
+    if (resultScreen != nullptr) {
+        resultScreen->render();
     }
 }
 

@@ -255,4 +255,24 @@ TEST_F(BraveOrders, TheBannerStandsLowerWithFewerThanFourReserves) {
     EXPECT_EQ(m_order->bannerPosition().getX(), 100000.0f) << "no order, no place";
 }
 
+// A battle table without the banner's rows: the banner is built empty and
+// stays hidden whatever the order asks of it.
+TEST_F(BraveOrders, ABannerWithoutItsRowsStaysEmptyAndHidden) {
+    writeRows("t_btlsys", {});
+    BattleTable bare;
+    UIItem_BraveOrderEff banner(&bare, &m_ui);
+    EXPECT_EQ(banner.bannerSprite, nullptr);
+    EXPECT_EQ(banner.titleText, nullptr);
+    EXPECT_EQ(banner.turnsText, nullptr);
+    EXPECT_TRUE(banner.isHiddenInTree());
+    banner.show();
+    banner.setOrder(orderOf(1000, 3, 1, {300, 20, 0}, {320, 15, 0}));
+    banner.setTitle("Rally");
+    std::uint8_t shown = 0;
+    banner.updateTurns(1, shown);
+    EXPECT_TRUE(banner.isHiddenInTree());
+    EXPECT_FALSE(banner.update(0.1f));
+    banner.render();
+}
+
 }  // namespace

@@ -3,7 +3,6 @@
 // the reset to idle.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,7 +13,6 @@
 #include "game/tables/sound_tables.h"
 #include "tests/game/battle/at_bar_fixture.h"
 #include "tests/support/sound_command_reader.h"
-#include "tools/sound/sound_writer.h"
 
 namespace {
 
@@ -163,12 +161,6 @@ protected:
                                                  {"value", N{0}},
                                                  {"timeValue", N{0}},
                                                  {"distance", 15.0}})});
-        const std::string path = "data/se/wav/se35824.wav";
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        SoundTool::WavSpec spec;
-        spec.rate = 48000;
-        spec.samples = SoundTool::tone(880.0, 48000, 4800, 1, 0.3);
-        ASSERT_TRUE(SoundTool::writeFile(path, SoundTool::writeWav(spec)));
         m_app.getTables().se = new SeTable(0);
         m_sound.setLockStep(true);
         ASSERT_EQ(m_sound.init(), 0);
@@ -182,15 +174,8 @@ protected:
         soundMixSettings().reset();
         DeferredHits::TearDown();
     }
-    // The sounds effects queued since the last look.
-    std::vector<std::string> played() {
-        std::vector<std::string> names;
-        for (const QueuedSoundCommand& command : queuedSoundCommands(m_sound, FSoundBase::kPlaySe)) {
-            names.push_back(command.name);
-        }
-        m_sound.advanceLockStep(1.0f / 30.0f, nullptr);
-        return names;
-    }
+    // The sound effects played since the last look, by id.
+    std::vector<int> played() { return takePlayedSoundEffects(m_sound, 1.0f / 30.0f); }
     FSound m_sound;
 };
 
@@ -198,17 +183,14 @@ TEST_F(DeferredHitSound, EveryMarkedTargetSoundsAndNoneLetsTheCameraGo) {
     record(m_attack);
     (void)run();
     EXPECT_LT(m_target->status.hp, 1000);
-    std::vector<std::string> sounds = played();
-    ASSERT_EQ(sounds.size(), 1u);
-    EXPECT_NE(sounds[0].find("se35824"), std::string::npos) << sounds[0];
+    EXPECT_EQ(played(), std::vector<int>{35824});
     EXPECT_EQ(m_view.lookCount, 1u) << "the target stays in view";
 
     // The target still carries the mark of the first hit: the second sounds too.
     ASSERT_NE(m_target->workFlags & 0x40u, 0u);
     record(m_attack);
     (void)run();
-    sounds = played();
-    EXPECT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(played(), std::vector<int>{35824});
 
     // A record that only ends the actor's action marks nobody.
     m_battle.addDeferredHit(m_actor, m_target, 0, &m_attack, 0, 0, 0, 1);

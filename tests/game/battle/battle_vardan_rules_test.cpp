@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
 #include "game/battle/hud/battle_line_strip.h"
 #include "game/battle/link/battle_link_point.h"
+#include "game/battle/battle_condition_kinds.h"
 #include "game/battle/vardan_target_line_mgr.h"
+#include "game/script/kx3_script.h"
 #include "tests/game/battle/at_bar_fixture.h"
 
 namespace {
@@ -156,6 +159,33 @@ TEST_F(VardanRules, BorrowedTargetsKeepTheFirstSavedState) {
     EXPECT_TRUE(m_unit->magicWork->targets.empty());
     EXPECT_TRUE(logged(2, "■▼copyTargets chrId:2600\n"));
     EXPECT_TRUE(logged(2, "■▲restoreTargets chrId:2600\n"));
+}
+
+// The battle script's reset of a character: its action, roll, conditions,
+// marks and own script's variables go; it stands in task 72.
+TEST_F(VardanRules, AScriptedResetLeavesTheCharacterWithNothingPending) {
+    m_unit->aiWork->state = BattleAiWork::kStateHeld;
+    m_unit->magicWork->storedRoll = 40;
+    m_unit->breakMarks = 0x85;
+    m_unit->finishingLinkMark = 1;
+    ASSERT_TRUE(m_unit->magicWork->addCondition(COND_SEAL, false, 3, 0, 100));
+    ASSERT_TRUE(m_unit->magicWork->addCondition(0x20, true, 3, 0, 100));
+    m_unit->scriptObject = new ScriptScn();
+    m_unit->scriptObject->setVar(3, 9);
+    std::snprintf(m_unit->scriptObject->m_name, sizeof m_unit->scriptObject->m_name, "%s", "alunit");
+    m_battle.resetCharacterForScript(m_unit);
+    EXPECT_EQ(m_unit->aiWork->current, nullptr);
+    EXPECT_EQ(m_unit->aiWork->lastAction, &m_row) << "the action is remembered as the last one";
+    EXPECT_EQ(m_unit->aiWork->state, BattleAiWork::kStateIdle);
+    EXPECT_EQ(m_unit->magicWork->storedRoll, -1);
+    EXPECT_EQ(m_unit->magicWork->getConditionFlags(false), 0u);
+    EXPECT_EQ(m_unit->magicWork->getCond2Flags(), 0u);
+    EXPECT_EQ(m_unit->breakMarks, 0u);
+    EXPECT_EQ(m_unit->finishingLinkMark, 0);
+    EXPECT_EQ(m_unit->scriptObject->getVar(3), 0);
+    EXPECT_STREQ(m_unit->scriptObject->m_name, "");
+    EXPECT_EQ(m_unit->taskId, 72);
+    m_battle.resetCharacterForScript(nullptr);
 }
 
 class TargetLines : public VardanRules {

@@ -248,4 +248,38 @@ TEST_F(Mg14Chr, SpeechLinesOnceInARowByPriorityAndOfTheFirstTen) {
     EXPECT_TRUE(p.say(4));
 }
 
+TEST_F(Mg14Chr, AStageResetStartsEveryCharacterAfresh) {
+    MG14::Chr& p = player();
+    MG14::Chr& e = enemy();
+    p.requestedTask = MG14::taskAction;
+    p.requestedAction = 3;
+    p.update(kFrame);
+    p.target = &e;
+    p.hp = 3;
+    p.heat = 100.0f;
+    p.overheated = true;
+    p.dying = true;
+    p.active = false;
+    p.startReload();
+    p.mover.move(0.0f, 5.0f, 5.0f, 0.0f, false);
+    p.ai.build();
+    ASSERT_TRUE(p.say(2));
+    p.resetForStage();
+    EXPECT_EQ(p.task, 0);
+    EXPECT_EQ(p.step, MG14::kStepDone);
+    EXPECT_EQ(p.requestedTask, 0);
+    EXPECT_EQ(p.target, nullptr);
+    EXPECT_EQ(p.action->actionId, 0);
+    EXPECT_TRUE(p.active);
+    EXPECT_FALSE(p.dying || p.busy || p.damaged || p.overheated || p.isReloading());
+    EXPECT_EQ(p.taskFlags, 3);
+    EXPECT_EQ(p.hp, 1000) << "the pilot row again";
+    EXPECT_FLOAT_EQ(p.heat, 0.0f);
+    EXPECT_FLOAT_EQ(p.mover.distance, -1.0f);
+    EXPECT_EQ(p.ai.state, MG14::EnemyAi::kUnbuilt);
+    EXPECT_EQ(p.log.newest().row, nullptr);
+    EXPECT_EQ(p.lastSpeech, nullptr);
+    EXPECT_FLOAT_EQ(p.speechGuard, -1.0f);
+}
+
 }  // namespace

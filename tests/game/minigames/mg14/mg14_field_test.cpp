@@ -9,6 +9,7 @@
 
 #include "game/camera_effects/effect_data.h"
 #include "game/camera_effects/effect_play_work.h"
+#include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/minigames/mg14/mg14_chr.h"
 #include "game/minigames/mg14/mg14_hud.h"
 #include "game/minigames/mg14/mg14_data_table.h"
@@ -25,12 +26,14 @@ protected:
         const auto pilot = [](N id, const char* key) {
             return TblTool::schemaRow("MG14Pilot", {{"key", S{key}}, {"id", id}, {"assetName", S{"CH_KIT"}},
                                                     {"secondName", S{"kit"}}, {"height", 1.6}, {"radius", 0.4},
-                                                    {"maxHp", N{500}}, {"maxEp", N{80}}, {"strength", N{60}}});
+                                                    {"maxHp", N{500}}, {"maxEp", N{80}}, {"strength", N{60}},
+                                                    {"flags", S{"E"}}});
         };
         writeTable("t_mg14", {pilot(300, "RAIDER"), pilot(301, "GUARD"),
                               TblTool::schemaRow("MG14Actoin", {{"actionId", N{3}}, {"kind", N{1}}, {"mag", 100.0},
                                                                 {"hitInterval", 0.5}, {"knockBack", 1.0}}),
-                              TblTool::schemaRow("MG14Actoin", {{"actionId", N{11}}, {"kind", N{3}}})});
+                              TblTool::schemaRow("MG14Actoin", {{"actionId", N{11}}, {"kind", N{3}}}),
+                              TblTool::schemaRow("MG14Actoin", {{"actionId", N{9}}, {"kind", N{4}}})});
         writeTable("t_mg_result", {TblTool::schemaRow("MGText", {{"id", N{1}}, {"text", S{"-"}}})});
         FieldChrCommands::writeFiles();
     }
@@ -178,6 +181,28 @@ TEST_F(Mg14OnField, AnEffectHitDamagesOnceInItsIntervalAndOnlyInTheBattle) {
     guard.side = MG14::kEnemySide;
     (void)MG14::onAttackHit(*m_game, &again->work, raider.chara, 3);
     EXPECT_EQ(guard.hp, 380);
+}
+
+TEST_F(Mg14OnField, TheFinishingBlowShakesTheCamera) {
+    MG14::Chr& raider = made(300, "RAIDER", Vector3(0, 0, 0));
+    MG14::Chr& guard = made(301, "GUARD", Vector3(0, 0, 1.2f));
+    raider.side = MG14::kPlayerSide;
+    KX3CameraMngr* camera = m_app.getCameraMngr();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_TRUE(camera->getShakeChannel(1).isIdle());
+    guard.hp = 50;
+    ASSERT_TRUE(raider.setAction(3));
+    raider.startTask(MG14::taskAction, true);
+    MG14::damage(*m_game, &raider, m_game->table->findAction(3, ""), &guard);
+    ASSERT_TRUE(guard.dying);
+    const ShakeChannel& shake = camera->getShakeChannel(1);
+    EXPECT_FALSE(shake.isIdle());
+    EXPECT_FLOAT_EQ(shake.amplitude.getX(), 0.2f);
+    EXPECT_FLOAT_EQ(shake.amplitude.getY(), 0.4f);
+    EXPECT_FLOAT_EQ(shake.amplitude.getZ(), 0.2f);
+    EXPECT_FLOAT_EQ(shake.totalTime, 0.6f) << "hold 0.5 and fade-out 0.1";
+    EXPECT_FLOAT_EQ(shake.stepInterval, 0.01f);
+    EXPECT_EQ(raider.task, MG14::taskFinish);
 }
 
 }  // namespace

@@ -239,4 +239,21 @@ TEST_F(Mg14Game, TheStepRunsAiOnlyForLivingEnemiesWithAnAiKind) {
     EXPECT_FLOAT_EQ(m_game->phaseTimer, timer + kFrame);
 }
 
+TEST_F(Mg14Game, TheTimeTextAndTheStateNames) {
+    char text[16];
+    m_game->remainingTime = 65.25f;
+    m_game->timeText(text, sizeof text);
+    EXPECT_STREQ(text, "01:05.25");
+    m_game->remainingTime = -3.0f;
+    m_game->timeText(text, sizeof text);
+    EXPECT_STREQ(text, "00:00.00");
+    const char* const names[] = {"NONE",           "ERROR",       "TITLE",       "VIEW_EVENT", "PLAY_INIT",
+                                 "PLAY",           "PLAY_NEXT",   "PLAY_END",    "PLAY_EVENT", "PLAY_EVENT_END",
+                                 "CLEAR_EVENT",    "RESULT",      "GAMEOVER",    "PAUSE",      "RETURN_TITLE",
+                                 "RELEASE"};
+    for (std::int32_t s = 0; s < MG14::kStateCount; ++s) {
+        EXPECT_STREQ(MG14::stateName(s), names[s]);
+    }
+}
+
 }  // namespace
