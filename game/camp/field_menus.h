@@ -134,6 +134,12 @@ public:
     void slideCraftsColumns(bool next);
     // The crafts page's entry for the selected character.
     void prepareCraftsPage();
+    // The link status page: the leaving column takes the character shown
+    // before (keeping the ability cursor below its link level), the current
+    // one the new character; the columns slide.
+    void showLinkCharacter(std::int16_t id);
+    void slideLinkColumns(bool backward);
+    void prepareLinkPage();
     bool updateTacticsPage(float dt);
     bool updateLinkPage(float dt);
     // Changes the page: the old page leaves, the new one enters.

@@ -345,6 +345,14 @@ void CampMenu::enterPage(std::int32_t old, bool argument) {
             if (page == kCraftsPage) {
                 showCharListUnder(m_uiPanels[88], m_uiPanels[87], true);
                 prepareCraftsPage();
+            } else if (page == kLinkPage) {
+                showCharListUnder(m_uiPanels[88], m_uiPanels[116], true);
+                if (m_uiPanels[119] != nullptr) {
+                    m_uiPanels[119]->show();
+                    m_uiPanels[119]->fadeTo(0.0f, 0.0f, 0);
+                    m_uiPanels[119]->fadeTo(1.0f, kSlide, 3);
+                }
+                prepareLinkPage();
             }
             break;
         }

@@ -11,6 +11,7 @@
 #include "game/ui/ui_char_image.h"
 #include "game/ui/ui_3d.h"
 #include "game/ui/ui_char_list.h"
+#include "game/ui/ui_link_status.h"
 #include "game/ui/ui_char_status.h"
 #include "game/ui/ui_effect.h"
 #include "game/ui/ui_frame.h"
@@ -346,6 +347,16 @@ void buildPanels(CampMenu& menu, const Sheets& s) {
         p[117]->fadeTo(0.0f, 0.0f, 0);
     }
     p[118] = node(p[116], false);
+    p[119] = UIItem_LinkStatus::create(p[116], s.link, s.link);
+    if (p[119] != nullptr) {
+        p[119]->hide();
+    }
+    for (std::uint32_t c = 0; c < 2; ++c) {
+        p[120 + c] = UIItem_LinkAbility::create(p[117 + c], s.link, s.link);
+        if (p[120 + c] != nullptr) {
+            p[120 + c]->moveTo(780, 524, 0.0f, 0);
+        }
+    }
     // The tactics page.
     p[122] = node(menu.m_uiRoot, true);
     // The system page and its entry plates.

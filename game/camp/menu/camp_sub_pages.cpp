@@ -49,7 +49,6 @@ bool CampMenu::updateItemPage(float) {
 }
 
 bool CampMenu::updateTacticsPage(float) { return leaveOnCancel(*this); }
-bool CampMenu::updateLinkPage(float) { return leaveOnCancel(*this); }
 
 std::int16_t CampCharStage::updateLumicorePage(float) { return leaveStageOnCancel(m_ownerCamp); }
 

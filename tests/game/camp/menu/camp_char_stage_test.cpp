@@ -20,6 +20,7 @@
 #include "game/tables/magic_table.h"
 #include "game/ui/ui_3d.h"
 #include "game/ui/ui_char_list.h"
+#include "game/ui/ui_link_status.h"
 #include "game/ui/ui_list.h"
 #include "game/ui/ui_text.h"
 #include "framework/core/asset_loader.h"
@@ -721,6 +722,42 @@ TEST_F(CampAutoEquipOnDemo, WithEveryEquipmentSlotLockedTheChoiceIsRefused) {
     hold(11);
     EXPECT_EQ(stage().m_stageState, 2) << "the choice is open";
     EXPECT_TRUE(m_app->isChoiceOpen());
+}
+
+TEST_F(CampStageOnDemo, TheLinkPageFollowsTheSelectorInTwoColumns) {
+    useParty({0, 1});
+    camp().open(CampMenu::kMainPage, 0);
+    settle();
+    camp().setPage(CampMenu::kLinkPage);
+    settle();
+    auto* leaving = dynamic_cast<UIItem_LinkAbility*>(camp().m_uiPanels[120]);
+    auto* current = dynamic_cast<UIItem_LinkAbility*>(camp().m_uiPanels[121]);
+    auto* status = dynamic_cast<UIItem_LinkStatus*>(camp().m_uiPanels[119]);
+    ASSERT_NE(leaving, nullptr);
+    ASSERT_NE(current, nullptr);
+    ASSERT_NE(status, nullptr);
+    ASSERT_EQ(camp().m_shownChar, 0);
+    EXPECT_EQ(current->m_charid, 0);
+    EXPECT_EQ(status->centreId, 0);
+    // A status panel of one page does not turn.
+    const std::int16_t page = status->page;
+    if (status->pageCount <= 1) {
+        hold(3);
+        EXPECT_EQ(status->page, page);
+    }
+    hold(5);
+    EXPECT_EQ(camp().m_shownChar, 1);
+    EXPECT_EQ(current->m_charid, 1) << "the new character in the current column";
+    EXPECT_EQ(leaving->m_charid, 0) << "the one before in the column that leaves";
+    EXPECT_EQ(current->selectedRow, 0);
+    EXPECT_EQ(status->centreId, 1);
+    hold(4);
+    EXPECT_EQ(camp().m_shownChar, 0);
+    EXPECT_EQ(current->m_charid, 0);
+    EXPECT_EQ(leaving->m_charid, 1);
+    settle();
+    hold(KX3App::getActionButton(1001));
+    EXPECT_EQ(camp().m_page, CampMenu::kMainPage);
 }
 
 // The crafts page on the party's two demo arts, the second standing in for
