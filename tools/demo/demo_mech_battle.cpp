@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "tools/demo/demo_effects.h"
+#include "tools/eff/eff_writer.h"
+
 namespace DemoTool {
 
 namespace {
@@ -104,6 +107,35 @@ TblTool::Table mechBattleTable() {
         }
     }
     return table;
+}
+
+bool buildDemoMechBattle(std::vector<DemoFile>& files, std::string* problem) {
+    (void)problem;
+    // An effect of the spark sprite with one node of each name.
+    const auto named = [](std::initializer_list<const char*> names) {
+        EffTool::EffectModel effect = EffTool::spriteEffect(kDemoEffectTexture);
+        const EffTool::NodeModel sprite = effect.nodes.front();
+        effect.nodes.clear();
+        std::uint32_t id = 1;
+        for (const char* name : names) {
+            EffTool::NodeModel node = sprite;
+            node.name = name;
+            node.id = id++;
+            effect.nodes.push_back(node);
+        }
+        return EffTool::writeEffect(effect, {});
+    };
+    const std::string folder = "data/effects/minigame/";
+    files.push_back({folder + "mini14_sys00.eff", named({"lock"})});
+    files.push_back({folder + "mini14_sys01.eff", named({"intro"})});
+    files.push_back({folder + "mini14_sys03.eff", named({"TIMEUP", "GAMEOVER"})});
+    files.push_back({folder + "mini14_sys04.eff",
+                     named({"NO ENERGY", "STAND BY", "ENGAGE", "TIMEUP", "OVER HEAT", "RELOADING"})});
+    files.push_back({folder + "mini14_sys05.eff", named({"stage"})});
+    files.push_back({folder + "mini14_spawn.eff", named({"spawn"})});
+    files.push_back({folder + "mini14_gd0.eff", named({"guard"})});
+    files.push_back({folder + "damage03.eff", named({"hit"})});
+    return true;
 }
 
 }  // namespace DemoTool
