@@ -13,12 +13,13 @@ using N = std::int64_t;
 using S = std::string;
 using TblTool::schemaRow;
 
-TblTool::Row pilot(N id, const char* key, const char* script, N aiKind, N hp, N ep, N strength, const char* flags,
+// The demo's figures stand in for the mechs' models (sizes from the model).
+TblTool::Row pilot(N id, const char* key, const char* model, N aiKind, N hp, N ep, N strength, const char* flags,
                    N speaker) {
-    return schemaRow("MG14Pilot", {{"key", S{key}}, {"id", id}, {"assetName", S{"CH_MECH"}},
-                                   {"scriptName", S{script}}, {"height", 3.2}, {"radius", 1.1}, {"aiKind", aiKind},
+    return schemaRow("MG14Pilot", {{"key", S{key}}, {"id", id}, {"assetName", S{model}},
+                                   {"height", -1.0}, {"radius", -1.0}, {"aiKind", aiKind},
                                    {"maxHp", hp}, {"maxEp", ep}, {"strength", strength}, {"flags", S{flags}},
-                                   {"speakerId", speaker}, {"secondName", S{"mech"}}});
+                                   {"speakerId", speaker}});
 }
 
 struct ActionSpec {
@@ -58,9 +59,9 @@ TblTool::Row line(N speaker, N event, const char* text, N voice, N priority) {
 TblTool::Table mechBattleTable() {
     TblTool::Table table;
     table.rows = {
-        pilot(kDemoPlayerMech, "HERO", "ani_mech_hero", 0, 1200, 100, 100, "", kDemoPlayerPilot),
-        pilot(kDemoRaiderMech, "RAIDER", "ani_mech_raider", 2, 600, 80, 90, "E", kDemoRaiderPilot),
-        pilot(kDemoSentryMech, "SENTRY", "ani_mech_sentry", 5, 900, 60, 70, "ET", kDemoSentryPilot),
+        pilot(kDemoPlayerMech, "HERO", "chr000", 0, 1200, 100, 100, "", kDemoPlayerPilot),
+        pilot(kDemoRaiderMech, "RAIDER", "chr001", 2, 600, 80, 90, "E", kDemoRaiderPilot),
+        pilot(kDemoSentryMech, "SENTRY", "chr002", 5, 900, 60, 70, "ET", kDemoSentryPilot),
     };
     const ActionSpec shared[] = {
         {3, 1, "", "AniBtlAttack1", "Slash", 100.0, 5, 1.0, 0.4, 0.0},
