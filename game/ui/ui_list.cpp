@@ -290,6 +290,14 @@ void UI_ListMenu::markCursorItemSeen() {
     }
 }
 
+void UI_ListMenu::fadeTabArrows(bool hide, float duration) {
+    for (const std::uint32_t arrow : {UI_TabMgr::kLeftArrow, UI_TabMgr::kRightArrow}) {
+        if (UIItem* item = tabs.decorations[arrow]) {
+            item->fadeTo(hide ? 0.0f : 1.0f, duration, 3);
+        }
+    }
+}
+
 void UI_ListMenu::selectTab(std::int32_t index) {
     markCursorItemSeen();
     tabs.setCurrent(index);

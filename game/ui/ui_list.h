@@ -37,6 +37,8 @@ public:
     // While the list shows items and is active, the entry under the cursor
     // names an item (its value, at most 9998): the item's seen mark is set.
     void markCursorItemSeen();
+    // Fades the tab row's two arrows out (hide) or in over the duration.
+    void fadeTabArrows(bool hide, float duration);
 
     // The share of a row's alpha at its top P: rows fade in above the first
     // visible row and out below the last.

@@ -42,6 +42,31 @@ TEST_F(UIListTest, RowsFadeInAndOutAtThePageEdges) {
     }
 }
 
+TEST_F(UIListTest, TheTabArrowsFadeOutAndBackIn) {
+    std::unique_ptr<UIItem_List> list = make(3);
+    list->menu.fadeTabArrows(true, 0.5f);  // without tabs: nothing to fade
+    for (int n = 0; n < 2; ++n) {
+        ASSERT_TRUE(list->menu.tabs.addTab(0, 0, 96, 48, 0, 0, 96, 48, window1(), 0, 0, n));
+    }
+    list->menu.tabs.layoutTabs(0, 0.0f, 0.0f);
+    UIItem* arrows[2] = {list->menu.tabs.decorations[UI_TabMgr::kLeftArrow],
+                         list->menu.tabs.decorations[UI_TabMgr::kRightArrow]};
+    for (UIItem* arrow : arrows) {
+        ASSERT_NE(arrow, nullptr);
+        EXPECT_FLOAT_EQ(arrow->getColorValue().current.getW(), 1.0f);
+    }
+    list->menu.fadeTabArrows(true, 0.0f);
+    for (UIItem* arrow : arrows) {
+        EXPECT_FLOAT_EQ(arrow->getColorValue().current.getW(), 0.0f);
+    }
+    list->menu.fadeTabArrows(false, 0.5f);
+    for (UIItem* arrow : arrows) {
+        EXPECT_FLOAT_EQ(arrow->getColorValue().target.getW(), 1.0f);
+        EXPECT_FLOAT_EQ(arrow->getColorValue().duration, 0.5f);
+        EXPECT_EQ(arrow->getColorValue().kind, 3);
+    }
+}
+
 TEST_F(UIListTest, APriceAboveTheMoneyIsTinted) {
     const struct {
         std::uint32_t price, money;
