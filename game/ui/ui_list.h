@@ -25,6 +25,14 @@ public:
     void cursorDown() override;
     void pageUp() override;
     void pageDown() override;
+    // The window frame from the frame texture: corners of cornerWidth x
+    // cornerHeight texels at (srcX, srcY) around a stretched middle of
+    // middleSrcWidth x middleSrcHeight (a 512 x 512 texture assumed without
+    // one).
+    void buildFrame() override;
+    // The grid buildFrame lays: column and row lines, their texel lines and
+    // the texture size the texels are divided by.
+    void frameGrid(float x[4], float y[4], float u[4], float v[4], float* imageW, float* imageH) const;
     void drawBack() override;
     void drawText() override;
     // The bar cut from the list's own cursor texture; without one, the
@@ -46,6 +54,15 @@ public:
     // The price column's colour: tinted red when the price is more than the
     // money.
     static void priceColour(std::uint32_t price, std::uint32_t money, float alpha, float out[4]);
+
+    // The creator's layout values: the frame's source origin, corner size
+    // and middle source size.
+    std::int16_t srcX() const { return layout[0]; }
+    std::int16_t srcY() const { return layout[1]; }
+    std::int16_t cornerWidth() const { return layout[2]; }
+    std::int16_t cornerHeight() const { return layout[3]; }
+    std::int16_t middleSrcWidth() const { return layout[4]; }
+    std::int16_t middleSrcHeight() const { return layout[5]; }
 
     Zizuz::PRendering::PTexture2D* frameTexture = nullptr;
     Zizuz::PRendering::PTexture2D* cursorTexture = nullptr;
