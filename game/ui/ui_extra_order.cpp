@@ -50,6 +50,19 @@ void slidePanel(UIItem* source, std::uint8_t& hidden, bool hide, bool immediate)
     hidden = hide ? 1 : 0;
 }
 
+// The panel's alpha source moves on and its frame takes the source's alpha.
+void followAlphaSource(UIItem* source, UIItem_Frame* frame, float dt) {
+    if (source != nullptr) {
+        (void)source->update(dt);
+        if (frame != nullptr) {
+            frame->fadeTo(source->getColorValue().current.getW(), 0.0f, 0);
+        }
+    }
+    if (frame != nullptr) {
+        (void)frame->update(dt);
+    }
+}
+
 }  // namespace
 
 // ---- List ----
@@ -222,8 +235,8 @@ void UIItem_ExtraOrderList::rebuild() {
         const float frameWidth = m_frame != nullptr ? m_frame->getSize().getX() : 0.0f;
         m_scrollbar->moveTo(frameWidth + 68.0f, 20.0f, 0.0f, 0);
     }
-    // The m_cursor back on the remembered character; when it has no orders
-    // any more, on the none entry with the m_scroll left as it stands.
+    // The cursor back on the remembered character; when it has no orders
+    // any more, on the none entry with the scroll left as it stands.
     m_cursor = 0;
     for (std::uint32_t n = 0; n < m_entryCount; ++n) {
         if (m_entries[n].charId == m_selectedId) {
@@ -235,8 +248,8 @@ void UIItem_ExtraOrderList::rebuild() {
 }
 
 void UIItem_ExtraOrderList::setTop(float top) {
-    // A m_scroll while hidden jumps.
-    if (hidden != 0) {
+    // Instant scrolls jump, and so does a scroll while hidden.
+    if (m_instantScroll != 0 || hidden != 0) {
         m_scroll.set(top, 0.0f, 0);
     } else if (top != m_scroll.target) {
         m_scroll.set(top, kScrollTime, 2);
@@ -309,7 +322,7 @@ std::int32_t UIItem_ExtraOrderList::handleInput() {
     };
     if (app->isPadAction(13, 2, true)) {
         if (top + kVisibleRows >= n) {
-            // The last page is shown: the m_cursor goes to the last entry.
+            // The last page is shown: the cursor goes to the last entry.
             setCursor(n - 1);
             scrollToShow(n - 1);
             return kMoved;
@@ -367,20 +380,12 @@ bool UIItem_ExtraOrderList::update(float dt) {
         m_result = handleInput();
     }
     if (app != nullptr) {
-        // Sampled after the input: a direction still held next m_frame does
+        // Sampled after the input: a direction still held next frame does
         // not wrap.
         m_heldUp = app->isPadAction(12, 0, true) ? 1 : 0;
         m_heldDown = app->isPadAction(14, 0, true) ? 1 : 0;
     }
-    if (m_alphaSource != nullptr) {
-        (void)m_alphaSource->update(dt);
-        if (m_frame != nullptr) {
-            m_frame->fadeTo(m_alphaSource->getColorValue().current.getW(), 0.0f, 0);
-        }
-    }
-    if (m_frame != nullptr) {
-        (void)m_frame->update(dt);
-    }
+    followAlphaSource(m_alphaSource, m_frame, dt);
     (void)m_scroll.update(dt);
     if (m_scrollbar != nullptr) {
         m_scrollbar->setPosition(m_scroll.current);
@@ -608,15 +613,7 @@ void UIItem_ExtraOrderInfo::showDefaultOrder(std::int16_t characterId, bool forc
 }
 
 bool UIItem_ExtraOrderInfo::update(float dt) {
-    if (m_alphaSource != nullptr) {
-        (void)m_alphaSource->update(dt);
-        if (m_frame != nullptr) {
-            m_frame->fadeTo(m_alphaSource->getColorValue().current.getW(), 0.0f, 0);
-        }
-    }
-    if (m_frame != nullptr) {
-        (void)m_frame->update(dt);
-    }
+    followAlphaSource(m_alphaSource, m_frame, dt);
     return true;
 }
 

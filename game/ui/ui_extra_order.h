@@ -1,6 +1,6 @@
 // The brave orders the party's characters have registered: the scrolling
-// list grouped by character with its m_cursor, pulsing group highlight and
-// m_scroll bar, and the wide strip showing one order's name, figure and
+// list grouped by character with its cursor, pulsing group highlight and
+// scroll bar, and the wide strip showing one order's name, figure and
 // description. Both slide in from the right and fade as one.
 #pragma once
 

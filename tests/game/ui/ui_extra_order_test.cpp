@@ -270,6 +270,14 @@ TEST_F(ExtraOrderTest, AGroupIsScrolledIntoViewWhole) {
         m_list->scrollToShow(c.index);
         EXPECT_FLOAT_EQ(m_list->m_scroll.target, c.expected) << "entry " << c.index << " from " << c.top;
     }
+    // Shown, a scroll eases over 0.1 s; with instant scrolling it jumps.
+    for (const std::uint8_t instant : {0, 1}) {
+        m_list->m_instantScroll = instant;
+        m_list->m_scroll.set(0.0f, 0.0f, 0);
+        m_list->scrollToShow(12);
+        EXPECT_FLOAT_EQ(m_list->m_scroll.current, instant != 0 ? 18.0f : 0.0f);
+        EXPECT_FLOAT_EQ(m_list->m_scroll.duration, instant != 0 ? 0.0f : 0.1f);
+    }
 }
 
 TEST_F(ExtraOrderTest, ARebuildWithoutTheRememberedCharacterPutsTheCursorOnNone) {
