@@ -229,4 +229,17 @@ TEST_F(CharListLayoutTest, EntriesStepThroughTheirGroupsAndTheCursorEntryIsRaise
     m_list->cursorMarks[0] = m_list->cursorMarks[1] = nullptr;
 }
 
+TEST_F(CharListLayoutTest, InTeamModeTheFourthAndFifthGroupsStandApart) {
+    arrange(7);
+    ASSERT_TRUE(m_app->addTeamMember(0, 1));
+    ASSERT_TRUE(m_app->isTeamModeActive());
+    m_list->layoutEntries(-1);
+    // C = B + gap2 + P (group 3 has entries); after entry 5 (the fourth
+    // group's last) C + gap3 + P.
+    const float b = 250.0f;
+    const float c = b + 20.0f + 100.0f;
+    EXPECT_FLOAT_EQ(targetX(5), b + 20.0f + 100.0f);
+    EXPECT_FLOAT_EQ(targetX(6), c + 30.0f + 100.0f);
+}
+
 }  // namespace
