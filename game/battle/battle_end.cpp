@@ -16,11 +16,14 @@
 #include "game/battle/hud/battle_popup.h"
 #include "game/battle/hud/battle_target_info.h"
 #include "game/battle/hud/battle_vardan_partner_char.h"
+#include "game/battle/hud/valiant_rage_mgr.h"
 #include "game/battle/link/battle_link_mgr.h"
+#include "game/battle/link/battle_link_point.h"
 #include "game/battle/result/battle_result_manager.h"
 #include "game/battle/temp_char_holder.h"
 #include "game/battle/ui_btl_at_icon.h"
 #include "game/battle/vardan_target_line_mgr.h"
+#include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/field/field_map.h"
 #include "game/missions/item_manager.h"
@@ -32,6 +35,22 @@ constexpr std::uint16_t kBattleFlags[] = {1031, 1032, 1033, 1034, 1036};
 constexpr std::uint32_t kBattleEffects[] = {2070, 2071};
 constexpr std::int32_t kBattleStream = 1;
 constexpr float kBattleMusicFade = 0.3f;
+constexpr std::uint32_t kBattleSetUp = 0x80;
+constexpr std::uint32_t kAllFieldHud = 255;
+constexpr std::uint32_t kBattleCameraFlag = 0x10;
+
+// The field commands' brave-point requests end with the battle that was set
+// up: a keep request stores the party's points for a later battle.
+void commitBravePoints(KX3App& app, const BattleLinkPoint* point) {
+    if ((app.m_battleStateWord & kBattleSetUp) == 0) {
+        return;
+    }
+    if (app.m_keepBravePointsRequest != 0 && point != nullptr) {
+        app.m_keptBravePoints = point->getBravePoints(BattleLinkPoint::kPartyGauge);
+    }
+    app.m_keepBravePointsRequest = 0;
+    app.m_restoreBravePointsRequest = 0;
+}
 
 void releaseDisplay(BattleAssistChar* display) {
     if (display != nullptr) {
@@ -85,6 +104,9 @@ void BattleProc::endBattle() {
     releasePartnerB();
     isVardan = 0;
     scriptThread.finish();
+    if (app != nullptr) {
+        commitBravePoints(*app, linkPoint);
+    }
     for (ScriptScnThread* threads : {aniThreadsA, aniThreadsB}) {
         for (std::uint32_t n = 0; n < 4; ++n) {
             threads[n].finish();
@@ -100,12 +122,19 @@ void BattleProc::endBattle() {
         popup->clearAll();
     }
     flushRequestQueue();
+    if (valiantRage != nullptr) {
+        valiantRage->reset();
+    }
+    if (fieldMap != nullptr) {
+        fieldMap->hideFieldHud(0.0f, kAllFieldHud);
+    }
     if (effects != nullptr) {
         for (BattleCharWork* c : chars) {
             if (c->chara != nullptr) {
                 effects->stopEffectsOfOwner(c->chara);
             }
         }
+        effects->stopAllEffects(true);
     }
     for (BattleCharWork* c : chars) {
         if (miniMeters != nullptr) {
@@ -151,6 +180,10 @@ void BattleProc::endBattle() {
     }
     (void)queuedHits.reset();
     if (app != nullptr) {
+        if (KX3CameraMngr* camera = app->getCameraMngr()) {
+            camera->clearFlags(kBattleCameraFlag);
+        }
+        app->m_battleStateWord &= ~kBattleSetUp;
         for (std::uint16_t flag : kBattleFlags) {
             app->resetFlag(flag);
         }

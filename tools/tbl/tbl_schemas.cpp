@@ -575,6 +575,28 @@ void miniGames(std::vector<Schema>& schemas) {
     });
 }
 
+// The mech battle's one file "t_mg14": mechs with their pilots, actions
+// (the kind's name is spelled so in the file), AI rules, stages and the
+// pilots' lines; flags are strings of letters.
+void mechBattle(std::vector<Schema>& schemas) {
+    schemas.insert(schemas.end(), {
+        {"MG14Pilot", {{"key", T::String}, {"id", T::I16}, {"assetName", T::String}, {"scriptName", T::String},
+                       {"height", T::F32}, {"radius", T::F32}, {"aiKind", T::I32}, {"maxHp", T::I32},
+                       {"maxEp", T::I32}, {"strength", T::I32}, {"spare", T::I32}, {"flags", T::String},
+                       {"speakerId", T::I16}, {"secondName", T::String}}},
+        {"MG14Actoin", {{"owner", T::String}, {"actionId", T::U16}, {"kind", T::I16}, {"flags", T::String},
+                        {"hitSound", T::I16}, {"guardSound", T::I16}, {"range", T::F32}, {"knockBack", T::F32},
+                        {"damageTime", T::F32}, {"hitInterval", T::F32}, {"mag", T::F32}, {"guardCost", T::F32},
+                        {"cost", T::I32}, {"recoveryTime", T::F32}, {"aniFunction", T::String},
+                        {"displayName", T::String}}},
+        {"MG14Algo", {{"owner", T::String}, {"actionId", T::I16}, {"condition", T::I32}, {"spare", T::I32},
+                      {"probability", T::I32}, {"cooldown", T::F32}, {"distance", T::I32}}},
+        {"MG14Stage", {{"id", T::I32}, {"timeLimit", T::F32}}},
+        {"MG14CharMsg", {{"speakerId", T::I16}, {"eventKind", T::I32}, {"text", T::String}, {"voice", T::I16},
+                         {"displayTime", T::F32}, {"repeatGuard", T::F32}, {"priority", T::I32}}},
+    });
+}
+
 // The coaster ride's one file "t_mg11": the targets along the ride, the
 // main and the event timeline (one layout), the riders and a text list.
 void coasterRide(std::vector<Schema>& schemas) {
@@ -664,7 +686,7 @@ std::vector<Schema> makeSchemas() {
                                  boardsAndSlots, placesAndPictures, charaViewer,        storyRoutes,       fieldMapTables,
                                  shopsAndTrades, questsAndNotebook, missions,           endlessDungeon,
                                  miniGames,      cardGame,          casinoTables,      fastTravel,
-                                 coasterRide};
+                                 coasterRide,    mechBattle};
     for (SchemaGroup group : parts) {
         group(schemas);
     }

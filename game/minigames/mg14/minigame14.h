@@ -1,35 +1,106 @@
-// The mech battle as far as the manager and the scene scripts drive it: its
-// state number with the step counter the state requests wait on, the units
-// the scripts create, its two counters and what the script operations
-// asked, each recorded and answered 0. Its stages, units and screens come
-// with the game itself; until then a state's work is done at the first field
-// step in it.
+// The mech battle (mini-game 114): the player's mech against waves of enemy
+// mechs on the current field map. A state machine of sixteen states decides
+// what runs each frame; the battle step runs the state's program, the
+// script threads, the player, the enemy AI and the characters. The object
+// outlives the manager's end requests unless its state is RELEASE, so the
+// field's script can play story events and come back to the battle.
 #pragma once
 
 #include <cstdint>
 
+#include "game/camera_effects/camera_param.h"
 #include "game/minigames/common/minigame_base.h"
 #include "game/minigames/common/script_call_record.h"
 #include "game/minigames/minigame_script_sides.h"
 
+class CharWork;
+struct MG14Actoin;
+class MG14DataTable;
+class MiniGame14Controller;
+class MiniGame14Pause;
+class MiniGame14Title;
+class MiniGame14UIMgr;
+class ScriptScn;
+class ScriptScnThread;
+class MiniGame14;
+
+namespace MG14 {
+class Chr;
+
+// States.
+enum : std::int32_t {
+    NONE = 0, ERROR = 1, TITLE = 2, VIEW_EVENT = 3, PLAY_INIT = 4, PLAY = 5, PLAY_NEXT = 6, PLAY_END = 7,
+    PLAY_EVENT = 8, PLAY_EVENT_END = 9, CLEAR_EVENT = 10, RESULT = 11, GAMEOVER = 12, PAUSE = 13,
+    RETURN_TITLE = 14, RELEASE = 15, kStateCount = 16
+};
+// Difficulties.
+constexpr std::int32_t kNormal = 1;
+constexpr std::int32_t kEasy = 2;
+// Script character ids resolved by the game.
+constexpr std::uint16_t kTargetId = 0xFFFB;
+constexpr std::uint16_t kPilotId = 0xFFE7;
+
+const char* stateName(std::int32_t state);
+// Makes or adopts the field character and binds a battle character to it.
+Chr* createChr(MiniGame14& game, std::int32_t id, const char* key);
+// The hit callback the game puts on script-started effects.
+std::int32_t attackHitCallback(EffectPlayWork* work, ObjectBase* owner, std::uint64_t value);
+std::int32_t onAttackHit(MiniGame14& game, EffectPlayWork* work, ObjectBase* owner, std::uint64_t value);
+void damage(MiniGame14& game, Chr* attacker, const MG14Actoin* row, Chr* defender);
+}  // namespace MG14
+
 class MiniGame14 : public MinigameBase, public MiniGame14Script {
 public:
+    using Program = void (MiniGame14::*)(float dt);
+    static constexpr std::uint32_t kChrCapacity = 64;
     static constexpr std::uint32_t kUnitCapacity = 16;
-    // The state the script's finish asks for: the game may then go.
-    static constexpr std::int32_t kFinishState = 15;
+    static constexpr std::uint32_t kEffectCapacity = 16;
+    static constexpr std::int32_t kFinishState = MG14::RELEASE;
+    static constexpr const char* kScriptPath = "data/scripts/minigame/dat/mg14.dat";
 
-    ~MiniGame14() override = default;
-    // Mg14::init, also on a reused object.
+    MiniGame14();
+    ~MiniGame14() override;
+
+    // Mg14::init: the table, the script, the field's camera and controlled
+    // character saved, the state programs, then the resume.
     void setUp(std::int32_t argument);
     std::int32_t stepField(float dt) override;
+    // onStart: the resume hook.
     void resume() override;
-    void draw() {}
-    void render3D() {}
-    // The release request: true once the game was told to finish.
+    void updateResult(float dt) override;
+    bool isBusy() override;
+    std::uint16_t mapCharId(std::uint16_t id, ScriptThread* thread) override;
+    bool hookEffect(EffectPlayWork* work) override;
+    void draw();
+    void render3D();
+    // The manager's end: true (delete the object) only in RELEASE.
     bool release(bool leavingMap);
-    // The state, its step counter and the two counters.
+    // MiniGame14::release: frees what the object owns, each part once.
+    bool releaseParts();
     void writeFrameState(FrameStateWriter& writer) const;
 
+    // ---- The state machine and the battle ----
+    const char* getStateName() const { return MG14::stateName(state); }
+    std::int32_t judge();
+    MG14::Chr* findTarget(const MG14::Chr& self, float maxDistance, float maxAngleDegrees) const;
+    void removeCharacters(bool enemiesOnly);
+    // "%02d:%02d.%02d" of the remaining time.
+    void timeText(char* out, std::uint32_t capacity) const;
+    bool isBattleRunning() const;
+    void updatePlayer(float dt);
+    void changeEp(MG14::Chr& chr, float amount, bool percent);
+    void changeHeat(MG14::Chr& chr, float amount);
+    // The battle character of a field character id (first in array order).
+    MG14::Chr* findChr(std::uint16_t charId) const;
+    MG14::Chr* findChrOf(const CharWork* chara) const;
+    bool addChr(MG14::Chr* chr);
+    // Saves the state for the pause and enters PAUSE.
+    void openPause();
+    // Registers a state's program (null: none).
+    void setProgram(std::int32_t forState, Program program);
+    bool isEasy() const { return difficulty == MG14::kEasy; }
+
+    // ---- MiniGame14Script: what the scene script reaches ----
     std::int32_t getState() const override { return state; }
     std::int32_t getStepCounter() const override { return stepCounter; }
     bool hasUnit(std::uint16_t unit) const override;
@@ -62,14 +133,66 @@ public:
     std::int32_t scriptOp26(std::uint16_t unit, std::int32_t a, std::int32_t b) override;
     std::int32_t scriptOp27(std::uint16_t unit) override;
 
-    std::int32_t argument = 0;
-    std::int32_t state = 0;
-    std::int32_t stepCounter = 0;
+    // ---- Owned parts, in order of declaration ----
+    ScriptScn* script = nullptr;
+    ScriptScnThread* resultThread = nullptr;
+    ScriptScnThread* stageThread = nullptr;
+    ScriptScnThread* helpThread = nullptr;
+    MG14DataTable* table = nullptr;
+    MiniGame14Controller* controller = nullptr;
+    // The battle camera: the current lock-on target and the follow settings
+    // saved at the resume.
+    MG14::Chr* cameraTarget = nullptr;
+    CameraParam cameraSettings;
+    MiniGame14UIMgr* hud = nullptr;
+    MiniGame14Title* title = nullptr;
+    MiniGame14Pause* pause = nullptr;
+    MG14::Chr* player = nullptr;
+    MG14::Chr** chrs = nullptr;
+    std::uint32_t chrCount = 0;
+    std::int32_t effectIds[kEffectCapacity] = {};
+    std::uint32_t effectCount = 0;
+
+    // ---- The state ----
+    std::int32_t state = MG14::NONE;
+    // The phase inside the state (1000: settled, waiting for the script).
+    std::int32_t stepCounter = 1000;
+    float phaseTimer = 0.0f;
+    std::int32_t savedState = 0;
+    std::int32_t savedPhase = 0;
+    float savedPhaseTimer = 0.0f;
+    float remainingTime = 0.0f;
+    bool battleRunning = false;
+    bool resourcesCreated = false;
+    std::int32_t stageId = 0;
+    float timeLimit = 10.0f;
+    // The stage number the script chose and the wave counter.
     std::int32_t firstCounter = 0;
     std::int32_t secondCounter = 0;
+    std::int32_t difficulty = 0;
+    std::int32_t resultCode = 0;
+    bool hold = false;
+    std::int32_t timeScore = 0;
+    std::int32_t hpScore = 0;
+    std::int32_t totalScore = 0;
+    std::uint16_t savedControlledId = 0xFFFF;
+    CameraParam savedCamera;
+    bool cameraSaved = false;
+    Program programs[MG14::kStateCount] = {};
+
+    // The start argument and what the script side asked that the stage
+    // programs and the script commands answer later.
+    std::int32_t argument = 0;
     std::uint16_t units[kUnitCapacity] = {};
     std::uint32_t unitCount = 0;
     ScriptCallRecord calls;
+
+private:
+    // The least form of a state's program until the stage programs come:
+    // the state settles at its first step.
+    void settleProgram(float dt);
+    void stepThreads(float dt);
+    void stepCameraFacing();
 };
 
 // Installs the mech battle's row (114) in the manager's table.

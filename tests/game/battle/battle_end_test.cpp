@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "game/app/kx3_app_save_areas.h"
+#include "game/battle/link/battle_link_point.h"
 #include "game/battle/vardan_info_manager.h"
 #include "tests/game/battle/battle_fixture.h"
 
@@ -56,6 +57,39 @@ TEST_F(BattleEnd, TheEndRunsItsHookOnceClearsTheFlagsAndTakesEveryFighter) {
     m_battle->finishBattle();
     EXPECT_EQ(m_app.getWork(250), 2);
     EXPECT_TRUE(m_battle->chars.empty());
+}
+
+// "save_battle_bp" keeps the party's points when the battle ends,
+// "restore_battle_bp" gives them to the next battle; both requests end with
+// the battle that was set up, and an end without one leaves them waiting.
+TEST_F(BattleEnd, TheBravePointRequestsEndWithTheBattleThatWasSetUp) {
+    m_app.setFlag(1027);  // room for 5 points
+    m_battle->setupBattle(0, 0);
+    EXPECT_NE(m_app.m_battleStateWord & 0x80u, 0u);
+    m_battle->linkPoint->setBravePoints(0, 4);
+    m_app.m_keepBravePointsRequest = 1;
+    m_battle->endBattle();
+    EXPECT_EQ(m_app.m_keptBravePoints, 4);
+    EXPECT_EQ(m_app.m_keepBravePointsRequest, 0);
+    EXPECT_EQ(m_app.m_battleStateWord & 0x80u, 0u) << "no battle is set up any more";
+
+    // The final release's end, with a request made for a later battle.
+    m_battle->linkPoint->setBravePoints(0, 1);
+    m_app.m_keepBravePointsRequest = 1;
+    m_app.m_restoreBravePointsRequest = 1;
+    m_battle->endBattle();
+    EXPECT_EQ(m_app.m_keptBravePoints, 4);
+    EXPECT_EQ(m_app.m_keepBravePointsRequest, 1);
+    m_app.m_keepBravePointsRequest = 0;
+
+    m_battle->setupBattle(0, 0);
+    EXPECT_EQ(m_battle->linkPoint->getBravePoints(0), 4) << "the kept points restored";
+    m_battle->linkPoint->setBravePoints(0, 2);
+    m_battle->endBattle();
+    EXPECT_EQ(m_app.m_restoreBravePointsRequest, 0);
+    EXPECT_EQ(m_app.m_keptBravePoints, 4) << "nothing asked to keep these";
+    m_battle->setupBattle(0, 0);
+    EXPECT_EQ(m_battle->linkPoint->getBravePoints(0), 2) << "the party's own points, not the kept ones";
 }
 
 TEST_F(BattleEnd, AControllerThatNeverFoughtEndsWithoutFailing) {

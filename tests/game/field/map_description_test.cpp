@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "framework/core/math_helpers.h"
 #include "game/field/field_map.h"
 #include "game/objects/object_work.h"
 #include "tests/test_folder.h"
@@ -311,6 +312,73 @@ TEST(FieldMapObject, FreshDefaults) {
     EXPECT_EQ(field.update(0.016f), 0) << "the step answers the scene result";
     EXPECT_EQ(field.exitScene(), 0);
     EXPECT_EQ(field.exitScene(), 0) << "a second exit finds nothing to release";
+}
+
+}  // namespace
+
+namespace {
+
+// A "MapColor" element with nothing in it gives the set's defaults; the
+// default light lies along the third axis of the rotation (-45, 45, 0) at
+// the length of (0, 10, 0).
+TEST(MapColorDefaults, AnEmptyElementGivesTheDefaultsAndTheTurnedLight) {
+    Element root = OpsTool::skeleton(1);
+    root.children[0].add({"MapColor", {}, {}});
+    FieldMap field(0, nullptr);
+    ASSERT_TRUE(readText(field, OpsTool::writeDocument(root)));
+    ASSERT_EQ(field.getEnvironment().colorSets.count(), 1u);
+    const MapColorSet& set = field.getEnvironment().colorSets[0];
+    struct Case {
+        const char* name;
+        float value;
+        float expected;
+    };
+    const Case cases[] = {
+        {"fog rate", set.fogRate, 0.0f},          {"fog far", set.fogFar, 1000.0f},
+        {"fog factor", set.fogInvRange, 0.001f},  {"height bias", set.fogHeightDepthBias, 1.0f},
+        {"height cam rate", set.fogHeightCamRate, 1.0f}, {"image speed z", set.fogImageSpeedZ, 0.05f},
+        {"image scale", set.fogImageScale, 0.05f}, {"shadow", set.shadowDensity, 1.0f},
+        {"ssao radius", set.ssaoRadius, 1.5f},    {"ssao dist", set.ssaoDist, 30.0f},
+        {"bloom threshold", set.bloomThreshold, 0.6f}, {"bloom gamma", set.bloomGamma, 1.0f},
+        {"godray green", set.godrayColor[1], 1.0f}, {"godray intensity", set.godrayIntensity, 0.0f},
+        {"axis y", set.hsAmbientAxis[1], 10.0f},  {"sky alpha", set.hsAmbientSky[3], 1.0f},
+        {"ground red", set.hsAmbientGnd[0], set.ambient[0]}, {"filter alpha", set.filterColor[3], 0.0f},
+        {"ambient", set.ambient[2], 0.55f},       {"light colour", set.lightColor[0], 0.55f},
+        {"chr light", set.chrLightDirection[2], 0.0f}, {"rotation x", set.lightRotation[0], -45.0f},
+        {"rotation y", set.lightRotation[1], 45.0f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(c.value, c.expected) << c.name;
+    }
+    EXPECT_EQ(set.timeType, -1);
+    EXPECT_EQ(set.nodeFlags.count(), 0u);
+    Zizuz::Math::Matrix4 turn;
+    ::eulerToMatrix4(turn, -45.0f * 0.017453292f, 45.0f * 0.017453292f, 0.0f);
+    const Zizuz::Math::Vector4 axis = turn.getCol(2);
+    for (int n = 0; n < 3; ++n) {
+        EXPECT_NEAR(set.lightDirection[n], 10.0f * axis[n], 1e-4f) << n;
+    }
+    EXPECT_GT(set.lightDirection[1], 0.0f) << "the light stands above";
+}
+
+// Node flags the set owns are freed by the reset (AddressSanitizer watches);
+// a buffer it only borrows is dropped and left as it was.
+TEST(MapColorDefaults, TheResetEmptiesOwnedAndBorrowedNodeFlags) {
+    MapColorSet owned;
+    ASSERT_EQ(owned.nodeFlags.pushBack(NodeFlagEntry{"_night", 1}), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(owned.nodeFlags.pushBack(NodeFlagEntry{"_rain", 0}), Zizuz::ZE_RESULT_NO_ERROR);
+    owned.fogNear = 7.0f;
+    owned.reset();
+    EXPECT_EQ(owned.nodeFlags.count(), 0u);
+    EXPECT_FLOAT_EQ(owned.fogNear, 0.0f);
+
+    NodeFlagEntry borrowed[1] = {{"_dawn", 1}};
+    MapColorSet lent;
+    lent.nodeFlags.adopt(borrowed, 1u | Zizuz::PArray<NodeFlagEntry>::kNotOwned);
+    lent.reset();
+    EXPECT_EQ(lent.nodeFlags.count(), 0u);
+    EXPECT_TRUE(lent.nodeFlags.isOwned());
+    EXPECT_STREQ(borrowed[0].name, "_dawn");
 }
 
 }  // namespace
