@@ -85,6 +85,8 @@ public:
     std::int32_t firstWidth = 0, gap1 = 0, gap2 = 0, gap3 = 0, gap4 = 0, groupPitch = 0;
     // Seconds before the next input is taken.
     float inputWait = 0.0f;
+    // The window's first entry under the arrangement's name.
+    std::int16_t topIndex() const { return top; }
 
 private:
     std::int32_t count() const { return static_cast<std::int32_t>(entries.count()); }

@@ -132,6 +132,13 @@ public:
     std::uint8_t needsRefresh = 0;
     std::int32_t noticeIcon = 0;
     float clock = 0.0f;
+    // The flip, the prompts and the header sheet under the setters' names.
+    const LerpedValue<float>& pageProgress() const { return flipProgress; }
+    const LerpedValue<float>& tabProgress() const { return flipFlash; }
+    float slideScale() const { return flipDirection; }
+    float indicatorAlpha() const { return promptAlpha; }
+    std::uint8_t indicatorsOn() const { return promptShown; }
+    Zizuz::PRendering::PTexture2D* headerTexture() const { return backSheet; }
 
 private:
     void build();

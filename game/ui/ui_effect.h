@@ -60,6 +60,8 @@ public:
     KX3EffectData* getEffectFile() const { return effectFile; }
     KX3EffectData* getAltFile() const { return altFile; }
     bool isScreenMode() const { return screenMode != 0; }
+    // A screen play keeps to the widget's place and scale.
+    bool followItem() const { return isScreenMode(); }
     std::int32_t getPlayIndex() const { return playIndex; }
     // The widget's world point and scale as a world play takes them.
     Vector3 getEffectPosition() const;

@@ -105,4 +105,6 @@ public:
     std::int32_t spareIndex = -1;
     std::int32_t spareValue = 0;
     float spareScale = 1.0f;
+    UI_ListMenu& listMenu() { return menu; }
+    const UI_ListMenu& listMenu() const { return menu; }
 };

@@ -60,6 +60,9 @@ public:
     std::int16_t replayEntry = -1;
     float pulse = 0.0f;
     float glowColour[4] = {};
+    // The glow clock and the replayed entry under the update's names.
+    float glowTime() const { return pulse; }
+    std::int16_t voiceRow() const { return replayEntry; }
 
 private:
     void emptyRecord(Image& image);
