@@ -630,13 +630,12 @@ void UIItem_ExtraOrderInfo::drawTitle(const MagicRow* shown, float x, float y, f
     if (m_texture != nullptr) {
         const float tw = UIDraw::textureWidth(m_texture);
         const float th = UIDraw::textureHeight(m_texture);
-        (void)UIDraw::textureRect(m_texture, x - 24.0f, y + 28.0f, x - 24.0f + 528.0f, y + 36.0f, 720.0f / tw,
+        (void)UIDraw::textureRect(m_texture, x - 24.0f, y + 28.0f, x - 24.0f + 1.25f * width, y + 36.0f, 720.0f / tw,
                                   992.0f / th, 1232.0f / tw, 1000.0f / th, 0.0f, colour, nullptr, nullptr, 0);
     }
 }
 
-void UIItem_ExtraOrderInfo::drawHelp(const MagicRow* shown, float x, float y, float width,
-                                            const float* colour) {
+void UIItem_ExtraOrderInfo::drawHelp(const MagicRow* shown, float x, float y, float width, const float* colour) {
     KX3App* app = getApp();
     const ItemManager* items = app != nullptr ? app->getItemManager() : nullptr;
     if (shown == nullptr || items == nullptr) {

@@ -116,8 +116,10 @@ public:
     LerpedValue<float> m_scroll;
 
 private:
-    void drawRow(float x, float y, const ExtraOrderEntry& entry, bool firstOfGroup, float fontSize, float rowWidth,
-                 float rowHeight, const float* colour);
+    // One row at (x, y): the first row of a group shows the icon and marks,
+    // the later ones the connector; the text squeezed into the width.
+    void drawRow(float x, float y, const ExtraOrderEntry& entry, bool first, float textSize, float width,
+                 float iconSize, const float* colour);
     void setTop(float top);
 };
 
