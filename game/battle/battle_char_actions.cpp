@@ -184,6 +184,13 @@ BattleTargetedAction* BattleCharWork::addTargetedAction(const MagicData& action,
     return entry;
 }
 
+void BattleCharWork::clearTargetedActions() {
+    for (BattleTargetedAction* entry : targetedActions) {
+        delete entry;
+    }
+    (void)targetedActions.reset();
+}
+
 BattleTargetedAction* BattleCharWork::findTargetedAction(const BattleCharWork* source, bool skipUsed,
                                                          bool skipFinished) const {
     for (BattleTargetedAction* entry : targetedActions) {

@@ -39,10 +39,7 @@ BattleCharWork::BattleCharWork(BattleProc* battle) : battle(battle) {
 
 BattleCharWork::~BattleCharWork() {
     release();
-    for (BattleTargetedAction* entry : targetedActions) {
-        delete entry;
-    }
-    (void)targetedActions.reset();
+    clearTargetedActions();
 }
 
 void BattleCharWork::release() {

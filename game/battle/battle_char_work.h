@@ -486,6 +486,8 @@ public:
     // party or for an action of effect 222.
     BattleTargetedAction* addTargetedAction(const MagicData& action, BattleCharWork* source);
     BattleTargetedAction* findTargetedAction(const BattleCharWork* source, bool skipUsed, bool skipFinished) const;
+    // Every kept action deleted: a turn's start forgets the last turn's.
+    void clearTargetedActions();
     // The first equipment slot holding the item (itemId 0 or above) or else
     // an item with the effect kind; slots whose once-only effect is spent
     // are passed over with skipSpent. The slot (-1 none) and its item row.

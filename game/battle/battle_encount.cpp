@@ -54,8 +54,8 @@ void BattleEncount::copyFrom(const std::uint8_t* setHeader, const char (*monster
     nameCount = monsterCount < kNames ? monsterCount : kNames;
     for (std::uint32_t n = 0; n < nameCount; ++n) {
         const std::size_t length = strnlen(monsters[n], kNameLength);
-        std::memcpy(names[n], monsters[n], length);
-        names[n][length] = '\0';
+        std::memcpy(monsterNames[n], monsters[n], length);
+        monsterNames[n][length] = '\0';
     }
 }
 

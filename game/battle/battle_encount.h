@@ -37,7 +37,8 @@ struct BattleEncount {
     std::uint32_t value = 0;
     // The battle script's name: the set's 32 bytes need not end in NUL.
     char scriptName[kScriptNameLength + 1] = {};
-    char names[kNames][kNameLength + 1] = {};
+    // The monster model names drawn for the group.
+    char monsterNames[kNames][kNameLength + 1] = {};
     std::uint32_t nameCount = 0;
 
     // The record from a battle set's 92-byte header and the monsters drawn

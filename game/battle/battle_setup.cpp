@@ -215,6 +215,7 @@ void BattleProc::setupBattle(std::int32_t kind, std::int32_t option) {
     if (braveOrder != nullptr) {
         braveOrder->init(this);
     }
+    missionTracker.reset();
 
     // Step 13: the escape rate of the kind.
     if (encounter < std::size(kKinds)) {
@@ -342,7 +343,8 @@ void BattleProc::setupBattle(std::int32_t kind, std::int32_t option) {
         targetLineMgr->resetTargetLines();
         targetLineMgr->show();
     }
-    quickStage = 0;
+    // A battle left during a quick display gives the next one none of it.
+    resetQuickDisplay();
     if (view != nullptr) {
         view->reset();
     }

@@ -16,6 +16,7 @@
 #include "game/battle/battle_proc.h"
 #include "game/battle/hud/battle_view.h"
 #include "game/battle/result/battle_result_manager.h"
+#include "game/battle/result/battle_turn_counter.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/field/char_work.h"
@@ -44,6 +45,8 @@ constexpr std::uint16_t kAdvantageBonus = 18;
 constexpr std::uint16_t kStartBonus = 9;
 constexpr std::uint16_t kChainBonus = 3;
 constexpr std::uint16_t kStartBonusFlags[] = {818, 819, 820, 821, 822, 823};
+// The mission condition an advantageous start reports for the leader.
+constexpr std::uint32_t kStartMissionCondition = 5;
 
 bool fadeSettled(const UIItem* sheet) {
     return sheet == nullptr || sheet->getColorValue().current.getW() == sheet->getColorValue().target.getW();
@@ -244,6 +247,10 @@ void BattleProc::updateStartState(float dt) {
             }
             if (encountKind >= 1 && encountKind <= 3) {
                 (void)resultManager->getTacticalPoint(kAdvantageBonus);
+                if (fieldMap != nullptr && fieldMap->m_restoreFromSave == 0) {
+                    missionTracker.checkMissionCondition(kStartMissionCondition, fieldMap->getPlayerChrId(),
+                                                         MissionTracker::kNone);
+                }
             }
         }
         phaseTime = 1.0f;
@@ -253,6 +260,10 @@ void BattleProc::updateStartState(float dt) {
                     c->chara->setPosition(Vector3(10000.0f, 0.0f, 0.0f));
                 }
             }
+        }
+        for (BattleCharWork* c : chars) {
+            c->formName[0] = '\0';
+            c->placeFollower();
         }
         fadeSheet(fadeSprite, 0.0f, kStartFadeOut);
         phaseStep = 2;
@@ -360,6 +371,10 @@ void BattleProc::updateStartState(float dt) {
         }
         if (resultManager != nullptr) {
             resultManager->turnCount = 0;
+        }
+        // The badge counts from 0 again; the limit a script gave it stays.
+        if (turnCounter != nullptr) {
+            turnCounter->setTurn(0);
         }
         enterState(2);
         phaseTime = 0.0f;

@@ -15,12 +15,14 @@
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_master_quartz.h"
 #include "game/battle/battle_proc.h"
+#include "game/battle/hud/battle_assist_char.h"
 #include "game/battle/hud/battle_help.h"
 #include "game/battle/hud/battle_popup.h"
 #include "game/battle/hud/battle_target_info.h"
 #include "game/battle/hud/battle_view.h"
 #include "game/battle/link/battle_link_mgr.h"
 #include "game/battle/result/battle_result_manager.h"
+#include "game/battle/result/battle_turn_counter.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
@@ -56,6 +58,15 @@ constexpr float kObjectTintTime = 0.5f;
 constexpr std::int32_t kTurnApGain = 1;
 constexpr std::int32_t kFieldScriptCall = 1;
 constexpr std::int32_t kTurnStartTick = 5;
+constexpr std::int32_t kOwnTurnTick = 0;
+constexpr std::int32_t kActionPassTick = 3;
+// The marks of the last turn's action a turn's start clears: the work
+// flags and, of the action marks, the pending reflections 0x1, 0x2 and 0x8
+// and the marks 0x20 and 0x40.
+constexpr std::uint32_t kTurnWorkMarks = 0x4c0u | 0x20u;
+constexpr std::uint32_t kTurnActionMarks = 0x1u | 0x2u | 0x8u | 0x20u | 0x40u;
+// An actor in one of these tasks goes on with the task queued for it.
+constexpr std::uint8_t kQueuedTaskIds[] = {75, 5, 6};
 // The master-quartz kinds of a turn's start: CP, EP, then HP in percent.
 constexpr std::int32_t kTurnCpKind = 2;
 constexpr std::int32_t kTurnEpKind = 10;
@@ -149,6 +160,11 @@ void BattleProc::startTurn(bool bonus) {
         }
         if (bonus) {
             continue;
+        }
+        // A vanished fighter has no turn of its own to count its vanish
+        // down: every full turn's start does.
+        if (c->magicWork != nullptr && (c->magicWork->getConditionFlags(false) & COND_VANISH) != 0) {
+            c->magicWork->tickConditions(c, kOwnTurnTick, COND_VANISH, false);
         }
         const bool canAct = !c->isIncapacitated(true);
         if (canAct) {
@@ -260,6 +276,9 @@ void BattleProc::applyTurnResult(std::int32_t code, bool bonus) {
             Zizuz::logPrintf(2, "nextAttacker chrid:%d\n", static_cast<int>(next->getCharId()));
             ++next->ownTurnCount;
         }
+        if (turnCounter != nullptr && resultManager != nullptr) {
+            turnCounter->setTurn(resultManager->turnCount);
+        }
         if (view != nullptr) {
             view->stateByte = 0;
             view->resetLookTargets();
@@ -312,7 +331,14 @@ void BattleProc::beginActorTurn(bool bonus) {
         Zizuz::logPrintf(2, "nextTurn(%s)(Turn:%d)-------------------------------------------------\n",
                          fighterName(actor), static_cast<int>(turns));
         for (BattleCharWork* c : chars) {
-            c->workFlags &= ~(0x4c0u | 0x20u);
+            c->workFlags &= ~kTurnWorkMarks;
+            c->costFlags &= ~kTurnActionMarks;
+            c->clearTargetedActions();
+            c->route.clear();
+            // A fighter off the field keeps where it will come back to.
+            if (!c->isParked()) {
+                c->storedPos = Zizuz::Math::Vector3(10000.0f, 0.0f, 0.0f);
+            }
             c->turnValue = 0;
             c->turnWord = 0;
             if (c->aiWork != nullptr) {
@@ -341,10 +367,24 @@ void BattleProc::beginActorTurn(bool bonus) {
     if (turnChainRecord != nullptr) {
         *turnChainRecord = TurnChainRecord();
     }
+    if (actor != nullptr && actor->magicWork != nullptr) {
+        actor->magicWork->tickConditions(actor, kActionPassTick, 0, false);
+        actor->magicWork->tickConditions(actor, kActionPassTick, 0, true);
+    }
     commandStep = -1;
+    if (resultManager != nullptr) {
+        resultManager->setWinner(actor != nullptr && !actor->isEnemy() ? actor : nullptr);
+    }
     if (actor == nullptr) {
         enterState(4);
         return;
+    }
+    for (const std::uint8_t task : kQueuedTaskIds) {
+        if (actor->taskId == task) {
+            actor->startNextTask();
+            enterState(4);
+            return;
+        }
     }
     const std::uint32_t first = actor->magicWork != nullptr ? actor->magicWork->getConditionFlags(false) : 0;
     const std::uint32_t second = actor->magicWork != nullptr ? actor->magicWork->getCond2Flags() : 0;
@@ -394,6 +434,9 @@ void BattleProc::updateTurnCycle(float dt) {
         }
         return;
     case 5: {
+        if (turnCounter != nullptr && resultManager != nullptr) {
+            turnCounter->warnColour(resultManager->turnCount);
+        }
         const std::int32_t mode = view != nullptr ? view->mode : -1;
         if (mode != 4 && mode != -1) {
             return;
@@ -494,7 +537,10 @@ void BattleProc::updateTurnCycle(float dt) {
         return;
     }
     case 10:
-        phaseStep = 9;
+        // The assist character's appearance plays out first.
+        if (assistChar == nullptr || assistChar->state == 0) {
+            phaseStep = 9;
+        }
         return;
     default:
         return;

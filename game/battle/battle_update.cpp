@@ -14,10 +14,12 @@
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_map_gimmick.h"
 #include "game/battle/battle_proc.h"
+#include "game/battle/hud/battle_target_info.h"
 #include "game/battle/hud/battle_view.h"
 #include "game/battle/hud/ui_item_btl_press_cmd.h"
 #include "game/battle/result/battle_result_manager.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
+#include "game/draw/font_mgr.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/ui/ui_item.h"
@@ -37,6 +39,20 @@ constexpr std::uint16_t kScriptedCharLast = 1998;
 constexpr std::int32_t kScriptedBattleItems[] = {1, 12, 16, 19, 25};
 constexpr std::int32_t kUiItemCount = 32;
 constexpr float kBattleProfileColour[3] = {0.9f, 0.3f, 0.3f};
+// The HUD's text runs at 79 % of the full width, the half width derived.
+constexpr std::int32_t kBattleFullPitch = 79;
+// Target kinds whose aim frames the whole field: the aim's own camera
+// (mode 5) is not asked for them.
+constexpr std::uint8_t kFieldWideTargetKinds[] = {14, 15, 16, 17, 18, 20, 29, 31, 32, 53};
+
+bool aimsAtWholeField(std::uint8_t kind) {
+    for (const std::uint8_t wide : kFieldWideTargetKinds) {
+        if (wide == kind) {
+            return true;
+        }
+    }
+    return false;
+}
 
 constexpr std::uint16_t kPassedTurnAction = 4;
 
@@ -175,6 +191,8 @@ std::int32_t BattleProc::update(float dt) {
     scriptThread.update(fieldTime);
     stepThreads(aniThreadsA, 4, fieldTime);
     stepThreads(aniThreadsB, 4, fieldTime);
+    // The blows the scripts queued land before the fighters move on.
+    flushRequestQueue();
     {
         const BattleProfileScope charScope("___Battle_Chr");
         updateChars(fieldTime);
@@ -185,6 +203,9 @@ std::int32_t BattleProc::update(float dt) {
         view->update(fieldMapTime);
     }
     (void)updateBgm(false, false);
+    if (app != nullptr) {
+        app->getFontMgr().setFixedPitch(kBattleFullPitch, -1);
+    }
     if ((battleFlags & kAutoBattle) != 0 && ui != nullptr) {
         for (std::int32_t item = 0; item < kUiItemCount; ++item) {
             UIItem* widget = ui->getItem(item);
@@ -273,8 +294,15 @@ void BattleProc::chooseViewMode() {
             }
         } else if (commandStep >= 3 && commandStep <= 10) {
             view->setMode(14);
-        } else if (commandStep == 23 && getCurrentActor() != nullptr && mode != 6 && mode != 7) {
-            view->setMode(5);
+        } else if (commandStep == 23 && getCurrentActor() != nullptr) {
+            const BattleCharWork* actor = getCurrentActor();
+            if (targetInfo != nullptr &&
+                (targetInfo->state == BattleTargetInfo::kDetail || targetInfo->state == BattleTargetInfo::kBusy)) {
+                view->setMode(13);
+            } else if ((actor->magicWork == nullptr || !aimsAtWholeField(actor->magicWork->action.targetKind())) &&
+                       mode != 6 && mode != 7) {
+                view->setMode(5);
+            }
         }
         return;
     case 4:

@@ -101,6 +101,11 @@ void BattleProc::nextBattle(bool restart) {
     if (popup != nullptr) {
         popup->clearAll();
     }
+    if (requestQueue != nullptr) {
+        (void)requestQueue->reset();
+    }
+    // The wave's own blocks of the support swap and the dead task.
+    battleFlags2 = 0;
 
     // Step 4: no fighter keeps an action of the last wave.
     for (BattleCharWork* c : chars) {
@@ -245,8 +250,8 @@ void BattleProc::createWaveMonsters(const BattleEncount& group) {
     for (std::uint32_t i = 0; i < group.nameCount; ++i) {
         const float size = waveIndex == 0 && i == 0 && fieldMap != nullptr ? fieldMap->m_enemySize : -1.0f;
         static constexpr float kOrigin[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        BattleCharWork* c = spawnChar(static_cast<std::uint16_t>(kFirstWaveId + i), group.names[i], kOrigin, 0.0f, -1,
-                                      nullptr, size);
+        BattleCharWork* c = spawnChar(static_cast<std::uint16_t>(kFirstWaveId + i), group.monsterNames[i], kOrigin,
+                                      0.0f, -1, nullptr, size);
         if (c == nullptr) {
             continue;
         }

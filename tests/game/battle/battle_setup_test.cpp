@@ -267,4 +267,28 @@ TEST_F(BattleSetup, ABackAttackLeadsWithAMemberWhoCanActAndBreaksTheLinks) {
     EXPECT_TRUE(logged(1, "no party member can act"));
 }
 
+// What the last battle left is not the next one's: the mission tracker's
+// events and a quick display under way (its requester, its delay and the
+// application's quick-display bit).
+TEST_F(BattleSetup, ANewBattleStartsWithoutTheLastOnesMissionEventsAndQuickDisplay) {
+    encounter({0});
+    m_battle->setupBattle(0, 0);
+    BattleCharWork* requester = m_battle->partyChars[0];
+    m_battle->missionTracker.countEvent(3, 1, 0xFFFF);
+    m_battle->requestQuickDisplay(requester, 0.5f);
+    m_battle->startQuickDisplay();
+    ASSERT_EQ(m_battle->quickStage, 2);
+    ASSERT_NE(m_app.getStateFlags() & BattleProc::kQuickDisplayBit, 0u);
+
+    // Set up again without the end of the battle between (which would
+    // reset both itself).
+    encounter({0});
+    m_battle->setupBattle(0, 0);
+    EXPECT_EQ(m_battle->missionTracker.count(3), 0u);
+    EXPECT_EQ(m_battle->quickStage, 0);
+    EXPECT_EQ(m_battle->quickRequester, nullptr) << "not a fighter of the last battle";
+    EXPECT_EQ(m_battle->quickDelay, -1.0f);
+    EXPECT_EQ(m_app.getStateFlags() & BattleProc::kQuickDisplayBit, 0u);
+}
+
 }  // namespace

@@ -11,6 +11,8 @@
 #include "game/battle/battle_magic.h"
 #include "game/battle/hud/battle_view.h"
 #include "game/battle/result/battle_result_manager.h"
+#include "game/battle/result/battle_turn_counter.h"
+#include "game/field/field_map.h"
 #include "game/ui/ui_item.h"
 
 namespace {
@@ -245,6 +247,52 @@ TEST_F(BattleStates, TheBattlesFrameAndItsFightersAreTimedUnderTheirOwnProfilerS
         EXPECT_FALSE(scope->m_open) << name;
         EXPECT_GT(scope->m_validSamples, 0u) << name;
     }
+}
+
+// The start's first frame: every fighter's form name is cleared; a first
+// strike, an advantage or a surprise reports the leader's mission
+// condition 5 unless the field restores a save.
+TEST_F(BattleStates, TheStartsFirstFrameClearsFormNamesAndReportsAnAdvantageousStart) {
+    struct Case {
+        std::int32_t kind;
+        bool restoring;
+        std::uint32_t reports;
+    };
+    for (const Case& c : {Case{0, false, 0}, Case{1, false, 1}, Case{3, false, 1}, Case{2, true, 0},
+                          Case{4, false, 0}}) {
+        SCOPED_TRACE(c.kind);
+        encounter({0});
+        m_battle->setupBattle(c.kind, 0);
+        m_battle->missionTracker.reset();
+        m_field->m_restoreFromSave = c.restoring ? 1 : 0;
+        for (BattleCharWork* f : m_battle->chars) {
+            std::strcpy(f->formName, "_b");
+        }
+        ASSERT_EQ(frame(), 1);
+        EXPECT_EQ(m_battle->missionTracker.reports(5), c.reports);
+        for (const BattleCharWork* f : m_battle->chars) {
+            EXPECT_STREQ(f->formName, "");
+        }
+        m_field->m_restoreFromSave = 0;
+        m_battle->finishBattle();
+    }
+}
+
+// The start's last step counts the turn badge from 0 again: a limit the
+// battle's script gave the badge stays.
+TEST_F(BattleStates, TheStartsEndCountsTheTurnBadgeFromZeroKeepingItsLimit) {
+    encounter({0});
+    m_battle->setupBattle(0, 0);
+    BattleTurnCounter* badge = m_battle->turnCounter;
+    ASSERT_NE(badge, nullptr);
+    badge->setLimit(5);
+    badge->show();
+    badge->setTurn(3);
+    m_battle->phaseStep = 8;
+    ASSERT_EQ(m_battle->runStateMachine(kStateFrame), 1);
+    ASSERT_EQ(m_battle->phase, 2);
+    EXPECT_EQ(badge->shownValue(), 0);
+    EXPECT_EQ(badge->limit, 5);
 }
 
 }  // namespace

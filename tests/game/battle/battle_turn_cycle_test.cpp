@@ -2,13 +2,19 @@
 // codes and the states they lead to, the next actor with its trace lines,
 // the charging turn, the bonus turn, the turn hooks of the battle script and
 // of the field's battle system script, battle 104's tutorial, the queue
-// of script calls and the chain battle's tutorial it runs.
+// of script calls and the chain battle's tutorial it runs; what an actor's
+// turn clears of the last one, the queued tasks that go straight to their
+// action, the turn badge and the wait for the assist character.
 #include "tests/game/battle/battle_setup_fixture.h"
 
 #include "game/battle/battle_ai_work.h"
 #include "game/battle/battle_magic.h"
+#include "game/battle/hud/battle_assist_char.h"
+#include "game/battle/hud/battle_target_info.h"
 #include "game/battle/hud/battle_view.h"
 #include "game/battle/result/battle_result_manager.h"
+#include "game/battle/result/battle_turn_counter.h"
+#include "game/field/char_work.h"
 #include "game/ui/ui_item.h"
 
 #include <string>
@@ -310,6 +316,172 @@ TEST_F(TurnCycle, AnActorTakenOffTheBarDuringItsTurnStaysOffWhenItPasses) {
     }
     EXPECT_EQ(m_battle->phase, 2) << "the turn was passed";
     EXPECT_EQ(m_battle->atManager->getDelay(actor, false), -1) << "not put back on the bar";
+}
+
+// An action's marks, the actions kept against a fighter, its route and its
+// stored place belong to one turn: the next actor's turn starts without
+// them (a fighter off the field keeps where it comes back to). The actor's
+// per-action conditions count one pass, and the result manager keeps the
+// actor unless it is an enemy.
+TEST_F(TurnCycle, AnActorsTurnBeginsWithoutWhatTheLastTurnLeftOnTheFighters) {
+    BattleCharWork* actor = member(0);
+    BattleCharWork* parked = member(1);
+    BattleCharWork* enemy = nullptr;
+    for (BattleCharWork* c : m_battle->chars) {
+        enemy = enemy == nullptr && c->isEnemy() ? c : enemy;
+    }
+    ASSERT_NE(enemy, nullptr);
+    MagicData action;
+    action.clear();
+    action.id = 100;
+    const auto leaveTurn = [&] {
+        for (BattleCharWork* c : m_battle->chars) {
+            c->costFlags = 0x7F;
+            (void)c->addTargetedAction(action, actor);
+            ASSERT_TRUE(c->route.push(BattleRoutePoint{1.0f, 0.0f, 1.0f, 0.0f}));
+            c->storedPos = Zizuz::Math::Vector3(1.0f, 2.0f, 3.0f);
+        }
+        ASSERT_NE(enemy->targetedActions.count(), 0u);
+    };
+    parked->chara->setPosition(Zizuz::Math::Vector3(10000.0f, 0.0f, 0.0f));
+    ConditionSlot& pass = actor->magicWork->conditions[0];
+    pass.kind = COND_POISON;
+    pass.active = 1;
+    pass.countMode = 3;
+    pass.turns = 3;
+    ConditionSlot& other = enemy->magicWork->conditions[0];
+    other = pass;
+
+    struct Case {
+        const char* what;
+        BattleCharWork* actor;
+        BattleCharWork* recorded;
+    };
+    for (const Case& c : {Case{"a party actor", actor, actor}, Case{"an enemy actor", enemy, nullptr}}) {
+        SCOPED_TRACE(c.what);
+        leaveTurn();
+        m_battle->atManager->currentActor = c.actor;
+        m_battle->resultManager->setWinner(parked);
+        m_battle->beginActorTurn(false);
+        for (const BattleCharWork* f : m_battle->chars) {
+            EXPECT_EQ(f->costFlags, 0x14u) << "only the reflection mark 0x4 and 0x10 stay";
+            EXPECT_EQ(f->targetedActions.count(), 0u);
+            EXPECT_TRUE(f->route.empty());
+            EXPECT_EQ(f->storedPos.getX(), f == parked ? 1.0f : 10000.0f);
+        }
+        EXPECT_EQ(m_battle->resultManager->getWinner(), c.recorded);
+    }
+    EXPECT_EQ(pass.turns, 2) << "the party actor's own pass";
+    EXPECT_EQ(other.turns, 2) << "the enemy's, on its turn";
+}
+
+TEST_F(TurnCycle, AnActorInAQueuedTaskGoesOnWithItInsteadOfTheCommandInput) {
+    BattleCharWork* actor = member(0);
+    ASSERT_FALSE(actor->isEnemy());
+    actor->stateFlags |= BattleCharWork::kPartyMark;
+    m_battle->autoMode = 0;
+    struct Case {
+        std::uint8_t task;
+        std::int32_t state;
+    };
+    for (const Case& c : {Case{75, 4}, Case{5, 4}, Case{6, 4}, Case{BattleCharWork::kNoTask, 3}}) {
+        SCOPED_TRACE(static_cast<int>(c.task));
+        m_battle->enterState(2);
+        m_battle->atManager->currentActor = actor;
+        actor->taskId = c.task;
+        actor->nextTaskId = 0;
+        m_battle->beginActorTurn(false);
+        EXPECT_EQ(m_battle->phase, c.state);
+        if (c.state == 4) {
+            EXPECT_EQ(actor->taskId, 0) << "its queued task runs";
+            EXPECT_EQ(actor->nextTaskId, BattleCharWork::kNoTask);
+        } else {
+            EXPECT_EQ(actor->nextTaskId, 0) << "a commanded actor keeps its queue";
+        }
+    }
+}
+
+TEST_F(TurnCycle, TheTurnBadgeShowsTheCountOnceTheNextActorIsNamed) {
+    BattleTurnCounter* badge = m_battle->turnCounter;
+    ASSERT_NE(badge, nullptr);
+    badge->setLimit(10);
+    badge->show();
+    m_battle->atManager->currentActor = member(0);
+    m_battle->resultManager->turnCount = 3;
+    m_battle->enterState(2);
+    m_battle->phaseStep = 4;
+    m_battle->applyTurnResult(1, false);
+    EXPECT_EQ(m_battle->resultManager->turnCount, 4);
+    EXPECT_EQ(badge->shownValue(), 4);
+}
+
+TEST_F(TurnCycle, AnAssistCharactersAppearanceHoldsTheTurnUntilItIsOver) {
+    ASSERT_NE(m_battle->assistChar, nullptr);
+    m_battle->enterState(2);
+    m_battle->phaseStep = 10;
+    m_battle->assistChar->state = 1;
+    for (int n = 0; n < 5; ++n) {
+        ASSERT_EQ(m_battle->runStateMachine(kTurnFrame), 1);
+        EXPECT_EQ(m_battle->phaseStep, 10);
+    }
+    m_battle->assistChar->state = 0;
+    ASSERT_EQ(m_battle->runStateMachine(kTurnFrame), 1);
+    EXPECT_EQ(m_battle->phaseStep, 9);
+}
+
+// A blow a script queued lands in the battle's next frame; requests of
+// other kinds are dropped with it.
+TEST_F(TurnCycle, AQueuedBlowLandsInTheNextFrame) {
+    BattleCharWork* actor = member(0);
+    BattleCharWork* struck = nullptr;
+    for (BattleCharWork* c : m_battle->chars) {
+        struck = struck == nullptr && c->isEnemy() ? c : struck;
+    }
+    ASSERT_NE(struck, nullptr);
+    ASSERT_NE(m_battle->requestQueue, nullptr);
+    MagicData& action = actor->magicWork->action;
+    action.clear();
+    action.id = 100;
+    action.category = 1;
+    action.flags = 0x80;  // a sure hit
+    action.effects[0].type = 1;
+    action.effects[0].values[0] = 100;
+    actor->status.str = 40;
+    struck->status.def = 0;
+    struck->status.hp = struck->status.maxHp = 1000;
+    m_battle->queueRequest(7, actor, struck);
+    m_battle->queueRequest(2, actor, struck);
+    ASSERT_EQ(m_battle->update(kTurnFrame), 1);
+    EXPECT_LT(struck->status.hp, 1000);
+    EXPECT_EQ(m_battle->requestQueue->count(), 0u);
+    const std::int32_t hp = struck->status.hp;
+    ASSERT_EQ(m_battle->update(kTurnFrame), 1);
+    EXPECT_EQ(struck->status.hp, hp) << "once";
+}
+
+// While the player aims (stage 23) the view takes the aim's camera, not
+// for an action that frames the whole field, and the detail page of the
+// target information has a camera of its own.
+TEST_F(TurnCycle, TheAimsCameraFollowsTheActionsTargetKindAndTheInformationPage) {
+    BattleCharWork* actor = member(0);
+    m_battle->atManager->currentActor = actor;
+    m_battle->phase = 3;
+    m_battle->commandStep = 23;
+    struct Case {
+        std::uint8_t targetKind;
+        std::int32_t infoState;
+        std::int32_t mode;
+    };
+    for (const Case& c : {Case{1, 0, 5}, Case{14, 0, 0}, Case{53, 0, 0}, Case{29, 0, 0}, Case{1, 2, 13},
+                          Case{14, 3, 13}, Case{1, 1, 5}}) {
+        SCOPED_TRACE(static_cast<int>(c.targetKind) * 10 + c.infoState);
+        m_battle->view->setMode(0);
+        actor->magicWork->action.targetKind() = c.targetKind;
+        m_battle->targetInfo->state = c.infoState;
+        m_battle->chooseViewMode();
+        EXPECT_EQ(m_battle->view->mode, c.mode);
+    }
+    m_battle->targetInfo->state = 0;
 }
 
 }  // namespace

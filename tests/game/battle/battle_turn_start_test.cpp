@@ -100,4 +100,27 @@ TEST_F(TurnStart, EveryFighterOnTheFieldStartsTheTurnWithAFreshBreakRollAndNoKep
     }
 }
 
+// A vanished fighter takes no turn of its own: every full turn's start
+// counts its vanish down (and nothing else of its conditions); a bonus
+// turn counts nothing.
+TEST_F(TurnStart, AFullTurnsStartCountsAVanishDown) {
+    quartzEffects(0, kMain, {});
+    BattleCharWork* f = member(1, kMain);
+    const auto give = [&](std::uint32_t n, std::uint32_t kind) -> ConditionSlot& {
+        ConditionSlot& slot = f->magicWork->conditions[n];
+        slot.kind = kind;
+        slot.active = 1;
+        slot.countMode = 0;
+        slot.turns = 3;
+        return slot;
+    };
+    ConditionSlot& vanish = give(0, COND_VANISH);
+    ConditionSlot& poison = give(1, COND_POISON);
+    m_battle.startTurn(false);
+    EXPECT_EQ(vanish.turns, 2);
+    EXPECT_EQ(poison.turns, 3) << "the fighter's own turn counts the others";
+    m_battle.startTurn(true);
+    EXPECT_EQ(vanish.turns, 2) << "a bonus turn";
+}
+
 }  // namespace

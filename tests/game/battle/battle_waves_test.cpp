@@ -404,4 +404,18 @@ TEST_F(BattleWaves, BackAttackQuartersAndANinthEnemy) {
     EXPECT_TRUE(m_battle->battleMap.cellOf(extra->getPosition(), false, cell));
 }
 
+// A wave starts without the last one's queued script blows and its blocks
+// of the support swap and the dead task.
+TEST_F(BattleWaves, AWaveStartsWithoutTheLastOnesQueuedBlowsAndBlocks) {
+    encounter({0, 5});
+    m_battle->setupBattle(0, 0);
+    ASSERT_NE(m_battle->requestQueue, nullptr);
+    m_battle->queueRequest(2, m_battle->partyChars[0], enemy(0));
+    m_battle->battleFlags2 = 0x3;
+    m_battle->nextBattle(false);
+    EXPECT_EQ(m_battle->waveIndex, 1);
+    EXPECT_EQ(m_battle->requestQueue->count(), 0u) << "its target was the last wave's monster";
+    EXPECT_EQ(m_battle->battleFlags2, 0u);
+}
+
 }  // namespace
