@@ -41,6 +41,14 @@ int main(int argc, char** argv) {
     if (TblTool::parseSource(InfinityTest::kInfinityTableSource, infinity, nullptr)) {
         TblTool::writeFileBytes(dir + "/infinity.tbl", TblTool::writeTable(infinity));
     }
+    // The mech battle's table with a flag string of ten thousand letters and
+    // kind counts past the file.
+    TblTool::Table mech;
+    mech.rows.push_back(TblTool::schemaRow("MG14Pilot", {{"key", std::string("K")}, {"flags", std::string(10000, 'E')}}));
+    mech.rows.push_back(TblTool::schemaRow("MG14Stage", {{"id", std::int64_t{1}}}));
+    mech.computedKinds = false;
+    mech.kinds = {{"MG14Pilot", 3}, {"MG14Stage", 100000}, {"MG14Actoin", 2}};
+    TblTool::writeFileBytes(dir + "/t_mg14_long_flags.tbl", TblTool::writeTable(mech));
     const TblTool::Bytes plain = TblTool::writeTable(all);
     TblTool::writeFileBytes(dir + "/all.tbl", plain);
     TblTool::writeFileBytes(dir + "/all_enciphered.tbl", TblTool::encipherContainer(plain));

@@ -180,7 +180,9 @@ bool BattleProc::hasQuickDisplayWork(BattleCharWork* actor, bool focus) {
             if (hit.target->isIncapacitated(false)) {
                 hit.target->workFlags |= kTargetFell;
             }
-            if ((hit.target->workFlags & kTargetFell) != 0 && !hadMark) {
+            // The mark was cleared for the calculation: set now, this hit
+            // landed, whatever earlier hits left.
+            if ((hit.target->workFlags & kTargetFell) != 0) {
                 fell = true;
             } else if (hadMark) {
                 hit.target->workFlags |= kTargetFell;

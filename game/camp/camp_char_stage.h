@@ -13,6 +13,9 @@ class CampMenu;
 class CharWork;
 class ShopMenu;
 class UIItem;
+class UIItem_3DChar;
+class UIItem_Lumicore;
+struct FAssetLoadRequest;
 
 class CampCharStage {
 public:
@@ -26,14 +29,43 @@ public:
         kCharList = 0,
         kModelA = 2,
         kModelB = 3,
+        kItemList = 4,
         kStatusA = 7,
         kStatusB = 8,
         kCursor = 11,
+        kEquipHighlightA = 12,
+        kEquipHighlightB = 13,
+        kCostumeHighlightA = 26,
+        kCostumeHighlightB = 27,
         kBoardA = 46,
         kBoardB = 47,
         kMasterQuartz = 53,
+        kHolderList = 59,
         kNoSlot = 61,
         kDim = 62,
+    };
+    // What a page drives the model view for.
+    enum ViewKind : std::int32_t {
+        kEquipView = 1,
+        kLumicoreView = 2,
+        kCostumeView = 7,
+    };
+    // getCampModel's flags.
+    static constexpr std::uint32_t kFollowLink = 0x1;
+    static constexpr std::uint32_t kCreate = 0x2;
+    static constexpr std::uint32_t kAcceptRebuilding = 0x4;
+    // The queued-record character once its model is on stage.
+    static constexpr std::uint16_t kNoCharacter = 0xFFFF;
+    // The character selector's value of the shop's special entry.
+    static constexpr std::uint16_t kSpecialEntry = 0xFFF8;
+    // The controls of one frame of the model view.
+    struct ViewInput {
+        float rightStick[2] = {};
+        float leftStick[2] = {};
+        bool reset = false;
+        bool zoomIn = false;
+        bool zoomOut = false;
+        bool pan = false;
     };
     // A character's view on the stage.
     struct CharView {
@@ -45,14 +77,19 @@ public:
         std::int32_t pose = 0;
         std::int32_t spare[2] = {};
     };
-    // A camp model being rebuilt after a costume change.
+    // A camp model being made: its packages asked for after a few frames,
+    // the model made once they are in, shown once it is ready.
     struct PendingModel {
-        std::uint32_t requestA = 0;
-        std::uint32_t requestB = 0;
+        FAssetLoadRequest* requestA = nullptr;
+        FAssetLoadRequest* requestB = nullptr;
         CharWork* model = nullptr;
-        float age = 0.0f;
-        float delay = 0.0f;
-        std::int16_t character = -1;
+        // Frames a ready model waited off stage (at most 100).
+        std::int32_t age = 0;
+        // Frames before the packages are asked for.
+        std::int32_t delay = 0;
+        std::uint16_t character = kNoCharacter;
+        // The packages were asked for (a loaded one needs no request).
+        bool requested = false;
     };
     // The auto-equip choice and its owners.
     struct AutoEquip {
@@ -72,10 +109,38 @@ public:
     UIItem* slot(std::uint32_t n) const { return n < kSlotCount && m_slots[n] != nullptr ? *m_slots[n] : nullptr; }
     UIItem** slotHandle(std::uint32_t n) const { return n < kSlotCount ? m_slots[n] : nullptr; }
 
-    // Equipment-page defaults: zoom 0, pitch 8.5, yaw 17, distance 2, offsets 0.
-    void resetModelView();
-    // The model view applied to the model item of the entry at x.
-    void applyModelView(std::uint32_t entry, float x);
+    // The widget of an entry; null above 62 or for a missing one.
+    UIItem* getSlotWidget(std::uint32_t n) const { return slot(n); }
+    // The character the selector shows (0xFFFF when none; the shop's
+    // special entry counts as none).
+    std::uint16_t selectedCharacter() const;
+
+    // The view of the kind back to its defaults, applied to the current
+    // model (the board's takes effect with its next movement).
+    void resetModelView(std::int32_t kind = kEquipView);
+    // The view on a model item: the equipment kind stands it at x 600, the
+    // costume kind at the view's offset + 500.
+    void applyModelView(UIItem_3DChar* item, std::int32_t kind);
+    // One frame of the sticks and buttons on the view of the kind; true when
+    // it changed (and went to the current model or board).
+    bool updateModelView(float dt, std::int32_t kind);
+    // The same from given controls.
+    bool stepModelView(const ViewInput& input, float dt, std::int32_t kind);
+    // The board's pose: mode 0 the shop's, 1 the Lumicore page's (with set,
+    // over 0.25 s when animate), then its turn from the view; other modes
+    // change nothing.
+    void applyLumicoreView(UIItem_Lumicore* board, std::int32_t mode, bool set, bool animate);
+    // The item list and the holder list slide in or out (centred: they
+    // stay in the middle and only fade).
+    void showItemList(bool centred);
+    void hideItemList(bool centred);
+    void showHolderList(bool centred);
+    void hideHolderList(bool centred);
+
+    // The model view's defaults and the equipment as it stands, as an owner
+    // opens; closeStage lets every camp model and the picture go.
+    void openStage();
+    void closeStage();
     // The application's equipment table into the snapshot (64 x 10 ids).
     void takeEquipmentSnapshot(const std::uint16_t* table);
     // Close's comparison against the snapshot: 0 nothing, 1 a character on
@@ -90,6 +155,10 @@ public:
     // pending record goes with it.
     void releaseCampChars(std::int16_t id);
     void removePendingModel(std::int16_t id);
+    // A camp model out of the draw list and the camp models, unlinked from
+    // the field and deleted.
+    void releaseCampModel(CharWork* model);
+    void showModelColumns(std::uint16_t shownBefore, std::uint16_t id, std::int32_t kind);
     // A model item showing the character (any for null) lets it go.
     void detachCharacter(CharWork* character);
     void releaseBoardTargets();
@@ -100,10 +169,40 @@ public:
     void placeCursorOn(UIItem* target, float time, float offsetX, float offsetY, std::int32_t curve, bool followAlpha);
     void placeCursorOnEquipSlot(std::int32_t row, float time, std::int32_t curve);
     void placeCursorOnCostumeSlot(std::int32_t row, float time, std::int32_t curve);
-    // The shown character's rows for a page kind.
-    void showCharacter(std::int16_t id, std::int32_t pageKind, bool immediate);
-    // The camp model of a character made for the stage (null when none).
-    CharWork* getCampModel(std::int16_t id, std::int32_t purpose) const;
+    // The character on stage for a page kind (1 equipment, 7 costume, 2
+    // Lumicore): the one shown before slides away in the left column, the
+    // new one in on the right. The same one again changes nothing unless
+    // forced.
+    void showCharacter(std::int16_t id, std::int32_t pageKind, bool force);
+    // Both columns' models and rows.
+    void showEquipColumns(std::uint16_t shownBefore, std::uint16_t id);
+    void showCostumeColumns(std::uint16_t shownBefore, std::uint16_t id);
+    // The slot rows of a column (0 left, 1 right) for the character.
+    void setEquipItemText(std::uint32_t column, std::uint16_t id);
+    void setCostumeItemText(std::uint32_t column, std::uint16_t id);
+    // The columns slide: 1 the previous character came in, 2 and 3 the
+    // shop's short compare slides, others the next character.
+    void slideEquipColumns(std::int32_t kind);
+    void slideCostumeColumns(std::int32_t kind);
+    // After the selector moved on the equipment page (0 next, 1 previous;
+    // 2-4 the shop's compare view): a character without a model is queued
+    // and shown without one until it is made.
+    void switchEquipCharacter(std::int32_t slideKind);
+    // The registered camp model of the id, or null.
+    CharWork* findCampModel(std::uint16_t id) const;
+    // Find or make (kFollowLink, kCreate, kAcceptRebuilding): null without a
+    // name-table row, while the id is queued (unless rebuilding models are
+    // accepted) and when missing without kCreate.
+    CharWork* getCampModel(std::uint16_t id, std::uint32_t flags);
+    // Into the camp models and the draw list, its animation script loaded;
+    // false (a full draw list logged) when refused.
+    bool registerCampModel(CharWork* model);
+    // False when the model is there; else the id is queued (again) and the
+    // model is not ready yet.
+    bool queueModelRebuild(std::uint16_t id);
+    // The queue's frame on the equipment (1) or costume (7) page.
+    void updatePendingModels(std::int32_t pageKind);
+    // The costume pose (unless 0), then the model's hook for it runs.
     void playCostumeHook(CharWork* model, std::int32_t pose);
     // The registered models, one frame: the picture load finished, the
     // shown models animated, one model no longer shown released.
@@ -132,6 +231,7 @@ public:
     CharView m_charViews[kCharacters];
     std::int32_t m_costumePose = 1;
     Zizuz::PArray<char*> m_textLines;
+    // The stage's own models: it alone deletes them, once.
     Zizuz::PArray<CharWork*> m_campChars;
     std::uint8_t m_lumicoreDirect = 0;
     std::uint8_t m_lumicoreFromTeam = 0;

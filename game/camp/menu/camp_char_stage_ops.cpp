@@ -4,18 +4,26 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/d3d11/texture_d3d11.h"
+#include "framework/core/asset_loader.h"
+#include "framework/core/cluster_objects.h"
+#include "framework/core/file_system.h"
+#include "game/camera_effects/effect_play_work.h"
 #include "game/app/kx3_app.h"
 #include "game/app/save/save_image_layout.h"
 #include "game/camp/camp_char_stage.h"
 #include "game/camp/field_menus.h"
 #include "game/camp/menu/camp_menu_internal.h"
+#include "game/field/char_lists.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/tables/help_attach_tables.h"
 #include "game/ui/ui_3d.h"
 #include "game/ui/ui_char_status.h"
 #include "game/ui/ui_item.h"
+#include "game/ui/ui_char_list.h"
 #include "game/ui/ui_lumicore.h"
+#include "game/ui/ui_master_quartz_info.h"
 
 namespace {
 
@@ -42,8 +50,7 @@ void CampCharStage::init(Zizuz::PArray<UIItem**>& handles, std::int16_t* viewDat
         m_slots[n] = n < handles.count() ? handles[n] : nullptr;
     }
     m_shownCharRef = viewData;
-    resetModelView();
-    applyModelView(kModelB, 600.0f);
+    resetModelView(kEquipView);
     m_ownerCamp = camp;
     m_ownerShop = shop;
     for (CharView& view : m_charViews) {
@@ -54,26 +61,42 @@ void CampCharStage::init(Zizuz::PArray<UIItem**>& handles, std::int16_t* viewDat
     (void)handles.reset();
 }
 
-void CampCharStage::resetModelView() {
-    m_viewZoomSpeed = 0.0f;
-    m_viewPitch = 8.5f;
-    m_viewYaw = 17.0f;
-    m_viewDistance = 2.0f;
-    m_viewOffsetX = 0.0f;
-    m_viewOffsetY = 0.0f;
+void CampCharStage::openStage() {
+    resetModelView(kEquipView);
+    if (m_ownerCamp != nullptr) {
+        m_ownerCamp->m_scriptSwitch = 0;
+    }
+    KX3App* app = CampMenuFlow::app();
+    if (const std::uint8_t* image = app != nullptr ? app->getSaveImage() : nullptr) {
+        std::memcpy(m_equipSnapshot, image + SaveImage::kEquipmentSlots.offset, sizeof m_equipSnapshot);
+    }
 }
 
-void CampCharStage::applyModelView(std::uint32_t entry, float x) {
-    UIItem_3DChar* model = modelItem(*this, entry);
-    if (model == nullptr) {
-        return;
+void CampCharStage::closeStage() {
+    releaseCampChars(-1);
+    KX3App* app = CampMenuFlow::app();
+    FAssetLoader* loader = app != nullptr ? app->getAssetLoader() : nullptr;
+    if (m_pictureGroup != 0) {
+        if (loader != nullptr) {
+            (void)loader->unload(static_cast<std::uint32_t>(m_pictureGroup), 0);
+        }
+        m_pictureGroup = 0;
+        m_pictureObject = nullptr;
     }
-    model->moveTo(x, 0.0f, 0.0f, 0);
-    model->angleA = m_viewYaw;
-    model->angleB = m_viewPitch;
-    model->zoom = m_viewDistance;
-    model->offsetX = m_viewOffsetX;
-    model->heightOffset = m_viewOffsetY;
+    if (m_pictureRequest != 0) {
+        releaseAsyncFileRequest(m_pictureRequest);
+        m_pictureRequest = 0;
+        m_pictureName[0][0] = '\0';
+        m_pictureName[1][0] = '\0';
+    }
+    if (auto* quartz = dynamic_cast<UIItem_MasterQuartzInfo*>(slot(kMasterQuartz))) {
+        quartz->setMasterQuartz(kEmptySlot, nullptr, true);
+    }
+    for (std::uint32_t entry : {static_cast<std::uint32_t>(kBoardA), static_cast<std::uint32_t>(kBoardB)}) {
+        if (auto* board = dynamic_cast<UIItem_Lumicore*>(slot(entry))) {
+            board->releaseModel();
+        }
+    }
 }
 
 void CampCharStage::takeEquipmentSnapshot(const std::uint16_t* table) {
@@ -206,66 +229,143 @@ void CampCharStage::refreshPlayer() {
     }
 }
 
+namespace {
+
+// Whether the field's own list holds the character (its release deletes it).
+bool fieldOwns(const FieldMap& map, const CharWork* character) {
+    for (std::uint32_t n = 0; n < map.getCharacterCount(); ++n) {
+        if (map.getCharacter(n) == character) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Unlinked from the field and, unless the field owns it, deleted.
+void letGo(CharWork* model) {
+    if (model == nullptr) {
+        return;
+    }
+    FieldMap* map = CampMenuFlow::field();
+    if (map != nullptr && fieldOwns(*map, model)) {
+        map->releaseCharacter(model);
+        return;
+    }
+    if (map != nullptr) {
+        map->releaseCharacter(model);
+    }
+    model->release();
+    delete model;
+}
+
+void cancelRequest(FAssetLoadRequest*& request) {
+    KX3App* app = CampMenuFlow::app();
+    FAssetLoader* loader = app != nullptr ? app->getAssetLoader() : nullptr;
+    if (request != nullptr && loader != nullptr) {
+        loader->cancelAsyncLoad(request, false);
+    }
+    request = nullptr;
+}
+
+// The first entry of the model, the later ones moving up.
+bool eraseInOrder(Zizuz::PArray<CharWork*>& list, const CharWork* model) {
+    for (std::uint32_t n = 0; n < list.count(); ++n) {
+        if (list[n] == model) {
+            for (std::uint32_t k = n + 1; k < list.count(); ++k) {
+                list[k - 1] = list[k];
+            }
+            keepFirstValues(list, list.count() - 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void CampCharStage::releaseCampModel(CharWork* model) {
+    if (model == nullptr) {
+        return;
+    }
+    detachCharacter(model);
+    // Out of both lists before the field sees it: its release may drop
+    // linked characters from the draw list, and nothing may meet the model
+    // again.
+    if (m_drawList != nullptr) {
+        while (eraseInOrder(*m_drawList, model)) {
+        }
+    }
+    for (std::uint32_t n = 0; n < m_campChars.count(); ++n) {
+        if (m_campChars[n] == model) {
+            removeSwapLastValue(m_campChars, n);
+            break;
+        }
+    }
+    letGo(model);
+}
+
 void CampCharStage::releaseCampChars(std::int16_t id) {
     FieldMap* map = CampMenuFlow::field();
     if (id == -1) {
         detachCharacter(nullptr);
+        // The walk runs on a copy: each release changes both lists.
+        Zizuz::PArray<CharWork*> models;
+        for (std::uint32_t n = 0; n < m_campChars.count(); ++n) {
+            (void)models.pushBack(m_campChars[n]);
+        }
+        for (std::uint32_t n = 0; n < models.count(); ++n) {
+            releaseCampModel(models[n]);
+        }
         if (m_drawList != nullptr) {
-            // The field's release also drops the model from this list.
+            // Left only: characters the stage did not make, not its to delete.
             while (m_drawList->count() != 0) {
-                CharWork* model = (*m_drawList)[m_drawList->count() - 1];
-                const std::uint32_t before = m_drawList->count();
-                if (map != nullptr && model != nullptr) {
-                    map->releaseCharacter(model);
-                }
-                if (m_drawList->count() == before) {
-                    (void)m_drawList->resize(before - 1);
+                CharWork* other = (*m_drawList)[m_drawList->count() - 1];
+                keepFirstValues(*m_drawList, m_drawList->count() - 1);
+                if (map != nullptr && other != nullptr) {
+                    map->releaseCharacter(other);
                 }
             }
         }
-        for (std::uint32_t n = 0; n < m_campChars.count(); ++n) {
-            delete m_campChars[n];
-        }
         (void)m_campChars.reset();
         for (std::uint32_t n = 0; n < m_pendingModels.count(); ++n) {
-            delete m_pendingModels[n].model;
+            PendingModel& record = m_pendingModels[n];
+            letGo(record.model);
+            cancelRequest(record.requestA);
+            cancelRequest(record.requestB);
         }
         (void)m_pendingModels.reset();
         return;
     }
-    if (m_drawList != nullptr) {
+    if (CharWork* model = findCampModel(static_cast<std::uint16_t>(id))) {
+        Zizuz::logPrintf(2, "release camp chr:%d\n", id);
+        releaseCampModel(model);
+    } else if (m_drawList != nullptr) {
         for (std::uint32_t n = 0; n < m_drawList->count(); ++n) {
-            CharWork* model = (*m_drawList)[n];
-            if (model != nullptr && model->getId() == static_cast<std::uint16_t>(id)) {
-                detachCharacter(model);
+            CharWork* other = (*m_drawList)[n];
+            if (other != nullptr && other->getId() == static_cast<std::uint16_t>(id)) {
+                detachCharacter(other);
+                (void)eraseInOrder(*m_drawList, other);
                 if (map != nullptr) {
-                    map->releaseCharacter(model);
+                    map->releaseCharacter(other);
                 }
                 break;
             }
         }
     }
-    for (std::uint32_t n = 0; n < m_campChars.count(); ++n) {
-        if (m_campChars[n] != nullptr && m_campChars[n]->getId() == static_cast<std::uint16_t>(id)) {
-            Zizuz::logPrintf(2, "release camp chr:%d\n", id);
-            delete m_campChars[n];
-            const std::uint32_t last = m_campChars.count() - 1;
-            m_campChars[n] = m_campChars[last];
-            (void)m_campChars.resize(last);
-            break;
-        }
+    if (m_campChars.count() == 0) {
+        (void)m_campChars.reset();
     }
     removePendingModel(id);
 }
 
 void CampCharStage::removePendingModel(std::int16_t id) {
     for (std::uint32_t n = 0; n < m_pendingModels.count(); ++n) {
-        if (m_pendingModels[n].character == id) {
-            const std::uint32_t last = m_pendingModels.count() - 1;
+        if (m_pendingModels[n].character == static_cast<std::uint16_t>(id)) {
             PendingModel gone = m_pendingModels[n];
-            m_pendingModels[n] = m_pendingModels[last];
-            delete gone.model;
-            (void)m_pendingModels.resize(last);
+            removeSwapLastValue(m_pendingModels, n);
+            letGo(gone.model);
+            cancelRequest(gone.requestA);
+            cancelRequest(gone.requestB);
             return;
         }
     }
@@ -330,69 +430,117 @@ void CampCharStage::placeCursorOn(UIItem* target, float time, float offsetX, flo
     }
 }
 
-void CampCharStage::placeCursorOnEquipSlot(std::int32_t row, float time, std::int32_t curve) {
-    if (row >= 0 && row < 5) {
-        placeCursorOn(slot(14 + static_cast<std::uint32_t>(row)), time, 24.0f, 0.0f, curve, true);
+namespace {
+
+// The row pair of a slot (first row entry, left column; the right one
+// follows): its highlights move to it and the cursor onto its right row.
+void placeCursorOnRows(CampCharStage& stage, std::uint32_t firstRow, std::uint32_t highlight, std::int32_t row,
+                       float time, std::int32_t curve) {
+    if (row < 0 || row >= 5) {
+        return;
     }
+    UIItem* left = stage.slot(firstRow + 2 * static_cast<std::uint32_t>(row));
+    UIItem* right = stage.slot(firstRow + 1 + 2 * static_cast<std::uint32_t>(row));
+    if (UIItem* bar = stage.slot(highlight); bar != nullptr && left != nullptr) {
+        bar->setParent(left);
+    }
+    if (UIItem* bar = stage.slot(highlight + 1); bar != nullptr && right != nullptr) {
+        bar->setParent(right);
+    }
+    stage.placeCursorOn(right, time, 24.0f, 0.0f, curve, true);
+}
+
+}  // namespace
+
+void CampCharStage::placeCursorOnEquipSlot(std::int32_t row, float time, std::int32_t curve) {
+    placeCursorOnRows(*this, 14, kEquipHighlightA, row, time, curve);
 }
 
 void CampCharStage::placeCursorOnCostumeSlot(std::int32_t row, float time, std::int32_t curve) {
-    if (row >= 0 && row < 5) {
-        placeCursorOn(slot(28 + static_cast<std::uint32_t>(row)), time, 24.0f, 0.0f, curve, true);
-    }
-}
-
-void CampCharStage::showCharacter(std::int16_t id, std::int32_t pageKind, bool immediate) {
-    (void)pageKind;
-    (void)immediate;
-    if (m_shownCharRef != nullptr) {
-        *m_shownCharRef = id;
-    }
-    for (std::uint32_t entry : {static_cast<std::uint32_t>(kStatusA), static_cast<std::uint32_t>(kStatusB)}) {
-        if (auto* status = dynamic_cast<UIItem_CharStatus*>(slot(entry))) {
-            status->charId = id;
-        }
-    }
-}
-
-CharWork* CampCharStage::getCampModel(std::int16_t id, std::int32_t purpose) const {
-    (void)purpose;
-    for (std::uint32_t n = 0; n < m_campChars.count(); ++n) {
-        if (m_campChars[n] != nullptr && m_campChars[n]->getId() == static_cast<std::uint16_t>(id)) {
-            return m_campChars[n];
-        }
-    }
-    return nullptr;
-}
-
-void CampCharStage::playCostumeHook(CharWork* model, std::int32_t pose) {
-    if (model != nullptr) {
-        m_costumePose = pose;
-    }
+    placeCursorOnRows(*this, 28, kCostumeHighlightA, row, time, curve);
 }
 
 void CampCharStage::update(float dt) {
-    // The models on stage run; one camp model no longer shown goes.
+    KX3App* app = CampMenuFlow::app();
+    // 1. The master-quartz picture asked for by the Lumicore page, once read.
+    if (m_pictureRequest != 0 && getAsyncFileState(m_pictureRequest) != 1) {
+        FAssetLoader* loader = app != nullptr ? app->getAssetLoader() : nullptr;
+        std::uint32_t group = 0;
+        if (loader != nullptr && loader->load(m_pictureName[0], &group, nullptr, nullptr) == 0) {
+            m_pictureGroup = static_cast<std::int32_t>(group);
+            m_pictureObject = findAssetObject<Zizuz::PRendering::PTexture2D>(loader, m_pictureName[0]);
+            if (auto* quartz = dynamic_cast<UIItem_MasterQuartzInfo*>(slot(kMasterQuartz))) {
+                quartz->setPicture(static_cast<Zizuz::PRendering::PTexture2D*>(m_pictureObject));
+            }
+        }
+        releaseAsyncFileRequest(m_pictureRequest);
+        m_pictureRequest = 0;
+        m_pictureName[0][0] = '\0';
+        m_pictureName[1][0] = '\0';
+    }
+    // 2. The models on stage, and those a model on stage stands in for, run.
     const UIItem_3DChar* a = modelItem(*this, kModelA);
     const UIItem_3DChar* b = modelItem(*this, kModelB);
-    auto shown = [a, b](const CharWork* model) {
-        return (a != nullptr && a->character == model) || (b != nullptr && b->character == model);
+    auto onStage = [a, b](const CharWork* model) {
+        for (const UIItem_3DChar* item : {a, b}) {
+            if (item == nullptr || item->character == nullptr) {
+                continue;
+            }
+            if (item->character == model) {
+                return true;
+            }
+            std::uint16_t linked[16];
+            const std::uint32_t count = item->character->getLinkedIds(linked, 16);
+            for (std::uint32_t n = 0; n < count; ++n) {
+                if (linked[n] == model->getId()) {
+                    return true;
+                }
+            }
+        }
+        return false;
     };
     for (std::uint32_t n = 0; n < m_campChars.count(); ++n) {
-        if (CharWork* model = m_campChars[n]; model != nullptr && shown(model)) {
-            model->update(dt, -1);
-        }
-    }
-    for (std::uint32_t n = 0; n < m_pendingModels.count(); ++n) {
-        m_pendingModels[n].age += dt;
-    }
-    for (std::uint32_t n = 0; n < m_campChars.count(); ++n) {
         CharWork* model = m_campChars[n];
-        if (model == nullptr || shown(model) || isKept(static_cast<std::int16_t>(model->getId()))) {
+        if (model == nullptr || !onStage(model)) {
             continue;
         }
-        releaseCampChars(static_cast<std::int16_t>(model->getId()));
+        model->updateScriptThreads(dt);
+        model->update(dt, -1);
+        for (std::int32_t k = 0; k < CharWork::kEffectSlotCount; ++k) {
+            if (EffectPlayWork* effect = model->getEffectSlot(k); effect != nullptr && effect->isPlaying(false)) {
+                effect->update(dt);
+            }
+        }
+    }
+    // 3. One model, or one record, of a character off stage goes.
+    const auto* characters = dynamic_cast<const UIItem_CharList*>(slot(kCharList));
+    if (characters == nullptr) {
         return;
+    }
+    auto shows = [a, b](std::uint16_t id) {
+        return (a != nullptr && a->character != nullptr && a->character->getId() == id) ||
+               (b != nullptr && b->character != nullptr && b->character->getId() == id);
+    };
+    for (std::uint32_t n = 0; n < characters->entryIds.count(); ++n) {
+        const std::uint16_t id = characters->entryIds[n];
+        if (shows(id)) {
+            continue;
+        }
+        const PendingModel* record = nullptr;
+        for (std::uint32_t k = 0; k < m_pendingModels.count(); ++k) {
+            if (m_pendingModels[k].character == id) {
+                record = &m_pendingModels[k];
+                break;
+            }
+        }
+        if (record != nullptr && record->age > 3) {
+            removePendingModel(static_cast<std::int16_t>(id));
+            return;
+        }
+        if (record == nullptr && !isKept(static_cast<std::int16_t>(id)) && findCampModel(id) != nullptr) {
+            releaseCampChars(static_cast<std::int16_t>(id));
+            return;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "game/app/game_data_tables.h"
 #include "game/app/kx3_app.h"
 #include "game/camp/field_menus.h"
+#include "game/field/char_lists.h"
 #include "game/camp/menu/camp_member_lists.h"
 #include "game/camp/menu/camp_menu_char_image.h"
 #include "game/camp/menu/camp_menu_internal.h"
@@ -142,9 +143,7 @@ void CampMenu::rebuildMemberLists() {
     buildMemberList(m_membersReserve, 2);
     buildMemberList(m_membersSpecial, infinity ? 12 : 36);
     // A row holds at most one panel a member.
-    if (m_membersShown.count() > kRowPanels) {
-        (void)m_membersShown.resize(kRowPanels);
-    }
+    keepFirstValues(m_membersShown, kRowPanels);
 }
 
 void CampMenu::layoutMemberRow(bool dimExtra, float time, std::int32_t scroll, bool skipHeaders) {

@@ -15,8 +15,12 @@
 #include "game/ui/ui_3d.h"
 #include "game/ui/ui_camp_panels.h"
 #include "game/ui/ui_char_image.h"
+#include "game/ui/ui_char_list.h"
 #include "game/ui/ui_char_status.h"
 #include "game/ui/ui_effect.h"
+#include "game/ui/ui_frame.h"
+#include "game/ui/ui_num.h"
+#include "game/ui/ui_sprite.h"
 #include "game/ui/ui_option_mgr.h"
 #include "game/ui/ui_text.h"
 
@@ -115,6 +119,9 @@ void CampMenu::closeMenu() {
         }
     }
     dropImageTextures();
+    if (auto* characters = dynamic_cast<UIItem_CharList*>(m_uiPanels[88])) {
+        characters->release();
+    }
     if (m_uiEffect != nullptr) {
         m_uiEffect->releaseEffect();
     }

@@ -21,6 +21,8 @@
 #include "game/title/screens/dlc_check_dialog.h"
 #include "game/title/screens/save_menu.h"
 #include "game/ui/ui_3d.h"
+#include "game/ui/ui_char_image.h"
+#include "game/ui/ui_char_status.h"
 #include "game/ui/ui_item.h"
 #include "game/ui/ui_num.h"
 #include "game/ui/ui_option_mgr.h"

@@ -8,6 +8,7 @@
 #include "game/app/kx3_app.h"
 #include "game/app/save/save_image_layout.h"
 #include "game/camp/field_menus.h"
+#include "game/ui/ui_char_list.h"
 #include "game/camp/menu/camp_menu_char_image.h"
 #include "game/camp/menu/camp_menu_internal.h"
 #include "game/camp/screens/infinity_home.h"
@@ -160,8 +161,7 @@ void CampMenu::openMenu(std::int32_t kind, std::uint32_t flags) {
     m_systemWork = app != nullptr && app->isTeamModeActive() ? app->getWork(40) : -1;
     m_active = 1;
     // The stage: the equipment page's view and the equipment as it stands.
-    m_stage.resetModelView();
-    m_stage.applyModelView(CampCharStage::kModelB, 600.0f);
+    m_stage.resetModelView(CampCharStage::kEquipView);
     m_scriptSwitch = 0;
     if (app != nullptr) {
         if (const std::uint8_t* image = app->getSaveImage()) {
@@ -172,6 +172,10 @@ void CampMenu::openMenu(std::int32_t kind, std::uint32_t flags) {
     }
     buildPartyLists();
     rebuildMemberLists();
+    // The character pages pick from the party as it stands now.
+    if (auto* characters = dynamic_cast<UIItem_CharList*>(m_uiPanels[88])) {
+        characters->build(0);
+    }
     for (std::uint32_t n = 0; n < m_uiCharImages.count(); ++n) {
         if (UIItem_SpriteCharaImage* image = m_uiCharImages[n]) {
             image->colorTo(1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0);

@@ -5,6 +5,7 @@
 #include "game/camp/field_menus.h"
 #include "game/camp/menu/camp_menu_internal.h"
 #include "game/camp/menu/ui_camp_button.h"
+#include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/ui/ui_char_image.h"
 #include "game/ui/ui_char_status.h"
@@ -39,6 +40,20 @@ void slideIn(UIItem* item, float x, std::int32_t alphaCurve) {
     item->moveTo(0.0f, 0.0f, kSlide, 3);
     item->fadeTo(0.0f, 0.0f, 0);
     item->fadeTo(1.0f, kSlide, alphaCurve);
+}
+
+// The character list under a page's panel, shown, fading in over 0.2 s
+// (or at once).
+void showCharListUnder(UIItem* list, UIItem* panel, bool fade) {
+    if (list == nullptr || panel == nullptr) {
+        return;
+    }
+    list->setParent(panel);
+    list->show();
+    list->fadeTo(fade ? 0.0f : 1.0f, 0.0f, 0);
+    if (fade) {
+        list->fadeTo(1.0f, kSlide, 3);
+    }
 }
 
 void fadeFromTo(UIItem* item, float from, float to, float time, std::int32_t curve) {
@@ -255,20 +270,34 @@ void CampMenu::enterPage(std::int32_t old, bool argument) {
             showPageBar();
             cursorIn();
             slideIn(page == kEquipPage ? m_uiStageRoot : m_uiPanels[35], 480.0f, page == kEquipPage ? 3 : 0);
+            showCharListUnder(m_uiPanels[88], page == kEquipPage ? m_uiStageRoot : m_uiPanels[35], page == kEquipPage);
             m_stagePageActive = 1;
             m_shownChar = -1;
-            m_stage.resetModelView();
-            if (page == kCostumePage) {
-                m_stage.m_viewDistance = 1.65f;
-            }
-            m_stage.applyModelView(CampCharStage::kModelB, page == kEquipPage ? 600.0f : 500.0f);
+            m_stage.resetModelView(page == kEquipPage ? CampCharStage::kEquipView : CampCharStage::kCostumeView);
             if (page == kEquipPage) {
                 m_stage.placeCursorOnEquipSlot(0, 0.0f, 2);
             } else {
                 m_stage.placeCursorOnCostumeSlot(0, 0.0f, 2);
             }
             m_stage.setStatusPanelMode(page == kEquipPage ? 1 : 2);
-            m_stage.showCharacter(m_shownChar, page, true);
+            const std::uint16_t selected = m_stage.selectedCharacter();
+            m_stage.showCharacter(static_cast<std::int16_t>(selected), page, true);
+            if (page == kEquipPage) {
+                if (CharWork* model = m_stage.getCampModel(selected, CampCharStage::kFollowLink)) {
+                    model->activate(true);
+                    (void)model->callAniFunction("OnCampIn", 0);
+                }
+            } else if (selected == CampCharStage::kNoCharacter) {
+                m_stage.m_costumePose = 1;
+            } else if (selected < CampCharStage::kCharacters) {
+                const CampCharStage::CharView& view = m_stage.m_charViews[selected];
+                m_stage.playCostumeHook(m_stage.getCampModel(selected, CampCharStage::kCreate), view.pose);
+                m_stage.m_viewPitch = view.pitch;
+                m_stage.m_viewYaw = view.yaw;
+                m_stage.m_viewDistance = view.distance;
+                m_stage.m_viewOffsetX = view.offsetX;
+                m_stage.m_viewOffsetY = view.offsetY;
+            }
             break;
         }
         case kLumicorePage:
@@ -277,11 +306,12 @@ void CampMenu::enterPage(std::int32_t old, bool argument) {
             showPageBar();
             cursorIn();
             slideIn(m_uiPanels[70], 480.0f, 3);
+            showCharListUnder(m_uiPanels[88], m_uiPanels[70], true);
             m_stagePageActive = 1;
             m_shownChar = -1;
             m_stage.placeCursorOn(m_uiPanels[74], kCursorMove, 20.0f, 0.0f, 2, true);
             m_stage.setStatusPanelMode(3);
-            m_stage.showCharacter(m_shownChar, page, true);
+            m_stage.showCharacter(static_cast<std::int16_t>(m_stage.selectedCharacter()), page, true);
             break;
         case kItemPage:
         case kCraftsPage:

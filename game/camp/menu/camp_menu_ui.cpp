@@ -9,6 +9,8 @@
 #include "game/camp/menu/ui_camp_button.h"
 #include "game/ui/ui_camp_panels.h"
 #include "game/ui/ui_char_image.h"
+#include "game/ui/ui_3d.h"
+#include "game/ui/ui_char_list.h"
 #include "game/ui/ui_char_status.h"
 #include "game/ui/ui_effect.h"
 #include "game/ui/ui_frame.h"
@@ -267,6 +269,18 @@ void buildPanels(CampMenu& menu, const Sheets& s) {
     for (std::uint32_t c = 0; c < 2; ++c) {
         p[c] = node(menu.m_uiStageRoot, false);
         buildRowColumn(p, c, 2, 12, 22, 32 + c, kEquipRows, 752, 16, s);
+        // The column's model: the stage gives it a camp model and a target.
+        auto* model = new UIItem_3DChar;
+        if (model != nullptr && !model->createImageSprite()) {
+            delete model;
+            model = nullptr;
+        }
+        if (model != nullptr) {
+            model->setParent(p[c]);
+            model->moveTo(600.0f, 0.0f, 0.0f, 0);
+        }
+        delete menu.m_3dChar[c];
+        menu.m_3dChar[c] = model;
     }
     p[34] = list(p[1], 570, 500, 1132, 180, s, 0.0f);
     // The costume page.
@@ -290,8 +304,12 @@ void buildPanels(CampMenu& menu, const Sheets& s) {
     if (p[84] != nullptr) {
         (void)p[84]->setName("m_uiLumicoreItemList");
     }
-    // The crafts page and the shared status columns.
+    // The crafts page and the shared status columns; the character list the
+    // character pages share goes under each page's panel.
     p[87] = node(menu.m_uiRoot, true);
+    auto* characters = new UIItem_CharList;
+    characters->setParent(p[87]);
+    p[88] = characters;
     p[89] = node(p[87], false);
     p[90] = node(p[87], false);
     p[91] = UIItem_CharStatus::create(p[89], 1);
@@ -353,7 +371,7 @@ void registerWidgets(CampMenu& menu) {
     add(p[87]);
     add(menu.m_uiStageRoot);
     for (std::uint32_t c = 0; c < 2; ++c) {
-        add(reinterpret_cast<UIItem*>(menu.m_3dChar[c]));
+        add(menu.m_3dChar[c]);
         add(p[c]);
         for (std::uint32_t j = 0; j < 5; ++j) {
             add(p[2 + 2 * j + c]);

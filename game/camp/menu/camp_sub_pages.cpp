@@ -52,7 +52,6 @@ bool CampMenu::updateCraftsPage(float) { return leaveOnCancel(*this); }
 bool CampMenu::updateTacticsPage(float) { return leaveOnCancel(*this); }
 bool CampMenu::updateLinkPage(float) { return leaveOnCancel(*this); }
 
-std::int16_t CampCharStage::updateEquipPage(float) { return leaveStageOnCancel(m_ownerCamp); }
 std::int16_t CampCharStage::updateCostumePage(float) { return leaveStageOnCancel(m_ownerCamp); }
 std::int16_t CampCharStage::updateLumicorePage(float) { return leaveStageOnCancel(m_ownerCamp); }
 

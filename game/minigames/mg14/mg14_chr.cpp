@@ -11,9 +11,11 @@
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
+#include "game/field/char_physics.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/minigames/mg14/mg14_hud.h"
+#include "game/minigames/mg14/mg14_world.h"
 #include "game/minigames/mg14/minigame14.h"
 
 namespace MG14 {
@@ -24,11 +26,8 @@ constexpr const char* kTaskFunctions[] = {"",           "AniBtlWait",   "AniBtlW
                                           "AniBtlDash", "AniBtlTurn",   "AniBtlDamage", "AniBtlDead"};
 constexpr std::uint16_t kReloadSe = 30214;
 constexpr float kReloadTime = 2.0f;
+constexpr std::uint16_t kAimRayMask = 6146;
 
-FieldMap* currentField() {
-    KX3App* app = getApp();
-    return app != nullptr ? dynamic_cast<FieldMap*>(app->getFieldMap()) : nullptr;
-}
 
 MiniGame14UIMgr* hudOf(const MiniGame14* game) { return game != nullptr ? game->hud : nullptr; }
 
@@ -264,8 +263,7 @@ void Chr::update(float dt) {
     updateReload(dt);
     hitGuard = hitGuard - dt > 0.0f ? hitGuard - dt : 0.0f;
     flags &= ~kOffScreen;
-    KX3App* app = getApp();
-    KX3CameraMngr* camera = app != nullptr ? app->getCameraMngr() : nullptr;
+    KX3CameraMngr* camera = MG14::currentCamera();
     if (camera != nullptr && !chara->hasFlags(CharWork::kFlagInactive | CharWork::kFlagHidden) &&
         !camera->isSphereVisible(chara->getCenterPosition(), chara->getRadius())) {
         flags |= kOffScreen;
@@ -348,13 +346,21 @@ void Chr::updateReload(float dt) {
 void Chr::updateAim() {
     if (target != nullptr && target->chara != nullptr) {
         aimPoint = target->chara->getCenterPosition();
-        return;
+    } else {
+        KX3CameraMngr* camera = MG14::currentCamera();
+        if (camera == nullptr) {
+            return;
+        }
+        // Along the camera's view, from 1 to 100 units in front of it: the
+        // first hit, else the far end.
+        const Zizuz::Math::Vector3 ahead = camera->getViewDirection() * -1.0f;
+        const Zizuz::Math::Vector3 from = camera->getEye() + ahead;
+        const Zizuz::Math::Vector3 to = camera->getEye() + ahead * 100.0f;
+        CharGroundHit hit;
+        aimPoint = CharPhysics::rayTest(from, to, kAimRayMask, hit) ? hit.m_point : to;
     }
-    KX3App* app = getApp();
-    KX3CameraMngr* camera = app != nullptr ? app->getCameraMngr() : nullptr;
-    if (camera != nullptr) {
-        // The far end of the camera's view ray.
-        aimPoint = camera->getEye() - camera->getViewDirection() * 100.0f;
+    if (aimNode[0] != '\0' && chara != nullptr) {
+        chara->setIkTarget(aimNode, Zizuz::Math::Matrix4::translation(aimPoint));
     }
 }
 
@@ -484,7 +490,11 @@ void Chr::stepFinish() {
         frameworkLog(6, "taskFinish is error. no target\n");
     }
     MiniGame14UIMgr* hud = hudOf(game);
+    KX3CameraMngr* camera = MG14::currentCamera();
     if (step == kStepStarted) {
+        if (camera != nullptr && game != nullptr) {
+            game->finisherCamera = camera->getParam();
+        }
         if (hud != nullptr) {
             hud->hideLockMarker(true);
         }
@@ -499,9 +509,11 @@ void Chr::stepFinish() {
         return;
     }
     finishTask();
-    KX3App* app = getApp();
-    if (KX3CameraMngr* camera = app != nullptr ? app->getCameraMngr() : nullptr) {
+    if (camera != nullptr) {
         camera->startBlend(1.0f, 3);
+        if (game != nullptr) {
+            camera->getParam() = game->finisherCamera;
+        }
     }
     if (hud != nullptr) {
         hud->hideLockMarker(false);

@@ -11,20 +11,20 @@
 #include "game/field/field_map.h"
 #include "game/minigames/mg14/mg14_chr.h"
 #include "game/minigames/mg14/mg14_hud.h"
+#include "game/minigames/mg14/mg14_world.h"
 #include "game/minigames/mg14/minigame14.h"
 #include "game/script/kx3_script.h"
 
 namespace {
+
+using MG14::currentCamera;
+using MG14::currentField;
 
 constexpr float kPi = 3.14159265f;
 constexpr float kDeg = 0.017453292f;
 constexpr std::uint16_t kReloadRefusedSe = 30269;
 constexpr std::uint16_t kSlowerMapCharacter = 4300;
 
-FieldMap* currentField() {
-    KX3App* app = getApp();
-    return app != nullptr ? dynamic_cast<FieldMap*>(app->getFieldMap()) : nullptr;
-}
 
 float wrapTwoPi(float a) {
     a = std::fmod(a, 2.0f * kPi);
@@ -110,8 +110,7 @@ void MiniGame14Controller::Input::closeComboWindow() {
 }
 
 void MiniGame14Controller::Input::cameraBack(float& x, float& y, float& z) {
-    KX3App* app = getApp();
-    KX3CameraMngr* camera = app != nullptr ? app->getCameraMngr() : nullptr;
+    KX3CameraMngr* camera = MG14::currentCamera();
     const Zizuz::Math::Vector3 back = camera != nullptr ? camera->getViewDirection() : Zizuz::Math::Vector3(0, 0, 1);
     x = back.getX();
     y = back.getY();
@@ -119,8 +118,7 @@ void MiniGame14Controller::Input::cameraBack(float& x, float& y, float& z) {
 }
 
 void MiniGame14Controller::Input::cameraPosition(float& x, float& y, float& z) {
-    KX3App* app = getApp();
-    KX3CameraMngr* camera = app != nullptr ? app->getCameraMngr() : nullptr;
+    KX3CameraMngr* camera = MG14::currentCamera();
     const Zizuz::Math::Vector3 eye = camera != nullptr ? camera->getEye() : Zizuz::Math::Vector3(0, 0, 0);
     x = eye.getX();
     y = eye.getY();
@@ -245,7 +243,13 @@ void MiniGame14Controller::update(MG14::Chr& player, float dt) {
                         }
                         refused = true;
                     } else if (player.ammo < row.cost) {
-                        refused = true;
+                        // Silent, and the mech keeps its speed: no movement
+                        // of the stick this frame.
+                        player.requestedAction = 0;
+                        if (chara->m_moveSpeed == 0.0f) {
+                            player.mover.stop();
+                        }
+                        c = 0;
                     }
                 } else if (row.paysHeat()) {
                     if (player.overheated) {
@@ -260,7 +264,7 @@ void MiniGame14Controller::update(MG14::Chr& player, float dt) {
                     }
                     refused = true;
                 }
-                if (!refused) {
+                if (!refused && c != 0) {
                     player.requestedAction = c;
                     player.requestedTask = MG14::taskAction;
                     if (c == 11) {

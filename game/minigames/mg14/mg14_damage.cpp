@@ -16,6 +16,7 @@
 #include "game/field/field_map.h"
 #include "game/minigames/mg14/mg14_chr.h"
 #include "game/minigames/mg14/mg14_hud.h"
+#include "game/minigames/mg14/mg14_world.h"
 #include "game/minigames/mg14/minigame14.h"
 #include "game/minigames/minigame_manager.h"
 
@@ -110,8 +111,7 @@ std::int32_t onAttackHit(MiniGame14& game, EffectPlayWork* work, ObjectBase* own
     if (work == nullptr || !work->isBusy() || !game.battleRunning || game.isBusy()) {
         return 0;
     }
-    KX3App* app = getApp();
-    auto* field = app != nullptr ? dynamic_cast<FieldMap*>(app->getFieldMap()) : nullptr;
+    FieldMap* field = MG14::currentField();
     FieldMap::EffectHitResult touched;
     if (field != nullptr && (work->hit.flags & EffectHitData::kEnabled) != 0 &&
         field->effectHitCharacters(work, owner, value, touched) && touched.object != owner) {
@@ -228,8 +228,7 @@ void damage(MiniGame14& game, Chr* attacker, const MG14Actoin* row, Chr* defende
         game.hud->shakeMonitors(static_cast<std::uint16_t>(d.pilot->speakerId));
     }
     if (d.dying) {
-        KX3App* app = getApp();
-        if (KX3CameraMngr* camera = app != nullptr ? app->getCameraMngr() : nullptr) {
+        if (KX3CameraMngr* camera = MG14::currentCamera()) {
             camera->shake(Zizuz::Math::Vector4(0.2f, 0.4f, 0.2f, 0.0f), 0.01f, 0.5f, 0.0f, 0.1f, 0, 1);
         }
     }

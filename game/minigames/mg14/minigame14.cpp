@@ -18,6 +18,7 @@
 #include "game/minigames/mg14/mg14_controller.h"
 #include "game/minigames/mg14/mg14_data_table.h"
 #include "game/minigames/mg14/mg14_hud.h"
+#include "game/minigames/mg14/mg14_world.h"
 #include "game/script/kx3_script.h"
 #include "game/script/script_thread.h"
 
@@ -35,15 +36,10 @@ const char* stateName(std::int32_t state) {
 
 namespace {
 
-FieldMap* currentField() {
-    KX3App* app = getApp();
-    return app != nullptr ? dynamic_cast<FieldMap*>(app->getFieldMap()) : nullptr;
-}
+using MG14::currentCamera;
+using MG14::currentField;
 
-KX3CameraMngr* currentCamera() {
-    KX3App* app = getApp();
-    return app != nullptr ? app->getCameraMngr() : nullptr;
-}
+
 
 template <class T>
 void deleteOnce(T*& part) {
@@ -87,6 +83,7 @@ MiniGame14::MiniGame14() {
 // The end hook has usually released everything already; what it released is
 // null here, so nothing is freed twice.
 MiniGame14::~MiniGame14() {
+    removeCharacters(false);
     (void)releaseParts();
     delete[] chrs;
     chrs = nullptr;
@@ -359,40 +356,51 @@ std::uint16_t MiniGame14::mapCharId(std::uint16_t id, ScriptThread* thread) {
     }
     MG14::Chr* target = self->target;
     if (target == nullptr) {
-        target = findTarget(*self, self->action != nullptr ? self->action->range : 0.0f, 75.0f);
+        target = findTarget(*self, targetingRange(*self), 75.0f);
     }
     return target != nullptr ? target->charId() : id;
 }
 
+float MiniGame14::targetingRange(const MG14::Chr& chr) {
+    const float range = chr.action != nullptr ? chr.action->range : 0.0f;
+    return range != 0.0f ? range : -1.0f;
+}
+
 void MiniGame14::removeCharacters(bool enemiesOnly) {
+    const auto goes = [enemiesOnly](const MG14::Chr* c) { return !enemiesOnly || c->side == MG14::kEnemySide; };
+    // Nothing that stays may point at one that goes.
+    for (std::uint32_t n = 0; n < chrCount; ++n) {
+        MG14::Chr* c = chrs[n];
+        if (!goes(c)) {
+            continue;
+        }
+        player = player == c ? nullptr : player;
+        cameraTarget = cameraTarget == c ? nullptr : cameraTarget;
+        if (hud != nullptr && hud->lockTarget == c) {
+            hud->lockTarget = nullptr;
+        }
+        if (hud != nullptr && hud->lockMarker == c) {
+            hud->lockMarker = nullptr;
+        }
+        for (std::uint32_t k = 0; k < chrCount; ++k) {
+            if (chrs[k]->target == c) {
+                chrs[k]->target = nullptr;
+            }
+            for (std::uint32_t e = 0; e < MG14::ActionLog::kSize; ++e) {
+                if (chrs[k]->log.back(e).other == c) {
+                    chrs[k]->log.back(e).other = nullptr;
+                }
+            }
+        }
+    }
     std::uint32_t kept = 0;
     for (std::uint32_t n = 0; n < chrCount; ++n) {
         MG14::Chr* c = chrs[n];
-        if (!enemiesOnly || c->side == MG14::kEnemySide) {
-            if (player == c) {
-                player = nullptr;
-            }
-            if (cameraTarget == c) {
-                cameraTarget = nullptr;
-            }
-            if (hud != nullptr && hud->lockTarget == c) {
-                hud->lockTarget = nullptr;
-                hud->lockMarker = nullptr;
-            }
-            for (std::uint32_t k = 0; k < chrCount; ++k) {
-                if (chrs[k]->target == c) {
-                    chrs[k]->target = nullptr;
-                }
-            }
-            chrs[n] = nullptr;
+        chrs[n] = nullptr;
+        if (goes(c)) {
             delete c;
         } else {
             chrs[kept++] = c;
-        }
-    }
-    for (std::uint32_t n = 0; n < chrCount; ++n) {
-        if (chrs[n] != nullptr && n >= kept) {
-            chrs[n] = nullptr;
         }
     }
     chrCount = kept;

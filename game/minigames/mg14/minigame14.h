@@ -83,6 +83,9 @@ public:
     const char* getStateName() const { return MG14::stateName(state); }
     std::int32_t judge();
     MG14::Chr* findTarget(const MG14::Chr& self, float maxDistance, float maxAngleDegrees) const;
+    // The current action's range as findTarget's distance: a range of 0
+    // reaches any distance.
+    static float targetingRange(const MG14::Chr& chr);
     void removeCharacters(bool enemiesOnly);
     // "%02d:%02d.%02d" of the remaining time.
     void timeText(char* out, std::uint32_t capacity) const;
@@ -144,6 +147,8 @@ public:
     // saved at the resume.
     MG14::Chr* cameraTarget = nullptr;
     CameraParam cameraSettings;
+    // The view a finishing move saves and gives back.
+    CameraParam finisherCamera;
     MiniGame14UIMgr* hud = nullptr;
     MiniGame14Title* title = nullptr;
     MiniGame14Pause* pause = nullptr;

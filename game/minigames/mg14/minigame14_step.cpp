@@ -5,10 +5,12 @@
 
 #include "game/app/kx3_app.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
+#include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/field/char_work.h"
 #include "game/minigames/mg14/mg14_chr.h"
 #include "game/minigames/mg14/mg14_controller.h"
 #include "game/minigames/mg14/mg14_hud.h"
+#include "game/minigames/mg14/mg14_world.h"
 #include "game/minigames/mg14/minigame14.h"
 #include "game/script/script_thread.h"
 
@@ -16,6 +18,7 @@ namespace {
 
 constexpr std::uint32_t kStartAction = 9;
 constexpr std::uint32_t kCameraMovingMask = 191;
+constexpr std::uint32_t kLockMarkerEffect = 2200;
 
 }  // namespace
 
@@ -26,8 +29,7 @@ bool MiniGame14::isBattleRunning() const {
     if (player != nullptr && player->task == MG14::taskFinish) {
         return false;
     }
-    KX3App* app = getApp();
-    KX3CameraMngr* camera = app != nullptr ? app->getCameraMngr() : nullptr;
+    KX3CameraMngr* camera = MG14::currentCamera();
     return camera == nullptr || !camera->isBusy(kCameraMovingMask);
 }
 
@@ -82,15 +84,14 @@ std::int32_t MiniGame14::stepField(float dt) {
 }
 
 void MiniGame14::stepCameraFacing() {
-    KX3App* app = getApp();
-    KX3CameraMngr* camera = app != nullptr ? app->getCameraMngr() : nullptr;
+    KX3CameraMngr* camera = MG14::currentCamera();
     if (camera == nullptr || player == nullptr || player->chara == nullptr ||
         (camera->getFlags() & KX3CameraMngr::kFollowOff) != 0) {
         return;
     }
     MG14::Chr* look = cameraTarget;
     if (look == nullptr && (player->chara->isTurning(0.0f) || player->busy)) {
-        look = findTarget(*player, player->action != nullptr ? player->action->range : 0.0f, 75.0f);
+        look = findTarget(*player, targetingRange(*player), 75.0f);
     }
     if (look == nullptr || look->chara == nullptr) {
         return;
@@ -111,6 +112,9 @@ void MiniGame14::updatePlayer(float dt) {
     }
     MG14::Chr* locked = hud != nullptr ? hud->lockTarget : nullptr;
     if (locked == nullptr || !locked->isAlive()) {
+        if (KX3EffectMgr* effects = getEffectMgr()) {
+            effects->stopEffectById(kLockMarkerEffect, false);
+        }
         if (hud != nullptr) {
             hud->setLockMarker(nullptr);
             hud->lockTarget = nullptr;

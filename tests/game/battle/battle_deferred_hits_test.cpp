@@ -3,9 +3,18 @@
 // the reset to idle.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "framework/sound/sound.h"
+#include "framework/sound/sound_mix_settings.h"
 #include "game/battle/hud/battle_target_info.h"
 #include "game/battle/hud/battle_view.h"
+#include "game/tables/sound_tables.h"
 #include "tests/game/battle/at_bar_fixture.h"
+#include "tests/support/sound_command_reader.h"
+#include "tools/sound/sound_writer.h"
 
 namespace {
 
@@ -131,6 +140,84 @@ TEST_F(DeferredHits, TheQuickResolutionHandsOnTheReactionsKnockValuesAndTheRefle
     EXPECT_EQ(m_target->status.hp, 1000) << "share 0 only reacts";
     EXPECT_EQ(m_target->pushDamping, 0.25f) << "pushed away with the hit's knock values";
     EXPECT_GT(Zizuz::Math::length(m_target->pushVelocity), 1.0f);
+}
+
+// The apply step on the real sound layer in lock step: sound 35824 when a
+// recorded hit's calculation marks its target, each time it does; with no
+// mark, none, and the camera lets the targets go.
+class DeferredHitSound : public DeferredHits {
+protected:
+    void SetUp() override {
+        DeferredHits::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        soundMixSettings().reset();
+        using N = std::int64_t;
+        writeRows("t_se", {TableTest::row("se", {{"id", N{35824}},
+                                                 {"label", std::string("fell")},
+                                                 {"fileName", std::string("se35824")},
+                                                 {"flags", N{0}},
+                                                 {"volumeScale", 1.0},
+                                                 {"defaultValue", 0.0},
+                                                 {"value", N{0}},
+                                                 {"timeValue", N{0}},
+                                                 {"distance", 15.0}})});
+        const std::string path = "data/se/wav/se35824.wav";
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        SoundTool::WavSpec spec;
+        spec.rate = 48000;
+        spec.samples = SoundTool::tone(880.0, 48000, 4800, 1, 0.3);
+        ASSERT_TRUE(SoundTool::writeFile(path, SoundTool::writeWav(spec)));
+        m_app.getTables().se = new SeTable(0);
+        m_sound.setLockStep(true);
+        ASSERT_EQ(m_sound.init(), 0);
+        m_app.m_soundManager = &m_sound;
+    }
+    void TearDown() override {
+        m_app.m_soundManager = nullptr;
+        m_sound.terminate();
+        delete m_app.getTables().se;
+        m_app.getTables().se = nullptr;
+        soundMixSettings().reset();
+        DeferredHits::TearDown();
+    }
+    // The sounds effects queued since the last look.
+    std::vector<std::string> played() {
+        std::vector<std::string> names;
+        for (const QueuedSoundCommand& command : queuedSoundCommands(m_sound, FSoundBase::kPlaySe)) {
+            names.push_back(command.name);
+        }
+        m_sound.advanceLockStep(1.0f / 30.0f, nullptr);
+        return names;
+    }
+    FSound m_sound;
+};
+
+TEST_F(DeferredHitSound, EveryMarkedTargetSoundsAndNoneLetsTheCameraGo) {
+    record(m_attack);
+    (void)run();
+    EXPECT_LT(m_target->status.hp, 1000);
+    std::vector<std::string> sounds = played();
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_NE(sounds[0].find("se35824"), std::string::npos) << sounds[0];
+    EXPECT_EQ(m_view.lookCount, 1u) << "the target stays in view";
+
+    // The target still carries the mark of the first hit: the second sounds too.
+    ASSERT_NE(m_target->workFlags & 0x40u, 0u);
+    record(m_attack);
+    (void)run();
+    sounds = played();
+    EXPECT_EQ(sounds.size(), 1u);
+
+    // A record that only ends the actor's action marks nobody.
+    m_battle.addDeferredHit(m_actor, m_target, 0, &m_attack, 0, 0, 0, 1);
+    m_battle.quickRequester = m_actor;
+    m_battle.quickStage = 3;
+    (void)run();
+    EXPECT_TRUE(played().empty());
+    EXPECT_EQ(m_view.lookCount, 0u) << "the camera lets the targets go";
+    EXPECT_NE(m_target->workFlags & 0x40u, 0u) << "the target keeps its mark";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "game/minigames/card/mg08_game_table.h"
 #include "game/minigames/coaster/mg11_data_table.h"
 #include "game/minigames/game07/mg07_table_data.h"
+#include "game/minigames/mg14/mg14_data_table.h"
 #include "game/minigames/tables/fish_data_table.h"
 #include "game/missions/mission_table_set.h"
 #include "game/tables/active_voice_table.h"
@@ -49,7 +50,7 @@ inline const char* const kEveryTableFile[] = {
     "t_hikitugi", "t_footstep", "t_trade",      "t_shop",         "t_quest",   "t_navi",        "t_notebook",
     "t_notesynp", "t_notecard", "t_notehelp",   "t_notechar",     "t_notecook", "t_notefish",   "t_fish",
     "t_notemons", "t_infrf",    "t_infinity",   "t_evtable",      "t_face",    "t_marker",    "t_active",
-    "t_mission", "t_charaviewer", "t_route", "t_mg_result", "t_mg07",   "t_mg08",      "t_mg11",      "t_jump",
+    "t_mission", "t_charaviewer", "t_route", "t_mg_result", "t_mg07",   "t_mg08",      "t_mg11",      "t_mg14",      "t_jump",
     "t_naviicon", "t_btlwin",
 };
 
@@ -237,6 +238,16 @@ inline std::uint64_t buildEveryTable() {
             records += coaster->targetCount + coaster->textCount + coaster->mainTimeCount + coaster->eventTimeCount +
                        coaster->charaCount;
             delete coaster;
+        }
+        auto* mech = new MG14DataTable();
+        if (mech != nullptr) {
+            (void)mech->read();
+            (void)mech->findPilot(1, "x");
+            (void)mech->findStage(1);
+            (void)mech->findAction(3, "x");
+            records += mech->pilots.count() + mech->actions.count() + mech->algos.count() + mech->stages.count() +
+                       mech->charMsgs.count();
+            delete mech;
         }
         BtlWinTbl wins;
         wins.findChr(1);

@@ -217,4 +217,22 @@ TEST_F(TableFixture, Mg14TableKeepsWholeRowsOfDamagedFiles) {
     EXPECT_EQ(missing.pilots.count() + missing.stages.count(), 0u);
 }
 
+TEST_F(TableFixture, Mg14TableStaysBoundedOnHugeRowsAndFlagStrings) {
+    TblTool::Table file;
+    file.rows.push_back(pilot(1, "LONG", std::string(10000, 'E') + "T"));
+    for (int n = 0; n < 70000; ++n) {
+        file.rows.push_back(row("MG14Stage", {{"id", N{n + 2}}, {"timeLimit", 1.0}}));
+    }
+    writeTable("t_mg14", file);
+    MG14DataTable table;
+    ASSERT_TRUE(table.read());
+    ASSERT_EQ(table.pilots.count(), 1u);
+    EXPECT_EQ(table.pilots[0].flags, 0x3u) << "ten thousand letters, two bits";
+    EXPECT_EQ(table.pilots[0].speakerId, 41) << "the fields after the letters are read";
+    EXPECT_LE(table.stages.count(), 65535u) << "no more records than the header's 16-bit row count";
+    if (table.stages.count() != 0) {
+        EXPECT_EQ(table.stages[0].id, 2);
+    }
+}
+
 }  // namespace

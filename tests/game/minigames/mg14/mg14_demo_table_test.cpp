@@ -1,0 +1,68 @@
+// The demo's "t_mg14" as the game reads it: the three mechs with pilots and
+// speakers, every action the controller and the AI ask for, AI rules of all
+// six conditions, the two stages and a line of each event for each pilot.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "game/minigames/mg14/mg14_data_table.h"
+#include "tests/game/tables/table_fixture.h"
+#include "tools/demo/demo_mech_battle.h"
+
+namespace {
+
+using TableTest::TableFixture;
+
+TEST_F(TableFixture, TheDemosMechTableHoldsWhatTheBattleAsksFor) {
+    writeTable("t_mg14", DemoTool::mechBattleTable());
+    MG14DataTable table;
+    ASSERT_TRUE(table.read());
+    EXPECT_FALSE(logged(1, "t_mg14:"));
+    const MG14Pilot* hero = table.findPilot(DemoTool::kDemoPlayerMech, nullptr);
+    const MG14Pilot* raider = table.findPilot(DemoTool::kDemoRaiderMech, nullptr);
+    const MG14Pilot* sentry = table.findPilot(DemoTool::kDemoSentryMech, nullptr);
+    ASSERT_TRUE(hero != nullptr && raider != nullptr && sentry != nullptr);
+    EXPECT_EQ(hero->aiKind, 0) << "the player's mech has no AI";
+    EXPECT_TRUE(raider->aiKind >= 1 && raider->aiKind <= 5);
+    EXPECT_TRUE(sentry->aiKind >= 1 && sentry->aiKind <= 5);
+    EXPECT_EQ(raider->flags, MG14Pilot::kFinishable);
+    EXPECT_EQ(sentry->flags, MG14Pilot::kFinishable | MG14Pilot::kNotCounted);
+    EXPECT_EQ(raider->speakerId, DemoTool::kDemoRaiderPilot);
+    // Every action the battle asks for, shared by all, with the finisher of
+    // kind 4, the guard, a gun and a heat action.
+    for (const std::uint16_t id : {3, 4, 5, 6, 7, 9, 11, 15, 17, 18, 19}) {
+        const MG14Actoin* a = table.findAction(id, "HERO");
+        ASSERT_NE(a, &table.defaultAction) << id;
+        EXPECT_FALSE(a->aniFunction.empty()) << id;
+    }
+    EXPECT_EQ(table.findAction(9, "HERO")->kind, 4);
+    EXPECT_EQ(table.findAction(6, "HERO")->kind, 2);
+    EXPECT_TRUE(table.findAction(15, "HERO")->isGun());
+    std::uint32_t heat = 0;
+    for (const MG14Actoin& a : table.actions) {
+        heat += a.paysHeat() ? 1 : 0;
+    }
+    EXPECT_EQ(heat, 1u);
+    EXPECT_STREQ(table.findAction(3, "SENTRY")->displayName.text(), "Sentry slash");
+    std::set<std::int32_t> conditions;
+    for (const MG14Algo& r : table.algos) {
+        conditions.insert(r.condition);
+        EXPECT_NE(table.findAction(static_cast<std::uint16_t>(r.actionId), r.owner.text()), &table.defaultAction);
+    }
+    EXPECT_EQ(conditions, (std::set<std::int32_t>{1, 2, 3, 4, 5, 6}));
+    ASSERT_NE(table.findStage(1), nullptr);
+    ASSERT_NE(table.findStage(2), nullptr);
+    EXPECT_GT(table.findStage(2)->timeLimit, table.findStage(1)->timeLimit);
+    for (const std::int16_t speaker :
+         {DemoTool::kDemoPlayerPilot, DemoTool::kDemoRaiderPilot, DemoTool::kDemoSentryPilot}) {
+        std::set<std::int32_t> events;
+        for (const MG14CharMsg& m : table.charMsgs) {
+            if (m.speakerId == speaker) {
+                events.insert(m.eventKind);
+            }
+        }
+        EXPECT_EQ(events, (std::set<std::int32_t>{0, 1, 6, 7, 10})) << speaker;
+    }
+}
+
+}  // namespace

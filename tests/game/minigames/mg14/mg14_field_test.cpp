@@ -1,0 +1,183 @@
+// The mech battle on a real field with model-kit mechs on a Bullet ground
+// and a wall: characters made from the pilot rows or adopted, given back at
+// the end; a quick step landing on the ground; a mech sliding along the
+// wall it runs into.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "game/camera_effects/effect_data.h"
+#include "game/camera_effects/effect_play_work.h"
+#include "game/minigames/mg14/mg14_chr.h"
+#include "game/minigames/mg14/mg14_hud.h"
+#include "game/minigames/mg14/mg14_data_table.h"
+#include "game/minigames/mg14/minigame14.h"
+#include "tests/game/field/field_chr_commands_fixture.h"
+
+namespace {
+
+using Zizuz::Math::Vector3;
+
+class Mg14OnField : public FieldTest::FieldChrCommands {
+protected:
+    void writeFiles() override {
+        const auto pilot = [](N id, const char* key) {
+            return TblTool::schemaRow("MG14Pilot", {{"key", S{key}}, {"id", id}, {"assetName", S{"CH_KIT"}},
+                                                    {"secondName", S{"kit"}}, {"height", 1.6}, {"radius", 0.4},
+                                                    {"maxHp", N{500}}, {"maxEp", N{80}}, {"strength", N{60}}});
+        };
+        writeTable("t_mg14", {pilot(300, "RAIDER"), pilot(301, "GUARD"),
+                              TblTool::schemaRow("MG14Actoin", {{"actionId", N{3}}, {"kind", N{1}}, {"mag", 100.0},
+                                                                {"hitInterval", 0.5}, {"knockBack", 1.0}}),
+                              TblTool::schemaRow("MG14Actoin", {{"actionId", N{11}}, {"kind", N{3}}})});
+        writeTable("t_mg_result", {TblTool::schemaRow("MGText", {{"id", N{1}}, {"text", S{"-"}}})});
+        FieldChrCommands::writeFiles();
+    }
+    void SetUp() override {
+        FieldChrCommands::SetUp();
+        m_game = std::make_unique<MiniGame14>();
+        m_game->setUp(0);
+        m_game->battleRunning = true;
+        m_game->state = MG14::PLAY;
+    }
+    void TearDown() override {
+        m_game.reset();
+        FieldChrCommands::TearDown();
+    }
+    // A fighter made on the field, placed, shown and active.
+    MG14::Chr& made(std::int32_t id, const char* key, const Vector3& at) {
+        MG14::Chr* chr = MG14::createChr(*m_game, id, key);
+        EXPECT_NE(chr, nullptr);
+        chr->chara->activate(true);
+        chr->chara->setPosition(at);
+        chr->active = true;
+        return *chr;
+    }
+
+    // A playing effect's hit sphere at the point, as a script starts it.
+    struct Strike {
+        KX3EffectData data;
+        EffectPlayWork work;
+    };
+    std::unique_ptr<Strike> strike(const Vector3& at, std::uint32_t flags) {
+        auto s = std::make_unique<Strike>();
+        s->work.effect = &s->data;
+        s->work.state = EffectPlayWork::kStatePlaying;
+        s->work.hit.flags = EffectHitData::kEnabled | flags;
+        s->work.hit.radius = 0.3f;
+        s->work.hit.previous = at;
+        s->work.hit.current = at;
+        return s;
+    }
+
+    std::unique_ptr<MiniGame14> m_game;
+};
+
+TEST_F(Mg14OnField, CharactersAreMadeFromTheirRowsOrAdoptedAndGivenBack) {
+    MG14::Chr* raider = MG14::createChr(*m_game, 300, "RAIDER");
+    ASSERT_NE(raider, nullptr);
+    ASSERT_NE(raider->chara, nullptr);
+    EXPECT_EQ(m_field->findChara(300), raider->chara);
+    EXPECT_TRUE(raider->ownsChara);
+    EXPECT_TRUE(raider->chara->hasFlags(CharWork::kFlagInactive)) << "made at rest";
+    EXPECT_NE(raider->chara->m_charFlags2 & MG14::Chr::kFlags2Mech, 0u);
+    EXPECT_EQ(raider->side, MG14::kEnemySide);
+    EXPECT_EQ(raider->hp, 500);
+    EXPECT_FLOAT_EQ(raider->ep, 80.0f);
+    EXPECT_STREQ(raider->key, "RAIDER");
+    EXPECT_TRUE(m_sink.contains(2, "│MG14::createChr(0300:"));
+    // Again: the same record.
+    EXPECT_EQ(MG14::createChr(*m_game, 300, "RAIDER"), raider);
+    EXPECT_EQ(m_game->chrCount, 1u);
+    // A field character already on the map is adopted; the key finds a row
+    // when the id has none.
+    CharWork* present = m_field->createChara("CH_KIT", "kit", 500, Vector3(2, 0, 2), Vector3(0, 0, 0),
+                                             Vector3(1, 1, 1), 0.4f, 1.6f, 0, 1, 3, 8, true, 0, false);
+    ASSERT_NE(present, nullptr);
+    MG14::Chr* guard = MG14::createChr(*m_game, 500, "GUARD");
+    ASSERT_NE(guard, nullptr);
+    EXPECT_EQ(guard->chara, present);
+    EXPECT_FALSE(guard->ownsChara);
+    EXPECT_EQ(guard->pilot, m_game->table->findPilot(301, nullptr));
+    EXPECT_EQ(MG14::createChr(*m_game, 777, "NOBODY"), nullptr) << "no row: nothing";
+    // The end hook removes them: the made one leaves the map, the adopted stays.
+    EXPECT_FALSE(m_game->release(false));
+    EXPECT_EQ(m_field->findChara(300), nullptr);
+    EXPECT_EQ(m_field->findChara(500), present);
+}
+
+TEST_F(Mg14OnField, AQuickStepLandsOnTheGround) {
+    MG14::Chr& mech = made(300, "RAIDER", Vector3(0, 0, 0));
+    mech.mover.move(90.0f, 8.0f, 20.0f, 1.0f, true);
+    float top = 0.0f;
+    float t = 0.0f;
+    while ((mech.chara->m_moveFlags & MG14::Mover::kAirborne) != 0 && t < 1.0f) {
+        mech.update(0.01f);
+        top = std::max(top, mech.chara->getPosition().getY());
+        t += 0.01f;
+    }
+    EXPECT_NEAR(t, 0.4f, 0.02f);
+    EXPECT_NEAR(top, 1.0f, 0.02f);
+    EXPECT_NEAR(mech.chara->getPosition().getY(), 0.0f, 1e-3f) << "placed on the ground point";
+    EXPECT_GT(mech.chara->getPosition().getX(), 7.5f);
+}
+
+TEST_F(Mg14OnField, AWallStopsTheMotionIntoItAndKeepsTheMotionAlongIt) {
+    // A wall across x = 3 (the sweeps' mask takes group 1).
+    m_boxes->addBox(btVector3(3.5f, 2.0f, 0.0f), btVector3(0.5f, 2.0f, 20.0f), 1);
+    m_boxes->world()->updateAabbs();
+    MG14::Chr& mech = made(300, "RAIDER", Vector3(1.5f, 0, 0));
+    mech.mover.direction = Vector3(0.70710678f, 0.0f, 0.70710678f);
+    mech.chara->m_moveSpeed = 4.0f;
+    for (int n = 0; n < 60; ++n) {
+        mech.mover.update(1.0f / 30.0f);
+    }
+    const Vector3 at = mech.chara->getPosition();
+    EXPECT_LT(at.getX(), 3.0f - 0.35f) << "not into the wall";
+    EXPECT_GT(at.getZ(), 2.0f) << "the part along the wall is kept";
+}
+
+TEST_F(Mg14OnField, AnEffectHitDamagesOnceInItsIntervalAndOnlyInTheBattle) {
+    MG14::Chr& raider = made(300, "RAIDER", Vector3(0, 0, 0));
+    MG14::Chr& guard = made(301, "GUARD", Vector3(0, 0, 1.2f));
+    raider.side = MG14::kPlayerSide;
+    m_game->player = &raider;
+    auto s = strike(Vector3(0, 0.8f, 1.2f), EffectHitData::kEndAfterHit);
+    EXPECT_TRUE(m_game->hookEffect(&s->work));
+    EXPECT_EQ(s->work.hit.callback, &MG14::attackHitCallback);
+    // Without the running game in the manager the callback does nothing.
+    EXPECT_EQ(MG14::attackHitCallback(&s->work, raider.chara, 3), 0);
+    EXPECT_EQ(guard.hp, 500);
+    // The pause or a stopped battle ignore the contact.
+    m_game->pause->openWord = 1;
+    (void)MG14::onAttackHit(*m_game, &s->work, raider.chara, 3);
+    m_game->pause->openWord = 0;
+    m_game->battleRunning = false;
+    (void)MG14::onAttackHit(*m_game, &s->work, raider.chara, 3);
+    m_game->battleRunning = true;
+    EXPECT_EQ(guard.hp, 500);
+    // The blow: its action's damage, the interval, the first-hit stop.
+    (void)MG14::onAttackHit(*m_game, &s->work, raider.chara, 3);
+    EXPECT_EQ(guard.hp, 440) << "STR 60 at 100 percent";
+    EXPECT_FLOAT_EQ(guard.hitGuard, 0.5f);
+    EXPECT_EQ(s->work.hit.flags & EffectHitData::kEnabled, 0u) << "finished at its first hit";
+    EXPECT_EQ(s->work.hit.hit, 1);
+    auto again = strike(Vector3(0, 0.8f, 1.2f), 0);
+    (void)MG14::onAttackHit(*m_game, &again->work, raider.chara, 3);
+    EXPECT_EQ(guard.hp, 440) << "within the hit interval";
+    guard.hitGuard = 0.0f;
+    // A defender in an action that cannot be hit, and one of the same side.
+    ASSERT_TRUE(guard.setAction(11));
+    (void)MG14::onAttackHit(*m_game, &again->work, raider.chara, 3);
+    EXPECT_EQ(guard.hp, 440);
+    ASSERT_FALSE(guard.setAction(0));
+    guard.side = MG14::kPlayerSide;
+    (void)MG14::onAttackHit(*m_game, &again->work, raider.chara, 3);
+    EXPECT_EQ(guard.hp, 440);
+    guard.side = MG14::kEnemySide;
+    (void)MG14::onAttackHit(*m_game, &again->work, raider.chara, 3);
+    EXPECT_EQ(guard.hp, 380);
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+#include "tools/demo/demo_mech_battle.h"
+
+#include <string>
+
+namespace DemoTool {
+
+namespace {
+
+using N = std::int64_t;
+using S = std::string;
+using TblTool::schemaRow;
+
+TblTool::Row pilot(N id, const char* key, const char* script, N aiKind, N hp, N ep, N strength, const char* flags,
+                   N speaker) {
+    return schemaRow("MG14Pilot", {{"key", S{key}}, {"id", id}, {"assetName", S{"CH_MECH"}},
+                                   {"scriptName", S{script}}, {"height", 3.2}, {"radius", 1.1}, {"aiKind", aiKind},
+                                   {"maxHp", hp}, {"maxEp", ep}, {"strength", strength}, {"flags", S{flags}},
+                                   {"speakerId", speaker}, {"secondName", S{"mech"}}});
+}
+
+struct ActionSpec {
+    N id;
+    N kind;
+    const char* flags;
+    const char* function;
+    const char* name;
+    double mag;
+    N cost;
+    double knockBack;
+    double damageTime;
+    double recovery;
+};
+
+TblTool::Row action(const char* owner, const ActionSpec& a) {
+    return schemaRow("MG14Actoin", {{"owner", S{owner}}, {"actionId", a.id}, {"kind", a.kind}, {"flags", S{a.flags}},
+                                    {"hitSound", N{30101}}, {"guardSound", N{30102}}, {"range", a.id == 15 ? 30.0 : 8.0},
+                                    {"knockBack", a.knockBack}, {"damageTime", a.damageTime}, {"hitInterval", 0.3},
+                                    {"mag", a.mag}, {"guardCost", 15.0}, {"cost", a.cost}, {"recoveryTime", a.recovery},
+                                    {"aniFunction", S{a.function}}, {"displayName", S{a.name}}});
+}
+
+TblTool::Row rule(const char* owner, N actionId, N condition, N chance, double cooldown, N distance) {
+    return schemaRow("MG14Algo", {{"owner", S{owner}}, {"actionId", actionId}, {"condition", condition},
+                                  {"probability", chance}, {"cooldown", cooldown}, {"distance", distance}});
+}
+
+TblTool::Row line(N speaker, N event, const char* text, N voice, N priority) {
+    return schemaRow("MG14CharMsg", {{"speakerId", speaker}, {"eventKind", event}, {"text", S{text}},
+                                     {"voice", voice}, {"displayTime", 2.0}, {"repeatGuard", 4.0},
+                                     {"priority", priority}});
+}
+
+}  // namespace
+
+TblTool::Table mechBattleTable() {
+    TblTool::Table table;
+    table.rows = {
+        pilot(kDemoPlayerMech, "HERO", "ani_mech_hero", 0, 1200, 100, 100, "", kDemoPlayerPilot),
+        pilot(kDemoRaiderMech, "RAIDER", "ani_mech_raider", 2, 600, 80, 90, "E", kDemoRaiderPilot),
+        pilot(kDemoSentryMech, "SENTRY", "ani_mech_sentry", 5, 900, 60, 70, "ET", kDemoSentryPilot),
+    };
+    const ActionSpec shared[] = {
+        {3, 1, "", "AniBtlAttack1", "Slash", 100.0, 5, 1.0, 0.4, 0.0},
+        {4, 1, "", "AniBtlAttack2", "Cross slash", 110.0, 5, 1.0, 0.4, 0.0},
+        {5, 1, "", "AniBtlAttack3", "Heavy slash", 150.0, 8, 3.0, 0.6, 0.5},
+        {6, 2, "", "AniBtlGuard", "Guard", 80.0, 0, 0.0, 0.0, 0.0},
+        {7, 3, "", "AniBtlRecover", "Recover", 0.0, 0, 0.0, 0.0, 0.0},
+        {9, 4, "", "AniBtlFinish", "Finisher", 300.0, 0, 0.0, 0.0, 0.0},
+        {11, 3, "", "AniBtlStep", "Quick step", 0.0, 10, 0.0, 0.0, 0.0},
+        {15, 1, "G", "AniBtlShot", "Rifle", 40.0, 1, 0.5, 0.2, 0.0},
+        {17, 3, "", "AniBtlStanceMelee", "Sword stance", 0.0, 0, 0.0, 0.0, 0.0},
+        {18, 3, "", "AniBtlStanceGun", "Gun stance", 0.0, 0, 0.0, 0.0, 0.0},
+        {19, 1, "O", "AniBtlBurst", "Burst", 200.0, 34, 4.0, 0.8, 0.8},
+    };
+    for (const ActionSpec& a : shared) {
+        table.rows.push_back(action("", a));
+    }
+    // The sentry's own heavier slash.
+    table.rows.push_back(action("SENTRY", {3, 1, "", "AniBtlAttack1", "Sentry slash", 130.0, 5, 2.0, 0.5, 0.6}));
+    table.rows.insert(table.rows.end(), {
+        rule("RAIDER", 6, 2, 60, 1.5, 8),
+        rule("RAIDER", 11, 3, 50, 2.0, 0),
+        rule("RAIDER", 3, 5, 70, 1.0, 6),
+        rule("RAIDER", 15, 6, 40, 2.5, 10),
+        rule("SENTRY", 19, 4, 10, 1000.0, 0),
+        rule("SENTRY", 3, 5, 80, 1.2, 5),
+        rule("SENTRY", 7, 1, 20, 3.0, 0),
+    });
+    table.rows.push_back(schemaRow("MG14Stage", {{"id", N{1}}, {"timeLimit", 180.0}}));
+    table.rows.push_back(schemaRow("MG14Stage", {{"id", N{2}}, {"timeLimit", 240.0}}));
+    const struct {
+        N speaker;
+        const char* lines[5];
+    } speakers[] = {
+        {kDemoPlayerPilot, {"Systems green.", "Armour failing!", "Hit taken.", "Below thirty percent!", "Blocked."}},
+        {kDemoRaiderPilot, {"Target in sight.", "I'm going down!", "Lucky shot.", "Pull back!", "Tch, a guard."}},
+        {kDemoSentryPilot, {"Holding the line.", "Line breaking!", "Damage report.", "Critical!", "Absorbed."}},
+    };
+    const N events[5] = {0, 1, 6, 7, 10};
+    for (const auto& s : speakers) {
+        for (int n = 0; n < 5; ++n) {
+            table.rows.push_back(line(s.speaker, events[n], s.lines[n], 9000 + s.speaker % 100 * 10 + n,
+                                      events[n] == 7 ? 5 : 1));
+        }
+    }
+    return table;
+}
+
+}  // namespace DemoTool

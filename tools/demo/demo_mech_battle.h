@@ -1,0 +1,22 @@
+// The demo's mech battle table "t_mg14": the player's mech and two enemy
+// kinds with their pilots and speakers, the actions the controller and the
+// AI ask for, AI rules of every condition, two stages and the pilots' lines.
+#pragma once
+
+#include <cstdint>
+
+#include "tools/tbl/tbl_writer.h"
+
+namespace DemoTool {
+
+// The mechs' field character ids and the pilots who speak for them.
+constexpr std::int16_t kDemoPlayerMech = 4210;
+constexpr std::int16_t kDemoRaiderMech = 4220;
+constexpr std::int16_t kDemoSentryMech = 4230;
+constexpr std::int16_t kDemoPlayerPilot = 4211;
+constexpr std::int16_t kDemoRaiderPilot = 4221;
+constexpr std::int16_t kDemoSentryPilot = 4231;
+
+TblTool::Table mechBattleTable();
+
+}  // namespace DemoTool
