@@ -26,6 +26,7 @@
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/field/field_map.h"
+#include "game/objects/object_work.h"
 #include "game/missions/item_manager.h"
 #include "game/ui/ui_item.h"
 
@@ -126,6 +127,12 @@ void BattleProc::endBattle() {
         valiantRage->reset();
     }
     if (fieldMap != nullptr) {
+        // What the battle hung on the map's objects comes off.
+        for (ObjectWork* object : fieldMap->getMapObjectList()) {
+            if (object != nullptr && object->getAttachmentCount() != 0) {
+                object->detachAll(true);
+            }
+        }
         fieldMap->hideFieldHud(0.0f, kAllFieldHud);
     }
     if (effects != nullptr) {

@@ -65,6 +65,8 @@ constexpr std::int32_t kActionPassTick = 3;
 // and the marks 0x20 and 0x40.
 constexpr std::uint32_t kTurnWorkMarks = 0x4c0u | 0x20u;
 constexpr std::uint32_t kTurnActionMarks = 0x1u | 0x2u | 0x8u | 0x20u | 0x40u;
+constexpr const char* kTurnAssistHook = "BattleTurnAssist";
+constexpr const char* kVardanReadyPose = "AniBtlVardanReady";
 // An actor in one of these tasks goes on with the task queued for it.
 constexpr std::uint8_t kQueuedTaskIds[] = {75, 5, 6};
 // The master-quartz kinds of a turn's start: CP, EP, then HP in percent.
@@ -362,6 +364,20 @@ void BattleProc::beginActorTurn(bool bonus) {
                 c->workFlags |= 0x800u;
             }
             actionThisTurn = 0;
+        }
+    }
+    // A giant-robot battle's own turn: the field's battle script may call
+    // the assist character in; else the unit takes its ready pose.
+    if (isVardanBattle() && actor != nullptr && !actor->isEnemy()) {
+        assistRequest = 0;
+        if (fieldMap != nullptr) {
+            KX3Script& system = fieldMap->getScript(FieldMap::kBattleSystemScript);
+            if (system.hasFunction(kTurnAssistHook)) {
+                (void)runScriptFunction(&system, kTurnAssistHook, actor->getCharId());
+            }
+        }
+        if (assistRequest == 0 && actor->chara != nullptr) {
+            (void)actor->chara->callAniFunction(kVardanReadyPose, 0);
         }
     }
     requestQuickDisplay(actor, kTurnSkipDelay);

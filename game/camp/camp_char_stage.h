@@ -17,6 +17,12 @@ class UIItem_3DChar;
 class UIItem_Lumicore;
 struct FAssetLoadRequest;
 
+struct ItemData;
+
+// An equipment item's priority for the automatic choice (index 0-3); 0,
+// with a line, for an item of another category.
+std::uint16_t getPriority(const ItemData& row, std::uint16_t item, std::uint32_t index);
+
 class CampCharStage {
 public:
     static constexpr std::uint32_t kSlotCount = 63;
@@ -207,6 +213,46 @@ public:
     // The registered models, one frame: the picture load finished, the
     // shown models animated, one model no longer shown released.
     void update(float dt);
+    // The item list for a slot row (costume: slots 5-9): a remove row (not
+    // on the weapon), then what the party holds that the slot takes.
+    void fillEquipItemList(bool costume, std::int32_t cursor, std::uint16_t id);
+    // The header and the right status panel for the character, comparing
+    // the slot's item with the candidate (-2, -2: nothing compared); the
+    // equipment kind writes the right column's rows again.
+    void updateStatusPreview(std::uint16_t id, std::int32_t pageKind, std::int32_t current, std::int32_t candidate,
+                             std::uint32_t slotNo);
+    // A frame of the item list (state 1): 1 when it went back to the slots.
+    std::int32_t updateSlotItemList(bool costume);
+    // Confirm on an unlocked slot row: the item list comes in (state 1).
+    void openSlotItemList(bool costume);
+    // Who wears the item and may give it up for the slot: a cancel row, then
+    // one row a holder (its data the holder's id x 16 + its team).
+    void fillHolderList(bool costume, std::uint16_t item, std::int32_t cursor, std::uint16_t id);
+    // A frame of the holder list (1 when it went back to the item list) and
+    // of the take-over question (1 when the item changed hands).
+    std::int32_t updateHolderList(bool costume);
+    std::int32_t updateTakeOver(bool costume);
+    // After a slot changed: the sound, the model's hooks and the slot rows.
+    void afterSlotChange(bool costume, std::uint16_t id, std::uint32_t slotNo, std::uint16_t before, bool removing);
+    // A camp model after a change of what it wears: its attachment hook, and
+    // for the costume slot a new skin with its pose's hook.
+    void refreshCampModel(CharWork* model, std::uint16_t id, bool costumeSlot);
+    // The automatic choice window (false, refused, when all five slots are
+    // locked), its answer once given (-1 waiting, -2 cancelled) carried
+    // out, and what it does: kinds 1 upgrade, 2-5 fill by a priority.
+    bool openAutoEquipChoice(std::uint16_t id);
+    std::int32_t pollAutoEquipChoice(std::uint16_t id);
+    void autoEquip(std::uint16_t id, std::int32_t kind);
+    void removeAccessories(std::uint16_t id);
+    // A logical action as the stage's pages read it (mode 1 pressed, 2
+    // repeat): while the camp menu's widgets move, the buttons a busy menu
+    // ignores are refused and their press is kept for later.
+    bool checkInput(std::uint32_t action, std::uint32_t mode);
+    // The costume view a character comes with: its record, or the defaults
+    // for an id without one or a record that cannot be used.
+    CharView storedView(std::uint16_t id) const;
+    // After the selector moved on the costume page (0 next, 1 previous).
+    void switchCostumeCharacter(std::int32_t slideKind);
     // The pages the stage drives; -1 when the page is done.
     std::int16_t updateEquipPage(float dt);
     std::int16_t updateCostumePage(float dt);
@@ -236,6 +282,9 @@ public:
     std::uint8_t m_lumicoreDirect = 0;
     std::uint8_t m_lumicoreFromTeam = 0;
     std::uint16_t m_equipSnapshot[kCharacters][kEquipSlots];
+    // The holder and the item of the take-over question.
+    std::uint16_t m_takeOverHolder = kNoCharacter;
+    std::uint16_t m_takeOverItem = kEmptySlot;
     std::uint8_t m_listPosSaved = 0;
     std::int16_t m_listTop = 0;
     std::int16_t m_listCursor = 0;

@@ -124,6 +124,22 @@ public:
     void updateOptionsPage(float dt);
     bool updateItemPage(float dt);
     bool updateCraftsPage(float dt);
+    // The crafts page's two columns: the character shown before slides
+    // away, the new one comes in (nothing for the one shown).
+    void showCraftsCharacter(std::int16_t id);
+    void fillCraftsColumns(std::int16_t before, std::int16_t id);
+    // A column's three lists (0 left, 1 right): special crafts, crafts and
+    // brave orders.
+    void fillCraftLists(std::uint32_t column, std::int16_t id);
+    void slideCraftsColumns(bool next);
+    // The crafts page's entry for the selected character.
+    void prepareCraftsPage();
+    // The link status page: the leaving column takes the character shown
+    // before (keeping the ability cursor below its link level), the current
+    // one the new character; the columns slide.
+    void showLinkCharacter(std::int16_t id);
+    void slideLinkColumns(bool backward);
+    void prepareLinkPage();
     bool updateTacticsPage(float dt);
     bool updateLinkPage(float dt);
     // Changes the page: the old page leaves, the new one enters.

@@ -95,6 +95,12 @@ void UIItem_AttackLevelInfo::render() {
 
 UIItem_SupportList::~UIItem_SupportList() { (void)supporters.reset(); }
 
+void UIItem_SupportList::refresh() {
+    CharacterList members;
+    getUICampQueries().buildMemberList(members, listKind != 0 ? 36u : 2u);
+    setSupporters(members.m_ids, members.m_count);
+}
+
 void UIItem_SupportList::setSupporters(const std::uint16_t* ids, std::uint32_t count) {
     (void)supporters.reset();
     if (count > kCapacity) {

@@ -38,12 +38,16 @@ public:
     ~UIItem_SupportList() override;
     // At most kCapacity (more are cut with a log line).
     void setSupporters(const std::uint16_t* ids, std::uint32_t count);
+    // The members again from the camp's member list: selection flags 36 for
+    // the second list (listKind 1), 2 for the first.
+    void refresh();
     // The row's left edge and face spacing for n supporters at alpha a.
     static float leftEdge(std::uint32_t count, float alpha);
     static float spacing(std::uint32_t count);
     void render() override;
 
     std::int32_t mode = 0;
+    std::int32_t listKind = 0;
     Zizuz::PArray<std::uint16_t> supporters;
 };
 

@@ -35,6 +35,8 @@ public:
     // Null while no party-team selection is active.
     virtual const UIPartyTeamSelection* getPartyTeamSelection() const { return nullptr; }
     virtual bool isNarrowLayout() const { return false; }
+    // The camp menu's state (-1 while no camp menu answers).
+    virtual std::int32_t getMenuState() const { return -1; }
 };
 
 // Null puts the party's answers back.

@@ -36,6 +36,11 @@ public:
     void buildStrip(float x, float top, float bottom, float outerCap, float innerCap, float uStart, float vStart);
     // Uploads the vertices to the sprite's mesh.
     void uploadStrip();
+    // The strip built again from the parameters and uploaded.
+    void rebuild(float x, float top, float bottom, float outerCap, float innerCap, float uStart, float vStart) {
+        buildStrip(x, top, bottom, outerCap, innerCap, uStart, vStart);
+        uploadStrip();
+    }
 
     float vertices[kVertexCount * kFloatsPerVertex] = {};
     std::int32_t layoutSpare[2] = {};

@@ -102,6 +102,7 @@ void UIItem_CharList::release() {
     delete rightArrow;
     leftArrow = rightArrow = nullptr;
     cursorWidget = nullptr;
+    cursorEntry = nullptr;
     cursor = -1;
     std::fill(std::begin(groupCounts), std::end(groupCounts), 0);
     std::fill(std::begin(groupWidths), std::end(groupWidths), 0);
@@ -228,6 +229,75 @@ void UIItem_CharList::build(std::uint32_t flags) {
             moveEntries(old);
             break;
         }
+    }
+}
+
+void UIItem_CharList::layoutEntries(std::int32_t previousIndex) {
+    const std::int32_t n = count();
+    if (n == 0) {
+        return;
+    }
+    const bool instant = previousIndex == -1;
+    const float step = static_cast<float>(entryStep);
+    const float pitch = static_cast<float>(groupPitch);
+    const float x0 = -step * static_cast<float>(top);
+    const std::int32_t ga = groupSize1, gb = groupSize2, gc = groupSize3, gd = groupSize4, ge = groupSize5;
+    const float b = static_cast<float>(firstWidth) + x0 + static_cast<float>(ga) * pitch + static_cast<float>(gap1) + pitch;
+    const float c = b + (gc > 0 ? static_cast<float>(gap2) + pitch : 0.0f);
+    const KX3App* app = getApp();
+    const bool teams = app != nullptr && app->isTeamModeActive();
+    const bool raising = getUICampQueries().getMenuState() != 5;
+    cursorEntry = nullptr;
+    float x = x0;
+    for (std::int32_t i = 0; i < n; ++i) {
+        UIItem* entry = entries[static_cast<std::uint32_t>(i)];
+        entry->moveTo(x, 0.0f, instant ? 0.0f : 0.2f, 3);
+        const float raise = instant ? 0.0f : 0.075f;
+        if (i == top + cursor && raising) {
+            entry->offsetTo(0.0f, -15.0f, raise, 2);
+            cursorEntry = entry;
+        } else {
+            entry->offsetTo(0.0f, 0.0f, raise, 2);
+            entry->addColorTo(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0);
+        }
+        float next = x + step;
+        if (i == 0 && ga > 0) {
+            next = static_cast<float>(firstWidth) + x0 + pitch;
+        }
+        if (i == ga + gb - 1) {
+            next = b;
+        } else if (i == ga + gb + gc - 1) {
+            next = b + static_cast<float>(gap2) + pitch;
+        }
+        if (teams) {
+            if (gd > 0 && i == ga + gb + gc + gd - 1) {
+                next = c + static_cast<float>(gap3) + pitch;
+            }
+            if (ge > 0 && i == ga + gb + gc + gd + ge - 1) {
+                next = c + static_cast<float>(gap3) + pitch + static_cast<float>(gap4) + pitch;
+            }
+        }
+        x = next;
+    }
+    inputWait = 0.08f;
+}
+
+void UIItem_CharList::setFocus(bool unfocused, float duration, std::int32_t curve) {
+    for (UIItem* mark : cursorMarks) {
+        if (mark != nullptr) {
+            mark->fadeTo(unfocused ? 0.0f : 1.0f, duration, curve);
+        }
+    }
+    if (unfocused) {
+        if (cursorEntry != nullptr) {
+            cursorEntry->addColorTo(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0);
+        }
+        cursorEntry = nullptr;
+        return;
+    }
+    const std::int32_t index = top + cursor;
+    if (index >= 0 && index < count()) {
+        cursorEntry = entries[static_cast<std::uint32_t>(index)];
     }
 }
 

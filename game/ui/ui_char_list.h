@@ -42,6 +42,13 @@ public:
     // Lays the entries out for the current top and moves the cursor widget;
     // a changed top (oldIndex not -1) scrolls over 0.1 s.
     void moveEntries(std::int32_t oldIndex);
+    // The party selection's arrangement: the entries placed one step apart
+    // from the top entry, groups of groupSize1-5 set off by their pitch and
+    // gaps (groups 4 and 5 only in team mode); the entry under the cursor
+    // raised. previousIndex -1: at once.
+    void layoutEntries(std::int32_t previousIndex);
+    // Unfocused: the cursor marks fade out and no entry is raised.
+    void setFocus(bool unfocused, float duration, std::int32_t curve);
     // The group of an entry kind (0-6), -1 for kind 3.
     static std::int32_t groupOfKind(std::int16_t kind);
 
@@ -71,6 +78,15 @@ public:
     float arrowX[2] = {-62.0f, 0.0f};
     // The top the entries were last laid out for.
     std::int16_t laidTop = 0;
+    // The arrangement layoutEntries follows.
+    UIItem* cursorEntry = nullptr;
+    UIItem* cursorMarks[2] = {};
+    std::int32_t groupSize1 = 0, groupSize2 = 0, groupSize3 = 0, groupSize4 = 0, groupSize5 = 0;
+    std::int32_t firstWidth = 0, gap1 = 0, gap2 = 0, gap3 = 0, gap4 = 0, groupPitch = 0;
+    // Seconds before the next input is taken.
+    float inputWait = 0.0f;
+    // The window's first entry under the arrangement's name.
+    std::int16_t topIndex() const { return top; }
 
 private:
     std::int32_t count() const { return static_cast<std::int32_t>(entries.count()); }

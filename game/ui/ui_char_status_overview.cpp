@@ -174,23 +174,30 @@ void UIItem_CharStatusOverview::build() {
 }
 
 void UIItem_CharStatusOverview::previousPage() {
-    previous = currentPage;
-    currentPage = currentPage <= 0 ? 1 : currentPage - 1;
+    setPage(currentPage <= 0 ? 1 : currentPage - 1);
     flipDirection = -1.0f;
+}
+
+void UIItem_CharStatusOverview::nextPage() {
+    setPage(currentPage > 0 ? 0 : currentPage + 1);
+    flipDirection = 1.0f;
+}
+
+void UIItem_CharStatusOverview::setPage(std::int32_t page) {
+    previous = currentPage;
+    currentPage = page;
+    flipDirection = 0.0f;
     flipProgress.set(0.0f, 0.0f, 0);
     flipProgress.set(1.0f, kFlipTime, 3);
     flipFlash.set(0.0f, 0.0f, 0);
     flipFlash.set(1.0f, kFlashTime, 0);
 }
 
-void UIItem_CharStatusOverview::nextPage() {
-    previous = currentPage;
-    currentPage = currentPage > 0 ? 0 : currentPage + 1;
-    flipDirection = 1.0f;
-    flipProgress.set(0.0f, 0.0f, 0);
-    flipProgress.set(1.0f, kFlipTime, 3);
-    flipFlash.set(0.0f, 0.0f, 0);
-    flipFlash.set(1.0f, kFlashTime, 0);
+void UIItem_CharStatusOverview::setCharacter(std::uint16_t chr, bool force) {
+    if (force || chr != charId) {
+        charId = chr;
+        needsRefresh = 1;
+    }
 }
 
 void UIItem_CharStatusOverview::setHidden(bool hide, bool immediate) {

@@ -46,6 +46,16 @@ public:
     static UIItem_CharStatusOverview* create(UIItem* parent);
     void previousPage();
     void nextPage();
+    // The page shown, cross-faded from the one before without sliding.
+    void setPage(std::int32_t page);
+    // Reloads on the next update when the id differs (or with force).
+    void setCharacter(std::uint16_t chr, bool force);
+    // The icon the panel's character entry shows beside the header (0 none).
+    void setNoticeIcon(std::int32_t icon) { noticeIcon = icon; }
+    // The header sheet every tab sprite comes from.
+    void setHeaderTexture(Zizuz::PRendering::PTexture2D* texture) { backSheet = texture; }
+    // The page-flip prompts fade towards shown or hidden in the update.
+    void setIndicatorsOn(std::uint8_t on) { promptShown = on; }
     void setHidden(bool hide, bool immediate);
     void drawBar(float fraction, bool withBackground, const float* colour, const Rect& background, const Rect& bar,
                  const Source& source, const float* addColour);
@@ -120,7 +130,15 @@ public:
     std::uint8_t runStarts[9] = {};
     std::uint8_t runJoins[9] = {};
     std::uint8_t needsRefresh = 0;
+    std::int32_t noticeIcon = 0;
     float clock = 0.0f;
+    // The flip, the prompts and the header sheet under the setters' names.
+    const LerpedValue<float>& pageProgress() const { return flipProgress; }
+    const LerpedValue<float>& tabProgress() const { return flipFlash; }
+    float slideScale() const { return flipDirection; }
+    float indicatorAlpha() const { return promptAlpha; }
+    std::uint8_t indicatorsOn() const { return promptShown; }
+    Zizuz::PRendering::PTexture2D* headerTexture() const { return backSheet; }
 
 private:
     void build();

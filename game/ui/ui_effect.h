@@ -42,8 +42,9 @@ public:
     // Asks the play and its child plays to stop: a frozen play stops at
     // once, the others end as their particles die out.
     void requestStop();
-    // Moves the running play on by the seconds at once.
+    // Moves the running play on by the seconds at once, in steps of 1/30 s.
     void advance(float seconds);
+    void skipAhead(float seconds) { advance(seconds); }
     // The play follows the widget: its colour, its place and scale, and its
     // own step when its owner updates it.
     void syncEffect(float dt);
@@ -59,6 +60,8 @@ public:
     KX3EffectData* getEffectFile() const { return effectFile; }
     KX3EffectData* getAltFile() const { return altFile; }
     bool isScreenMode() const { return screenMode != 0; }
+    // A screen play keeps to the widget's place and scale.
+    bool followItem() const { return isScreenMode(); }
     std::int32_t getPlayIndex() const { return playIndex; }
     // The widget's world point and scale as a world play takes them.
     Vector3 getEffectPosition() const;

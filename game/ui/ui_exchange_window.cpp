@@ -210,7 +210,7 @@ void UIItem_ExchangeWindow::reset() {
     state = 0;
     row = 0;
     for (std::int32_t kind = 0; kind < kKinds; ++kind) {
-        amounts[kind] = 0;
+        m_amounts[kind] = 0;
         vuveTenthsOf[kind] = 0;
     }
     totalTenths = 0;
@@ -223,12 +223,12 @@ void UIItem_ExchangeWindow::fadeCursors(float rowAlpha, float digitAlpha) {
     digitCursorFade.set(digitAlpha, kFadeTime, 0);
 }
 
-void UIItem_ExchangeWindow::setRowAmount(std::int32_t amount) {
-    if (shopData == nullptr || rates == nullptr || row < 0 || row >= kKinds) {
+void UIItem_ExchangeWindow::setAmount(std::int32_t amount) {
+    if (m_shopRecord == nullptr || m_rates == nullptr || row < 0 || row >= kKinds) {
         return;
     }
-    amounts[row] = amount;
-    vuveTenthsOf[row] = vuveTenths(amount, rates[row + 1]);
+    m_amounts[row] = amount;
+    vuveTenthsOf[row] = vuveTenths(amount, m_rates[row + 1]);
     totalTenths = 0;
     for (const std::int64_t tenths : vuveTenthsOf) {
         totalTenths += tenths;
@@ -236,11 +236,11 @@ void UIItem_ExchangeWindow::setRowAmount(std::int32_t amount) {
 }
 
 bool UIItem_ExchangeWindow::hasFractionalRates() const {
-    if (shopData == nullptr || rates == nullptr) {
+    if (m_shopRecord == nullptr || m_rates == nullptr) {
         return false;
     }
     for (std::int32_t kind = 0; kind < kKinds; ++kind) {
-        const float rate = rates[kind + 1];
+        const float rate = m_rates[kind + 1];
         if (std::lround((rate - std::trunc(rate)) * 10.0f) % 10 != 0) {
             return true;
         }
@@ -250,7 +250,7 @@ bool UIItem_ExchangeWindow::hasFractionalRates() const {
 
 void UIItem_ExchangeWindow::stepCounter(void (UIItemParts_CounterCursor::*edit)()) {
     (this->*edit)();
-    setRowAmount(counterValue);
+    setAmount(counterValue);
 }
 
 void UIItem_ExchangeWindow::cursorDown() {
@@ -301,7 +301,7 @@ std::int32_t UIItem_ExchangeWindow::decide() {
     if (row < 0 || row >= kKinds) {
         return 0;
     }
-    savedAmount = counterValue = amounts[row];
+    savedAmount = counterValue = m_amounts[row];
     const ItemManager* manager = items();
     setCounterMaximum(manager != nullptr ? static_cast<std::int32_t>(std::min<std::uint32_t>(
                                                manager->getShardel(static_cast<std::uint32_t>(row)), 0x7FFFFFFF))
@@ -326,10 +326,10 @@ std::int32_t UIItem_ExchangeWindow::cancel() {
 void UIItem_ExchangeWindow::commit() {
     ItemManager* manager = items();
     for (std::int32_t kind = 0; kind < kKinds; ++kind) {
-        if (manager != nullptr && amounts[kind] > 0) {
-            manager->subShardel(static_cast<std::uint32_t>(kind), static_cast<std::uint32_t>(amounts[kind]));
+        if (manager != nullptr && m_amounts[kind] > 0) {
+            manager->subShardel(static_cast<std::uint32_t>(kind), static_cast<std::uint32_t>(m_amounts[kind]));
         }
-        amounts[kind] = 0;
+        m_amounts[kind] = 0;
         vuveTenthsOf[kind] = 0;
     }
     if (manager != nullptr && totalTenths > 0) {
@@ -365,8 +365,8 @@ bool UIItem_ExchangeWindow::update(float dt) {
         }
         if (numbers[kAmount + k] != nullptr) {
             // The leading zeros of the amount are dimmed.
-            numbers[kAmount + k]->dimReference = amounts[kind];
-            numbers[kAmount + k]->setText("%05d", amounts[kind]);
+            numbers[kAmount + k]->dimReference = m_amounts[kind];
+            numbers[kAmount + k]->setText("%05d", m_amounts[kind]);
         }
         if (numbers[kValue + k] != nullptr) {
             numbers[kValue + k]->setText("%7d", static_cast<std::int32_t>(tenths / 10));
@@ -519,7 +519,7 @@ void UIItem_ExchangeWindow2::setMaximum() {
 }
 
 void UIItem_ExchangeWindow2::afterEdit() {
-    if (shopData == nullptr || rateRecord == nullptr) {
+    if (m_shopRecord == nullptr || rateRecord == nullptr) {
         return;
     }
     amount = static_cast<std::uint32_t>(counterValue);

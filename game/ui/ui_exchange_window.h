@@ -55,7 +55,10 @@ public:
     std::int32_t decide();
     // 1: leave the window.
     std::int32_t cancel();
-    void setRowAmount(std::int32_t amount);
+    // The current row's amount, its money at the row's rate and the total;
+    // nothing until the shop has handed over its record and rates.
+    void setAmount(std::int32_t amount);
+    void setRowAmount(std::int32_t amount) { setAmount(amount); }
     bool hasFractionalRates() const;
     void commit();
     void reset();
@@ -70,13 +73,13 @@ public:
     std::int64_t getTotalTenths() const { return totalTenths; }
 
     Zizuz::PRendering::PTexture2D* sheets[2] = {};
-    void* shopData = nullptr;
+    void* m_shopRecord = nullptr;
     // Rates 1-8: the money for one shard of kinds 0-7.
-    const float* rates = nullptr;
+    const float* m_rates = nullptr;
     UIItem_Frame* frame = nullptr;
     UIItem_Num* numbers[kNumbers] = {};
     UIItem_Line* line = nullptr;
-    std::int32_t amounts[kKinds] = {};
+    std::int32_t m_amounts[kKinds] = {};
     std::int64_t vuveTenthsOf[kKinds] = {};
     std::int64_t totalTenths = 0;
     float pulsePhase = 0.0f;
@@ -119,7 +122,7 @@ public:
     float rate() const { return rateRecord != nullptr ? *rateRecord : 0.0f; }
 
     Zizuz::PRendering::PTexture2D* sheets[2] = {};
-    void* shopData = nullptr;
+    void* m_shopRecord = nullptr;
     // The money for one shard of the eighth kind.
     const float* rateRecord = nullptr;
     UIItem_Frame* frame = nullptr;

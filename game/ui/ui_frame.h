@@ -41,6 +41,12 @@ public:
     std::int16_t leftWidth = 0, rightWidth = 0, topHeight = 0, bottomHeight = 0;
     std::int16_t centreWidth = 0, centreHeight = 0;
     std::uint8_t fitInside = 0;
+    // The mesh parameters under the mesh builder's names.
+    std::int16_t borderLeft() const { return leftWidth; }
+    std::int16_t borderRight() const { return rightWidth; }
+    std::int16_t borderTop() const { return topHeight; }
+    std::int16_t borderBottom() const { return bottomHeight; }
+    bool bordersInside() const { return fitInside != 0; }
 };
 
 class UIItem_Line : public UIItem {

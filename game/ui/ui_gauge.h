@@ -63,6 +63,9 @@ public:
     std::uint8_t reverse = 0;
     std::uint8_t wrap = 0;
     LerpedValue<float> value;
+    // The ring's sweep and the fraction shown under the ring builder's names.
+    float rangeAngle() const { return sweepAngle; }
+    float shownRatio() const { return shownFraction; }
 
 private:
     bool applyImage(float u1, float v1, float u2, float v2, Zizuz::PRendering::PTexture2D* texture);
@@ -87,4 +90,7 @@ public:
     float totalCount = 0.0f;
     float firstVisible = 0.0f;
     float trackHeight = 0.0f;
+    // The amounts under the setters' names.
+    float visibleAmount() const { return visibleCount; }
+    float totalAmount() const { return totalCount; }
 };

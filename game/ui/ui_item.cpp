@@ -10,6 +10,7 @@
 #include "engine/core/angles.h"
 #include "engine/core/log.h"
 #include "framework/core/math_helpers.h"
+#include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/draw/draw_math.h"
 #include "game/ui/ui_item3_info.h"
 #include "game/ui/ui_services.h"
@@ -292,8 +293,7 @@ void UIItem::setHolder3D(UIItem3Info* holder) {
 }
 
 void UIItem::moveToEffectPoint(float screenX, float screenY, float duration, std::int32_t curve) {
-    const Vector3 point((2.0f * screenX / 1920.0f - 1.0f) * 16.0f / 9.0f, -(2.0f * screenY / 1080.0f - 1.0f), 0.0f);
-    position.set(point, duration, curve);
+    position.set(KX3EffectMgr::pixelToScreen(screenX, screenY), duration, curve);
     markWorldInputSet();
 }
 

@@ -206,6 +206,7 @@ public:
     // where a 2-unit item fills the view height), raised by yOffset, facing
     // the camera.
     void placeBeforeCamera(float distance, float yOffset);
+    void placeFacingCamera(float distance, float yOffset) { placeBeforeCamera(distance, yOffset); }
 
     static bool isAnimating(const UIItem* item);
 

@@ -12,6 +12,7 @@
 #include "game/missions/item_manager.h"
 #include "game/tables/item_table.h"
 #include "game/ui/ui_bitmap_text.h"
+#include "game/ui/ui_draw.h"
 #include "game/ui/ui_services.h"
 
 using Zizuz::Math::Vector2;
@@ -94,6 +95,31 @@ void UI_ListMenu::pageDown() {
 void UI_ListMenu::update(float dt) {
     ListMenu::update(dt);
     (void)tabs.update(dt);
+}
+
+void UI_ListMenu::frameGrid(float x[4], float y[4], float u[4], float v[4], float* imageW, float* imageH) const {
+    const float cw = cornerWidth();
+    const float ch = cornerHeight();
+    const float mw = std::max(0.0f, m_width - 2.0f * cw);
+    const float mh = std::max(0.0f, m_height - 2.0f * ch);
+    const float sx = srcX();
+    const float sy = srcY();
+    const float xs[4] = {0.0f, cw, cw + mw, cw + mw + cw};
+    const float ys[4] = {0.0f, ch, ch + mh, ch + mh + ch};
+    const float us[4] = {sx, sx + cw, sx + cw + middleSrcWidth(), sx + cw + middleSrcWidth() + cw};
+    const float vs[4] = {sy, sy + ch, sy + ch + middleSrcHeight(), sy + ch + middleSrcHeight() + ch};
+    std::copy(xs, xs + 4, x);
+    std::copy(ys, ys + 4, y);
+    std::copy(us, us + 4, u);
+    std::copy(vs, vs + 4, v);
+    *imageW = frameTexture != nullptr ? UIDraw::textureWidth(frameTexture) : 512.0f;
+    *imageH = frameTexture != nullptr ? UIDraw::textureHeight(frameTexture) : 512.0f;
+}
+
+void UI_ListMenu::buildFrame() {
+    float x[4], y[4], u[4], v[4], tw = 0.0f, th = 0.0f;
+    frameGrid(x, y, u, v, &tw, &th);
+    storeFrameGrid(x, y, u, v, tw, th);
 }
 
 void UI_ListMenu::drawBack() {
@@ -217,6 +243,8 @@ UIItem_List* UIItem_List::create(UIItem* parentItem, float contentWidth, float c
     std::copy(values, values + 6, item->menu.layout);
     item->menu.frameTexture = frameTexture;
     item->menu.cursorTexture = cursorTexture;
+    // The window's creation built its frame before the size and layout.
+    item->menu.buildFrame();
     if (KX3App* app = getApp()) {
         std::int32_t rowHeight = 0;
         (void)app->getTextSize(getSystemText(kRowText), item->menu.textSize, 1, nullptr, &rowHeight);
@@ -287,6 +315,14 @@ void UI_ListMenu::markCursorItemSeen() {
     const ListMenuEntry* entry = getEntry(getCursorIndex());
     if (entry != nullptr && entry->value >= 0 && entry->value <= kLastItemId) {
         app->setMarkedItem(static_cast<std::uint32_t>(entry->value));
+    }
+}
+
+void UI_ListMenu::fadeTabArrows(bool hide, float duration) {
+    for (const std::uint32_t arrow : {UI_TabMgr::kLeftArrow, UI_TabMgr::kRightArrow}) {
+        if (UIItem* item = tabs.decorations[arrow]) {
+            item->fadeTo(hide ? 0.0f : 1.0f, duration, 3);
+        }
     }
 }
 

@@ -25,6 +25,14 @@ public:
     void cursorDown() override;
     void pageUp() override;
     void pageDown() override;
+    // The window frame from the frame texture: corners of cornerWidth x
+    // cornerHeight texels at (srcX, srcY) around a stretched middle of
+    // middleSrcWidth x middleSrcHeight (a 512 x 512 texture assumed without
+    // one).
+    void buildFrame() override;
+    // The grid buildFrame lays: column and row lines, their texel lines and
+    // the texture size the texels are divided by.
+    void frameGrid(float x[4], float y[4], float u[4], float v[4], float* imageW, float* imageH) const;
     void drawBack() override;
     void drawText() override;
     // The bar cut from the list's own cursor texture; without one, the
@@ -37,6 +45,8 @@ public:
     // While the list shows items and is active, the entry under the cursor
     // names an item (its value, at most 9998): the item's seen mark is set.
     void markCursorItemSeen();
+    // Fades the tab row's two arrows out (hide) or in over the duration.
+    void fadeTabArrows(bool hide, float duration);
 
     // The share of a row's alpha at its top P: rows fade in above the first
     // visible row and out below the last.
@@ -44,6 +54,15 @@ public:
     // The price column's colour: tinted red when the price is more than the
     // money.
     static void priceColour(std::uint32_t price, std::uint32_t money, float alpha, float out[4]);
+
+    // The creator's layout values: the frame's source origin, corner size
+    // and middle source size.
+    std::int16_t srcX() const { return layout[0]; }
+    std::int16_t srcY() const { return layout[1]; }
+    std::int16_t cornerWidth() const { return layout[2]; }
+    std::int16_t cornerHeight() const { return layout[3]; }
+    std::int16_t middleSrcWidth() const { return layout[4]; }
+    std::int16_t middleSrcHeight() const { return layout[5]; }
 
     Zizuz::PRendering::PTexture2D* frameTexture = nullptr;
     Zizuz::PRendering::PTexture2D* cursorTexture = nullptr;
@@ -86,4 +105,6 @@ public:
     std::int32_t spareIndex = -1;
     std::int32_t spareValue = 0;
     float spareScale = 1.0f;
+    UI_ListMenu& listMenu() { return menu; }
+    const UI_ListMenu& listMenu() const { return menu; }
 };

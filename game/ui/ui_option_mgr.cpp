@@ -285,6 +285,19 @@ void UIItem_OptionMgr::returnToFirst() {
     tabs.setCurrent(0);
 }
 
+void UIItem_OptionMgr::showFirstPage() {
+    returnToFirst();
+    mode = kRows;
+    const KX3App* app = getApp();
+    difficulty = static_cast<std::int16_t>(app != nullptr ? app->getDifficulty() : 0);
+}
+
+void UIItem_OptionMgr::applyOption725() {
+    if (KX3App* app = getApp()) {
+        app->setLevelOffsetOption(gameMode);
+    }
+}
+
 void UIItem_OptionMgr::resetValues(std::int32_t reload) {
     KX3App* app = getApp();
     if (page != nullptr) {

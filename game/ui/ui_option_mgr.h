@@ -118,6 +118,12 @@ public:
     void renderHeaders();
     void renderCursorBar(float height);
 
+    // The game mode chosen on the screen into the game data (work 27 with
+    // its scenario flags).
+    void applyOption725();
+    // The first tab and page from its first row, the difficulty as the game
+    // data holds it.
+    void showFirstPage();
     // The title's names.
     void returnToFirst();
     std::int32_t back() { return cancel(); }

@@ -386,12 +386,9 @@ std::int32_t UIItem_OptionMgr::cancel() {
     if (mode == kChoiceApplied) {
         mode = kRows;
     }
-    KX3App* app = getApp();
     switch (mode) {
         case kRows:
-            if (app != nullptr) {
-                app->setLevelOffsetOption(gameMode);
-            }
+            applyOption725();
             return 1;
         case kKeyConfig:
             if (keyConfig != nullptr && keyConfig->isListOpen()) {

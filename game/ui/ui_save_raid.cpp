@@ -43,6 +43,12 @@ UIItem_TransferSaveInfo::~UIItem_TransferSaveInfo() {
     }
 }
 
+void UIItem_TransferSaveInfo::setText(std::int32_t index, const char* text) {
+    if (index >= 0 && index < 3 && lines[index] != nullptr) {
+        lines[index]->assign(text);
+    }
+}
+
 bool UIItem_TransferSaveInfo::update(float dt) {
     if (!UIItem::update(dt)) {
         return false;

@@ -23,6 +23,8 @@ public:
 
     bool update(float dt) override;
     void render() override;
+    // The text of line 0-2 (another index is ignored); its squeeze stays.
+    void setText(std::int32_t index, const char* text);
 
     UIItem_Frame* frame = nullptr;
     UIItem_Text* lines[3] = {};
@@ -66,6 +68,12 @@ public:
     static float firstCardX(std::uint32_t count);
     // The ordinal title line, centred at (x, y).
     void drawTitle(float x, float y, const float* colour);
+    // The party menu's source item (kept, never read here) and the sheet
+    // the panel draws from.
+    void setSource(UIItem* source, Zizuz::PRendering::PTexture2D* texture) {
+        m_source = source;
+        sheet = texture;
+    }
 
     bool update(float dt) override;
     void render() override;
@@ -78,6 +86,7 @@ public:
     UIItem* anchor = nullptr;
     std::uint64_t spare = 0;
     Zizuz::PRendering::PTexture2D* sheet = nullptr;
+    UIItem* m_source = nullptr;
     std::uint8_t shown = 0;
     // The text of the title line (text-table id; negative: none), and the
     // work value giving its ordinal.

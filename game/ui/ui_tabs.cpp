@@ -8,6 +8,7 @@
 #include "game/app/kx3_app.h"
 #include "game/draw/custom_sprite.h"
 #include "game/draw/sprite_renderer.h"
+#include "game/field/field_map.h"
 #include "game/ui/ui_draw.h"
 #include "game/ui/ui_frame.h"
 #include "game/ui/ui_services.h"
@@ -20,6 +21,18 @@ using Zizuz::PRendering::PTexture2D;
 namespace {
 
 constexpr float kStepTime = 0.075f;
+
+// The cursor pulse the open camp menu lends to the current tab; 0 outside
+// it. The shop menu keeps no pulse of its own yet and lends none.
+float menuGlow() {
+    const KX3App* app = getApp();
+    const auto* field = dynamic_cast<const FieldMap*>(app != nullptr ? app->getFieldMap() : nullptr);
+    if (field == nullptr) {
+        return 0.0f;
+    }
+    const CampMenu* camp = field->getHeapMembers().campMenu;
+    return camp != nullptr && camp->isOpen() ? camp->m_pulse : 0.0f;
+}
 constexpr std::int32_t kEaseOut = 2;
 
 float pitchOf(std::int16_t kind) {
@@ -221,9 +234,7 @@ bool UI_TabMgr::update(float dt) {
     if (!UIItem::update(dt)) {
         return false;
     }
-    // The open camp or shop menu lends its cursor pulse to the current tab;
-    // outside them nothing glows.
-    const float g = 0.0f;
+    const float g = menuGlow();
     for (std::uint32_t n = 0; n < tabCount; ++n) {
         UIItem_Tab* tab = tabList[n];
         (void)tab->update(dt);

@@ -67,6 +67,8 @@ public:
     float spacing = 106.0f;
     UIItem** tabItems = nullptr;
     std::uint32_t visibleCount = 0;
+    // The tabs the last layout shows, under the layout's name.
+    UIItem* const* visibleTabs() const { return tabItems; }
 
 private:
     void makeArrows();

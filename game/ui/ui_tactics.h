@@ -56,6 +56,11 @@ public:
     static void setStandPosition(std::uint16_t id, float fx, float fy);
 
     Vector2 getCursorPosition() const override;
+    // The hand's offset from the panel, kept by the owner.
+    void setCursorOffset(float x, float y) {
+        cursorX = x;
+        cursorY = y;
+    }
     Slot* findSlot(std::uint16_t id);
     void moveCursorDir(std::int32_t direction);
     void moveCursorAnalog(float ax, float ay);

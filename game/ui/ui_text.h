@@ -50,10 +50,12 @@ public:
     float scaleX = 1.0f;
     float lineScale = 1.0f;
 
+    // Stores a copy of the text; the squeeze stays as it was.
+    void assign(const char* newText);
+
 private:
     // Measured under the fixed pitch the widget draws with.
     float measureWidth(const char* shown) const;
-    void assign(const char* newText);
 };
 
 // The digit-by-digit counter of number-entry widgets: up and down change

@@ -136,13 +136,21 @@ void AVoiceImageMgr::playVoice(std::int32_t entryIndex, const LogEntry& entry) {
     fadeVoiceGroup(kLoweredVolume);
 }
 
-void AVoiceImageMgr::stopReplay() {
+void AVoiceImageMgr::stopVoice(bool keepVolume) {
+    if (replayVoiceId == 0) {
+        return;
+    }
     KX3App* app = getApp();
-    if (app != nullptr && replayVoiceId != 0 && app->isVoicePlaying(replayVoiceId)) {
+    if (app != nullptr && app->isVoicePlaying(replayVoiceId)) {
         (void)app->stopVoice(replayVoiceId, 0.0f);
     }
+    // A replay that ended before the update noticed still lowered the
+    // music: it comes back up here too.
     replayVoiceId = 0;
     replayEntry = -1;
+    if (!keepVolume) {
+        fadeVoiceGroup(1.0f);
+    }
 }
 
 void AVoiceImageMgr::releaseAll() {

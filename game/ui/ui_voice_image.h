@@ -46,9 +46,10 @@ public:
     // Stops the voice still replaying, plays the entry's and lowers the
     // music's volume group.
     void playVoice(std::int32_t entryIndex, const LogEntry& entry);
-    // Stops the voice still replaying and forgets the replay; the music's
-    // volume is left as it is.
-    void stopReplay();
+    // Stops the voice still replaying and forgets the replay; unless
+    // keepVolume, the music's volume group comes back up as it does when a
+    // replay ends by itself.
+    void stopVoice(bool keepVolume);
     void releaseAll();
 
     bool update(float dt) override;
@@ -59,6 +60,9 @@ public:
     std::int16_t replayEntry = -1;
     float pulse = 0.0f;
     float glowColour[4] = {};
+    // The glow clock and the replayed entry under the update's names.
+    float glowTime() const { return pulse; }
+    std::int16_t voiceRow() const { return replayEntry; }
 
 private:
     void emptyRecord(Image& image);

@@ -52,6 +52,10 @@ public:
     std::uint8_t rotateWithItem = 1;
     std::uint8_t pingPong = 1;
     std::int32_t curve = 3;
+    // The wave's amplitudes and curve under the update's names.
+    float waveAmplitudeX() const { return amplitudeX; }
+    float waveAmplitudeY() const { return amplitudeY; }
+    std::int32_t waveCurve() const { return curve; }
 };
 
 class UIItem_WheelTrim : public UIItem_Sprite {
@@ -77,6 +81,11 @@ public:
     float quadScale = 1.0f;
     float originX = 0.0f, originY = 0.0f;
     float centreX = 0.0f, centreY = 0.0f, centreRadius = 0.0f;
+    // The turn's speed, the quad's scale and the hub's offset under the
+    // menus' names.
+    float wheelSpeed() const { return speed; }
+    float wheelScale() const { return quadScale; }
+    float hubOffset() const { return centreRadius; }
 
 private:
     void drawAbout(float hubX, float hubY);

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "tools/demo/demo_effects.h"
+#include "tools/eff/eff_writer.h"
+
 namespace DemoTool {
 
 namespace {
@@ -10,12 +13,13 @@ using N = std::int64_t;
 using S = std::string;
 using TblTool::schemaRow;
 
-TblTool::Row pilot(N id, const char* key, const char* script, N aiKind, N hp, N ep, N strength, const char* flags,
+// The demo's figures stand in for the mechs' models (sizes from the model).
+TblTool::Row pilot(N id, const char* key, const char* model, N aiKind, N hp, N ep, N strength, const char* flags,
                    N speaker) {
-    return schemaRow("MG14Pilot", {{"key", S{key}}, {"id", id}, {"assetName", S{"CH_MECH"}},
-                                   {"scriptName", S{script}}, {"height", 3.2}, {"radius", 1.1}, {"aiKind", aiKind},
+    return schemaRow("MG14Pilot", {{"key", S{key}}, {"id", id}, {"assetName", S{model}},
+                                   {"height", -1.0}, {"radius", -1.0}, {"aiKind", aiKind},
                                    {"maxHp", hp}, {"maxEp", ep}, {"strength", strength}, {"flags", S{flags}},
-                                   {"speakerId", speaker}, {"secondName", S{"mech"}}});
+                                   {"speakerId", speaker}});
 }
 
 struct ActionSpec {
@@ -55,9 +59,9 @@ TblTool::Row line(N speaker, N event, const char* text, N voice, N priority) {
 TblTool::Table mechBattleTable() {
     TblTool::Table table;
     table.rows = {
-        pilot(kDemoPlayerMech, "HERO", "ani_mech_hero", 0, 1200, 100, 100, "", kDemoPlayerPilot),
-        pilot(kDemoRaiderMech, "RAIDER", "ani_mech_raider", 2, 600, 80, 90, "E", kDemoRaiderPilot),
-        pilot(kDemoSentryMech, "SENTRY", "ani_mech_sentry", 5, 900, 60, 70, "ET", kDemoSentryPilot),
+        pilot(kDemoPlayerMech, "HERO", "chr000", 0, 1200, 100, 100, "", kDemoPlayerPilot),
+        pilot(kDemoRaiderMech, "RAIDER", "chr001", 2, 600, 80, 90, "E", kDemoRaiderPilot),
+        pilot(kDemoSentryMech, "SENTRY", "chr002", 5, 900, 60, 70, "ET", kDemoSentryPilot),
     };
     const ActionSpec shared[] = {
         {3, 1, "", "AniBtlAttack1", "Slash", 100.0, 5, 1.0, 0.4, 0.0},
@@ -104,6 +108,35 @@ TblTool::Table mechBattleTable() {
         }
     }
     return table;
+}
+
+bool buildDemoMechBattle(std::vector<DemoFile>& files, std::string* problem) {
+    (void)problem;
+    // An effect of the spark sprite with one node of each name.
+    const auto named = [](std::initializer_list<const char*> names) {
+        EffTool::EffectModel effect = EffTool::spriteEffect(kDemoEffectTexture);
+        const EffTool::NodeModel sprite = effect.nodes.front();
+        effect.nodes.clear();
+        std::uint32_t id = 1;
+        for (const char* name : names) {
+            EffTool::NodeModel node = sprite;
+            node.name = name;
+            node.id = id++;
+            effect.nodes.push_back(node);
+        }
+        return EffTool::writeEffect(effect, {});
+    };
+    const std::string folder = "data/effects/minigame/";
+    files.push_back({folder + "mini14_sys00.eff", named({"lock"})});
+    files.push_back({folder + "mini14_sys01.eff", named({"intro"})});
+    files.push_back({folder + "mini14_sys03.eff", named({"TIMEUP", "GAMEOVER"})});
+    files.push_back({folder + "mini14_sys04.eff",
+                     named({"NO ENERGY", "STAND BY", "ENGAGE", "TIMEUP", "OVER HEAT", "RELOADING"})});
+    files.push_back({folder + "mini14_sys05.eff", named({"stage"})});
+    files.push_back({folder + "mini14_spawn.eff", named({"spawn"})});
+    files.push_back({folder + "mini14_gd0.eff", named({"guard"})});
+    files.push_back({folder + "damage03.eff", named({"hit"})});
+    return true;
 }
 
 }  // namespace DemoTool

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
+#include "tools/demo/demo_data.h"
 #include "tools/tbl/tbl_writer.h"
 
 namespace DemoTool {
@@ -18,5 +21,10 @@ constexpr std::int16_t kDemoRaiderPilot = 4221;
 constexpr std::int16_t kDemoSentryPilot = 4231;
 
 TblTool::Table mechBattleTable();
+// The battle's effect files under "data/effects/minigame/": the lock-on
+// marker, the HUD's intro, the end banner (nodes "TIMEUP" and "GAMEOVER"),
+// the alerts (one node per alert, named by its text), the stage banner, the
+// spawn, the guard and the hit.
+bool buildDemoMechBattle(std::vector<DemoFile>& files, std::string* problem);
 
 }  // namespace DemoTool

@@ -6,51 +6,51 @@
 #include "game/camp/camp_char_stage.h"
 #include "game/camp/field_menus.h"
 #include "game/camp/menu/camp_menu_internal.h"
+#include "game/camp/menu/camp_stage_pages.h"
 #include "game/field/char_work.h"
 #include "game/missions/item_manager.h"
-#include "game/ui/ui_char_list.h"
+#include "game/ui/ui_item.h"
 
 namespace {
 
-using namespace CampMenuFlow;
-
-constexpr std::uint16_t kSeSwitch = 35006;
 constexpr std::uint32_t kActionStyle = 3;
-constexpr std::uint32_t kActionPrevious = 4;
-constexpr std::uint32_t kActionNext = 5;
-constexpr std::int32_t kLockedText = 150;
+constexpr std::uint32_t kActionAutoEquip = 11;
 constexpr std::uint32_t kNoStyleFlag = 0x40000000u;
-constexpr float kCursorTime = 0.075f;
-
-void showText(std::int32_t id) {
-    KX3App* owner = app();
-    char message[256];
-    formatText(message, sizeof message, id, "");
-    if (owner != nullptr) {
-        (void)owner->showSystemMessage(message, 3, true);
-    }
-}
 
 }  // namespace
 
 std::int16_t CampCharStage::updateEquipPage(float dt) {
-    KX3App* owner = app();
+    KX3App* owner = CampMenuFlow::app();
     const bool busy = m_ownerCamp != nullptr && m_ownerCamp->m_uiBusy != 0;
     const std::uint16_t id = selectedCharacter();
     (void)updateModelView(dt, kEquipView);
-    if (confirmPressed(busy)) {
-        const ItemManager* items = owner != nullptr ? owner->getItemManager() : nullptr;
-        const auto slotNo = static_cast<std::uint32_t>(m_slotCursor);
-        if (items != nullptr && id < kCharacters && items->isEquipSlotLocked(id, slotNo)) {
-            playSe(kSeRefused);
-            if (items->getEquip(id, slotNo) == kEmptySlot) {
-                showText(kLockedText);
+    if (m_stageState == 1) {
+        if (updateSlotItemList(false) != 0) {
+            return 0;
+        }
+    } else if (m_stageState == 3) {
+        if (updateHolderList(false) != 0) {
+            return 0;
+        }
+    } else if (m_stageState == 4) {
+        if (updateTakeOver(false) != 0) {
+            return 0;
+        }
+    } else if (m_stageState == 2) {
+        if (pollAutoEquipChoice(id) != -1) {
+            m_stageState = 0;
+            if (UIItem* dim = slot(kDim)) {
+                dim->fadeTo(0.0f, 0.25f, 0);
             }
         }
-    } else if (cancelPressed(busy)) {
-        playSe(kSeCancel);
+    } else if (CampMenuFlow::confirmPressed(busy)) {
+        if (!CampStagePages::refuseLockedSlot(id, static_cast<std::uint32_t>(m_slotCursor))) {
+            openSlotItemList(false);
+        }
+    } else if (CampMenuFlow::cancelPressed(busy)) {
+        CampMenuFlow::playSe(CampMenuFlow::kSeCancel);
         return -1;
-    } else if (!busy && padPressed(kActionStyle)) {
+    } else if (checkInput(kActionStyle, 1)) {
         // The weapon's other style shown on the model.
         CharWork* model = id != kNoCharacter ? getCampModel(id, kFollowLink | kCreate) : nullptr;
         const ItemManager* items = owner != nullptr ? owner->getItemManager() : nullptr;
@@ -59,27 +59,18 @@ std::int16_t CampCharStage::updateEquipPage(float dt) {
             items->getItemData(items->getEquip(model->getId(), 0), 1, true) != nullptr) {
             (void)model->play_ani(0, "AniBtlChangeStyle", true, false, true, -1.0f, 1.0f, 0.0f, 0);
         }
-    } else if (padRepeated(kActionPrevious) || padRepeated(kActionNext)) {
-        const bool previous = owner != nullptr && owner->isPadAction(kActionPrevious, 2, true);
-        auto* characters = dynamic_cast<UIItem_CharList*>(slot(kCharList));
-        if (characters != nullptr && (previous ? characters->previous() : characters->next())) {
-            playSe(kSeSwitch);
-            switchEquipCharacter(previous ? 1 : 0);
-        }
-    } else {
-        static constexpr struct {
-            std::uint32_t action;
-            std::int32_t step;
-            std::int32_t to;
-        } kMoves[] = {{kPadUp, 4, -1}, {kPadDown, 1, -1}, {kPadRight, 0, 4}, {kPadLeft, 0, 0}};
-        for (const auto& move : kMoves) {
-            if (padRepeated(move.action)) {
-                m_slotCursor = move.to >= 0 ? move.to : (m_slotCursor + move.step) % 5;
-                playSe(kSeCursor);
-                placeCursorOnEquipSlot(m_slotCursor, kCursorTime, 2);
-                break;
+    } else if (checkInput(kActionAutoEquip, 1)) {
+        CampMenuFlow::playSe(CampMenuFlow::kSeDecide);
+        if (openAutoEquipChoice(id)) {
+            m_stageState = 2;
+            if (UIItem* dim = slot(kDim)) {
+                dim->fadeTo(0.5f, 0.1f, 0);
             }
         }
+    } else if (const std::int32_t slide = CampStagePages::characterSwitch(*this); slide >= 0) {
+        switchEquipCharacter(slide);
+    } else if (CampStagePages::moveSlotCursor(*this)) {
+        placeCursorOnEquipSlot(m_slotCursor, CampStagePages::kCursorTime, 2);
     }
     updatePendingModels(kEquipView);
     return 0;

@@ -6,6 +6,7 @@
 #include "game/camp/field_menus.h"
 #include "game/camp/menu/camp_menu_char_image.h"
 #include "game/camp/menu/camp_menu_internal.h"
+#include "game/camp/menu/ui_camp_button.h"
 #include "game/camp/screens/infinity_home.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/script/kx3_script.h"

@@ -290,7 +290,7 @@ void CampMenu::enterPage(std::int32_t old, bool argument) {
             } else if (selected == CampCharStage::kNoCharacter) {
                 m_stage.m_costumePose = 1;
             } else if (selected < CampCharStage::kCharacters) {
-                const CampCharStage::CharView& view = m_stage.m_charViews[selected];
+                const CampCharStage::CharView view = m_stage.storedView(selected);
                 m_stage.playCostumeHook(m_stage.getCampModel(selected, CampCharStage::kCreate), view.pose);
                 m_stage.m_viewPitch = view.pitch;
                 m_stage.m_viewYaw = view.yaw;
@@ -342,6 +342,18 @@ void CampMenu::enterPage(std::int32_t old, bool argument) {
             m_shownChar = -1;
             m_stage.placeCursorOn(m_uiPanels[page == kItemPage ? 112 : page == kCraftsPage ? 98 : 121], 0.0f, 0.0f,
                                   0.0f, 2, true);
+            if (page == kCraftsPage) {
+                showCharListUnder(m_uiPanels[88], m_uiPanels[87], true);
+                prepareCraftsPage();
+            } else if (page == kLinkPage) {
+                showCharListUnder(m_uiPanels[88], m_uiPanels[116], true);
+                if (m_uiPanels[119] != nullptr) {
+                    m_uiPanels[119]->show();
+                    m_uiPanels[119]->fadeTo(0.0f, 0.0f, 0);
+                    m_uiPanels[119]->fadeTo(1.0f, kSlide, 3);
+                }
+                prepareLinkPage();
+            }
             break;
         }
         case kSystemPage:

@@ -11,6 +11,7 @@
 #include "game/ui/ui_char_image.h"
 #include "game/ui/ui_3d.h"
 #include "game/ui/ui_char_list.h"
+#include "game/ui/ui_link_status.h"
 #include "game/ui/ui_char_status.h"
 #include "game/ui/ui_effect.h"
 #include "game/ui/ui_frame.h"
@@ -321,8 +322,10 @@ void buildPanels(CampMenu& menu, const Sheets& s) {
     }
     static constexpr float kListSizes[3][3] = {{65, 600, 184}, {177, 600, 332}, {59, 600, 588}};
     for (std::uint32_t c = 0; c < 2; ++c) {
+        // Special crafts 97/98, crafts 99/100, brave orders 101/102: left
+        // and right.
         for (std::uint32_t n = 0; n < 3; ++n) {
-            p[97 + 3 * c + n] =
+            p[97 + 2 * n + c] =
                 list(p[89 + c], 546, kListSizes[n][0], kListSizes[n][1], kListSizes[n][2], s, 1.0f);
         }
         p[109 + c] = UIItem_AttackLevelInfo::create(p[89 + c], s.e);
@@ -344,6 +347,16 @@ void buildPanels(CampMenu& menu, const Sheets& s) {
         p[117]->fadeTo(0.0f, 0.0f, 0);
     }
     p[118] = node(p[116], false);
+    p[119] = UIItem_LinkStatus::create(p[116], s.link, s.link);
+    if (p[119] != nullptr) {
+        p[119]->hide();
+    }
+    for (std::uint32_t c = 0; c < 2; ++c) {
+        p[120 + c] = UIItem_LinkAbility::create(p[117 + c], s.link, s.link);
+        if (p[120 + c] != nullptr) {
+            p[120 + c]->moveTo(780, 524, 0.0f, 0);
+        }
+    }
     // The tactics page.
     p[122] = node(menu.m_uiRoot, true);
     // The system page and its entry plates.

@@ -48,11 +48,8 @@ bool CampMenu::updateItemPage(float) {
     return true;
 }
 
-bool CampMenu::updateCraftsPage(float) { return leaveOnCancel(*this); }
 bool CampMenu::updateTacticsPage(float) { return leaveOnCancel(*this); }
-bool CampMenu::updateLinkPage(float) { return leaveOnCancel(*this); }
 
-std::int16_t CampCharStage::updateCostumePage(float) { return leaveStageOnCancel(m_ownerCamp); }
 std::int16_t CampCharStage::updateLumicorePage(float) { return leaveStageOnCancel(m_ownerCamp); }
 
 PTexture2D* CampMenu::loadBattleFace(std::int16_t id) {

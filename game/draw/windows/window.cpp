@@ -249,6 +249,13 @@ void Window::buildFrame() {
     storeFrame(*this, vertices);
 }
 
+void Window::storeFrameGrid(const float x[4], const float y[4], const float u[4], const float v[4], float imageW,
+                            float imageH) {
+    WindowVertex vertices[kFrameVertices];
+    fillGrid(vertices, x, y, u, v, imageW, imageH);
+    storeFrame(*this, vertices);
+}
+
 void Window::buildFrameAlt() {
     WindowVertex vertices[kFrameVertices];
     computeFrameAlt(vertices);

@@ -144,6 +144,10 @@ protected:
     void drawFrame(Zizuz::PRendering::PTexture2D* image);
     // The 3D placement matrices, made as identity on first use.
     void ensureMatrices();
+    // The 4 x 4 frame grid from its column and row lines and their texel
+    // lines (divided by the image's size) into the window's mesh.
+    void storeFrameGrid(const float x[4], const float y[4], const float u[4], const float v[4], float imageW,
+                        float imageH);
     // diag(1/540, -1/540, 1, 1) x base handed to setMatrixValues.
     void drawWithBase();
 };

@@ -107,7 +107,7 @@ void MiniGame14::setUp(std::int32_t value) {
         savedControlledId = field->m_player->getId();
     }
     for (std::int32_t s = 0; s < MG14::kStateCount; ++s) {
-        const bool empty = s == MG14::NONE || s == MG14::ERROR || s == MG14::VIEW_EVENT || s == MG14::RELEASE;
+        const bool empty = s == MG14::NONE || s == MG14::STATE_ERROR || s == MG14::VIEW_EVENT || s == MG14::RELEASE;
         if (programs[s] == nullptr && !empty) {
             programs[s] = &MiniGame14::settleProgram;
         }

@@ -27,9 +27,9 @@ class MiniGame14;
 namespace MG14 {
 class Chr;
 
-// States.
+// States (the Windows headers define ERROR, so that one is STATE_ERROR).
 enum : std::int32_t {
-    NONE = 0, ERROR = 1, TITLE = 2, VIEW_EVENT = 3, PLAY_INIT = 4, PLAY = 5, PLAY_NEXT = 6, PLAY_END = 7,
+    NONE = 0, STATE_ERROR = 1, TITLE = 2, VIEW_EVENT = 3, PLAY_INIT = 4, PLAY = 5, PLAY_NEXT = 6, PLAY_END = 7,
     PLAY_EVENT = 8, PLAY_EVENT_END = 9, CLEAR_EVENT = 10, RESULT = 11, GAMEOVER = 12, PAUSE = 13,
     RETURN_TITLE = 14, RELEASE = 15, kStateCount = 16
 };

@@ -71,7 +71,7 @@ void MsgLogScreen::loadFaces() {
 
 void MsgLogScreen::releaseFaces() {
     if (m_faces != nullptr) {
-        m_faces->stopReplay();
+        m_faces->stopVoice(false);
         m_faces->releaseAll();
     }
 }

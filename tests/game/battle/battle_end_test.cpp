@@ -10,6 +10,7 @@
 #include "game/app/kx3_app_save_areas.h"
 #include "game/battle/link/battle_link_point.h"
 #include "game/battle/vardan_info_manager.h"
+#include "game/objects/object_work.h"
 #include "tests/game/battle/battle_fixture.h"
 
 namespace {
@@ -90,6 +91,22 @@ TEST_F(BattleEnd, TheBravePointRequestsEndWithTheBattleThatWasSetUp) {
     EXPECT_EQ(m_app.m_keptBravePoints, 4) << "nothing asked to keep these";
     m_battle->setupBattle(0, 0);
     EXPECT_EQ(m_battle->linkPoint->getBravePoints(0), 2) << "the party's own points, not the kept ones";
+}
+
+TEST_F(BattleEnd, WhatTheBattleHungOnAMapObjectComesOff) {
+    const float zero[3] = {0.0f, 0.0f, 0.0f};
+    const float one[3] = {1.0f, 1.0f, 1.0f};
+    ObjectWork* cart = m_field->createMapObject("kit", "cart", ObjectWork::kFlagActive, zero, zero, one);
+    ObjectWork* sack = m_field->createMapObject("kit", "sack", ObjectWork::kFlagActive, zero, zero, one);
+    ASSERT_TRUE(cart != nullptr && sack != nullptr);
+    ASSERT_TRUE(cart->createModel(&m_source, "kit", nullptr, 0));
+    ASSERT_TRUE(sack->createModel(&m_source, "kit", nullptr, 0));
+    m_battle->setupBattle(0, 0);
+    sack->attachToParent(cart, "", "Body", 3);
+    ASSERT_EQ(cart->getAttachmentCount(), 1u);
+    m_battle->endBattle();
+    EXPECT_EQ(cart->getAttachmentCount(), 0u);
+    EXPECT_EQ(sack->getParent(), nullptr);
 }
 
 TEST_F(BattleEnd, AControllerThatNeverFoughtEndsWithoutFailing) {

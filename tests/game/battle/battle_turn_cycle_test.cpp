@@ -33,6 +33,8 @@ constexpr std::uint32_t kTutorialWork = 225;
 constexpr std::uint32_t kMinMaxWork = 226;
 constexpr std::uint32_t kChainTutorialWork = 227;
 constexpr std::uint32_t kSystemMinMaxWork = 228;
+constexpr std::uint32_t kAssistWork = 229;
+constexpr std::uint32_t kReadyWork = 230;
 constexpr float kTurnFrame = 1.0f / 30.0f;
 
 class TurnCycle : public PlainBattle {
@@ -46,7 +48,9 @@ protected:
                                                          hook("BattleViewMinMax", kSystemMinMaxWork) +
                                                          hook("BattleTurnPavane", kPavaneWork) +
                                                          hook("BattleTutorial16", kTutorialWork) +
-                                                         hook("BattleTutorial12", kChainTutorialWork));
+                                                         hook("BattleTutorial12", kChainTutorialWork) +
+                                                         hook("BattleTurnAssist", kAssistWork));
+        writeScript("scripts/ani/dat/turn_ani.dat", ".script turn_ani\n" + hook("AniBtlVardanReady", kReadyWork));
     }
     void SetUp() override {
         PlainBattle::SetUp();
@@ -54,7 +58,7 @@ protected:
             return;
         }
         m_battle->enterState(2);
-        for (std::uint32_t w = 199; w <= kSystemMinMaxWork; ++w) {
+        for (std::uint32_t w = 199; w <= kReadyWork; ++w) {
             m_app.setWork(w, 0);
         }
     }
@@ -481,6 +485,39 @@ TEST_F(TurnCycle, TheAimsCameraFollowsTheActionsTargetKindAndTheInformationPage)
         EXPECT_EQ(m_battle->view->mode, c.mode);
     }
     m_battle->targetInfo->state = 0;
+}
+
+// A giant-robot battle's party turn runs the field's "BattleTurnAssist"
+// for the actor, then the actor's ready pose; an enemy's turn and an
+// ordinary battle run neither.
+TEST_F(TurnCycle, AGiantRobotPartyTurnAsksForTheAssistThenTheReadyPose) {
+    BattleCharWork* actor = member(0);
+    ASSERT_TRUE(actor->chara->loadAniScript("turn_ani", false, false));
+    BattleCharWork* enemy = nullptr;
+    for (BattleCharWork* c : m_battle->chars) {
+        enemy = enemy == nullptr && c->isEnemy() ? c : enemy;
+    }
+    ASSERT_NE(enemy, nullptr);
+    ASSERT_TRUE(enemy->chara->loadAniScript("turn_ani", false, false));
+    struct Case {
+        const char* what;
+        bool vardan;
+        BattleCharWork* actor;
+        bool runs;
+    };
+    for (const Case& c : {Case{"a party turn", true, actor, true}, Case{"an enemy turn", true, enemy, false},
+                          Case{"an ordinary battle", false, actor, false}}) {
+        SCOPED_TRACE(c.what);
+        m_app.setWork(199, 0);
+        m_app.setWork(kAssistWork, 0);
+        m_app.setWork(kReadyWork, 0);
+        m_battle->setVardanBattle(c.vardan);
+        m_battle->atManager->currentActor = c.actor;
+        m_battle->beginActorTurn(false);
+        EXPECT_EQ(work(kAssistWork), c.runs ? 1 : 0);
+        EXPECT_EQ(work(kReadyWork), c.runs ? 2 : 0);
+    }
+    m_battle->setVardanBattle(false);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "game/app/kx3_app.h"
 #include "game/battle/chr_face_loader.h"
@@ -167,6 +168,38 @@ protected:
     }
     std::unique_ptr<UIItem_SupportList> m_list;
 };
+
+// The camp's answers for a refresh: the flags asked and a list per flag set.
+class RecordingCampQueries : public UICampQueries {
+public:
+    void buildMemberList(CharacterList& out, std::uint32_t flags) const override {
+        out.clear();
+        asked.push_back(flags);
+        for (std::uint16_t n = 0; n < (flags == 36u ? 3 : 2); ++n) {
+            (void)out.add(static_cast<std::uint16_t>(flags + n));
+        }
+    }
+    mutable std::vector<std::uint32_t> asked;
+};
+
+TEST_F(SupportListTest, ARefreshTakesTheMembersOfItsKindsSelection) {
+    RecordingCampQueries camp;
+    setUICampQueries(&camp);
+    UIItem_SupportList list;
+    const std::uint16_t stale[] = {40, 41, 42, 43};
+    list.setSupporters(stale, 4);
+    list.refresh();
+    UIItem_SupportList second;
+    second.listKind = 1;
+    second.refresh();
+    setUICampQueries(nullptr);
+    EXPECT_EQ(camp.asked, (std::vector<std::uint32_t>{2u, 36u}));
+    ASSERT_EQ(list.supporters.count(), 2u) << "the old members are replaced";
+    EXPECT_EQ(list.supporters[0], 2);
+    EXPECT_EQ(list.supporters[1], 3);
+    ASSERT_EQ(second.supporters.count(), 3u);
+    EXPECT_EQ(second.supporters[2], 38);
+}
 
 TEST_F(SupportListTest, FewSupportersStandFarApartFromAClampedLeftEdge) {
     showList(3, 1.0f);

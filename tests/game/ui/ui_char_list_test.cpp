@@ -167,4 +167,79 @@ TEST_F(CharListTest, EntriesFadeOverSixtyUnitsPastEitherEndOfTheStrip) {
     }
 }
 
+// The party selection's arrangement: S 60 apart, groups of 1, 2 and 2 set
+// off by pitch 100 and gaps 10, 20; groups 4 and 5 only in team mode.
+class CharListLayoutTest : public CharListTest {
+protected:
+    void arrange(std::uint16_t count) {
+        fill(count);
+        m_list->entryStep = 60;
+        m_list->groupPitch = 100;
+        m_list->firstWidth = 40;
+        m_list->gap1 = 10;
+        m_list->gap2 = 20;
+        m_list->gap3 = 30;
+        m_list->gap4 = 40;
+        m_list->groupSize1 = 1;
+        m_list->groupSize2 = 2;
+        m_list->groupSize3 = 2;
+        m_list->groupSize4 = 1;
+        m_list->groupSize5 = 1;
+        m_list->top = 0;
+        m_list->cursor = 2;
+    }
+    float targetX(std::uint32_t n) const { return m_list->entries[n]->getPositionValue().target.getX(); }
+};
+
+TEST_F(CharListLayoutTest, EntriesStepThroughTheirGroupsAndTheCursorEntryIsRaised) {
+    arrange(7);
+    m_list->layoutEntries(-1);
+    // B = F + x0 + GA P + gap1 + P = 40 + 0 + 100 + 10 + 100.
+    const float b = 250.0f;
+    const float want[7] = {0.0f, 140.0f, 200.0f, b, b + 60.0f, b + 20.0f + 100.0f, b + 180.0f};
+    for (std::uint32_t n = 0; n < 7; ++n) {
+        EXPECT_FLOAT_EQ(targetX(n), want[n]) << n;
+        EXPECT_FLOAT_EQ(m_list->entries[n]->getPosition().getX(), want[n]) << "at once: " << n;
+        EXPECT_FLOAT_EQ(m_list->entries[n]->getOffsetValue().current.getY(), n == 2 ? -15.0f : 0.0f) << n;
+    }
+    EXPECT_EQ(m_list->cursorEntry, m_list->entries[2]);
+    EXPECT_FLOAT_EQ(m_list->inputWait, 0.08f);
+
+    // Scrolled by two from a previous index: the entries ease over 0.2 s.
+    m_list->top = 2;
+    m_list->cursor = 0;
+    m_list->layoutEntries(4);
+    EXPECT_FLOAT_EQ(targetX(0), -120.0f);
+    EXPECT_FLOAT_EQ(m_list->entries[0]->getPositionValue().duration, 0.2f);
+    EXPECT_FLOAT_EQ(m_list->entries[2]->getOffsetValue().duration, 0.075f);
+    EXPECT_EQ(m_list->cursorEntry, m_list->entries[2]);
+
+    // Unfocused the marks fade and nothing stays raised; focused again the
+    // entry under the cursor is the raised one.
+    std::unique_ptr<UIItem> marks[2] = {std::unique_ptr<UIItem>(UIItem::createNode(nullptr, 0, 0, 1.0f)),
+                                        std::unique_ptr<UIItem>(UIItem::createNode(nullptr, 0, 0, 1.0f))};
+    m_list->cursorMarks[0] = marks[0].get();
+    m_list->cursorMarks[1] = marks[1].get();
+    m_list->setFocus(true, 0.0f, 0);
+    EXPECT_EQ(m_list->cursorEntry, nullptr);
+    EXPECT_FLOAT_EQ(marks[1]->getColorValue().current.getW(), 0.0f);
+    m_list->setFocus(false, 0.0f, 0);
+    EXPECT_EQ(m_list->cursorEntry, m_list->entries[2]);
+    EXPECT_FLOAT_EQ(marks[0]->getColorValue().current.getW(), 1.0f);
+    m_list->cursorMarks[0] = m_list->cursorMarks[1] = nullptr;
+}
+
+TEST_F(CharListLayoutTest, InTeamModeTheFourthAndFifthGroupsStandApart) {
+    arrange(7);
+    ASSERT_TRUE(m_app->addTeamMember(0, 1));
+    ASSERT_TRUE(m_app->isTeamModeActive());
+    m_list->layoutEntries(-1);
+    // C = B + gap2 + P (group 3 has entries); after entry 5 (the fourth
+    // group's last) C + gap3 + P.
+    const float b = 250.0f;
+    const float c = b + 20.0f + 100.0f;
+    EXPECT_FLOAT_EQ(targetX(5), b + 20.0f + 100.0f);
+    EXPECT_FLOAT_EQ(targetX(6), c + 30.0f + 100.0f);
+}
+
 }  // namespace

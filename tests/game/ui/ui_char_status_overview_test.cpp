@@ -102,6 +102,39 @@ TEST_F(OverviewTest, TwoFlipsEndOnTheFirstPageAndTheSecondRestartsTheSlide) {
     EXPECT_FLOAT_EQ(m_panel->flipDirection, -1.0f);
 }
 
+TEST_F(OverviewTest, SetPageCrossFadesWithoutSlidingAndSetCharacterReloadsOnlyOnAChange) {
+    m_panel->setHidden(false, true);
+    m_panel->setPage(1);
+    EXPECT_EQ(m_panel->previous, 0);
+    EXPECT_EQ(m_panel->currentPage, 1);
+    step(0.1f);
+    // Half-way both pages stand at their place, each at its share of alpha.
+    EXPECT_FLOAT_EQ(m_panel->pagePlaceX(0), 52.0f);
+    EXPECT_FLOAT_EQ(m_panel->pagePlaceX(1), 52.0f);
+    const float in = m_panel->pages[1]->getColorValue().current.getW();
+    EXPECT_GT(in, 0.0f);
+    EXPECT_LT(in, 1.0f);
+    EXPECT_NEAR(m_panel->pages[0]->getColorValue().current.getW(), 1.0f - in, 1e-5f);
+    EXPECT_FLOAT_EQ(m_panel->flipFlash.current, 1.0f) << "the tab flash takes a fifteenth of a second";
+    m_app->getCharacterStatus(3)->level = 12;
+    m_panel->setCharacter(3, false);
+    step();
+    EXPECT_EQ(m_panel->status.level, 12);
+    m_app->getCharacterStatus(3)->level = 20;
+    m_panel->setCharacter(3, false);
+    step();
+    EXPECT_EQ(m_panel->status.level, 12) << "the same character is not reloaded";
+    m_panel->setCharacter(3, true);
+    step();
+    EXPECT_EQ(m_panel->status.level, 20);
+    // The flip prompts fade at five per second towards their state.
+    m_panel->setIndicatorsOn(0);
+    step(0.1f);
+    EXPECT_NEAR(m_panel->promptAlpha, 0.5f, 1e-5f);
+    step(0.2f);
+    EXPECT_FLOAT_EQ(m_panel->promptAlpha, 0.0f);
+}
+
 TEST_F(OverviewTest, BarsFillAtLeastASliverAndAtMostTheirWidth) {
     const struct {
         std::int32_t value, maximum;

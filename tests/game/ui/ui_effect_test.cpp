@@ -187,6 +187,40 @@ TEST_F(EffectWidget, StopAsksTheEndAndAFinishedPlayIsNoLongerPlaying) {
     other.render();
 }
 
+TEST_F(EffectWidget, ARequestStopEndsAPausedPlayAtOnceAndAsksARunningOneToEnd) {
+    const struct {
+        bool paused;
+        bool playingAfter;
+    } cases[] = {{true, false}, {false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.paused);
+        m_widget->play(-1, nullptr, 0);
+        EffectPlayWork* work = m_widget->getPlay();
+        ASSERT_NE(work, nullptr);
+        work->setActive(!c.paused);
+        m_widget->requestStop();
+        EXPECT_EQ(m_widget->getPlayIndex(), -1);
+        EXPECT_EQ(work->finishRequested, 1);
+        EXPECT_EQ(work->isPlaying(false), c.playingAfter);
+        m_widget->releaseEffect();
+        ASSERT_TRUE(m_widget->loadEffect("uitest/widget.eff"));
+    }
+}
+
+TEST_F(EffectWidget, SkippingAheadStepsThePlayInThirtiethsOfASecond) {
+    m_widget->play(-1, nullptr, 0);
+    EffectPlayWork* work = m_widget->getPlay();
+    ASSERT_NE(work, nullptr);
+    const float before = work->elapsed;
+    m_widget->skipAhead(0.1f);
+    // 0.1 s is covered by three or four steps of 1/30 (the float sum).
+    EXPECT_GE(work->elapsed - before, 0.1f - 1e-4f);
+    EXPECT_LE(work->elapsed - before, 4.0f / 30.0f + 1e-4f);
+    m_widget->skipAhead(0.0f);
+    m_widget->skipAhead(-1.0f);
+    EXPECT_LE(work->elapsed - before, 4.0f / 30.0f + 1e-4f) << "no time, no step";
+}
+
 TEST_F(EffectWidget, AWorkGivenToAnotherEffectIsLeftAlone) {
     m_widget->play(-1, nullptr, 0);
     EffectPlayWork* held = m_widget->getPlay();

@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "game/app/kx3_app.h"
 #include "game/tables/item_table.h"
+#include "game/ui/ui_draw.h"
 #include "tests/game/ui/ui_test_support.h"
 #include "tests/test_folder.h"
 #include "tools/tbl/tbl_writer.h"
@@ -39,6 +41,70 @@ TEST_F(UIListTest, RowsFadeInAndOutAtThePageEdges) {
                  {160.0f, 1.0f}, {170.0f, 0.5f}, {180.0f, 0.0f}, {200.0f, 0.0f}};
     for (const auto& c : cases) {
         EXPECT_FLOAT_EQ(UI_ListMenu::rowOpacity(c.top, 40.0f, 5), c.opacity) << c.top;
+    }
+}
+
+TEST_F(UIListTest, TheTabArrowsFadeOutAndBackIn) {
+    std::unique_ptr<UIItem_List> list = make(3);
+    list->menu.fadeTabArrows(true, 0.5f);  // without tabs: nothing to fade
+    for (int n = 0; n < 2; ++n) {
+        ASSERT_TRUE(list->menu.tabs.addTab(0, 0, 96, 48, 0, 0, 96, 48, window1(), 0, 0, n));
+    }
+    list->menu.tabs.layoutTabs(0, 0.0f, 0.0f);
+    UIItem* arrows[2] = {list->menu.tabs.decorations[UI_TabMgr::kLeftArrow],
+                         list->menu.tabs.decorations[UI_TabMgr::kRightArrow]};
+    for (UIItem* arrow : arrows) {
+        ASSERT_NE(arrow, nullptr);
+        EXPECT_FLOAT_EQ(arrow->getColorValue().current.getW(), 1.0f);
+    }
+    list->menu.fadeTabArrows(true, 0.0f);
+    for (UIItem* arrow : arrows) {
+        EXPECT_FLOAT_EQ(arrow->getColorValue().current.getW(), 0.0f);
+    }
+    list->menu.fadeTabArrows(false, 0.5f);
+    for (UIItem* arrow : arrows) {
+        EXPECT_FLOAT_EQ(arrow->getColorValue().target.getW(), 1.0f);
+        EXPECT_FLOAT_EQ(arrow->getColorValue().duration, 0.5f);
+        EXPECT_EQ(arrow->getColorValue().kind, 3);
+    }
+}
+
+TEST_F(UIListTest, TheFrameIsCutFromTheLayoutsCornersAndMiddle) {
+    const struct {
+        std::int16_t layout[6];
+        bool withTexture;
+        float content[2];
+        float xs[4], us[4], vs[4];
+        float imageSize;
+    } cases[] = {
+        // Corners 36 around a 72-texel middle from (0, 0): the window grows
+        // by a corner on each side.
+        {{0, 0, 36, 36, 72, 72}, true, {400, 300}, {0, 36, 436, 472}, {0, 36, 108, 144}, {0, 36, 108, 144}, 0},
+        // Without a texture the texels are over 512.
+        {{16, 8, 24, 12, 40, 20}, false, {100, 50}, {0, 24, 124, 148}, {16, 40, 80, 104}, {8, 20, 40, 52}, 512},
+        // A window narrower than its corners: the middle column closes.
+        {{0, 0, 36, 36, 72, 72}, true, {-100, 0}, {0, 36, 36, 72}, {0, 36, 108, 144}, {0, 36, 108, 144}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout[0]);
+        std::unique_ptr<UIItem_List> list(UIItem_List::create(
+            nullptr, c.content[0], c.content[1], c.layout[0], c.layout[1], c.layout[2], c.layout[3], c.layout[4],
+            c.layout[5], 0, 0, c.withTexture ? window1() : nullptr, nullptr, 1.0f));
+        float x[4], y[4], u[4], v[4], tw = 0.0f, th = 0.0f;
+        list->menu.frameGrid(x, y, u, v, &tw, &th);
+        for (int n = 0; n < 4; ++n) {
+            EXPECT_FLOAT_EQ(x[n], c.xs[n]) << n;
+            EXPECT_FLOAT_EQ(u[n], c.us[n]) << n;
+            EXPECT_FLOAT_EQ(v[n], c.vs[n]) << n;
+        }
+        EXPECT_FLOAT_EQ(y[1], static_cast<float>(c.layout[3]));
+        EXPECT_FLOAT_EQ(y[3], std::max(c.content[1] + 2.0f * c.layout[3], 2.0f * c.layout[3]));
+        if (c.imageSize != 0) {
+            EXPECT_FLOAT_EQ(tw, c.imageSize);
+            EXPECT_FLOAT_EQ(th, c.imageSize);
+        } else {
+            EXPECT_FLOAT_EQ(tw, UIDraw::textureWidth(window1()));
+        }
     }
 }
 

@@ -281,6 +281,22 @@ TEST_F(OptionScreen, CancelAppliesTheGameMode) {
     EXPECT_TRUE(m_app->checkFlag(1535));
 }
 
+TEST_F(OptionScreen, TheFirstPageComesBackWithTheGamesDifficulty) {
+    Mgr& screen = build(false);
+    ASSERT_EQ(screen.nextPage(), 1);
+    screen.cursorRow = 3;
+    screen.difficulty = 5;
+    screen.mode = Mgr::kKeyConfig;
+    m_app->setDifficulty(2);
+    screen.showFirstPage();
+    EXPECT_EQ(screen.currentTab, 0);
+    EXPECT_EQ(screen.page, &screen.pages[0]);
+    EXPECT_EQ(screen.cursorRow, 0);
+    EXPECT_EQ(screen.mode, Mgr::kRows);
+    EXPECT_EQ(screen.difficulty, 2);
+    EXPECT_EQ(screen.tabs.current, 0u);
+}
+
 TEST_F(OptionScreen, PagesSwitchOnlyOnTheRows) {
     Mgr& screen = build(true);
     screen.cursorDown();

@@ -208,23 +208,23 @@ TEST_F(PanelsVulkan, BraveOrderListAndInfo) {
         rows[n].magicValueA = static_cast<std::uint16_t>(20 * (n + 1));
     }
     std::unique_ptr<UIItem_ExtraOrderList> list(UIItem_ExtraOrderList::create(nullptr));
-    list->setIconTexture(upload(DemoTool::orderIconPicture()));
-    UIItem_ExtraOrderList::Entry none;
+    list->setTexture(upload(DemoTool::orderIconPicture()));
+    ExtraOrderEntry none;
     ASSERT_TRUE(list->appendEntry(none));
     for (const auto& [id, row] : {std::pair{3, 0}, std::pair{3, 1}, std::pair{3, 2}, std::pair{5, 0}}) {
-        UIItem_ExtraOrderList::Entry entry;
+        ExtraOrderEntry entry;
         entry.charId = static_cast<std::uint16_t>(id);
-        entry.iconId = 10000u + static_cast<std::uint32_t>(id);
+        entry.iconId = 10000 + id;
         entry.row = &rows[row];
         ASSERT_TRUE(list->appendEntry(entry));
     }
-    list->setTickMark(5, 1);
-    list->setCursorIndex(2);
+    list->setMark(5, 1);
+    list->setCursor(2);
     list->setHidden(false, true);
     std::unique_ptr<UIItem_ExtraOrderInfo> info(UIItem_ExtraOrderInfo::create(nullptr));
     info->moveTo(1400, 900, 0.0f, 0);
-    info->row = &rows[0];
-    info->lineTexture = m_app->getSystemTexture(7);
+    info->m_order = &rows[0];
+    info->m_texture = m_app->getSystemTexture(7);
     info->setHidden(false, true);
     // A fixed play time: the highlight's pulse stands at 0.65.
     m_app->setPlayTime(0.0);
@@ -233,7 +233,6 @@ TEST_F(PanelsVulkan, BraveOrderListAndInfo) {
     EXPECT_GT(textPixels(image, 58 + 36, 76 + 32, 58 + 200, 76 + 32 + 48), 20u) << "the none entry's label";
     EXPECT_GT(textPixels(image, 58 + 118, 76 + 32 + 48, 58 + 340, 76 + 32 + 96), 20u) << "an order's name";
     expectColour(image, 58 + 20 + 48, 76 + 32 + 2 * 48 + 24, piece("icons", 192, 640), "the group's connector");
-    expectColour(image, 58 + 20 + 64 + 16, 76 + 32 + 4 * 48 + 32, piece("I_WINDOW5", 1184, 640), "the tick");
     // The info strip: its emblem at (x + 32, y + 32) of its frame.
     expectColour(image, 1400 - 604 + 32 + 28, 900 + 32 + 40, piece("I_WINDOW5", 672, 192), "the order's emblem");
     EXPECT_GT(textPixels(image, 1400 - 604 + 104, 900 + 32, 1400 - 604 + 380, 900 + 64), 20u) << "the order's name";

@@ -123,6 +123,22 @@ TEST_F(SaveRaidTest, TheTransferBoxHoldsAFrameAndThreeLines) {
     }
 }
 
+TEST_F(SaveRaidTest, TheTransferBoxTakesTheTextsOfItsThreeLinesOnly) {
+    UIItem_TransferSaveInfo box;
+    // A squeeze set by an earlier fit.
+    const float squeeze = 0.5f;
+    box.lines[1]->scaleX = squeeze;
+    box.setText(1, "Short");
+    EXPECT_STREQ(box.lines[1]->getText(), "Short");
+    EXPECT_FLOAT_EQ(box.lines[1]->scaleX, squeeze) << "the text is assigned, not measured";
+    box.setText(0, "First");
+    box.setText(2, "Third");
+    box.setText(3, "none");
+    box.setText(-1, "none");
+    EXPECT_STREQ(box.lines[0]->getText(), "First");
+    EXPECT_STREQ(box.lines[2]->getText(), "Third");
+}
+
 TEST_F(SaveRaidTest, TheTitleSpellsTheNextNumberWithTheDigitTexts) {
     const struct {
         std::int32_t work;

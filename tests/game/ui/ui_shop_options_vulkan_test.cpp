@@ -300,8 +300,8 @@ TEST_F(PanelsVulkan, TheExchangeWindowsShowTheirColumnsAndButton) {
     UIItem_ExchangeWindow shards;
     shards.create(nullptr, nullptr);
     shards.moveTo(40.0f, 40.0f, 0.0f, 0);
-    shards.shopData = &shop;
-    shards.rates = rates;
+    shards.m_shopRecord = &shop;
+    shards.m_rates = rates;
     UIItem_ExchangeWindow2 medals;
     medals.create(nullptr, nullptr);
     medals.moveTo(980.0f, 700.0f, 0.0f, 0);

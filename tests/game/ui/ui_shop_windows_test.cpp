@@ -357,8 +357,8 @@ protected:
         m_window = std::make_unique<UIItem_ExchangeWindow>();
         m_window->create(nullptr, nullptr);
         m_window->moveTo(600.0f, 252.0f, 0.0f, 0);
-        m_window->shopData = &m_shop;
-        m_window->rates = m_rates;
+        m_window->m_shopRecord = &m_shop;
+        m_window->m_rates = m_rates;
     }
     void TearDown() override {
         m_window.reset();
@@ -399,20 +399,20 @@ TEST_F(Exchange, TheCounterEditsDigitByDigitWithinTheOwnedShards) {
     EXPECT_EQ(m_window->digitPosition, 1);
     m_window->cursorRight();
     EXPECT_EQ(m_window->counterValue, 0) << "right past the units";
-    EXPECT_EQ(m_window->amounts[2], 0);
+    EXPECT_EQ(m_window->m_amounts[2], 0);
     // Cancel while editing puts the amount back.
     m_window->counterValue = 0;
     m_window->cursorUp();
     m_window->cursorUp();
     ASSERT_EQ(m_window->decide(), 0);
-    EXPECT_EQ(m_window->amounts[2], 2);
+    EXPECT_EQ(m_window->m_amounts[2], 2);
     ASSERT_EQ(m_window->decide(), 0);
     for (int n = 0; n < 3; ++n) {
         m_window->cursorUp();
     }
-    EXPECT_EQ(m_window->amounts[2], 5);
+    EXPECT_EQ(m_window->m_amounts[2], 5);
     EXPECT_EQ(m_window->cancel(), 0);
-    EXPECT_EQ(m_window->amounts[2], 2);
+    EXPECT_EQ(m_window->m_amounts[2], 2);
     EXPECT_EQ(m_window->state, 0);
     EXPECT_EQ(m_window->cancel(), 1) << "leaves the window";
 }
@@ -434,13 +434,13 @@ TEST_F(Exchange, RowsAndTheExchangeButton) {
     m_window->cursorRight();
     EXPECT_EQ(m_window->row, 9);
     // Without the shop's data a counter changes nothing else.
-    m_window->shopData = nullptr;
+    m_window->m_shopRecord = nullptr;
     manager()->setShardel(0, 9);
     m_window->row = 0;
     (void)m_window->decide();
     m_window->cursorUp();
     EXPECT_EQ(m_window->counterValue, 1);
-    EXPECT_EQ(m_window->amounts[0], 0);
+    EXPECT_EQ(m_window->m_amounts[0], 0);
 }
 
 TEST_F(Exchange, FractionalRatesAddUpInTenths) {
@@ -496,7 +496,7 @@ TEST_F(Exchange, MedalsForMoneyAreHeldToWhatTheMoneyBuysAndTheCapLeaves) {
     UIItem_ExchangeWindow2 medals;
     medals.create(nullptr, nullptr);
     float rate = 2.5f;
-    medals.shopData = &m_shop;
+    medals.m_shopRecord = &m_shop;
     medals.rateRecord = &rate;
     medals.direction = UIItem_ExchangeWindow2::kVuveToMedals;
     manager()->addMedal(9999990);

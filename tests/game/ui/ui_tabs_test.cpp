@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "game/app/kx3_app.h"
+#include "game/camp/field_menus.h"
 #include "game/draw/custom_sprite.h"
+#include "game/field/field_map.h"
 #include "game/ui/ui_frame.h"
 #include "game/ui/ui_wave.h"
 #include "tests/game/ui/ui_test_support.h"
@@ -118,6 +121,41 @@ TEST_F(UITabsTest, BarAndEmblemDrawBehindTheTabsAndTheMarker) {
     EXPECT_EQ(marker.right, 128.0f);
     EXPECT_EQ(marker.bottom, 72.0f);
     EXPECT_FLOAT_EQ(marker.u0, 1216.0f / 1024.0f);
+}
+
+TEST_F(UITabsTest, TheCurrentTabGlowsOnlyWithTheOpenCampMenusPulse) {
+    m_tabs.init(&m_screen);
+    addTabs(3);
+    m_tabs.layoutTabs(0, 0.0f, 0.0f);
+    m_tabs.setCurrent(1);
+    m_tabs.glowCurrent = 1;
+    const auto glowOf = [this](std::uint32_t n) { return m_tabs.getTab(n)->getAddColorValue().current.getW(); };
+    FieldMap field(0, nullptr);
+    CampMenu camp;
+    camp.m_pulse = 0.7f;
+    field.getHeapMembers().campMenu = &camp;
+    m_app->m_currentScene = &field;
+    struct Case {
+        bool open;
+        std::uint8_t glowCurrent;
+        float current;
+    } cases[] = {{false, 1, 0.0f}, {true, 1, 0.7f}, {true, 0, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.open << " " << int(c.glowCurrent));
+        if (c.open) {
+            camp.open();
+        } else {
+            (void)camp.close();
+        }
+        m_tabs.glowCurrent = c.glowCurrent;
+        ASSERT_TRUE(m_tabs.update(1.0f / 60.0f));
+        EXPECT_FLOAT_EQ(glowOf(1), c.current);
+        EXPECT_FLOAT_EQ(glowOf(0), 0.0f);
+        EXPECT_FLOAT_EQ(glowOf(2), 0.0f);
+    }
+    (void)camp.close();
+    field.getHeapMembers().campMenu = nullptr;
+    m_app->m_currentScene = nullptr;
 }
 
 }  // namespace

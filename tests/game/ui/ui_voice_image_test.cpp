@@ -133,4 +133,22 @@ TEST_F(VoiceImageTest, AReplayLowersTheVoiceGroupUntilTheVoiceHasEnded) {
     EXPECT_FLOAT_EQ(m_cache.glowColour[3], m_cache.glowColour[0]);
 }
 
+TEST_F(VoiceImageTest, StoppingAReplayRaisesTheMusicAgainUnlessAskedToKeepIt) {
+    for (const bool keepVolume : {false, true}) {
+        SCOPED_TRACE(keepVolume);
+        const auto fades = [this] { return queuedSoundCommands(m_sound, FSoundBase::kFadeCategoryVolume); };
+        m_cache.playVoice(3, {4401, 1.0f});
+        const std::size_t lowered = fades().size();
+        m_cache.stopVoice(keepVolume);
+        EXPECT_EQ(m_cache.replayVoiceId, 0);
+        EXPECT_EQ(m_cache.replayEntry, -1);
+        const std::vector<QueuedSoundCommand> after = fades();
+        ASSERT_EQ(after.size(), lowered + (keepVolume ? 0u : 1u));
+        EXPECT_NEAR(after.back().values[1], keepVolume ? 0.6 : 1.0, 1e-6);
+        // Nothing is replaying any more: a second stop asks nothing.
+        m_cache.stopVoice(false);
+        EXPECT_EQ(fades().size(), after.size());
+    }
+}
+
 }  // namespace

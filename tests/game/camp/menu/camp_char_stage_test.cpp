@@ -3,6 +3,7 @@
 // queues and lets go, and the equipment page's slot list over them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -14,8 +15,13 @@
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/missions/item_manager.h"
+#include "game/app/game_data_tables.h"
+#include "game/tables/item_table.h"
+#include "game/tables/magic_table.h"
 #include "game/ui/ui_3d.h"
 #include "game/ui/ui_char_list.h"
+#include "game/ui/ui_link_status.h"
+#include "game/ui/ui_list.h"
 #include "game/ui/ui_text.h"
 #include "framework/core/asset_loader.h"
 #include "tests/game/camp/camp_field_fixture.h"
@@ -151,6 +157,30 @@ TEST(CampCharStageView, AStageWithoutWidgetsTakesEveryServiceQuietly) {
     EXPECT_TRUE(stage.stepModelView(input(1.0f, 0.0f, false, false), kDt, CampCharStage::kEquipView));
 }
 
+TEST(CampCharStageView, OnlyTheSixtyFourCharactersHaveAUsableCostumeView) {
+    CampCharStage stage;
+    stage.m_charViews[5].distance = 3.0f;
+    stage.m_charViews[5].pose = 2;
+    stage.m_charViews[6].yaw = std::nanf("");
+    stage.m_charViews[7].offsetY = INFINITY;
+    stage.m_charViews[8].pose = 77;
+    const CampCharStage::CharView defaults;
+    struct Case {
+        std::uint16_t id;
+        float distance;
+        std::int32_t pose;
+    };
+    for (const Case& c : {Case{5, 3.0f, 2}, Case{6, defaults.distance, 0}, Case{7, defaults.distance, 0},
+                          Case{8, defaults.distance, 0}, Case{63, defaults.distance, 0}, Case{64, defaults.distance, 0},
+                          Case{CampCharStage::kSpecialEntry, defaults.distance, 0},
+                          Case{CampCharStage::kNoCharacter, defaults.distance, 0}}) {
+        const CampCharStage::CharView view = stage.storedView(c.id);
+        EXPECT_FLOAT_EQ(view.distance, c.distance) << c.id;
+        EXPECT_EQ(view.pose, c.pose) << c.id;
+        EXPECT_TRUE(std::isfinite(view.yaw) && std::isfinite(view.offsetY)) << c.id;
+    }
+}
+
 // ---- On the demo field ----
 
 class CampStageOnDemo : public CampTest::CampFieldOnDemo {
@@ -238,13 +268,17 @@ TEST_F(CampStageOnDemo, TheEquipmentPageShowsTheLeadersOwnCampModelAndItsSlotRow
     useParty({0, 1});
     // A saved id the item table does not know shows as an empty slot.
     m_app->getItemManager()->area().equipment[0][1] = 4321;
+    (void)field().syncPartyCharacters(false);
+    ticks(2);
+    CharWork* fieldTovin = field().findChara(0);
+    ASSERT_NE(fieldTovin, nullptr);
     openEquipPage();
     ASSERT_NE(characters(), nullptr);
     ASSERT_EQ(stage().selectedCharacter(), 0);
     EXPECT_EQ(camp().m_shownChar, 0);
     CharWork* model = stage().findCampModel(0);
     ASSERT_NE(model, nullptr) << "made for the stage at the page's entry";
-    EXPECT_NE(model, field().findChara(0)) << "not the field's Tovin";
+    EXPECT_NE(model, fieldTovin) << "not the field's Tovin";
     ASSERT_EQ(camp().m_figures.count(), 1u);
     EXPECT_EQ(camp().m_figures[0], model);
     ASSERT_NE(modelItem(CampCharStage::kModelB), nullptr);
@@ -270,7 +304,7 @@ TEST_F(CampStageOnDemo, TheEquipmentPageShowsTheLeadersOwnCampModelAndItsSlotRow
     ASSERT_FALSE(camp().isOpen());
     EXPECT_EQ(stage().m_campChars.count(), 0u);
     EXPECT_EQ(camp().m_figures.count(), 0u);
-    EXPECT_EQ(field().findChara(0), field().getPlayerChara()) << "the field's own Tovin stays";
+    EXPECT_EQ(field().findChara(0), fieldTovin) << "the field's own Tovin stays";
 }
 
 TEST_F(CampStageOnDemo, SwitchingQueuesTheNextCharacterAndMakesItsModelFromItsPackagesLater) {
@@ -422,6 +456,383 @@ TEST_F(CampStageOnDemo, ADrawListOfSixtyFourRefusesTheNextModel) {
     EXPECT_EQ(stage().m_campChars.count(), models);
     EXPECT_EQ(camp().m_figures.count(), CampCharStage::kDrawCapacity);
     keepFirstValues(camp().m_figures, 1);
+}
+
+TEST_F(CampStageOnDemo, ACancelPressedWhileThePageSlidesInIsTakenWhenItStops) {
+    useParty({0});
+    camp().open(CampMenu::kEquipPage, 0);
+    tick();
+    ASSERT_TRUE(camp().isAnimating());
+    // Held from a frame of its own on: the press stays new until taken.
+    m_app->setActionHoldFrames(KX3App::getActionButton(1001), 1);
+    int busyFrames = 0;
+    for (int n = 0; n < 60 && camp().m_page == CampMenu::kEquipPage; ++n) {
+        busyFrames += camp().m_uiBusy != 0 ? 1 : 0;
+        tick();
+    }
+    m_app->setActionHoldFrames(KX3App::getActionButton(1001), 0);
+    EXPECT_GT(busyFrames, 1) << "ignored while the widgets moved";
+    EXPECT_EQ(camp().m_page, CampMenu::kMainPage) << "then taken";
+}
+
+TEST_F(CampStageOnDemo, TheCostumePageKeepsEachCharactersViewAcrossSwitches) {
+    useParty({0, 1});
+    camp().open(CampMenu::kCostumePage, 0);
+    settle();
+    ASSERT_EQ(camp().m_page, CampMenu::kCostumePage);
+    EXPECT_FLOAT_EQ(stage().m_viewDistance, 1.65f);
+    ASSERT_NE(stage().findCampModel(0), nullptr);
+    // Tovin's view zoomed out with the held zoom button.
+    m_app->setActionHoldFrames(6, 1);
+    ticks(10);
+    m_app->setActionHoldFrames(6, 0);
+    tick();
+    const float tovin = stage().m_viewDistance;
+    ASSERT_GT(tovin, 1.7f);
+    EXPECT_FLOAT_EQ(stage().m_charViews[0].distance, tovin);
+    hold(5);
+    ASSERT_EQ(stage().selectedCharacter(), 1);
+    EXPECT_FLOAT_EQ(stage().m_viewDistance, 1.65f) << "Merel comes with her own";
+    hold(4);
+    ASSERT_EQ(stage().selectedCharacter(), 0);
+    EXPECT_FLOAT_EQ(stage().m_viewDistance, tovin) << "and Tovin with his";
+    // The costume rows: the costume slot's empty icon on the right column.
+    EXPECT_EQ(rowText(29), "#463I");
+    hold(kPadUp);
+    EXPECT_EQ(stage().m_slotCursor, 4);
+    settle();
+    hold(KX3App::getActionButton(1001));
+    EXPECT_EQ(camp().m_page, CampMenu::kMainPage);
+}
+
+TEST_F(CampStageOnDemo, ACostumeChosenFromTheListIsWornAndStaysWornAfterTheClose) {
+    useParty({0});
+    constexpr std::uint16_t kCoat = 4720;
+    m_app->setPartyItemCount(kCoat, 1);
+    ItemManager& items = *m_app->getItemManager();
+    ASSERT_EQ(items.getEquip(0, 5), CampCharStage::kEmptySlot);
+    // Tovin stands on the field as the party's characters do.
+    (void)field().syncPartyCharacters(false);
+    ticks(2);
+    ASSERT_NE(field().findChara(0), nullptr);
+    camp().open(CampMenu::kCostumePage, 0);
+    settle();
+    hold(KX3App::getActionButton(1000));
+    ASSERT_EQ(stage().m_stageState, 1) << "the item list came in";
+    auto* list = dynamic_cast<UIItem_List*>(stage().slot(CampCharStage::kItemList));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->menu.getCount(), 2) << "the remove row and the coat";
+    EXPECT_EQ(list->menu.getEntry(0)->value, -1);
+    EXPECT_EQ(list->menu.getEntry(1)->value, kCoat);
+    EXPECT_EQ(list->menu.getEntry(1)->extra, 2) << "one held, none worn";
+    settle();
+    hold(kPadDown);
+    ASSERT_EQ(list->getSelectedEntry()->value, kCoat);
+    settle();
+    hold(KX3App::getActionButton(1000));
+    EXPECT_EQ(items.getEquip(0, 5), kCoat);
+    EXPECT_EQ(stage().m_stageState, 0) << "back on the slots";
+    EXPECT_NE(rowText(29).find("Festival Coat"), std::string::npos) << rowText(29);
+    settle();
+    hold(KX3App::getActionButton(1001));
+    settle();
+    hold(KX3App::getActionButton(1001));
+    ASSERT_FALSE(camp().isOpen());
+    EXPECT_EQ(items.getEquip(0, 5), kCoat) << "kept after the close";
+    EXPECT_EQ(m_app->getPartyItemCount(kCoat), 0) << "worn, not held";
+    EXPECT_NE(field().findChara(0), nullptr) << "Tovin still stands on the field";
+}
+
+TEST_F(CampStageOnDemo, TheWeaponListHasNoRemoveRowAndAnEmptySlotCanBeEmptiedAgain) {
+    useParty({0});
+    openEquipPage();
+    hold(KX3App::getActionButton(1000));
+    ASSERT_EQ(stage().m_stageState, 1);
+    auto* list = dynamic_cast<UIItem_List*>(stage().slot(CampCharStage::kItemList));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->menu.getCount(), 0) << "no remove row on the weapon, and no weapon held";
+    settle();
+    hold(KX3App::getActionButton(1001));
+    EXPECT_EQ(stage().m_stageState, 0);
+    hold(kPadDown);
+    settle();
+    hold(KX3App::getActionButton(1000));
+    ASSERT_EQ(stage().m_stageState, 1);
+    ASSERT_EQ(list->menu.getCount(), 1);
+    EXPECT_EQ(list->menu.getEntry(0)->value, -1);
+    settle();
+    hold(KX3App::getActionButton(1000));
+    EXPECT_EQ(stage().m_stageState, 0);
+    EXPECT_EQ(m_app->getItemManager()->getEquip(0, 1), CampCharStage::kEmptySlot);
+}
+
+TEST_F(CampStageOnDemo, ACostumeThatOnlyAnotherWearsIsTakenOverThroughItsHolder) {
+    useParty({0, 1});
+    constexpr std::uint16_t kCoat = 4720;
+    ItemManager& items = *m_app->getItemManager();
+    items.area().equipment[1][5] = kCoat;
+    ASSERT_EQ(m_app->getPartyItemCount(kCoat), 0);
+    camp().open(CampMenu::kCostumePage, 0);
+    settle();
+    ASSERT_EQ(stage().selectedCharacter(), 0);
+    hold(KX3App::getActionButton(1000));
+    auto* list = dynamic_cast<UIItem_List*>(stage().slot(CampCharStage::kItemList));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->menu.getCount(), 2) << "the remove row and Merel's coat";
+    settle();
+    hold(kPadDown);
+    settle();
+    hold(KX3App::getActionButton(1000));
+    ASSERT_EQ(stage().m_stageState, 2) << "the holder list";
+    auto* holders = dynamic_cast<UIItem_List*>(stage().slot(CampCharStage::kHolderList));
+    ASSERT_NE(holders, nullptr);
+    ASSERT_EQ(holders->menu.getCount(), 2) << "the cancel row and Merel";
+    EXPECT_EQ(holders->menu.getEntry(1)->extra >> 4, 1);
+    EXPECT_EQ(holders->menu.getEntry(1)->flags & ListMenuEntry::kDisabled, 0u);
+    settle();
+    hold(kPadDown);
+    settle();
+    hold(KX3App::getActionButton(1000));
+    ASSERT_EQ(stage().m_stageState, 3) << "asked whether Merel gives it";
+    ASSERT_TRUE(m_app->isChoiceOpen());
+    ticks(30);
+    hold(KX3App::getActionButton(1000));
+    ASSERT_TRUE(tickUntil([&] { return stage().m_stageState == 0; }, 60));
+    EXPECT_EQ(items.getEquip(0, 5), kCoat) << "Tovin wears it";
+    EXPECT_EQ(items.getEquip(1, 5), CampCharStage::kEmptySlot) << "Merel no longer";
+}
+
+TEST_F(CampStageOnDemo, AHolderListCancelledComesBackToTheItemListWhereItWas) {
+    useParty({0, 1});
+    constexpr std::uint16_t kCoat = 4720;
+    m_app->getItemManager()->area().equipment[1][5] = kCoat;
+    camp().open(CampMenu::kCostumePage, 0);
+    settle();
+    hold(KX3App::getActionButton(1000));
+    settle();
+    hold(kPadDown);
+    settle();
+    hold(KX3App::getActionButton(1000));
+    ASSERT_EQ(stage().m_stageState, 2);
+    settle();
+    hold(KX3App::getActionButton(1001));
+    EXPECT_EQ(stage().m_stageState, 1);
+    auto* list = dynamic_cast<UIItem_List*>(stage().slot(CampCharStage::kItemList));
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->getSelectedEntry(), nullptr);
+    EXPECT_EQ(list->getSelectedEntry()->value, kCoat) << "on the row it left from";
+    EXPECT_EQ(m_app->getItemManager()->getEquip(1, 5), kCoat);
+}
+
+// Three of the demo's attachments standing in for armour while a test runs:
+// their priorities and upgrade chain set by the test.
+class CampAutoEquipOnDemo : public CampStageOnDemo {
+protected:
+    static constexpr std::uint16_t kItems[3] = {4721, 4722, 4723};
+    void SetUp() override {
+        CampStageOnDemo::SetUp();
+        for (std::uint32_t n = 0; n < 3; ++n) {
+            ItemData* row = m_app->getTables().item->findIndexed(kItems[n]);
+            ASSERT_NE(row, nullptr);
+            m_saved[n] = *row;
+            row->action.category = 190;
+            row->quartzKind = CampCharStage::kEmptySlot;
+        }
+    }
+    void TearDown() override {
+        for (std::uint32_t n = 0; n < 3; ++n) {
+            if (ItemData* row = m_app->getTables().item->findIndexed(kItems[n])) {
+                *row = m_saved[n];
+            }
+        }
+        CampStageOnDemo::TearDown();
+    }
+    ItemData& row(std::uint32_t n) { return *m_app->getTables().item->findIndexed(kItems[n]); }
+    ItemData m_saved[3];
+};
+
+TEST_F(CampAutoEquipOnDemo, AnEmptySlotTakesTheHeldItemOfTheHighestPriorityTheEarlierOnATie) {
+    useParty({0});
+    camp().open(CampMenu::kEquipPage, 0);
+    settle();
+    struct Case {
+        std::int32_t kind;
+        std::uint16_t priorities[3][4];
+        std::uint16_t expected;
+    };
+    const Case cases[] = {
+        {2, {{5, 0, 0, 0}, {9, 0, 0, 0}, {9, 0, 0, 0}}, 4722},
+        {3, {{9, 1, 0, 0}, {0, 2, 0, 0}, {0, 7, 0, 0}}, 4723},
+        {4, {{0, 0, 3, 0}, {0, 0, 3, 0}, {0, 0, 3, 0}}, 4721},
+        {5, {{0, 0, 0, 1}, {0, 0, 0, 8}, {0, 0, 0, 2}}, 4722},
+    };
+    ItemManager& items = *m_app->getItemManager();
+    for (const Case& c : cases) {
+        for (std::uint32_t n = 0; n < 3; ++n) {
+            for (std::uint32_t p = 0; p < 4; ++p) {
+                row(n).quartzValues[p] = c.priorities[n][p];
+            }
+            m_app->setPartyItemCount(kItems[n], 1);
+        }
+        items.area().equipment[0][1] = CampCharStage::kEmptySlot;
+        stage().autoEquip(0, c.kind);
+        EXPECT_EQ(items.getEquip(0, 1), c.expected) << "kind " << c.kind;
+        (void)items.unequipItem(0, 1, true);
+    }
+    // The accessories' choice leaves the armour on.
+    stage().autoEquip(0, 2);
+    const std::uint16_t armour = items.getEquip(0, 1);
+    stage().removeAccessories(0);
+    EXPECT_EQ(items.getEquip(0, 1), armour);
+}
+
+TEST_F(CampAutoEquipOnDemo, AnUpgradeChainThatComesBackOnItselfEnds) {
+    useParty({0});
+    camp().open(CampMenu::kEquipPage, 0);
+    settle();
+    ItemManager& items = *m_app->getItemManager();
+    // 4721 -> 4722 -> 4723 -> 4722 -> ...: walked until 9999 it would never
+    // end.
+    row(0).quartzKind = kItems[1];
+    row(1).quartzKind = kItems[2];
+    row(2).quartzKind = kItems[1];
+    items.area().equipment[0][1] = kItems[0];
+    stage().autoEquip(0, 1);
+    const std::uint16_t worn = items.getEquip(0, 1);
+    EXPECT_TRUE(worn == kItems[0] || worn == kItems[1] || worn == kItems[2]) << worn;
+    // A chain back to the worn item itself.
+    row(0).quartzKind = kItems[0];
+    items.area().equipment[0][1] = kItems[0];
+    stage().autoEquip(0, 1);
+    EXPECT_EQ(items.getEquip(0, 1), kItems[0]);
+}
+
+TEST_F(CampAutoEquipOnDemo, WithEveryEquipmentSlotLockedTheChoiceIsRefused) {
+    useParty({0});
+    openEquipPage();
+    m_app->set_menu_chr_flag(0, 0x800 | 0x1000 | 0x2000 | 0x4000 | 0x8000, -1);
+    ASSERT_TRUE(m_app->getItemManager()->isEquipSlotLocked(0, 4));
+    EXPECT_FALSE(stage().openAutoEquipChoice(0));
+    EXPECT_FALSE(m_app->isChoiceOpen());
+    EXPECT_TRUE(m_app->isSystemMessageOpen(false) || m_app->isSystemMessageOpen(true));
+    m_app->closeSystemMessage();
+    m_app->reset_menu_chr_flag(0, 0x800 | 0x1000 | 0x2000 | 0x4000 | 0x8000, -1);
+    ASSERT_FALSE(m_app->getItemManager()->isEquipSlotLocked(0, 4));
+    ticks(5);
+    hold(11);
+    EXPECT_EQ(stage().m_stageState, 2) << "the choice is open";
+    EXPECT_TRUE(m_app->isChoiceOpen());
+}
+
+TEST_F(CampStageOnDemo, TheLinkPageFollowsTheSelectorInTwoColumns) {
+    useParty({0, 1});
+    camp().open(CampMenu::kMainPage, 0);
+    settle();
+    camp().setPage(CampMenu::kLinkPage);
+    settle();
+    auto* leaving = dynamic_cast<UIItem_LinkAbility*>(camp().m_uiPanels[120]);
+    auto* current = dynamic_cast<UIItem_LinkAbility*>(camp().m_uiPanels[121]);
+    auto* status = dynamic_cast<UIItem_LinkStatus*>(camp().m_uiPanels[119]);
+    ASSERT_NE(leaving, nullptr);
+    ASSERT_NE(current, nullptr);
+    ASSERT_NE(status, nullptr);
+    ASSERT_EQ(camp().m_shownChar, 0);
+    EXPECT_EQ(current->m_charid, 0);
+    EXPECT_EQ(status->centreId, 0);
+    // A status panel of one page does not turn.
+    const std::int16_t page = status->page;
+    if (status->pageCount <= 1) {
+        hold(3);
+        EXPECT_EQ(status->page, page);
+    }
+    hold(5);
+    EXPECT_EQ(camp().m_shownChar, 1);
+    EXPECT_EQ(current->m_charid, 1) << "the new character in the current column";
+    EXPECT_EQ(leaving->m_charid, 0) << "the one before in the column that leaves";
+    EXPECT_EQ(current->selectedRow, 0);
+    EXPECT_EQ(status->centreId, 1);
+    hold(4);
+    EXPECT_EQ(camp().m_shownChar, 0);
+    EXPECT_EQ(current->m_charid, 0);
+    EXPECT_EQ(leaving->m_charid, 1);
+    settle();
+    hold(KX3App::getActionButton(1001));
+    EXPECT_EQ(camp().m_page, CampMenu::kMainPage);
+}
+
+// The crafts page on the party's two demo arts, the second standing in for
+// a special craft of Tovin's while the test runs.
+class CampCraftsOnDemo : public CampStageOnDemo {
+protected:
+    static constexpr std::uint16_t kCraft = 410;
+    static constexpr std::uint16_t kSpecial = 420;
+    void SetUp() override {
+        CampStageOnDemo::SetUp();
+        auto* row = const_cast<MagicRow*>(m_app->getTables().magic->find(kSpecial));
+        ASSERT_NE(row, nullptr);
+        m_saved = *row;
+        row->action.category = 31;
+        row->action.ownerId = 0;
+        MagicIdList& crafts = m_app->getItemManager()->area().crafts[0];
+        (void)crafts.reset();
+        ASSERT_EQ(crafts.pushBack(kCraft), Zizuz::ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(crafts.pushBack(kSpecial), Zizuz::ZE_RESULT_NO_ERROR);
+    }
+    void TearDown() override {
+        if (auto* row = const_cast<MagicRow*>(m_app->getTables().magic->find(kSpecial))) {
+            *row = m_saved;
+        }
+        CampStageOnDemo::TearDown();
+    }
+    UIItem_List* list(std::uint32_t n) { return dynamic_cast<UIItem_List*>(camp().m_uiPanels[98 + 2 * n]); }
+    MagicRow m_saved;
+};
+
+TEST_F(CampCraftsOnDemo, TheThreeListsWalkAsOneAndOnlyASpecialCraftIsChosen) {
+    useParty({0});
+    camp().open(CampMenu::kMainPage, 0);
+    settle();
+    camp().setPage(CampMenu::kCraftsPage);
+    settle();
+    ASSERT_EQ(camp().m_shownChar, 0);
+    ASSERT_NE(list(0), nullptr);
+    ASSERT_EQ(list(0)->menu.getCount(), 1);
+    EXPECT_EQ(list(0)->menu.getEntry(0)->value, kSpecial);
+    ASSERT_EQ(list(1)->menu.getCount(), 1);
+    EXPECT_EQ(list(1)->menu.getEntry(0)->value, kCraft);
+    EXPECT_EQ(list(2)->menu.getCount(), 0) << "no brave orders";
+    // Down from the last row goes on to the next list; without brave orders
+    // the two lists take turns.
+    hold(kPadDown);
+    EXPECT_EQ(camp().m_mainCursor, 1);
+    hold(kPadDown);
+    EXPECT_EQ(camp().m_mainCursor, 0);
+    hold(kPadUp);
+    EXPECT_EQ(camp().m_mainCursor, 1);
+    settle();
+    hold(KX3App::getActionButton(1000));
+    EXPECT_EQ(camp().m_pageState, 0) << "a craft is not chosen";
+    EXPECT_FALSE(m_app->isChoiceOpen());
+    hold(kPadUp);
+    ASSERT_EQ(camp().m_mainCursor, 0);
+    settle();
+    hold(KX3App::getActionButton(1000));
+    ASSERT_EQ(camp().m_pageState, 1) << "the question about the special craft";
+    ASSERT_TRUE(m_app->isChoiceOpen());
+    ticks(30);
+    hold(KX3App::getActionButton(1000));
+    ASSERT_TRUE(tickUntil([&] { return camp().m_pageState == 0; }, 60));
+    EXPECT_EQ(m_app->getItemManager()->getSCraft(0), kSpecial) << "yes stores it";
+    ticks(30);
+    // Chosen again: refused.
+    hold(KX3App::getActionButton(1000));
+    EXPECT_EQ(camp().m_pageState, 0);
+    EXPECT_TRUE(m_app->isSystemMessageOpen(false) || m_app->isSystemMessageOpen(true));
+    m_app->closeSystemMessage();
+    ticks(10);
+    settle();
+    hold(KX3App::getActionButton(1001));
+    EXPECT_EQ(camp().m_page, CampMenu::kMainPage);
 }
 
 }  // namespace

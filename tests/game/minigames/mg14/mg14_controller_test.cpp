@@ -208,9 +208,12 @@ TEST_F(Mg14Controller, RefusalsShowTheirAlertsAndLeaveTheMechFree) {
     withScript(p, 1);
     p.startReload();
     m_input.held = {7};
+    m_input.stickY = 1.0f;
     frames(p, 10);
     EXPECT_EQ(p.requestedAction, 0);
     EXPECT_EQ(m_game->hud->alerts.starts(MG14::AlertMgr::kReloading), 1u);
+    EXPECT_GT(p.chara->m_moveSpeed, 0.0f) << "the mech still moves";
+    m_input.stickY = 0.0f;
     // Short of ammunition: silent.
     TearDown();
     SetUp();

@@ -1,10 +1,13 @@
 // The demo's "t_mg14" as the game reads it: the three mechs with pilots and
 // speakers, every action the controller and the AI ask for, AI rules of all
-// six conditions, the two stages and a line of each event for each pilot.
+// six conditions, the two stages and a line of each event for each pilot;
+// and its effect files with the nodes the alerts and the end banner play.
 #include <gtest/gtest.h>
 
 #include <set>
 
+#include "game/camera_effects/effect_data.h"
+#include "game/camera_effects/effect_file_reader.h"
 #include "game/minigames/mg14/mg14_data_table.h"
 #include "tests/game/tables/table_fixture.h"
 #include "tools/demo/demo_mech_battle.h"
@@ -62,6 +65,35 @@ TEST_F(TableFixture, TheDemosMechTableHoldsWhatTheBattleAsksFor) {
             }
         }
         EXPECT_EQ(events, (std::set<std::int32_t>{0, 1, 6, 7, 10})) << speaker;
+    }
+}
+
+TEST(DemoMechEffects, TheAlertsAndTheBannerFindTheirNodes) {
+    std::vector<DemoTool::DemoFile> files;
+    std::string problem;
+    ASSERT_TRUE(DemoTool::buildDemoMechBattle(files, &problem)) << problem;
+    const auto read = [&files](const std::string& name, KX3EffectData& data) {
+        for (const DemoTool::DemoFile& f : files) {
+            if (f.path == "data/effects/minigame/" + name) {
+                return EffectFile::readEffectImage(data, f.bytes.data(), static_cast<std::uint32_t>(f.bytes.size()),
+                                                   name.c_str());
+            }
+        }
+        return false;
+    };
+    KX3EffectData alerts;
+    ASSERT_TRUE(read("mini14_sys04.eff", alerts));
+    for (const char* node : {"NO ENERGY", "STAND BY", "ENGAGE", "TIMEUP", "OVER HEAT", "RELOADING"}) {
+        EXPECT_GE(alerts.findNodeIndexByName(node), 0) << node;
+    }
+    KX3EffectData banner;
+    ASSERT_TRUE(read("mini14_sys03.eff", banner));
+    EXPECT_GE(banner.findNodeIndexByName("TIMEUP"), 0);
+    EXPECT_GE(banner.findNodeIndexByName("GAMEOVER"), 0);
+    for (const char* name : {"mini14_sys00.eff", "mini14_sys01.eff", "mini14_sys05.eff", "mini14_spawn.eff",
+                             "mini14_gd0.eff", "damage03.eff"}) {
+        KX3EffectData data;
+        EXPECT_TRUE(read(name, data)) << name;
     }
 }
 
