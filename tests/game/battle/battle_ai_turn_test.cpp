@@ -27,6 +27,7 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
+        m_ownRates = m_app.getTables().linkAbility;
         enemy = aiFighter({.id = 11, .x = 0.0f, .z = 4.0f, .enemy = true});
         member = aiFighter({.id = 1, .x = 1.5f, .z = 4.0f});
         ASSERT_NE(member, nullptr);
@@ -36,7 +37,9 @@ protected:
         claw->data.waitClass() = 10;
     }
     void TearDown() override {
-        m_app.getTables().linkAbility = nullptr;
+        if (m_app.getTables().linkAbility == &m_rates) {
+            m_app.getTables().linkAbility = m_ownRates;
+        }
         AiArena::TearDown();
     }
     // A second member linked with the first: the link abilities at every
@@ -71,6 +74,8 @@ protected:
     BattleCharWork* member = nullptr;
     BattleActionRow* claw = nullptr;
     LinkAbilityTable m_rates;
+    // The application's own table, given back at the end (it frees it).
+    LinkAbilityTable* m_ownRates = nullptr;
 };
 
 TEST_F(AiTurn, AChosenActionStartsItsTaskAndTheTurnEnds) {
@@ -314,6 +319,9 @@ TEST_F(AiTurn, ALinkedPartnerShieldsTheTargetButNotFromABlowItWouldDodgeAndOnlyO
             m->workFlags |= 0x800u;
             taskDone(m);
             m->aiWork->state = 0;
+        }
+        for (AlgoRow* row : enemy->aiWork->algoRows) {
+            delete row;
         }
         (void)enemy->aiWork->algoRows.reset();
         giveRow(enemy, kClaw, 0, 100, 1);
