@@ -7,12 +7,16 @@
 // and its cost, AT values, EP cost, reach and master-quartz effects are
 // worked out. Then the action's damage passes run on the second fighter
 // (or on the user itself) with the input's share, knock values, statuses,
-// break values and battle constants at any value. Every rule must stay
+// break values and battle constants at any value; last the user's AI takes
+// the input's rows through its use test, target choice and a few frames of
+// its turn (battle_rules_input.h). Every rule must stay
 // defined (the build's sanitizers), a delay never passes 999, the targets
 // are the battle's characters, and HP, CP and the break gauge stay within
 // their ranges. Last, conditions from the input (kinds, values, turns 254,
 // 255 or negative, full lists) are inflicted, ticked, cured, and the death
-// check and the condition look run on them.
+// check and the condition look run on them. Between them every effect kind
+// runs on its own, with the hit check, reflection, nullification, the base
+// damage and the turn start.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -29,6 +33,7 @@
 #include "game/battle/at_bonus_strip.h"
 #include "game/battle/battle_ai_work.h"
 #include "game/battle/battle_at_manager.h"
+#include "game/battle/battle_char_entries.h"
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_dead_check.h"
 #include "game/battle/battle_magic.h"
@@ -284,6 +289,150 @@ void damagePasses(World& w, BattleActionRow& row, const BattleRulesFuzz::Damage&
     }
 }
 
+// The user's AI on the input's rows: the use test in both modes, the
+// target choice in its modes, the special moves and a few frames of the
+// turn. Each ends (the turn's states are bounded per frame) and leaves the
+// rows' uses within their byte.
+void aiTurn(World& w, const BattleActionRow& row, const BattleRulesFuzz::Ai& in) {
+    BattleCharWork* user = w.fighters[0];
+    BattleAiWork& ai = *user->aiWork;
+    auto* own = new BattleActionRow(row);
+    if (ai.actionRows.pushBack(own) != Zizuz::ZE_RESULT_NO_ERROR) {
+        delete own;
+        return;
+    }
+    for (const BattleRulesFuzz::AiRow& r : in.rows) {
+        auto* algo = new AlgoRow;
+        algo->actionId = r.actionId % 3 == 0 ? row.data.id : r.actionId % 3 == 1 ? 1 : r.actionId;
+        algo->condition = r.condition;
+        algo->rate = r.rate;
+        algo->usesLeft = r.usesLeft;
+        algo->targetRule = r.targetRule;
+        algo->counter = r.counter;
+        algo->param1 = r.param1;
+        algo->param2 = r.param2;
+        algo->targetParam = r.targetParam;
+        algo->targetFallback = r.targetFallback;
+        algo->usesInitial = r.usesLeft;
+        if (ai.algoRows.pushBack(algo) != Zizuz::ZE_RESULT_NO_ERROR) {
+            delete algo;
+        }
+    }
+    for (AlgoRow* r : ai.algoRows) {
+        (void)ai.checkAlgoUse(r, false);
+        (void)ai.checkAlgoUse(r, true);
+        (void)ai.tryRow(r, true, true);
+        (void)ai.tryRow(r, false, (r->counter & 1) != 0);
+        ai.setAction(nullptr);
+        user->magicWork->resetAction();
+    }
+    (void)ai.checkRetreat();
+    (void)ai.tryInterruptCraft();
+    (void)ai.trySBreak();
+    ai.state = in.state % 16;
+    ai.setActFlag();
+    for (std::uint32_t n = 0; n < in.frames % 8u + 1; ++n) {
+        user->setTask(BattleCharWork::kNoTask);
+        ai.think(1.0f / 30.0f);
+    }
+    for (BattleCharWork* c : w.fighters) {
+        c->setTask(BattleCharWork::kNoTask);
+        c->pendingAction = nullptr;
+        c->reactionCraftId = BattleCharWork::kNoMagic;
+        c->aiWork->setAction(nullptr);
+        c->aiWork->saved = BattleAiWork::Saved();
+        c->aiWork->state = 0;
+        c->aiWork->clearActFlag();
+        c->aiWork->retreatState = 0;
+        c->magicWork->resetAction();
+    }
+    for (AlgoRow* r : ai.algoRows) {
+        delete r;
+    }
+    (void)ai.algoRows.reset();
+    for (BattleActionRow* r : ai.actionRows) {
+        delete r;
+    }
+    (void)ai.actionRows.reset();
+    ai.lastAction = nullptr;
+}
+
+// Every effect kind 0-420 on the second fighter (or the user) with the
+// input's values, hit and missed, added and not; the hit check, reflection
+// and nullification in every mode, the base damage of every formula and the
+// turn start. Kinds 216, 230 and 242 take a fighter out of the battle or set
+// it up anew from a script, which this one battle cannot undo between
+// inputs: they run in the damage passes' actions only. HP and CP stay in
+// range as after a damage pass.
+void effectPhase(World& w, const BattleRulesFuzz::Input& in) {
+    BattleCharWork* user = w.fighters[0];
+    BattleCharWork* target = (in.damage.flags & 0x10) != 0 ? user : w.fighters[1];
+    BattleMagic& work = *user->magicWork;
+    MagicData action;
+    action.clear();
+    action.id = in.action.id;
+    action.category = in.action.category;
+    action.flags = in.action.flags;
+    action.element = in.action.element;
+    for (std::uint32_t k = 0; k < 5; ++k) {
+        action.effects[k].type = in.action.effects[k].kind;
+        std::copy(std::begin(in.action.effects[k].values), std::end(in.action.effects[k].values),
+                  action.effects[k].values);
+    }
+    work.setTableData(&action, false);
+    const std::int32_t phase = w.battle->phase;
+    user->edgeSide[0] = in.action.effects[0].values[2] % 5;
+    user->damageDealt = in.action.effects[1].values[2];
+    for (std::uint16_t kind = 0; kind <= 420; ++kind) {
+        if (kind == 216 || kind == 230 || kind == 242) {
+            continue;
+        }
+        const BattleRulesFuzz::Effect& e = in.action.effects[kind % 5];
+        MagicEffect record;
+        record.type = kind;
+        std::copy(std::begin(e.values), std::end(e.values), record.values);
+        const Pools userBefore = poolsOf(*user);
+        const Pools targetBefore = poolsOf(*target);
+        std::uint8_t took = 0;
+        (void)work.applyEffect(target, "Fuzz", record, in.action.element, in.action.flags, &took, (kind & 1) != 0,
+                               (kind & 2) != 0);
+        checkPools(*user, userBefore);
+        checkPools(*target, targetBefore);
+    }
+    bool took = false;
+    (void)work.applyEffectsToTarget(target, took, true);
+    (void)work.applyEffectsToTarget(target, took, false);
+    (void)work.checkHit(target);
+    (void)work.isCritical(target);
+    for (std::int32_t mode = 0; mode < 3; ++mode) {
+        (void)work.checkReflect(target, mode & 1, mode - 1, mode);
+        (void)work.checkNullify(target, mode & 1, mode - 1);
+    }
+    for (std::int32_t formula = 0; formula < 10; ++formula) {
+        (void)work.baseDamage(target, formula, in.action.effects[formula % 5].values[0], in.action.element,
+                              in.action.flags);
+    }
+    (void)work.elementRate(target, in.action.element);
+    (void)target->magicWork->turnStartConditions(target);
+    (void)work.turnStartConditions(user);
+    user->damageDealt = 0;
+    user->costFlags = 0;
+    target->costFlags = 0;
+    for (BattleCharWork* c : w.fighters) {
+        c->magicWork->takenIn.clear();
+        c->magicWork->possessedChars.clear();
+        (void)c->magicWork->markings.reset();
+        for (BattleTargetedAction* entry : c->targetedActions) {
+            delete entry;
+        }
+        (void)c->targetedActions.reset();
+        c->stateFlags &= BattleCharWork::kEnemySide | 0x10080010u;
+        c->setTask(BattleCharWork::kNoTask);
+    }
+    w.battle->phase = phase;
+    work.resetAction();
+}
+
 // Conditions from data: inflicted, written raw with any turns and modes,
 // ticked, cured, then the death check and the look. The lists keep one
 // bit per slot, no more than 32 slots, and the calls end.
@@ -441,6 +590,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkBar(w);
     work.resetAction();
     damagePasses(w, row, in.damage);
+    aiTurn(w, row, in.ai);
+    effectPhase(w, in);
     conditionPhase(w, in.conditions);
     return 0;
 }

@@ -92,6 +92,28 @@ struct Damage {
     std::uint32_t algoValue = 0;
 };
 
+// The user's AI rows (the action is the input's own row, the basic attack
+// 1 or another id), tried by the use test, the target choice and a few
+// frames of the turn.
+struct AiRow {
+    std::uint16_t actionId = 0;
+    std::uint8_t condition = 0;
+    std::uint8_t rate = 0;
+    std::uint8_t usesLeft = 0;
+    std::uint8_t targetRule = 0;
+    std::uint16_t counter = 0;
+    std::uint32_t param1 = 0;
+    std::uint32_t param2 = 0;
+    std::uint32_t targetParam = 0;
+    std::uint32_t targetFallback = 0;
+};
+struct Ai {
+    AiRow rows[3];
+    // The AI state the turn starts in (mod 16) and the frames it runs.
+    std::uint8_t state = 0;
+    std::uint8_t frames = 0;
+};
+
 // The condition phase: an infliction from the first fighter on the second
 // (or itself), the slots of both lists written raw as the data gives them,
 // ticks in four modes, a cure, the death check and the look.
@@ -121,6 +143,7 @@ struct Input {
     std::int32_t epOverride = 0;
     std::uint8_t switches = 0;
     Damage damage;
+    Ai ai;
     Conditions conditions;
 };
 
@@ -169,6 +192,11 @@ void io(IO& s, In& in) {
         field(d.rows[k]), field(d.rowValues[k]);
     }
     field(d.algoCondition), field(d.algoRate), field(d.algoValue);
+    for (auto& r : in.ai.rows) {
+        field(r.actionId), field(r.condition), field(r.rate), field(r.usesLeft), field(r.targetRule), field(r.counter);
+        field(r.param1), field(r.param2), field(r.targetParam), field(r.targetFallback);
+    }
+    field(in.ai.state), field(in.ai.frames);
     auto& c = in.conditions;
     field(c.kinds), field(c.kinds2), field(c.value), field(c.turns), field(c.statChance), field(c.flags);
     field(c.efficacy);

@@ -272,12 +272,17 @@ public:
     // composition, and bit 0 (colour fade) or 1 (cross-fade) in the flags.
     bool fadeToComposite(std::uint32_t& flags);
     Zizuz::PResult clearTarget(RenderTarget* target, float red, float green, float blue, float alpha);
-    // What the field hands the composition each frame: its map flag word and
-    // its no-depth-of-field byte.
-    void setCompositionInputs(std::uint32_t mapFlags, bool noDepthOfField) {
+    // What the field hands the composition each frame: its map flag word,
+    // its no-depth-of-field byte and its map's depth of field ("DOF" range,
+    // the focus distance, and ratio, the focus range).
+    void setCompositionInputs(std::uint32_t mapFlags, bool noDepthOfField, float dofRange, float dofRatio) {
         m_compositionMapFlags = mapFlags;
         m_noDepthOfField = noDepthOfField;
+        m_mapDofRange = dofRange;
+        m_mapDofRatio = dofRatio;
     }
+    float getMapDofRange() const { return m_mapDofRange; }
+    float getMapDofRatio() const { return m_mapDofRatio; }
     void setGodrayIntensity(float intensity) { m_godrayIntensity = intensity; }
     const float* getCompositionFade() const { return m_compositionFade; }
     // 1 the engine's FXAA, 0 a plain copy (with anti-aliasing value 2).
@@ -348,6 +353,8 @@ private:
     float m_compositionFade[4] = {};
     std::uint32_t m_compositionMapFlags = 0;
     bool m_noDepthOfField = false;
+    float m_mapDofRange = 50.0f;
+    float m_mapDofRatio = 1.0f;
     float m_godrayIntensity = 0.0f;
     bool m_godrayLogged = false;
 
@@ -1285,6 +1292,10 @@ public:
     // With the difficulty's row of nine percentages (work 13).
     std::uint32_t scaleStatByRank(std::uint8_t stat, std::int8_t rank, std::uint32_t value,
                                   const std::uint16_t* row) const;
+    // The difficulty rule's percentage of the table at the step for the
+    // character's rate words (the default without them or the setting's row).
+    std::uint32_t difficultyRate(std::uint32_t table, std::int32_t step, std::uint32_t defaultRate,
+                                 const std::uint16_t* rates) const;
     std::int32_t getDifficultyLevelOffset() const;
     std::int32_t getScaledEnemyExp(std::int32_t receiverLevel, const char* enemy, std::int32_t enemyLevel) const;
     // The character level the quartz table lists for a quartz level (0

@@ -13,9 +13,12 @@
 #include "engine/rendering/renderer/mesh_drawing.h"
 #include "engine/rendering/scene_render_pass_type.h"
 #include "framework/core/text_helpers.h"
+#include "game/app/field_scene.h"
 #include "game/app/kx3_app.h"
+#include "game/camera_effects/kx3_camera_mngr.h"
 
 using Zizuz::PRendering::PRenderTarget;
+using Zizuz::Math::Vector3;
 using Zizuz::PRendering::PTextureCommonBase;
 
 namespace {
@@ -24,6 +27,9 @@ constexpr std::uint32_t kScaledSource = 0x10000000;
 // Value slot n of the composition is parameter 10 + n; texture slot n is parameter n.
 constexpr std::uint32_t kValueSlot = 10;
 constexpr float kProfileColour[3] = {0.6f, 0.3f, 0.9f};
+// The blur's flag for a source that stands as the scene does (bit 0 is the
+// variant without alpha).
+constexpr std::uint32_t kBlurUprightSource = 0x2;
 
 struct CopyTechnique {
     std::uint32_t flag;
@@ -53,6 +59,16 @@ bool sizeOf(const PTextureCommonBase* texture, std::uint32_t& width, std::uint32
 
 PTextureCommonBase* textureOf(PRenderTarget* target) { return target != nullptr ? target->m_texture : nullptr; }
 
+// A point's depth as the depth buffer holds it made linear, over the far
+// plane: from near / far at the near plane to 1 at the far one.
+float focusDepth(const KX3CameraMngr& camera, const Vector3& point) {
+    const Zizuz::Math::Vector4 clip = camera.m_viewProjectionMatrix * Zizuz::Math::Vector4(point, 1.0f);
+    const float w = std::max(clip.getW(), 1.1920929e-7f);
+    const float n = camera.m_nearPlane;
+    const float f = camera.m_farPlane;
+    return -(n * f / ((clip.getZ() / w * 0.5f + 0.5f) * (f - n) - f)) / f;
+}
+
 // A GPU scope that closes itself.
 class GpuScope {
 public:
@@ -70,6 +86,48 @@ private:
     Zizuz::PProfiling::PProfileScope* m_scope;
 };
 
+void setValueSlot(KX3App& app, std::uint32_t slot, std::uint32_t group, float x, float y, float z, float w) {
+    const float value[4] = {x, y, z, w};
+    ShaderInstancePostFX& postFx = app.getPostFx();
+    postFx.setParameter(kValueSlot + slot, postFx.getMeshInstance(group), value);
+}
+
+// Slot 13: the focus point's depth, one over the depth span of the focus
+// distance beyond it, and the range; slot 14 the near and far planes, by
+// which the shader makes the depth buffer's values linear the same way.
+// The override's values, else the map's: its range is the distance from
+// the camera, its ratio the range.
+void setFocusValues(KX3App& app, std::uint32_t group) {
+    const KX3App::DepthOfFieldParameters& dof = app.getDepthOfField();
+    const bool overridden = dof.overrideSwitch != 0;
+    const float range = overridden ? dof.focusRange : app.getMapDofRatio();
+    const float distance = overridden ? dof.focusDistance : app.getMapDofRange();
+    const KX3CameraMngr* camera = app.getCameraMngr();
+    if (camera == nullptr) {
+        // No view to focus in: the scene stays sharp.
+        setValueSlot(app, 13, group, 0.0f, 0.0f, range, 0.0f);
+        return;
+    }
+    const std::int32_t mode = overridden ? dof.mode : 0;
+    // The view's third axis runs from the target to the eye.
+    const Zizuz::Math::Matrix4 view = camera->getWorldTransform().m_matrix.toMatrix4();
+    const Vector3 eye = view.getCol(3).getXYZ();
+    const Vector3 forward = -Zizuz::Math::normalize(view.getCol(2).getXYZ());
+    Vector3 focus = eye + forward * 0.0001f;
+    FieldCharacterState character;
+    if (mode == 1) {
+        const float* target = camera->getOutput().target;
+        focus = Vector3(target[0], target[1], target[2]);
+    } else if (mode == 3 && app.getFieldMap() != nullptr &&
+               app.getFieldMap()->findCharacterState(dof.focusCharacter, character)) {
+        focus = Vector3(character.position[0], character.position[1], character.position[2]);
+    }
+    const float depth = focusDepth(*camera, focus);
+    const float span = focusDepth(*camera, focus + forward * distance) - depth;
+    setValueSlot(app, 13, group, depth, span != 0.0f ? 1.0f / span : 0.0f, range, 0.0f);
+    setValueSlot(app, 14, group, camera->m_nearPlane, camera->m_farPlane, 0.0f, 0.0f);
+}
+
 }  // namespace
 
 const char* copyBufferTechnique(std::uint32_t flags) {
@@ -83,9 +141,7 @@ const char* copyBufferTechnique(std::uint32_t flags) {
 
 void setHighPassThreshold(KX3App& app, std::uint32_t group, float threshold) {
     // Slot 2's x: the composition's glow slot uses only its w.
-    const float value[4] = {threshold, 0.0f, 0.0f, 0.0f};
-    ShaderInstancePostFX& postFx = app.getPostFx();
-    postFx.setParameter(kValueSlot + 2, postFx.getMeshInstance(group), value);
+    setValueSlot(app, 2, group, threshold, 0.0f, 0.0f, 0.0f);
 }
 
 const char* composeSceneTechnique(const ComposeVariants& v, char (&buffer)[32]) {
@@ -157,7 +213,7 @@ Zizuz::PResult KX3App::drawPostFxPass(PRenderTarget* colour, PRenderTarget* dept
         (void)r.setCullMode(0);
         r.m_sceneRenderPass = Zizuz::PRendering::findOrCreateSceneRenderPassType(technique);
         const ShaderInstancePostFX::Variant& variant = m_postFx.getVariant(group);
-        if (variant.m_meshInstance != nullptr) {
+        if (variant.m_meshInstance != nullptr && m_postFx.hasTechnique(group, r.m_sceneRenderPass, technique)) {
             Zizuz::PRendering::PMaterialSelectorMaterialSet selector(
                 const_cast<Zizuz::PGeometry::PMaterialSet*>(&variant.m_materials));
             result = Zizuz::PRendering::renderMeshInstance(r, variant.m_meshInstance, &selector, nullptr,
@@ -177,8 +233,7 @@ Zizuz::PResult KX3App::drawPostFxPass(PRenderTarget* colour, PRenderTarget* dept
 }
 
 void KX3App::setPostFxValue(std::uint32_t slot, std::uint32_t group, float x, float y, float z, float w) {
-    const float value[4] = {x, y, z, w};
-    m_postFx.setParameter(kValueSlot + slot, m_postFx.getMeshInstance(group), value);
+    setValueSlot(*this, slot, group, x, y, z, w);
 }
 
 void KX3App::setPostFxTexture(std::uint32_t slot, std::uint32_t group, PTextureCommonBase* texture,
@@ -246,6 +301,7 @@ Zizuz::PResult KX3App::gaussianBlur(PRenderTarget* output, PTextureCommonBase* s
     }
     const bool glowMode = steps == 0;
     const bool noAlpha = (flags & 1) != 0;
+    const bool uprightSource = (flags & kBlurUprightSource) != 0;
     std::uint32_t squareWidth = 1024;
     std::uint32_t squareHeight = 1024;
     (void)sizeOf(squareA, squareWidth, squareHeight);
@@ -269,9 +325,16 @@ Zizuz::PResult KX3App::gaussianBlur(PRenderTarget* output, PTextureCommonBase* s
             }
         }
     }
-    // First pass: from the source into square A.
+    // First pass: from the source into square A. The blur's passes turn the
+    // picture over once: a source that stands upright (the scene, for the
+    // depth of field) is read turned over, from the top left part a render
+    // scale below 1 fills, so that the result stands as the scene does.
     setPostFxTexture(0, group, source, 0);
-    setPostFxValue(11, group, renderScale, renderScale, 0.0f, 0.0f);
+    if (uprightSource) {
+        setPostFxValue(11, group, renderScale, -renderScale, 0.0f, 1.0f);
+    } else {
+        setPostFxValue(11, group, renderScale, renderScale, 0.0f, 0.0f);
+    }
     setPostFxValue(12, group, static_cast<float>(sourceWidth), static_cast<float>(sourceHeight), 1.0f, 2.0f);
     const char* first = noAlpha ? "GaussianBlurXWithoutAlpha" : "GaussianBlurX";
     if (glowMode) {
@@ -379,7 +442,7 @@ Zizuz::PResult KX3App::composeScene(PRenderTarget* output, std::uint32_t fadeFla
         (void)sizeOf(t.depthOfField, width, height);
         const float f = std::min(1.0f, static_cast<float>(width) / 1024.0f);
         if ((result = gaussianBlur(t.depthOfField, textureOf(t.sceneColour), steps, t.renderScale, f,
-                                   f * 1080.0f / 1920.0f, 0)) != Zizuz::ZE_RESULT_NO_ERROR) {
+                                   f * 1080.0f / 1920.0f, kBlurUprightSource)) != Zizuz::ZE_RESULT_NO_ERROR) {
             return result;
         }
     }
@@ -419,6 +482,7 @@ Zizuz::PResult KX3App::composeScene(PRenderTarget* output, std::uint32_t fadeFla
     }
     if (variants.depthOfField) {
         setPostFxTexture(3, group, textureOf(t.depthOfField), 0);
+        setFocusValues(*this, group);
     }
     if (variants.colourMatrix) {
         setPostFxValue(9, group, m_colorMatrixB[0], m_colorMatrixB[1], m_colorMatrixB[2], m_colorMatrixB[3]);

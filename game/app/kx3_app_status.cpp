@@ -367,6 +367,13 @@ std::uint32_t KX3App::scaleStatByRank(std::uint8_t stat, std::int8_t rank, std::
     return CharacterRules::scaleStatByRank(stat, rank, value, difficulty, row);
 }
 
+std::uint32_t KX3App::difficultyRate(std::uint32_t table, std::int32_t step, std::uint32_t defaultRate,
+                                    const std::uint16_t* rates) const {
+    const std::uint16_t* difficulty =
+        m_tables.status != nullptr ? m_tables.status->findStatusRevise(getWork(13)) : nullptr;
+    return CharacterRules::difficultyRate(table, step, defaultRate, difficulty, rates);
+}
+
 std::int32_t KX3App::getDifficultyLevelOffset() const {
     const std::int32_t value = m_tables.status != nullptr ? m_tables.status->getDifficultyValue(getWork(13)) : 0;
     return CharacterRules::difficultyLevelOffset(value);

@@ -10,6 +10,7 @@
 #include "engine/rendering/mesh_instance.h"
 #include "engine/rendering/parameter_buffer.h"
 #include "engine/rendering/shader_parameter_capture.h"
+#include "framework/core/text_helpers.h"
 #include "game/draw/generic_shader.h"
 #include "game/objects/position_texture_mesh.h"
 
@@ -141,6 +142,26 @@ Zizuz::PResult ShaderInstancePostFX::release() {
     }
     ShaderInstanceBase::release();
     return first;
+}
+
+bool ShaderInstancePostFX::hasTechnique(std::uint32_t n, const PSceneRenderPassType* type, const char* name) {
+    const Variant& variant = getVariant(n);
+    PEffectVariant* effect = variant.m_material != nullptr ? variant.m_material->m_effectVariant : nullptr;
+    if (effect == nullptr || type == nullptr || effect->findSceneRenderPass(type) != nullptr) {
+        return true;
+    }
+    for (std::uint32_t k = 0; k < m_missingTechniqueCount; ++k) {
+        if (m_missingTechniques[k] == type) {
+            return false;
+        }
+    }
+    if (m_missingTechniqueCount == kMissingTechniqueSlots) {
+        return false;
+    }
+    m_missingTechniques[m_missingTechniqueCount++] = type;
+    frameworkLog(1, "ShaderInstancePostFX: the post-process effect has no technique %s: its pass draws nothing\n",
+                 name != nullptr ? name : "");
+    return false;
 }
 
 ShaderInstancePostFX::Variant* ShaderInstancePostFX::findVariant(const PMeshInstance* meshInstance) {

@@ -20,6 +20,7 @@ class PMaterial;
 class PMeshInstance;
 class PTextureCommonBase;
 class PShaderParameterDefinition;
+class PSceneRenderPassType;
 }  // namespace PRendering
 }  // namespace Zizuz
 
@@ -66,6 +67,9 @@ public:
                                Zizuz::PRendering::PTextureCommonBase* texture, std::uint32_t sampler);
 
     const Variant& getVariant(std::uint32_t n) const { return m_variants[n < kVariantCount ? n : 0]; }
+    // Whether the variant's effect has a pass of the type: a pass without
+    // one draws nothing, which the first time for each type is logged.
+    bool hasTechnique(std::uint32_t n, const Zizuz::PRendering::PSceneRenderPassType* type, const char* name);
     Zizuz::PRendering::PMeshInstance* getMeshInstance(std::uint32_t n) const { return getVariant(n).m_meshInstance; }
     Zizuz::PRendering::PSamplerState& getSamplerState(std::uint32_t n) { return m_samplerStates[n & 3]; }
 
@@ -76,4 +80,9 @@ private:
     Variant m_variants[kVariantCount];
     Zizuz::PRendering::PSamplerState m_samplerStates[kSamplerCount];
     bool m_samplerCreated[kSamplerCount] = {};
+    // The techniques found missing and logged; past the last slot a miss is
+    // not logged again.
+    static constexpr std::uint32_t kMissingTechniqueSlots = 16;
+    const Zizuz::PRendering::PSceneRenderPassType* m_missingTechniques[kMissingTechniqueSlots] = {};
+    std::uint32_t m_missingTechniqueCount = 0;
 };

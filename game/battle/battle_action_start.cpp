@@ -6,6 +6,7 @@
 // no-skipping flag with the quick display, and a container resize.
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_ai_work.h"
+#include "game/battle/battle_area_points.h"
 #include "game/battle/battle_at_manager.h"
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_magic.h"
@@ -39,10 +40,6 @@ bool titled(const MagicData& action) {
 bool isAreaAction(std::uint8_t category) { return (category >= 10 && category <= 13) || category == 19; }
 
 const Zizuz::Math::Vector4 kWhite(1.0f, 1.0f, 1.0f, 1.0f);
-
-// The candidate points of the area search: they come with the area target
-// search; until then there are none.
-bool getMoreTargetPoint(BattleCharWork&, std::uint32_t, Zizuz::Math::Vector3&) { return false; }
 
 }  // namespace
 
@@ -105,8 +102,10 @@ bool BattleProc::canReachActionTarget(BattleCharWork* c) {
     if (!isAreaAction(work.action.category)) {
         return true;
     }
-    Zizuz::Math::Vector3 point(0.0f, 0.0f, 0.0f);
-    for (std::uint32_t n = 0; getMoreTargetPoint(*c, n, point); ++n) {
+    BattleCharList unused;
+    Zizuz::PArray<Zizuz::Math::Vector3> points;
+    (void)BattleAreaPoints::getMoreTargetPoint(work, nullptr, unused, points, 0, false);
+    for (const Zizuz::Math::Vector3& point : points) {
         work.setTargetPoint(point);
         work.collectTargets(true);
         if (!work.targets.empty() && battleMap.makeRoute(c, false, true, nullptr)) {

@@ -319,12 +319,6 @@ void BattleAiWork::restoreAction() {
     saved = Saved();
 }
 
-bool BattleAiWork::tryRow(const AlgoRow* row, BattleCharWork*& target) {
-    (void)row;
-    target = nullptr;
-    return false;
-}
-
 void BattleAiWork::finishAction() {
     if (current != nullptr && lastKept == 0) {
         lastAction = current;

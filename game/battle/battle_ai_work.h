@@ -13,6 +13,7 @@
 #include "game/tables/magic_data.h"
 #include "game/tables/magic_table.h"
 
+class BattleCharList;
 class BattleCharWork;
 class KX3Script;
 
@@ -101,9 +102,6 @@ public:
 
     explicit BattleAiWork(BattleCharWork* owner);
     virtual ~BattleAiWork();
-    // The retreat check after damage; enemies' retreat moves come with the
-    // special-move rules, until then nothing retreats.
-    void checkRetreat() {}
     BattleAiWork(const BattleAiWork&) = delete;
     BattleAiWork& operator=(const BattleAiWork&) = delete;
 
@@ -137,12 +135,57 @@ public:
     // initial values.
     void resetUses();
     void resetSummonCounts();
-    // The AI's decision of a frame while the fighter runs no task; the
-    // decisions come with the AI's turn states, until then it decides
-    // nothing (battle_ai_think.cpp).
+    // ---- The turn (battle_ai_think.cpp, battle_ai_turn_end.cpp) ----
+    // The fighter's turn while it runs no task: states run one after
+    // another within the frame until one starts a task or waits.
     void think(float dt);
+    // The action given up: the rules work and this work reset, the fighter
+    // idle (nothing while a reaction ends, state 5).
+    void cancelAction();
+    // Action task 0 for one frame, then the decision again.
+    void idle();
+    // A player's fighter under the battle's own control: automatic mode or a
+    // condition that takes the controls.
+    bool isAiControlled() const;
+
+    // ---- Condition checks (battle_ai_conditions.cpp) ----
+    // Whether the row may be used now: its uses, the "CheckAlgoUse" hook,
+    // its condition and chance roll (interrupt mode: conditions 105 and 106
+    // only), the action found, paid and not held by the map gimmick.
+    bool checkAlgoUse(const AlgoRow* row, bool interrupt);
+    // The AI script's hooks: "CheckAlgoUse" with variable 0 the action id
+    // refuses when it leaves variable 1 at 0; "CheckBattleTurn" runs with
+    // the fighter's id and always answers true.
+    bool runCheckAlgoUseScript(std::uint16_t actionId);
+    bool runCheckBattleTurnScript();
+    // Turns to the counters of the usable rows of conditions 2, 72 and 91.
+    void addTurnToCounters(std::int32_t amount);
+    // The AT (conditions 1, 71) and turn counters (2, 72, 91) set.
+    void setAtCounters(std::uint16_t value);
+    void setTurnCounters(std::uint16_t value);
+
+    // ---- Special moves (battle_ai_special.cpp) ----
+    // True when the fighter leaves the battle now (retreatState then holds
+    // the id of the leaving row's action).
+    bool checkRetreat();
+    // True when the fighter started an interrupt craft out of turn.
+    bool tryInterruptCraft();
+    // True when the fighter started an S-break.
+    bool trySBreak();
+    // The action id the AI script's "AlgoScript" names (variable 0); in a
+    // giant-robot battle 0 and 0xFFFF read 1000.
+    std::uint16_t runAlgoScript();
+    // The fighter hands its place to the first it summoned with the mask:
+    // roles, HP, EP and CP, positions, AT places and its aim go over.
+    void replaceWithSummoned(std::uint32_t mask);
     void setActFlag() { actFlag = 1; }
     void clearActFlag() { actFlag = 0; }
+    // The player's command closed on the current action: the turn's states
+    // take it up and the battle's action phase waits until the turn is over.
+    void markDecided() {
+        decided = 1;
+        setActFlag();
+    }
     void clearRetreat() { retreatState = 0; }
 
     // The row becomes the current action (null clears it) with its charge
@@ -160,10 +203,17 @@ public:
     // action met on the way back is kept as the last one.
     void saveAction();
     void restoreAction();
-    // The row tried for the owner now, its test and target choice as a
-    // decision makes them: true with the target it chose. The target
-    // choice comes with the AI's target rules; until then no row is taken.
-    bool tryRow(const AlgoRow* row, BattleCharWork*& target);
+    // ---- Target choice (battle_ai_targets.cpp) ----
+    // Whether the row's action can be aimed now: the conditions' refusals,
+    // the target rule's candidates and points tried in turn (with
+    // placeTarget each written into the rules work first) until one is hit
+    // and reached; the approach fallback to action 1. On success the action
+    // is set, unless testOnly.
+    bool tryRow(const AlgoRow* row, bool testOnly, bool placeTarget);
+    // The characters the fighter may choose for its current action under
+    // the selection flags, in the order (0 nearest, 1-3 lowest HP, EP, CP
+    // share, 4 earliest AT place, 6 as listed).
+    void collectSelectable(std::uint32_t flags, std::uint8_t sort, BattleCharList& out) const;
     // The turn's action is over: it becomes the last action unless one is
     // kept, and the work is idle with no waits.
     void finishAction();
@@ -223,8 +273,45 @@ public:
     std::uint32_t savedState = kStateIdle;
     // Set when the current action is final.
     std::uint8_t decided = 0;
+    // Starts refused in state 11 during this turn.
+    std::uint32_t failedStarts = 0;
+    // The battle turn of the fighter's last interrupt craft (-1 none).
+    std::int32_t interruptTurn = -1;
 
 private:
+    bool conditionHolds(const AlgoRow& row);
+    bool collectRuleCandidates(const AlgoRow& row, const BattleActionRow& action, std::uint32_t flags,
+                               BattleCharList& out, Zizuz::PArray<Zizuz::Math::Vector3>& points, bool& approach);
+    void collectAreaPoints(const BattleActionRow& action, std::uint32_t minimum, BattleCharList& out,
+                           Zizuz::PArray<Zizuz::Math::Vector3>& points);
+    void shuffleSelectable(std::uint32_t flags, BattleCharList& out);
+    bool summonsFit(const MagicData& action) const;
+    bool tryTarget(const BattleActionRow& action, BattleCharWork* candidate, const Zizuz::Math::Vector3* point,
+                   bool testOnly, bool placeTarget, bool approach);
+    bool takeBasicAttack();
+    bool approachFallback(const BattleActionRow& action);
+    // The turn's states (battle_ai_think.cpp, battle_ai_turn_end.cpp): each
+    // answers true to run the next state in the same frame.
+    bool runState(float dt);
+    bool chooseAction();
+    bool chooseByRows();
+    bool commandChosen();
+    bool chargeOrMove();
+    bool doAction();
+    bool failAction();
+    // Before an enemy's blow: linked partners shielding its targets
+    // (battle_ai_link_abilities.cpp); before a party member's arts: its partner's
+    // boost.
+    void protectTargets();
+    void boostArts();
+    // After the action: a partner's answer; true when one started.
+    bool linkAbilitiesAfterAction();
+    bool afterAction();
+    bool afterTurnReactions();
+    void endTurn();
+    void moveOwnIcon(std::int32_t delay);
+    void runActionDeathChecks();
+    void restoreAfterReaction(bool deathChecks);
     void loadActionTable(const KX3Script* script, bool log);
     void loadWeaponAttTable(const KX3Script* script, bool log);
     void loadBreakTable(const KX3Script* script, bool log);

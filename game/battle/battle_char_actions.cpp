@@ -171,9 +171,18 @@ BattleTargetedAction* BattleCharWork::addTargetedAction(const MagicData& action,
     auto* entry = new BattleTargetedAction;
     entry->action = action;
     entry->source = source;
-    if (source->magicWork != nullptr &&
-        (entry->firstIds.assign(source->magicWork->lookEffectPlays) != Zizuz::ZE_RESULT_NO_ERROR ||
-         entry->secondIds.assign(source->magicWork->lookEffectIds) != Zizuz::ZE_RESULT_NO_ERROR)) {
+    // The kinds the source's script allowed (bt_damage_enable) and those
+    // allowed with them: a replay of the copy acts as the action did.
+    auto copyKinds = [](Zizuz::PArray<std::uint32_t>& out, const Zizuz::PArray<std::int32_t>& kinds) {
+        for (std::int32_t kind : kinds) {
+            if (out.pushBack(static_cast<std::uint32_t>(kind)) != Zizuz::ZE_RESULT_NO_ERROR) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (source->magicWork != nullptr && (!copyKinds(entry->firstIds, source->magicWork->damageEnable) ||
+                                         !copyKinds(entry->secondIds, source->magicWork->damageEnableExtra))) {
         delete entry;
         return nullptr;
     }

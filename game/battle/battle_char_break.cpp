@@ -89,7 +89,9 @@ void BattleCharWork::guardBreak(BattleCharWork* attacker) {
         for (const bool second : {true, false}) {
             UIBtlAtIcon* icon = battle->atManager->findIcon(this, second);
             if (icon != nullptr && icon->delay >= 0) {
-                icon->setDelay(std::min(icon->delay + delay, kAtCap));
+                // Summed in 64 bits: the delay is a battle constant of any value.
+                const std::int64_t later = std::int64_t{icon->delay} + delay;
+                icon->setDelay(static_cast<std::int32_t>(std::min<std::int64_t>(later, kAtCap)));
                 icon->flashHit();
             }
         }

@@ -116,8 +116,8 @@ bool BattleCharWork::runPendingAction() {
     BattleCharWork* keptTarget = magicWork->currentTarget;
     const Zizuz::Math::Vector3 keptPoint = magicWork->targetPoint;
     const BattleActionRow* previous = aiWork->current;
-    BattleCharWork* chosen = nullptr;
-    const bool started = aiWork->tryRow(pendingAction, chosen);
+    const bool started = aiWork->tryRow(pendingAction, false, true);
+    BattleCharWork* chosen = magicWork->currentTarget;
     if (started) {
         aiWork->clearActFlag();
         aiWork->setAction(previous);

@@ -442,7 +442,7 @@ void BattleProc::runTopMenuStep(BattleCharWork* actor) {
         commandStep = -1;
         commandCursor = lastCommand = 0;
         if (actor->aiWork != nullptr) {
-            actor->aiWork->decided = 1;
+            actor->aiWork->markDecided();
         }
         return;
     }
@@ -637,7 +637,7 @@ void BattleProc::runMoveStep(BattleCharWork* actor) {
         commandCursor = 0;
         clearMarkers(actor);
         if (actor->aiWork != nullptr) {
-            actor->aiWork->decided = 1;
+            actor->aiWork->markDecided();
         }
         if (marker != nullptr) {
             marker->hide();

@@ -276,7 +276,3 @@ void BattleMagic::tickConditions(BattleCharWork* c, std::int32_t mode, std::uint
     }
 }
 
-void BattleMagic::applyTurnEndConditions() {
-    tickConditions(owner, 0, 0, false);
-    tickConditions(owner, 0, 0, true);
-}

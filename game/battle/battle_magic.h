@@ -243,8 +243,13 @@ public:
     void tickCond2(BattleCharWork* character, std::int32_t mode, std::uint32_t key) {
         tickConditions(character, mode, key, true);
     }
-    // The owner's own turn on both lists (mode 0).
+    // The owner's turn start: turnStartConditions on the owner.
     void applyTurnEndConditions();
+    // What the conditions do as the character's turn starts (battle_turn_start_conditions.cpp):
+    // the map's turn damage, poison, freeze, burn and hellfire, the
+    // regenerations, the cling drain, the count-down of both lists and the
+    // scenario's EP or CP gift. Always 0.
+    std::int32_t turnStartConditions(BattleCharWork* character);
     // The prepared action (id 0xFFFF none).
     bool hasPreparedAction() const { return action.id != 0xFFFF; }
     void setPrepared(const MagicData& data) { action = data; }
@@ -273,11 +278,33 @@ public:
     // The target's record when it was deflected in the way of the kind
     // (1 reflected, 0 nullified), else null.
     const BattleHitRecord* findDeflection(const BattleCharWork* target, std::uint8_t kind) const;
-    bool checkReflect(BattleCharWork* target, bool wildCard, std::int32_t share);
-    bool checkNullify(BattleCharWork* target);
+    // False when the owner is confused or the character is the owner.
+    bool canAffectOther(const BattleCharWork* character) const;
+    // ---- Reflection and nullification (battle_magic_deflect.cpp) ----
+    // Whether the target turns the action back: mode 1 the brave order's
+    // absolute reflection, 0 the condition forms (only the absolute one
+    // while formsOff is not 0). With commit 0 or less only the answer; else
+    // the reflection entry is made and one use of the condition consumed.
+    bool checkReflect(BattleCharWork* target, std::int32_t formsOff, std::int32_t commit, std::int32_t mode = 0);
+    // Whether the target cancels the action: absolute defence, then (forms
+    // on) perfect guard and physical nullification; commit as above.
+    bool checkNullify(BattleCharWork* target, std::int32_t formsOff, std::int32_t commit);
+    // ---- Effects on a target (battle_magic_effects.cpp, _recovery.cpp, _special.cpp) ----
     // The action's five effects on the target: their damage summed (-1 when
-    // none produces damage); tookEffect tells whether any took effect.
+    // none produces damage), then on a hit the equipment's and quartz's
+    // added effects; tookEffect tells whether any took effect.
     std::int32_t applyEffectsToTarget(BattleCharWork* target, bool& tookEffect, bool hit);
+    // One effect record on the target (kinds 1-420): its damage, or -1
+    // when it deals none. added marks equipment, quartz and nested records.
+    std::int32_t applyEffect(BattleCharWork* target, const char* name, const MagicEffect& effect, std::uint8_t element,
+                             std::uint32_t flags, std::uint8_t* tookEffect, bool hit, bool added);
+    // The wild card's fixed set of the owner's first edge-side word.
+    std::int32_t applyWildCard(BattleCharWork* target, const char* name, std::uint8_t element, std::uint32_t flags,
+                               std::uint8_t* tookEffect, bool hit);
+    // The first record of the kind among the owner's quartz in slots 2-8.
+    const MagicEffect* findAccessoryEffect(std::uint16_t kind) const;
+    // The target's efficacy percent for the element (100 outside 1-7).
+    std::uint32_t elementRate(const BattleCharWork* target, std::uint8_t element) const;
     // The damage of one damage effect from both statuses (formulas 1-3, 6-8).
     std::uint32_t baseDamage(BattleCharWork* target, std::int32_t formula, std::int32_t power, std::uint8_t element,
                              std::uint32_t effectFlags);

@@ -57,11 +57,11 @@ bool activeSlot(BattleCharWork* c, std::uint32_t kind, bool secondList) {
     return slot != nullptr && slot->active != 0;
 }
 
-// A condition added from the attacker: value 100, the kind's default turns;
-// forced adds pass every rate.
-void inflict(BattleCharWork* target, std::uint32_t kind) {
+// A condition the attacker inflicts through the condition rules (efficacy,
+// immunity, sounds and popups): value 100, the kind's default turns.
+void inflict(Pass& pass, BattleCharWork* target, std::uint32_t kind, bool forced) {
     if (target != nullptr && target->magicWork != nullptr) {
-        (void)target->magicWork->addCondition(kind, false, conditionDefaultTurns(kind, false), 100, 100);
+        pass.work.addCondition(pass.attacker, target, kind, 100, 0, forced, 100, false);
     }
 }
 
@@ -140,7 +140,7 @@ bool refused(Pass& pass, bool reflected) {
     };
     show(pass.work.checkReflect(pass.target, wildCard, pass.share));
     show(pass.work.findDeflection(pass.target, 1) != nullptr);
-    show(pass.work.checkNullify(pass.target));
+    show(pass.work.checkNullify(pass.target, wildCard, pass.share));
     show(pass.work.findDeflection(pass.target, 0) != nullptr);
     if (!any) {
         return false;
@@ -163,11 +163,11 @@ void conditionTriggers(Pass& pass) {
     }
     if (activeSlot(defender, COND_NIGHTMARE, false)) {
         rules->cureCondition(COND_NIGHTMARE, false);
-        inflict(defender, kNightmareAilments[randomUint() % 9]);
+        inflict(pass, defender, kNightmareAilments[randomUint() % 9], false);
         Zizuz::logPrintf(2, "｜ 状態異常：悪夢　ランダム状態異常＋クリティカル発生！\n");
     }
     if (activeSlot(defender, COND_PETRIFY, false) && randomUint() % 100 < 30) {
-        inflict(defender, COND_DEATHBLOW);
+        inflict(pass, defender, COND_DEATHBLOW, true);
         Zizuz::logPrintf(2, "｜ 状態異常：石化　即死効果発動\n");
     }
 }
@@ -192,13 +192,13 @@ void atBonusConditions(Pass& pass) {
     }
     switch (pass.battle->atManager->getAtBonus(pass.attacker)) {
     case 20:
-        inflict(pass.target, kAtBonusDraw[randomUint() % 13]);
+        inflict(pass, pass.target, kAtBonusDraw[randomUint() % 13], false);
         break;
     case 21:
-        inflict(pass.target, COND_DEATHBLOW);
+        inflict(pass, pass.target, COND_DEATHBLOW, false);
         break;
     case 22:
-        inflict(pass.target, COND_VANISH);
+        inflict(pass, pass.target, COND_VANISH, false);
         break;
     default:
         break;
@@ -214,7 +214,7 @@ void delayedVanish(Pass& pass) {
     const auto* chain = pass.battle != nullptr ? pass.battle->turnChainRecord : nullptr;
     if (kind && attackerId != BattleCharWork::kNoCharacter && targetId != BattleCharWork::kNoCharacter &&
         chain != nullptr && chain->active != 0 && chain->ids[0] == attackerId && chain->contains(targetId)) {
-        inflict(pass.target, COND_VANISH);
+        inflict(pass, pass.target, COND_VANISH, true);
     }
 }
 

@@ -224,15 +224,6 @@ public:
     void runListStep(BattleCharWork* actor);
     void runMoveStep(BattleCharWork* actor);
     void runStyleStep(BattleCharWork* actor);
-    // ---- A commanded actor's decided action (battle_command_action.cpp) ----
-    // Started once its turn reaches the action state: its costs paid, its
-    // icon moved by its wait and its task begun (true). One that cannot be
-    // carried out is dropped and the choice handed back (true as well);
-    // false when the actor has no decided action or it is under way.
-    bool startDecidedAction(BattleCharWork& actor);
-    // Its task over: the fighters it took to 0 HP knocked out, the actor's
-    // turn-end condition effects run.
-    void endDecidedAction(BattleCharWork& actor);
     // ---- Command lists (battle_command_lists.cpp) ----
     struct CommandEntry {
         std::int16_t owner = -1;

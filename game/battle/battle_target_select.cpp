@@ -356,7 +356,7 @@ void BattleProc::runTargetStep(BattleCharWork* actor, float dt) {
             valiantRage->endPreview();
         }
         targetCandidates.clear();
-        ai.decided = 1;
+        ai.markDecided();
         if (marker != nullptr) {
             marker->hide();
         }

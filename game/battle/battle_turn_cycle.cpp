@@ -356,8 +356,9 @@ void BattleProc::beginActorTurn(bool bonus) {
             if (resultManager != nullptr) {
                 resultManager->countTacticalBonus(kTurnBonus, false);
             }
-            if (actor->scriptObject != nullptr) {
-                runHook(*actor->scriptObject, "CheckBattleTurn");
+            if (actor->aiWork != nullptr) {
+                actor->aiWork->addTurnToCounters(1);
+                (void)actor->aiWork->runCheckBattleTurnScript();
             }
             for (BattleCharWork* c : chars) {
                 c->workFlags |= 0x800u;

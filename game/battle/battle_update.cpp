@@ -54,39 +54,6 @@ bool aimsAtWholeField(std::uint8_t kind) {
     return false;
 }
 
-constexpr std::uint16_t kPassedTurnAction = 4;
-
-// An actor that lets its turn go by without moving its AT icon (it still
-// stands at the bar's head; one taken off the bar stays off) waits as long as its action would have made
-// it: the chosen action's wait, else the lost turn's action 4, else its
-// basic attack's; a fighter with none of them goes behind every other icon.
-// Left at the head it would take every turn that follows.
-void movePassedActor(BattleAtManager* bar, BattleCharWork& actor) {
-    if (bar == nullptr || actor.aiWork == nullptr || bar->findIcon(&actor, false) == nullptr ||
-        bar->getDelay(&actor, false) != 0) {
-        return;
-    }
-    const BattleAiWork& ai = *actor.aiWork;
-    const BattleActionRow* row = ai.current;
-    if (row == nullptr) {
-        row = ai.findAction(kPassedTurnAction);
-    }
-    if (row == nullptr) {
-        row = ai.findBasicAttackRow();
-    }
-    std::int32_t wait = 0;
-    computeActionAt(&actor, row, nullptr, &wait);
-    if (row == nullptr) {
-        AtIconList order;
-        (void)bar->buildOrder(order, false);
-        for (std::uint32_t n = 0; n < order.count; ++n) {
-            wait = std::max(wait, order[n]->delay);
-        }
-        wait = wait < UIBtlAtIcon::kMaxDelay ? wait + 1 : wait;
-    }
-    bar->moveIcon(&actor, std::max(wait, 1), false, true);
-}
-
 bool keptInScriptedBattle(std::int32_t item) {
     for (const std::int32_t kept : kScriptedBattleItems) {
         if (kept == item) {
@@ -232,20 +199,6 @@ void BattleProc::updateChars(float t) {
             c->turnValue = 0;
         }
         showFighterColour(*this, *c, actor);
-        // No AI decision of its own yet: an actor whose turn came to its
-        // action and that runs no task carries out the action the player
-        // decided; one without, or whose action ended in the idle task,
-        // passes the turn and waits its turn on the AT bar.
-        const bool idle = c->taskId == BattleCharWork::kNoTask || c->taskId == 0;
-        if (c == actor && phase == 4 && idle && c->aiWork != nullptr && c->aiWork->actFlag != 0) {
-            if (startDecidedAction(*c)) {
-                continue;
-            }
-            endDecidedAction(*c);
-            movePassedActor(atManager, *c);
-            c->aiWork->finishAction();
-            c->aiWork->clearActFlag();
-        }
     }
     for (BattleCharWork* c : chars) {
         c->updateTurning(t);

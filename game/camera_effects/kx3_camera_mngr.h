@@ -219,6 +219,10 @@ public:
     void applyBlend(float dt);
     bool isBlending() const { return m_blendDuration != 0.0f; }
     void updateViewMatrix(bool useOutput, bool withShake);
+    // The live eye and target as the view at once, for an owner that places
+    // the camera itself after the field's step (the character viewer): no
+    // follow, smoothing, blend or shake.
+    void showLiveView();
     bool isSphereVisible(const Zizuz::Math::Vector3& centre, float radius) const;
     bool isBusy(std::uint32_t mask) const;
     void unproject(float x, float y, Zizuz::Math::Vector3& nearOut, Zizuz::Math::Vector3& farOut) const;
@@ -259,6 +263,8 @@ private:
     void releaseOwned();
     float liveTrackValue(std::uint32_t track) const;
     void setupSecondaryCamera();
+    // The output's pitch and yaw as its eye and target give them.
+    void takeOutputAnglesFromView();
 
     CameraWorld* m_world = nullptr;
     std::uint32_t m_flags = 0;

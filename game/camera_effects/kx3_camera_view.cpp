@@ -138,9 +138,20 @@ void KX3CameraMngr::applyBlend(float dt) {
     } else {
         m_output = live();
     }
+    takeOutputAnglesFromView();
+}
+
+void KX3CameraMngr::takeOutputAnglesFromView() {
     const Vector3 d = Zizuz::Math::normalize(vec(m_output.eye) - vec(m_output.target));
     m_output.angle[0] = std::asin(std::fmax(-1.0f, std::fmin(1.0f, d.getY())));
     m_output.angle[1] = std::atan2(d.getX(), d.getZ());
+}
+
+void KX3CameraMngr::showLiveView() {
+    m_output = live();
+    takeOutputAnglesFromView();
+    m_viewDirection = Zizuz::Math::normalize(getLiveEye() - getLiveTarget());
+    updateViewMatrix(true, false);
 }
 
 void KX3CameraMngr::updateViewMatrix(bool useOutput, bool withShake) {

@@ -15,6 +15,7 @@ class ShopMenu;
 class UIItem;
 class UIItem_3DChar;
 class UIItem_Lumicore;
+class UIItem_List;
 struct FAssetLoadRequest;
 
 struct ItemData;
@@ -231,6 +232,9 @@ public:
     // A frame of the holder list (1 when it went back to the item list) and
     // of the take-over question (1 when the item changed hands).
     std::int32_t updateHolderList(bool costume);
+    // Up and down move a list's cursor a row, left and right a page; the
+    // stage cursor follows it.
+    void moveListCursor(UIItem_List* list);
     std::int32_t updateTakeOver(bool costume);
     // After a slot changed: the sound, the model's hooks and the slot rows.
     void afterSlotChange(bool costume, std::uint16_t id, std::uint32_t slotNo, std::uint16_t before, bool removing);

@@ -54,8 +54,10 @@ BreakHit FieldMap::hitBreakObject(ObjectWork* object, std::uint16_t damage, cons
         return out;
     }
     ObjectWork::FieldBreak& state = object->m_fieldBreak;
-    Vector3 point = hitPoint + Vector3(randomFloatRange(-0.05f, 0.05f), randomFloatRange(-0.05f, 0.05f),
-                                       randomFloatRange(-0.05f, 0.05f));
+    // The box draws its three numbers in a fixed order (a call's arguments
+    // would take the compiler's).
+    Vector3 jitter;
+    Vector3 point = hitPoint + randomPointInBox(jitter, Vector3(-0.05f, -0.05f, -0.05f), Vector3(0.05f, 0.05f, 0.05f));
     out.hitEffect = kHitEffect;
     out.breakEffect = state.breakValue == 5 || state.breakValue == 6 ? 0 : kBreakEffect;
     if (state.hits != 0) {

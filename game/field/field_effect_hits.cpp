@@ -490,8 +490,9 @@ void FieldMap::applyAttackHit(EffectPlayWork* effect, CharWork* o, CharWork* m, 
     }
     // The spark on the monster's side toward the player, at half its height.
     const Vector3 toward = flatDirection(m->getPosition(), o->getPosition());
-    Vector3 spark = m->getPosition() + toward * m->getRadius() + Vector3(0.0f, m->getHeight() * 0.5f, 0.0f) +
-                    Vector3(randomFloatRange(-0.1f, 0.1f), randomFloatRange(-0.1f, 0.1f), randomFloatRange(-0.1f, 0.1f));
+    Vector3 jitter;
+    (void)randomPointInBox(jitter, Vector3(-0.1f, -0.1f, -0.1f), Vector3(0.1f, 0.1f, 0.1f));
+    Vector3 spark = m->getPosition() + toward * m->getRadius() + Vector3(0.0f, m->getHeight() * 0.5f, 0.0f) + jitter;
     spark.setY(std::max(std::min(spark.getY(), hit.current.getY() + 0.3f), m->getPosition().getY() + 0.3f));
     const float sparkSize = effective >= 0 ? 0.5f : 0.3f;
     const Vector3 sparkScale(sparkSize, sparkSize, sparkSize);

@@ -12,6 +12,7 @@
 #include "game/field/field_shared_helpers.h"
 #include "game/field/minimap_marker.h"
 #include "game/objects/object_work.h"
+#include "game/title/chara_viewer.h"
 
 using Zizuz::Math::Vector3;
 
@@ -228,8 +229,10 @@ void FieldMap::updateInteractionTargets() {
     updateCharaBalloons();
     CharWork* player = getPlayerChara();
     const std::uint32_t state = app != nullptr ? app->getStateFlags() : 0;
+    // While the character viewer runs the field offers nothing: its
+    // prompts would stand over the photo.
     const bool blocked = player == nullptr || (opacity(*player) != 1.0f && (state & kDuct) == 0) ||
-                         m_interaction.noInteraction != 0;
+                         m_interaction.noInteraction != 0 || (m_charaViewer != nullptr && m_charaViewer->drivesCamera());
     float lookDistance = 0.0f;
     float talkDistance = 0.0f;
     std::int32_t look = blocked || m_lookPoints.count() == 0 ? -1 : findLookPointTarget(*player, &lookDistance);

@@ -720,7 +720,7 @@ int FieldMap::recordScene(std::int32_t eye, RenderTarget* target, bool capture, 
     if (noFade) {
         fadeFlags &= ~3u;
     }
-    application.setCompositionInputs(mapFlags, m_render.noDepthOfField != 0);
+    application.setCompositionInputs(mapFlags, m_render.noDepthOfField != 0, m_environment.dofRange, m_environment.dofRatio);
     application.setGodrayIntensity(m_environment.activeColorSet.godrayIntensity);
     // Method 1 the engine's FXAA, method 0 a plain copy into the target.
     const auto antiAlias = [&](RenderTarget* source) {

@@ -8,6 +8,7 @@
 #include "game/field/field_map.h"
 #include "game/field/field_widget_camera.h"
 #include "game/minigames/minigame_camera.h"
+#include "game/title/chara_viewer.h"
 
 namespace {
 
@@ -84,6 +85,13 @@ float FieldMap::updateCamera(float cameraTime) {
     float aspect = 16.0f / 9.0f;
     if (app != nullptr && app->getPostProcessTargets().sceneColour == nullptr && app->getHeight() != 0) {
         aspect = static_cast<float>(app->getWidth()) / static_cast<float>(app->getHeight());
+    }
+    // The character viewer orbits the camera in its own step, later in the
+    // frame: no follow or smoothing undoes what it placed.
+    if (m_charaViewer != nullptr && m_charaViewer->drivesCamera()) {
+        cameraMngr.m_aspect = aspect;
+        cameraMngr.updateViewMatrix(true, false);
+        return 0.0f;
     }
     // The free camera is the player's own view: it moves under an open
     // screen too.

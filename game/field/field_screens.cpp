@@ -9,6 +9,7 @@
 #include "game/field/field_map.h"
 #include "game/field/field_screen_effects.h"
 #include "game/field/field_state_flags.h"
+#include "game/missions/minimap_work.h"
 #include "game/objects/object_work.h"
 
 namespace {
@@ -158,6 +159,9 @@ void FieldMap::showMinimap() {
     }
     if (m_heap.minimap != nullptr) {
         m_heap.minimap->startFadeIn();
+    }
+    if (MinimapWork* work = getMinimapWork(); work != nullptr) {
+        work->show();
     }
 }
 

@@ -9,6 +9,7 @@
 #include "game/field/field_map.h"
 #include "game/field/field_state_flags.h"
 #include "game/missions/field_windows.h"
+#include "game/missions/minimap_work.h"
 
 using Zizuz::Math::kDegreesToRadians;
 
@@ -44,6 +45,10 @@ void FieldMap::closeFieldWindows(bool atOnce) {
 void FieldMap::hideMinimap() {
     if (m_heap.minimap != nullptr) {
         m_heap.minimap->hide();
+    }
+    // The corner map fades out; once it is gone it is no longer drawn.
+    if (MinimapWork* work = getMinimapWork(); work != nullptr) {
+        work->hide();
     }
 }
 

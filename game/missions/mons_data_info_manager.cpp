@@ -143,6 +143,13 @@ void MonsDataInfoManager::raiseValue(const char* name, std::uint16_t level) {
     }
 }
 
+void MonsDataInfoManager::setValue(const char* name, std::uint16_t level) {
+    const std::int32_t index = findOrAdd(name);
+    if (index >= 0) {
+        m_entries[index].level = level;
+    }
+}
+
 void MonsDataInfoManager::refreshAutoBits(const char* name) {
     MonsInfo* record = find(name);
     if (record == nullptr || (record->analyzeBits & 0x30) == 0x30) {

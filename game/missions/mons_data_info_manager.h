@@ -47,6 +47,8 @@ public:
     void setDefeatCount(const char* name, std::uint8_t count);
     // Raises the recorded level; it never goes down.
     void raiseValue(const char* name, std::uint16_t level);
+    // Sets the recorded level (an enemy that changed its model keeps its notes).
+    void setValue(const char* name, std::uint16_t level);
     // "all" applies to every notebook row. True when this call completed
     // the analysis (never with replace).
     bool applyAnalyzeBits(const char* name, std::uint8_t bits, bool replace);

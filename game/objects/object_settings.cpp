@@ -491,7 +491,7 @@ void ObjectSettingsReader::readNodeParam(const char** attributes) {
             }
         } else if (is(name, "minimapIconOffset")) {
             if (ground) {
-                minimap = static_cast<std::int32_t>(number(value) * 1000.0f);
+                minimap = FMath::toInt32Saturated(number(value) * 1000.0f);
             }
         } else if (is(name, "collisionGroup")) {
             if (is(value, "DISABLE")) {

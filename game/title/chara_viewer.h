@@ -57,6 +57,9 @@ public:
     void update(float dt);
     void render();
     bool isDone() const { return getState() == kFinished; }
+    // From its start to its finish the viewer places the field camera
+    // itself: the field's camera step leaves it alone.
+    bool drivesCamera() const { return m_impl != nullptr && m_impl->getState() != kIdle; }
     bool isFinished() const { return isDone(); }
     std::int32_t getState() const { return m_impl != nullptr ? m_impl->getState() : m_state; }
     Impl::Progress getProgress() const;

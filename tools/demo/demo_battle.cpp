@@ -90,6 +90,11 @@ TblTool::Row statusRow(const DemoFighter& fighter, bool enemy) {
         values.push_back({"chrId", N{0xFFFF}});
         values.push_back({"dwordB7", kDemoEnemyLevel});
         values.push_back({"revise0", N{-1}});
+        // Every element at 100 %, the weak one at 150 %.
+        for (std::uint8_t element = 1; element <= 7; ++element) {
+            values.push_back({"byteB" + std::to_string(element - 1),
+                              element == kDemoWeakElement ? kDemoWeakEfficacy : N{100}});
+        }
         if (std::string(fighter.name) == kDemoMonsterRow) {
             // The field monster's figure and size.
             values.push_back({"text4", S("Blue Wisp")});
@@ -257,6 +262,11 @@ bool buildDemoBattle(std::vector<DemoFile>& files, std::string* problem) {
         return false;
     }
     files.push_back({kDemoEnemyAiScript, std::move(script)});
+    Bytes sprite;
+    if (!ScriptTool::assemble(demoSpriteAiScriptSource(), sprite, problem)) {
+        return false;
+    }
+    files.push_back({kDemoSpriteAiScript, std::move(sprite)});
     return true;
 }
 

@@ -156,14 +156,20 @@ struct DemoPartyAction {
     std::uint16_t effectKind[2];
     std::int32_t effectValues[2][3];
     const char* name;
+    std::uint8_t element = 0;
 };
+// The element of the party's arts that the monsters are weak to (efficacy 150).
+constexpr std::uint8_t kDemoWeakElement = 3;
+constexpr std::int64_t kDemoWeakEfficacy = 150;
 // The craft whose break value (50 % more break damage than HP damage)
 // breaks the monster's guard.
 constexpr std::uint16_t kDemoBreakCraftId = 410;
 constexpr std::int64_t kDemoCraftBreakValue = 50;
 constexpr DemoPartyAction kDemoPartyActions[] = {
     {410, 30, 12, "E", 1, 2.0f, 20, 0, 20, {1, 22}, {{120, 0, 0}, {0, 3, 0}}, "Ring Cleave"},
-    {420, 20, 14, "E", 6, 3.0f, 10, 10, 15, {2, 0}, {{100, 0, 0}, {0, 0, 0}}, "Frost Lance"},
+    {420, 20, 14, "E", 6, 3.0f, 10, 10, 15, {2, 0}, {{100, 0, 0}, {0, 0, 0}}, "Frost Lance", kDemoWeakElement},
+    // A healing arts aimed at one member of the party, the caster among them.
+    {430, 20, 10, "PM", 8, 0.0f, 12, 10, 15, {100, 0}, {{120, 0, 0}, {0, 0, 0}}, "Mending Dew"},
 };
 // The common actions every party member's commands take, magic rows of no
 // owner: the attack at a reach that spans the battle's circle, the move
@@ -236,7 +242,7 @@ constexpr DemoBattleText kDemoCommandTexts[] = {
     {1004, "Unit Arts"},               {1005, "Brave Orders"},
     {1075, "%s is sealed."},           {1076, "%s is not ready yet."},
     {1077, "%s cannot be used now."},  {1078, "%s cannot come into the battle now."},
-    {1576, "%s cannot be used this turn."}, {938 + 420, "Frost Lance is blocked."},
+    {1576, "%s cannot be used this turn."}, {938 + 420, "Frost Lance is blocked."}, {938 + 430, "Mending Dew is blocked."},
 };
 // The battle's items: the escape item (38, always escapes) and a salve the
 // party may use in battle (flag letter B).
@@ -247,6 +253,11 @@ struct DemoBattleItem {
 };
 constexpr DemoBattleItem kDemoEscapeItem = {38, "Smoke Bomb", "Always gets the party away."};
 constexpr DemoBattleItem kDemoBattleSalve = {101, "Herb Salve", "Heals one fighter in battle."};
+// The salve's heal (kind 100), a potion's HP and EP (kinds 100 and 101) and
+// an antidote's cure of poison (kind 50).
+constexpr std::int32_t kDemoSalveHeal = 150;
+constexpr DemoBattleItem kDemoPotion = {111, "Vital Potion", "Restores HP and EP in battle."};
+constexpr DemoBattleItem kDemoAntidote = {112, "Antidote", "Cures poison in battle."};
 // The command tutorials of the walkable map's script; each counts its runs
 // in its work value (they start only while scenario flag 768 is set, the
 // escape tutorial also without it).
@@ -267,8 +278,9 @@ Picture demoFacePicture(const DemoFace& face);
 inline std::string demoEnemyAiScriptSource() {
     // One arm on its centre node, two reactions (one short), a basic attack
     // and a poisoning craft at arm's reach, the attack's break value, and the
-    // algorithm rows: the craft at 60 % while the monster's HP is at half or
-    // below, else the attack; a summon row that makes the sprite ready; its
+    // algorithm rows: the craft at 60 % on the weakest while the monster's HP
+    // is at half or below, else the attack on the nearest, walking up to
+    // its target when it stands beyond reach; a summon row that makes the sprite ready; its
     // collision: a circle about its body and an upright capsule for its wings.
     return ".script almons_demo\n"
            ".function \"PartTable\" @parts\n.function \"ReactionTable\" @reactions\n"
@@ -282,13 +294,31 @@ inline std::string demoEnemyAiScriptSource() {
            "  .action_end\n"
            "breaks:\n  .break_row 2 20\n  .break_end\n"
            // A hit of 30 % of its HP or more makes Venom Fang its reply.
-           "algo:\n  .algo_row 40 5 60 255 1 50 0\n  .algo_row 40 10 100 255 1 30 0\n"
-           "  .algo_row 2 0 100 255 1 0 0\n  .algo_end\n"
+           // The craft poisons the weakest (rule 23: lowest HP share first).
+           "algo:\n  .algo_row 40 5 60 255 23 50 0 fallback=1\n  .algo_row 40 10 100 255 23 30 0 fallback=1\n"
+           "  .algo_row 2 0 100 255 1 0 0 fallback=1\n  .algo_end\n"
            // One sprite made ready for its summoning (group 1); it falls
            // with the monster, so that a sprite never called keeps no
            // battle going.
            "summons:\n  .summon_row 1 1 1 \"mons_sprite\"\n  .summon_end\n"
            "collision:\n  .collision_count 2\n  .collision 0 0.5 0 0 1.2 0\n  .collision 1 0.35 0.4 0.9 0.8 1\n";
+}
+
+// The second enemy's AI script ("al" + its row name): a bite, and a flight
+// out of the battle once its HP falls to 20 % (its roll at 100 %); its
+// "CheckAlgoUse" lets every row be tried and counts its runs in a work value.
+constexpr const char* kDemoSpriteAiScript = "data/scripts/battle/dat/almons_sprite.dat";
+constexpr std::uint32_t kDemoSpriteCheckWork = 243;
+inline std::string demoSpriteAiScriptSource() {
+    return ".script almons_sprite\n"
+           ".function \"ActionTable\" @actions\n.function \"AlgoTable\" @algo\n"
+           ".function \"CheckAlgoUse\" @check\n"
+           "actions:\n  .action_row 2 1 0 20 0 \"E\" \"AniBtlAttack\" \"Bite\" 1 100 0 0 target=10 reach=1\n"
+           "  .action_row 1001 0 0 10 0 \"M\" \"AniBtlEscape\" \"Flee\" 216 1 0 0 target=17\n"
+           "  .action_end\n"
+           "algo:\n  .algo_row 1001 100 100 255 7 20 0\n  .algo_row 2 0 100 255 1 0 0 fallback=1\n  .algo_end\n"
+           "check:\n  set_work " + std::to_string(kDemoSpriteCheckWork) + " [ work:" +
+           std::to_string(kDemoSpriteCheckWork) + " 1 + ]\n  set_int_var 1 [ 1 ]\n  return\n";
 }
 
 Bytes demoBattleLayoutTable();

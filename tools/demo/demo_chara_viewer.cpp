@@ -44,7 +44,7 @@ constexpr DemoCharacter kViewerGuide = {
     FigureKind::kPerson};
 constexpr DemoCharacter kViewerCostume = {
     kDemoViewerGuide, kDemoViewerCostumeModel, {0.9f, 0.8f, 0.3f}, 1.6f, 0.48f,
-    {0xFFF2D0B4u, 0xFFB05A2Au, 0xFF4A6A3Au, 0xFFE8B830u, 0xFFF4F0E8u, 0xFF8A2A2Au, 0xFFC83232u, HairCut::kShort,
+    {0xFFF2D0B4u, 0xFFB05A2Au, 0xFF4A6A3Au, kDemoViewerCoatColour, 0xFFF4F0E8u, 0xFF8A2A2Au, 0xFFC83232u, HairCut::kShort,
      FaceShape::kOval, FigureBuild::kTall, true},
     FigureKind::kPerson};
 
@@ -357,7 +357,7 @@ bool buildDemoCharaViewer(std::vector<DemoFile>& files, std::string* problem) {
     // The props: a green cap with a red band and a white feather, a crown
     // of pink blossoms with yellow hearts, a brown satchel.
     const std::pair<FigureRig, std::array<std::uint32_t, 3>> props[] = {
-        {capRig(), {0xFF2E7A3Au, 0xFFC83232u, 0xFFF4F4F0u}},
+        {capRig(), {kDemoViewerCapColour, 0xFFC83232u, 0xFFF4F4F0u}},
         {crownRig(), {0xFFF08AB8u, 0xFFF8D848u, 0xFFF08AB8u}},
         {bagRig(), {0xFF7A4A24u, 0xFF4A2A14u, 0xFF7A4A24u}}};
     for (std::size_t n = 0; n < std::size(props); ++n) {

@@ -20,10 +20,11 @@
 
 namespace DemoTool {
 
-// The sign's look point, away from the paths the other sessions walk.
+// The sign's look point, away from the paths the other sessions walk; its
+// prompt stands over it (a mark position is a place in the world).
 constexpr const char* kDemoViewerSign = "LP_viewer";
 constexpr const char* kDemoViewerSignLookPoint =
-    "    LookPoint name=\"LP_viewer\" flag=0x1 pos=3.5,0.0,5.6 radius=1.0\n";
+    "    LookPoint name=\"LP_viewer\" flag=0x1 pos=3.5,0.0,5.6 markPos=3.5,1.4,5.6 radius=1.0\n";
 // The function that starts, waits for and finishes the viewer.
 constexpr const char* kDemoViewerRun = "CV_Run";
 // Raised while the viewer runs, so that a map change starts it again.
@@ -46,6 +47,10 @@ constexpr DemoViewerItem kDemoViewerItems[] = {
     {4720, 193, 0, "Festival Coat"}, {4721, 194, 1, "Feather Cap"}, {4722, 194, 1, "Flower Crown"},
     {4723, 194, 2, "Satchel"},       {4724, 195, 0, "Dusk Dye"},
 };
+
+// The festival coat's gold and the feather cap's green cloth (0xAARRGGBB).
+constexpr std::uint32_t kDemoViewerCoatColour = 0xFFE8B830u;
+constexpr std::uint32_t kDemoViewerCapColour = 0xFF2E7A3Au;
 
 // The attachments' props, each worn at a node of Cass's figure (and of
 // the costume's, which has the same skeleton) in any of the three

@@ -286,10 +286,14 @@ Picture groundAtlas() {
                 paintLine(atlas, {x, y}, {x + scatter.between(-1.5f, 1.5f), y - scatter.between(2.0f, 4.0f)}, 1.2f, shade);
             }
         } else if (cell == 2) {
-            // Pebbles in the sand.
+            // Pebbles in the sand. Each number is drawn in a statement of
+            // its own: the order of a call's arguments is the compiler's, and
+            // two compilers would scatter the pebbles differently.
             for (int n = 0; n < 26; ++n) {
-                paintDisc(atlas, {static_cast<float>(left) + scatter.between(3.0f, 61.0f), scatter.between(3.0f, 61.0f)},
-                          scatter.between(0.8f, 2.0f), mixColour(kGroundPathColour, 0xFF6A5A44u, 110));
+                const float radius = scatter.between(0.8f, 2.0f);
+                const float x = static_cast<float>(left) + scatter.between(3.0f, 61.0f);
+                const float y = scatter.between(3.0f, 61.0f);
+                paintDisc(atlas, {x, y}, radius, mixColour(kGroundPathColour, 0xFF6A5A44u, 110));
             }
         } else {
             // Paving stones: a grid of four with joints between them.

@@ -275,12 +275,21 @@ Table itemTable() {
                            {"icon", std::int64_t{kDemoItemIcon}}, {"name", std::string(kDemoBoxItem.name)}, {"help", std::string(kDemoBoxItem.help)}});
     // The salve is aimed at one member of the party, the user among them
     // (flag letters P and M, target kind 10 within a reach of 8).
-    for (const DemoBattleItem& item : {kDemoEscapeItem, kDemoBattleSalve}) {
-        const bool aimed = item.id == kDemoBattleSalve.id;
-        addRow(table, "item", {{"id", std::int64_t{item.id}}, {"stackMax", std::int64_t{99}},
-                               {"flags", std::string(aimed ? "BPM" : "B")}, {"area", std::int64_t{aimed ? 10 : 0}},
-                               {"range", std::int64_t{aimed ? 8 : 0}}, {"icon", std::int64_t{kDemoItemIcon}},
-                               {"name", std::string(item.name)}, {"help", std::string(item.help)}});
+    for (const DemoBattleItem& item : {kDemoEscapeItem, kDemoBattleSalve, kDemoPotion, kDemoAntidote}) {
+        const bool aimed = item.id != kDemoEscapeItem.id;
+        NamedValues values = {{"id", std::int64_t{item.id}}, {"stackMax", std::int64_t{99}},
+                              {"flags", std::string(aimed ? "BPM" : "B")}, {"area", std::int64_t{aimed ? 10 : 0}},
+                              {"range", std::int64_t{aimed ? 8 : 0}}, {"icon", std::int64_t{kDemoItemIcon}},
+                              {"name", std::string(item.name)}, {"help", std::string(item.help)}};
+        if (item.id == kDemoBattleSalve.id) {
+            values.insert(values.end(), {{"effect0Type", std::int64_t{100}}, {"effect0Value0", std::int64_t{kDemoSalveHeal}}});
+        } else if (item.id == kDemoPotion.id) {
+            values.insert(values.end(), {{"effect0Type", std::int64_t{100}}, {"effect0Value0", std::int64_t{100}},
+                                         {"effect1Type", std::int64_t{101}}, {"effect1Value0", std::int64_t{20}}});
+        } else if (item.id == kDemoAntidote.id) {
+            values.insert(values.end(), {{"effect0Type", std::int64_t{50}}});
+        }
+        addRow(table, "item", values);
     }
     addRow(table, "item", {{"id", std::int64_t{kDemoBaitItem.id}}, {"stackMax", std::int64_t{99}},
                            {"icon", std::int64_t{kDemoBaitIcon}}, {"name", std::string(kDemoBaitItem.name)},
@@ -478,6 +487,7 @@ Table magicTable() {
                               {"area", std::int64_t{action.targetKind}}, {"param", std::int64_t{action.reach}},
                               {"range", static_cast<std::int64_t>(action.area)}, {"timeA", std::int64_t{action.chargeClass}},
                               {"timeB", std::int64_t{action.waitClass}}, {"epCost", std::int64_t{action.cost}},
+                              {"element", std::int64_t{action.element}},
                               {"name", std::string(action.name)}, {"help", std::string(action.name)},
                               {"rankValue2", std::int64_t{action.id == kDemoBreakCraftId ? kDemoCraftBreakValue : 0}}};
         for (int k = 0; k < 2; ++k) {

@@ -234,7 +234,12 @@ void paintTitlePicture(Picture& p) {
     paintBands(p, {0, 0, kArtWidth, 700}, 0xFF241A4Au, 0xFFE88A5Au, 14);
     Scatter stars(11);
     for (int n = 0; n < 60; ++n) {
-        paintDisc(p, {stars.between(0.0f, 1920.0f), stars.between(10.0f, 260.0f)}, stars.between(1.2f, 2.6f), 0xFFFFF8E0u);
+        // One number a statement, in a fixed order (not the compiler's
+        // order of a call's arguments).
+        const float radius = stars.between(1.2f, 2.6f);
+        const float x = stars.between(0.0f, 1920.0f);
+        const float y = stars.between(10.0f, 260.0f);
+        paintDisc(p, {x, y}, radius, 0xFFFFF8E0u);
     }
     paintGlow(p, {1560.0f, 180.0f}, 150.0f, 0x60FFF0D0u);
     paintDisc(p, {1560.0f, 180.0f}, 56.0f, 0xFFF8F0D0u);

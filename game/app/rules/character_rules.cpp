@@ -92,4 +92,24 @@ std::uint32_t scaleStatByRank(std::uint8_t stat, std::int8_t rank, std::uint32_t
     return result == 0 && value != 0 ? 1 : static_cast<std::uint32_t>(result);
 }
 
+std::uint32_t difficultyRate(std::uint32_t table, std::int32_t step, std::uint32_t defaultRate,
+                             const std::uint16_t* difficultyRow, const std::uint16_t* row) {
+    if (difficultyRow == nullptr || row == nullptr) {
+        return defaultRate;
+    }
+    const std::int64_t s = step;
+    const std::int64_t weight =
+        table <= 8 ? std::int64_t{row[table]} * std::int64_t{difficultyRow[table]} / 100 : 0;
+    std::int64_t g = 100;
+    if (table <= 7) {
+        g = std::max<std::int64_t>(100 - 5 * s, 10);
+        if (g > 104) {
+            g = 100 + (g - 100) * weight / 100;
+        }
+    } else if (table == 8) {
+        g = s <= 0 ? 100 + 5 * s : 100 + s * weight * 5 / 100;
+    }
+    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(g, 0, UINT32_MAX));
+}
+
 }  // namespace CharacterRules

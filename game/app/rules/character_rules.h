@@ -39,5 +39,13 @@ std::int32_t difficultyLevelOffset(std::int32_t difficultyValue);
 // the difficulty's and the given row's percentages. Null rows leave value.
 std::uint32_t scaleStatByRank(std::uint8_t stat, std::int8_t rank, std::uint32_t value,
                               const std::uint16_t* difficultyRow, const std::uint16_t* row);
+// The difficulty rule's percentage for a table and a step, with the
+// difficulty row's and the character's rate words (either null: the
+// default): tables 0-7 100 - 5 x step (at least 10), the part above 104
+// weighted by both rates of the table; table 8 100 + 5 x step for a step
+// of 0 or less, else 100 plus 5 x step times the weighted rate; other
+// tables 100. Never below 0.
+std::uint32_t difficultyRate(std::uint32_t table, std::int32_t step, std::uint32_t defaultRate,
+                             const std::uint16_t* difficultyRow, const std::uint16_t* row);
 
 }  // namespace CharacterRules

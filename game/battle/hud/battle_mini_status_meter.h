@@ -32,6 +32,9 @@ public:
         // Where the meter stands on the virtual screen (its top left); the
         // fighter's condition icons are drawn from there.
         float position[2] = {};
+        // The HP percentages at which an enemy whose AI row names none
+        // leaves the battle (-1: not set).
+        std::int32_t retreatValues[2] = {-1, -1};
     };
 
     ~BattleMiniStatusMeter() override = default;

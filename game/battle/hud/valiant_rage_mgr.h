@@ -25,6 +25,10 @@ public:
         (void)attacker;
         return damage;
     }
+    // The element byte of the master quartz in the character's first slot
+    // (by its alias id, else its own), else the character table's value:
+    // the element of the group moves 605-608.
+    static std::uint8_t getMasterQuartzKind(const BattleCharWork* character);
     BattleCharList& candidates(std::uint32_t kind) { return m_candidates[kind < kKinds ? kind : 0]; }
     std::uint32_t candidateCount(std::uint32_t kind) const { return kind < kKinds ? m_candidates[kind].count() : 0; }
     // 600, 605 or 610 plus the game's work value 171; 0xFFFF for others.

@@ -59,6 +59,17 @@ public:
     // 5 none): a critical hit or the action's break rate against the
     // action's one roll gives the attacker's break code.
     std::uint32_t breakKind(BattleCharWork* attacker, const BattleCharWork* target, bool critical) const;
+    // A link ability's reaction roll for the character: false unless it
+    // still has this turn's reaction mark (work flag 0x800), is neither
+    // held by a condition nor down, has a partner (standing, when asked)
+    // and the ability; then a roll in tenths of a percent against the
+    // mode's rate (0 certain, 1 the table's first rate at their link level,
+    // raised while the partner is in a pinch, 2 its second rate).
+    bool checkLinkAbilityReaction(const BattleCharWork* character, std::uint16_t abilityId, std::uint32_t mode,
+                                  bool partnerMustStand) const;
+    // Whether the character's partner was hurt by the action under way: its
+    // damaged-this-action mark (work flag 0x40), or an ailment it received.
+    bool checkLinkAbilityDamage(const BattleCharWork* character) const;
     // The lines between linked fighters; their sprites come with the link
     // display, so nothing is drawn until then.
     void drawLinks() const {}

@@ -65,6 +65,23 @@ void showText(std::int32_t id) {
 
 }  // namespace
 
+void CampCharStage::moveListCursor(UIItem_List* list) {
+    static constexpr std::uint32_t kMoves[4] = {CampMenuFlow::kPadUp, CampMenuFlow::kPadDown, CampMenuFlow::kPadLeft,
+                                                CampMenuFlow::kPadRight};
+    for (std::uint32_t n = 0; n < 4; ++n) {
+        if (CampMenuFlow::padRepeated(kMoves[n])) {
+            switch (n) {
+                case 0: list->menu.cursorUp(); break;
+                case 1: list->menu.cursorDown(); break;
+                case 2: list->menu.pageUp(); break;
+                default: list->menu.pageDown(); break;
+            }
+            placeCursorOn(list, CampStagePages::kCursorTime, 0.0f, 0.0f, 2, true);
+            return;
+        }
+    }
+}
+
 void CampCharStage::fillEquipItemList(bool costume, std::int32_t cursor, std::uint16_t id) {
     UIItem_List* list = itemList(*this);
     KX3App* app = CampMenuFlow::app();
@@ -173,20 +190,7 @@ std::int32_t CampCharStage::updateSlotItemList(bool costume) {
             backToSlots();
             return 1;
         }
-        static constexpr std::uint32_t kMoves[4] = {CampMenuFlow::kPadUp, CampMenuFlow::kPadDown,
-                                                    CampMenuFlow::kPadLeft, CampMenuFlow::kPadRight};
-        for (std::uint32_t n = 0; n < 4; ++n) {
-            if (CampMenuFlow::padRepeated(kMoves[n])) {
-                switch (n) {
-                    case 0: list->menu.cursorUp(); break;
-                    case 1: list->menu.cursorDown(); break;
-                    case 2: list->menu.pageUp(); break;
-                    default: list->menu.pageDown(); break;
-                }
-                placeCursorOn(list, CampStagePages::kCursorTime, 0.0f, 0.0f, 2, true);
-                break;
-            }
-        }
+        moveListCursor(list);
         updateStatusPreview(id, kind, current, static_cast<std::int32_t>(candidate), slotNo);
         return 0;
     }
@@ -375,20 +379,7 @@ std::int32_t CampCharStage::updateHolderList(bool costume) {
         m_stageState = costume ? 3 : 4;
         return 0;
     }
-    static constexpr std::uint32_t kMoves[4] = {CampMenuFlow::kPadUp, CampMenuFlow::kPadDown, CampMenuFlow::kPadLeft,
-                                                CampMenuFlow::kPadRight};
-    for (std::uint32_t n = 0; n < 4; ++n) {
-        if (CampMenuFlow::padRepeated(kMoves[n])) {
-            switch (n) {
-                case 0: list->menu.cursorUp(); break;
-                case 1: list->menu.cursorDown(); break;
-                case 2: list->menu.pageUp(); break;
-                default: list->menu.pageDown(); break;
-            }
-            placeCursorOn(list, CampStagePages::kCursorTime, 0.0f, 0.0f, 2, true);
-            break;
-        }
-    }
+    moveListCursor(list);
     return 0;
 }
 

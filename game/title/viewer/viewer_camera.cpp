@@ -120,6 +120,8 @@ void ViewerCamera::placeEye(KX3CameraMngr& camera, const Vector3& target, const 
     const float point[3] = {target.getX(), target.getY(), target.getZ()};
     camera.setTargetPosition(point, false);
     camera.setEye(eye, 0.0f, 0, KX3CameraMngr::kSmoothingOff);
+    // The frame shows it: the field's camera step has run already.
+    camera.showLiveView();
 }
 
 void ViewerCamera::updateFree(float dt, const ViewerCameraInput& input, KX3CameraMngr& camera,

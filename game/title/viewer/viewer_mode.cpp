@@ -13,6 +13,7 @@
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/draw/sprite_renderer.h"
 #include "game/field/field_map.h"
+#include "game/missions/field_windows.h"
 #include "game/title/field_screens.h"
 #include "game/title/viewer/viewer_math.h"
 
@@ -57,6 +58,9 @@ constexpr std::int32_t kVrWidgetOverride = 62;
 constexpr float kWidgetDepth = 10.0f;
 constexpr std::int32_t kWidgetOverride = 63;
 constexpr float kModeFadeTime = 0.3f;
+// The field HUD fades away while the viewer runs.
+constexpr float kHudFadeTime = 0.25f;
+constexpr std::uint32_t kAllHudParts = 0xFF;
 // Fade states of a channel: 1 rising, 2 falling.
 constexpr std::int32_t kFadeRising = 1;
 constexpr std::int32_t kFadeFalling = 2;
@@ -109,6 +113,27 @@ void ViewerMode::destroyWidgets() {
     m_help = nullptr;
     delete m_saveIcon;
     m_saveIcon = nullptr;
+}
+
+void ViewerMode::hideFieldHud() {
+    // Only the parts shown now come back at the finish; a map change shows
+    // the next map's HUD, which the start there hides again.
+    m_hudParts |= m_field->getActionMenu().getShownParts();
+    m_field->hideFieldHud(kHudFadeTime, kAllHudParts);
+    FieldMinimapSettings* minimap = m_field->getHeapMembers().minimap;
+    m_minimapWasShown = m_minimapWasShown || (minimap != nullptr && minimap->isVisible());
+    m_field->hideMinimap();
+}
+
+void ViewerMode::restoreFieldHud() {
+    if (m_hudParts != 0) {
+        m_field->showFieldHud(kHudFadeTime, m_hudParts);
+    }
+    if (m_minimapWasShown) {
+        m_field->showMinimap();
+    }
+    m_hudParts = 0;
+    m_minimapWasShown = false;
 }
 
 void ViewerMode::setKeyHelpVisible(bool on) {
@@ -166,8 +191,13 @@ void ViewerMode::start() {
         frameworkLog(1, "could not find map param\n");
         m_mapRow = rows != nullptr && rows->mapParams.count() != 0 ? &rows->mapParams[0] : nullptr;
     }
-    m_field->getCameraMngr().setFlags(kViewerCameraFlags);
-    m_field->getCameraMngr().setSecondFlags(kViewerCameraMark);
+    // The viewer takes the camera from the field's follow; a finish gives
+    // back what it took.
+    KX3CameraMngr& camera = m_field->getCameraMngr();
+    m_takenCameraFlags |= kViewerCameraFlags & ~camera.getFlags();
+    camera.setFlags(kViewerCameraFlags);
+    camera.setSecondFlags(kViewerCameraMark);
+    hideFieldHud();
     if (FieldHighSpeedBase* highSpeed = m_field->getHeapMembers().highSpeedMode; highSpeed != nullptr) {
         highSpeed->setLock(2);
     }
@@ -189,6 +219,9 @@ bool ViewerMode::finish() {
         m_tutorial.finish();
         if (m_field != nullptr) {
             m_field->getCameraMngr().clearSecondFlags(kViewerCameraMark);
+            m_field->getCameraMngr().clearFlags(m_takenCameraFlags);
+            m_takenCameraFlags = 0;
+            restoreFieldHud();
         }
     } else {
         (void)modeApp()->requestMapChange(rows->mapParams[static_cast<std::uint32_t>(m_pendingMap)].mapName.text(),

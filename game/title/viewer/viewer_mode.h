@@ -85,6 +85,8 @@ private:
     void mainInput();
     void applyMenuRequest();
     void setKeyHelpVisible(bool on);
+    void hideFieldHud();
+    void restoreFieldHud();
     void openHelp();
     void destroyWidgets();
 
@@ -121,6 +123,11 @@ private:
     bool m_tutorialWasRunning = false;
     std::int32_t m_exitHold = 0;
     std::int32_t m_warnedAction = -1;
+    // What the start took from the field and the finish gives back: the
+    // camera control flags it set, the HUD parts and the minimap shown.
+    std::uint32_t m_takenCameraFlags = 0;
+    std::uint32_t m_hudParts = 0;
+    bool m_minimapWasShown = false;
 };
 
 // Installs the viewer mode's maker into the field's viewer.

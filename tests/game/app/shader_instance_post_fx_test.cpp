@@ -15,6 +15,8 @@
 #include "engine/rendering/material.h"
 #include "engine/rendering/mesh_instance.h"
 #include "engine/rendering/parameter_buffer.h"
+#include "engine/rendering/scene_render_pass.h"
+#include "engine/rendering/scene_render_pass_type.h"
 #include "engine/rendering/shader_parameter_capture.h"
 #include "game/app/shader_instance_post_fx.h"
 #include "tests/engine/core/recording_sink.h"
@@ -127,6 +129,27 @@ TEST_F(PostFxInstance, ThreeVariantsWithTheirOwnBuffersAndBindings) {
     EXPECT_EQ(m_postFx.release(), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_FALSE(m_postFx.isInitialized());
     EXPECT_EQ(m_postFx.getMeshInstance(0), nullptr);
+}
+
+TEST_F(PostFxInstance, ATechniqueTheEffectLacksIsLoggedOnceForEachName) {
+    ASSERT_EQ(m_variant->m_sceneRenderPasses.resize(1), Zizuz::ZE_RESULT_NO_ERROR);
+    PSceneRenderPassType* present = findOrCreateSceneRenderPassType("PostFxTestPresent");
+    PSceneRenderPassType* missing = findOrCreateSceneRenderPassType("PostFxTestMissing");
+    PSceneRenderPassType* other = findOrCreateSceneRenderPassType("PostFxTestOther");
+    m_variant->m_sceneRenderPasses[0].m_passType = present;
+    ASSERT_EQ(m_postFx.initialize(&m_cluster, m_variant), Zizuz::ZE_RESULT_NO_ERROR);
+    ZizuzTest::RecordingSink log;
+    EXPECT_TRUE(m_postFx.hasTechnique(1, present, "PostFxTestPresent"));
+    EXPECT_TRUE(log.lines().empty());
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_FALSE(m_postFx.hasTechnique(1, missing, "PostFxTestMissing"));
+        EXPECT_FALSE(m_postFx.hasTechnique(2, other, "PostFxTestOther"));
+    }
+    const std::vector<std::string> lines = log.lines();
+    ASSERT_EQ(lines.size(), 2u) << "once for each technique, not every frame";
+    EXPECT_NE(lines[0].find("no technique PostFxTestMissing"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("no technique PostFxTestOther"), std::string::npos) << lines[1];
+    EXPECT_TRUE(log.contains(1, "PostFxTestMissing"));
 }
 
 TEST_F(PostFxInstance, NoEffectIsNineteen) {

@@ -315,16 +315,42 @@ TEST_F(ActionRecords, TheDemoMonstersTables) {
     EXPECT_EQ(ai.algoRows[0]->condition, 5);
     EXPECT_EQ(ai.algoRows[0]->param1, 50u);
     EXPECT_EQ(ai.algoRows[0]->rate, 60);
+    EXPECT_EQ(ai.algoRows[0]->targetRule, 23) << "the weakest first";
     // The reply to a hit of 30 % of its HP or more.
     EXPECT_EQ(ai.algoRows[1]->actionId, 40);
     EXPECT_EQ(ai.algoRows[1]->condition, 10);
     EXPECT_EQ(ai.algoRows[1]->rate, 100);
     EXPECT_EQ(ai.algoRows[1]->param1, 30u);
+    EXPECT_EQ(ai.algoRows[1]->targetRule, 23);
     EXPECT_EQ(ai.algoRows[2]->actionId, 2);
     EXPECT_EQ(ai.algoRows[2]->condition, 0);
+    EXPECT_EQ(ai.algoRows[2]->targetRule, 1) << "the nearest";
+    EXPECT_EQ(ai.algoRows[2]->targetFallback, 1u) << "walking up to it beyond reach";
     ASSERT_EQ(ai.summonRows.count(), 1u);
     EXPECT_EQ(ai.summonRows[0]->mask, 1u);
     EXPECT_STREQ(ai.summonRows[0]->name.text(), "mons_sprite");
+}
+
+// The second demo monster's: its flight at 20 % HP and its hook.
+TEST_F(ActionRecords, TheDemoSpritesTablesAndHook) {
+    ScriptTool::Bytes bytes;
+    std::string error;
+    ASSERT_TRUE(ScriptTool::assemble(DemoTool::demoSpriteAiScriptSource(), bytes, &error)) << error;
+    writeFile("almons_sprite", bytes, "scripts/battle");
+    ASSERT_NE(Script::Load(&m_script, "data/scripts/battle/dat/almons_sprite.tbl", 4, true), nullptr);
+    BattleCharWork* sprite = fighter(m_next++, 20, true, false);
+    sprite->aiWork->loadTables(&m_script, false);
+    const BattleAiWork& ai = *sprite->aiWork;
+    ASSERT_EQ(ai.algoRows.count(), 2u);
+    const AlgoRow& flee = *ai.algoRows[0];
+    EXPECT_EQ(flee.condition, 100);
+    EXPECT_EQ(flee.rate, 100);
+    EXPECT_EQ(flee.param1, 20u);
+    EXPECT_GE(flee.actionId, 1000) << "the leaving row's action is asked for twice";
+    const BattleActionRow* action = ai.findAction(flee.actionId);
+    ASSERT_NE(action, nullptr);
+    EXPECT_TRUE(action->data.hasEffect(216)) << "it leaves the battle";
+    EXPECT_TRUE(m_script.hasFunction("CheckAlgoUse"));
 }
 
 TEST_F(ActionRecords, MagicTableRowsReadUnderTheBattleNames) {

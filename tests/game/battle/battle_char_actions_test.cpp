@@ -144,14 +144,14 @@ TEST_F(BattleCharActions, ListsFromTheAiTableAndTheAimedActions) {
     BattleCharWork* member = fighter(2, 10, false, false);
     BattleCharWork* outsider = fighter(3, 10, false, false);
     ASSERT_TRUE(m_battle.activeParty.append(member));
-    ASSERT_EQ(member->magicWork->lookEffectPlays.pushBack(7), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(member->magicWork->damageEnable.pushBack(7), Zizuz::ZE_RESULT_NO_ERROR);
     MagicData action;
     action.id = 300;
     EXPECT_EQ(c->addTargetedAction(action, outsider), nullptr);
     BattleTargetedAction* entry = c->addTargetedAction(action, member);
     ASSERT_NE(entry, nullptr);
     ASSERT_EQ(entry->firstIds.count(), 1u);
-    member->magicWork->lookEffectPlays[0] = 8;
+    member->magicWork->damageEnable[0] = 8;
     EXPECT_EQ(entry->firstIds[0], 7u) << "the entry holds its own copy";
     EXPECT_EQ(c->findTargetedAction(member, true, true), entry);
     entry->used = 1;

@@ -98,6 +98,8 @@ protected:
         m_battle.statusManager = &m_status;
         m_battle.linkMgr = &m_links;
         m_actor = fighter(1, 20);
+        // A party member the player commands, as the battle's set-up marks it.
+        m_actor->stateFlags |= BattleCharWork::kPartyMark;
         m_actor->status.cp = 200;
         m_actor->status.maxCp = 200;
         m_actor->status.ep = 50;
@@ -163,6 +165,22 @@ protected:
         m_battle.sBreakWindowOpen = m_battle.linkWindowOpen = 0;
         m_battle.updateCommandMenu();
         m_battle.runCommandPhase(1.0f / 60.0f);
+    }
+    // The actor's animation script holding the functions its actions play
+    // (each returns at once), as its character's script does in battle.
+    void animate(const std::string& name, std::initializer_list<const char*> functions) {
+        std::string source = ".script " + name + "\n";
+        for (const char* f : functions) {
+            source += std::string(".function \"") + f + "\" @a\n";
+        }
+        source += "a:\n  return\n";
+        ScriptTool::Bytes image;
+        std::string error;
+        ASSERT_TRUE(ScriptTool::assemble(source, image, &error)) << error;
+        const std::filesystem::path script = m_root / ("data/scripts/ani/dat/" + name + ".dat");
+        std::filesystem::create_directories(script.parent_path());
+        ASSERT_TRUE(TblTool::writeFileBytes(script.string(), image));
+        ASSERT_TRUE(m_actor->chara->loadAniScript(name.c_str(), false, false));
     }
     void setCondition(BattleCharWork* c, std::uint32_t bit, bool second = false) {
         ConditionSlot& slot = (second ? c->magicWork->cond2 : c->magicWork->conditions)[0];
@@ -743,6 +761,8 @@ TEST_F(CommandPhase, AnAttackAimsAtTheCandidateUnderTheCursorAndItsConfirmEndsTh
 
 TEST_F(CommandPhase, ADecidedAttackIsCarriedOutAndTheFoeItFelledIsKnockedOut) {
     m_actor->aiWork->actionRows[0]->data.setReach(20);
+    (void)m_actor->aiWork->actionRows[0]->aniName.assign("AniBtlAttack");
+    animate("chr_attack", {"AniBtlAttack"});
     m_actor->aiWork->setActFlag();
     frame({kCircle});
     frame();
@@ -762,6 +782,10 @@ TEST_F(CommandPhase, ADecidedAttackIsCarriedOutAndTheFoeItFelledIsKnockedOut) {
     m_battle.updateChars(1.0f / 60.0f);
     EXPECT_NE(m_enemy->magicWork->getConditionFlags(false) & COND_DEATH, 0u) << "knocked out";
     EXPECT_EQ(m_enemy->taskId, BattleCharWork::kTaskDead);
+    // The turn ends once the foe's fall is over.
+    for (int n = 0; n < 600 && m_actor->aiWork->actFlag != 0; ++n) {
+        m_battle.updateChars(1.0f / 60.0f);
+    }
     EXPECT_EQ(m_actor->aiWork->actFlag, 0) << "the turn is over";
     EXPECT_EQ(m_actor->aiWork->current, nullptr);
     EXPECT_EQ(m_battle.judgeBattle(), 2) << "won";
@@ -781,10 +805,18 @@ TEST_F(CommandPhase, AnItemChosenFromTheListIsTakenFromTheBattlesStockWhenUsed) 
     ASSERT_EQ(held(), 2u);
     // The use-item action with the item's own record prepared, aimed at
     // the actor, as the item list and the target choice leave it.
+    for (BattleActionRow* r : m_actor->aiWork->actionRows) {
+        if (r->data.id == 3) {
+            (void)r->aniName.assign("AniBtlItem");
+        }
+    }
+    animate("chr_item", {"AniBtlItem"});
     ASSERT_TRUE(m_battle.takeAction(m_actor, 3));
     MagicData item = m_actor->magicWork->action;
     item.id = 50;
+    item.flags = 0x1 | 0x4;  // the own side, the user too
     m_actor->magicWork->setTableData(item, true);
+    m_actor->magicWork->currentTarget = m_actor;
     (void)m_actor->magicWork->targets.append(m_actor);
     m_actor->aiWork->decided = 1;
     m_actor->aiWork->setActFlag();
@@ -810,6 +842,7 @@ TEST_F(CommandPhase, ADecidedActionThatCannotBeCarriedOutHandsTheChoiceBack) {
         {"EP short", 500, true, "EPかCPが足りず失敗。"},
     };
     BattleActionRow* art = row(m_actor, 421, 20, 0, 20, 10, "Spark");
+    art->data.setReach(20);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         m_log.clear();
@@ -818,7 +851,9 @@ TEST_F(CommandPhase, ADecidedActionThatCannotBeCarriedOutHandsTheChoiceBack) {
         m_battle.commandStep = -1;
         ASSERT_TRUE(m_battle.takeAction(m_actor, 421));
         m_actor->magicWork->targets.clear();
+        m_actor->magicWork->currentTarget = nullptr;
         if (c.targets) {
+            m_actor->magicWork->currentTarget = m_enemy;
             (void)m_actor->magicWork->targets.append(m_enemy);
         }
         m_actor->aiWork->decided = 1;

@@ -130,9 +130,8 @@ TEST_F(TurnCycle, ATurnRunsItsHooksNamesTheNextActorAndHandsItToItsAction) {
     EXPECT_TRUE(logged(2, "nextTurn(" + name + ")(Turn:" + std::to_string(turns) +
                               ")-------------------------------------------------\n"));
     EXPECT_EQ(m_battle->phase, 4) << "the short command input hands a party actor on";
-    EXPECT_EQ(m_battle->quickStage, 1) << "its presentation may be skipped";
-    EXPECT_EQ(m_battle->quickRequester, actor);
-    EXPECT_EQ(actor->aiWork->actFlag, 0) << "with no action task to run the actor passes its turn";
+    EXPECT_EQ(actor->aiWork->actFlag, 0) << "with no action to take the actor passes its turn";
+    EXPECT_EQ(m_battle->quickRequester, nullptr) << "and its request to skip the presentation ends with it";
     EXPECT_EQ(m_battle->commandStep, -1);
     if (!actor->isEnemy()) {
         EXPECT_NE(work(kPavaneWork), 0) << "\"BattleTurnPavane\" for a party actor";

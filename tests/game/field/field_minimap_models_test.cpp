@@ -10,6 +10,7 @@
 #include "engine/core/cluster.h"
 #include "framework/animation/dae_controller.h"
 #include "framework/core/asset_loader.h"
+#include "game/field/field_state_flags.h"
 #include "game/missions/minimap_work.h"
 #include "tests/framework/animation/dae_test_support.h"
 #include "tests/game/field/field_chr_commands_fixture.h"
@@ -106,6 +107,44 @@ TEST_F(FieldMinimapModels, TheMainModelsMinimapIsLoadedOnceWhereItsObjectStands)
     enter("m0400", "DefaultEntry");
     EXPECT_EQ(work->modelCount, 0u);
     EXPECT_EQ(work->areaCount, 0u);
+}
+
+// The field's hide and show of the minimap reach the corner map itself: it
+// fades out and, once gone, is no longer drawn; shown again it fades in,
+// but not while the HUD is off.
+TEST_F(FieldMinimapModels, HidingTheMinimapFadesTheCornerMapOutUntilItIsShownAgain) {
+    useLoader();
+    enter("m0300", "DefaultEntry");
+    MinimapWork* work = m_field->getMinimapWork();
+    ASSERT_NE(work, nullptr);
+    const auto stepFor = [this](float seconds) {
+        for (float t = 0.0f; t < seconds; t += 1.0f / 30.0f) {
+            ASSERT_EQ(m_field->update(1.0f / 30.0f), 0);
+        }
+    };
+    stepFor(1.0f);
+    ASSERT_EQ(work->viewMode, MinimapWork::kMinimapView);
+    ASSERT_EQ(work->shownState, 2) << "shown with the map";
+    EXPECT_FLOAT_EQ(work->fade.current, 1.0f);
+
+    m_field->hideMinimap();
+    stepFor(0.1f);
+    EXPECT_GT(work->fade.current, 0.0f) << "fading over 0.2 s";
+    EXPECT_LT(work->fade.current, 1.0f);
+    EXPECT_EQ(work->shownState, 2);
+    stepFor(0.2f);
+    EXPECT_EQ(work->fade.current, 0.0f);
+    EXPECT_EQ(work->shownState, 0) << "gone: neither its target nor its item is drawn";
+
+    m_app.setStateFlags(m_app.getStateFlags() | StateFlag::kHudHidden.mask);
+    m_field->showMinimap();
+    stepFor(0.2f);
+    EXPECT_EQ(work->shownState, 0) << "not with the HUD off";
+    m_app.setStateFlags(m_app.getStateFlags() & ~StateFlag::kHudHidden.mask);
+    m_field->showMinimap();
+    EXPECT_EQ(work->shownState, 2);
+    stepFor(1.0f);
+    EXPECT_FLOAT_EQ(work->fade.current, 1.0f);
 }
 
 }  // namespace

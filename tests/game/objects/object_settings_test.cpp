@@ -3,6 +3,7 @@
 // which attributes apply, the number quirks, and damaged files.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -330,6 +331,31 @@ TEST_F(ObjectSettingsTest, NodeParamFlagsFollowTheNameReadSoFar) {
         ASSERT_NE(record, nullptr) << c.node;
         EXPECT_EQ(record->m_flags, c.flags) << c.node << " " << c.attributes[0].first;
         EXPECT_EQ(record->m_character, object);
+    }
+}
+
+// The offset comes from data: a value past an integer's range, an infinity or
+// not a number gives the range's end or 0, never an undefined cast.
+TEST_F(ObjectSettingsTest, AMinimapIconOffsetPastTheRangeStopsAtItsEnd) {
+    const struct {
+        const char* value;
+        std::int32_t offset;
+    } cases[] = {
+        {"inf", INT32_MAX},
+        {"-inf", INT32_MIN},
+        {"1e30", INT32_MAX},
+        {"-3e9", INT32_MIN},
+        {"nan", 0},
+        {"-0.0015", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        Document document;
+        document.add("node_param").attr("name", "CAfloor").attr("minimapIconOffset", c.value);
+        ObjectWork* object = read(document);
+        const CollisionOwner* floor = object->findNodeInfo("CAfloor");
+        ASSERT_NE(floor, nullptr);
+        EXPECT_EQ(floor->m_minimapIconOffset, c.offset);
     }
 }
 

@@ -1,9 +1,10 @@
 // The demo's battle in process on freshly generated demo data: the walkable
 // map's encounter set up and run by the field's frames, the test giving the
 // party's first member its attack on its turn as the battle
-// command would (its action, its target, task 70): the run-up and the
-// strike of the attack function waited out, the idle pose after it, and the
-// turn cycle going on to the enemies. The frame's state record carries the
+// command would (its action, its target, the command closed): the hero's
+// turn starts task 70, the run-up and the strike of the attack function
+// waited out, the wait pose after it, and the turn cycle going on to the
+// enemies. The frame's state record carries the
 // task ids and steps it went through.
 #include <gtest/gtest.h>
 
@@ -130,21 +131,25 @@ TEST_F(DemoBattleTasks, TheFirstMemberAttacksOnItsTurnAndTheTurnsGoOn) {
             ASSERT_TRUE(battle->takeAction(hero, kAttack));
             hero->magicWork->currentTarget = target;
             hero->magicWork->setTargetPoint(target->getPosition());
-            hero->nextTaskId = 0;
-            hero->setTask(70);
+            // The command closed: the hero's turn starts the action task.
+            hero->aiWork->markDecided();
             battle->enterState(4);
             ++attacks;
         }
         const std::uint8_t before = hero->taskId;
         (void)field->update(kStep);
+        // The application's frame: the battle's interface after the field
+        // (its popups run out there).
+        battle->updateInterface(kStep);
         battle->writeFrameState(record);
         if (hero->taskId == 70 && hero->isAniRunning(0, "AniBtlAttack")) {
             ++attackFrames;
         }
-        if (before == 70 && hero->taskId == 0) {
+        if (before == 70 && hero->taskId != 70) {
             idleAfterAttack = true;
         }
-        if (idleAfterAttack && hero->taskId == 0 && hero->idlePose == 1) {
+        // Between turns the fighter idles a frame at a time in its wait pose.
+        if (idleAfterAttack && hero->taskId != 70 && hero->idlePose == 1) {
             waitShown = true;
         }
         ASSERT_LT(battle->phase, 5) << "no side can win without the damage pass";
@@ -153,11 +158,12 @@ TEST_F(DemoBattleTasks, TheFirstMemberAttacksOnItsTurnAndTheTurnsGoOn) {
     EXPECT_GE(enemyTurns, 1) << "the enemies' turns follow";
     // The run-up and the strike, a second at 30 frames a second.
     EXPECT_GE(attackFrames, 28) << "the action waits out the attack function's run-up and strike";
-    EXPECT_TRUE(idleAfterAttack) << "the idle task after the attack";
+    EXPECT_TRUE(idleAfterAttack) << "the action task ends after the attack";
     EXPECT_TRUE(waitShown) << "and its wait pose";
     EXPECT_FALSE(m_sink.contains(2, "create route is failed"));
     EXPECT_TRUE(record.seen.count({70, 1}) != 0) << "the record shows the action task playing its function";
-    EXPECT_TRUE(record.seen.count({0, 1}) != 0) << "and the idle task holding its pose";
+    EXPECT_EQ(hero->aiWork->actFlag, 0) << "and the hero's turn is over";
+    EXPECT_EQ(hero->aiWork->lastAction, hero->aiWork->findAction(kAttack));
     EXPECT_GE(battle->resultManager->turnCount, 3);
     battle->finishBattle();
     EXPECT_EQ(app.exitScene(), Zizuz::ZE_RESULT_NO_ERROR);

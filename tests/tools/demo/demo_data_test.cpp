@@ -493,10 +493,22 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
             EXPECT_EQ(reverb.find(0)->params[n], DemoTool::kDemoReverbParams[n]) << n;
         }
         ItemTable items;
-        EXPECT_EQ(items.items.count(), 15u + DemoTool::kDemoCardCount + std::size(DemoTool::kDemoViewerItems))
+        EXPECT_EQ(items.items.count(), 17u + DemoTool::kDemoCardCount + std::size(DemoTool::kDemoViewerItems))
             << "the treasure box's item, the bait, the two rods, the rod part, three fish, the cards, the two "
-               "board covers, the leader's master quartz, the two battle items, the two giant-robot parts and "
+               "board covers, the leader's master quartz, the four battle items, the two giant-robot parts and "
                "the viewer's dressing items";
+        // The battle's heals and cure carry their effects.
+        const ItemData* salve = items.find(DemoTool::kDemoBattleSalve.id);
+        ASSERT_NE(salve, nullptr);
+        EXPECT_EQ(salve->action.effects[0].type, 100);
+        EXPECT_EQ(salve->action.effects[0].values[0], DemoTool::kDemoSalveHeal);
+        const ItemData* potion = items.find(DemoTool::kDemoPotion.id);
+        ASSERT_NE(potion, nullptr);
+        EXPECT_EQ(potion->action.effects[0].type, 100);
+        EXPECT_EQ(potion->action.effects[1].type, 101);
+        const ItemData* antidote = items.find(DemoTool::kDemoAntidote.id);
+        ASSERT_NE(antidote, nullptr);
+        EXPECT_EQ(antidote->action.effects[0].type, 50);
         // The viewer's table: Cass first with her three actions, both fields
         // as stages, and the costume's own figure for her.
         CharaViewer::DataTable viewer;
@@ -524,7 +536,8 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
                 << prop.model;
         }
         EXPECT_STREQ(name.find(DemoTool::kDemoViewerGuide)->m_model.c_str(), DemoTool::kDemoViewerGuideModel);
-        for (const DemoTool::DemoBattleItem& battleItem : {DemoTool::kDemoEscapeItem, DemoTool::kDemoBattleSalve}) {
+        for (const DemoTool::DemoBattleItem& battleItem : {DemoTool::kDemoEscapeItem, DemoTool::kDemoBattleSalve,
+                                                            DemoTool::kDemoPotion, DemoTool::kDemoAntidote}) {
             ASSERT_NE(items.find(battleItem.id), nullptr) << battleItem.id;
             EXPECT_NE(items.find(battleItem.id)->action.flags & 0x10u, 0u) << "usable in battle";
         }
@@ -551,6 +564,8 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
             EXPECT_EQ(found->action.areaSize(), action.area);
             EXPECT_EQ(found->action.effects[1].type, action.effectKind[1]);
             EXPECT_EQ(found->action.effects[1].values[1], action.effectValues[1][1]);
+            EXPECT_EQ(found->action.effects[0].type, action.effectKind[0]);
+            EXPECT_EQ(found->action.element, action.element) << "Frost Lance is of the monsters' weak element";
         }
         // The party's boards wear the first cover; each member has two lines.
         for (const std::uint16_t cover : DemoTool::kDemoCoverItems) {

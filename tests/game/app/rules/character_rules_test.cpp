@@ -115,4 +115,29 @@ TEST(CharacterRules, StatRanksScaleByWeightedPercentages) {
     }
 }
 
+TEST(CharacterRules, DifficultyRatesMoveByTheStepAndWeighOnlyWhatTheTableSays) {
+    const std::uint16_t full[9] = {100, 100, 100, 100, 100, 100, 100, 100, 100};
+    const std::uint16_t half[9] = {50, 50, 50, 50, 50, 50, 50, 50, 50};
+    const struct {
+        std::uint32_t table;
+        std::int32_t step;
+        const std::uint16_t* difficulty;
+        const std::uint16_t* row;
+        std::uint32_t rate;
+    } cases[] = {
+        {7, 0, full, full, 100},      {7, 2, full, full, 90},
+        {7, -2, full, full, 110},     {7, -2, half, full, 105},  // the part above 100 weighted
+        {7, -1, half, full, 102},     // 105 is above 104: weighted
+        {7, 19, full, full, 10},      {7, 200, full, full, 10},
+        {8, -2, full, full, 90},      {8, 2, full, full, 110},   // table 8 lowers below step 0
+        {8, 2, half, half, 102},      {8, -40, full, full, 0},   // never below 0
+        {3, -4, half, half, 105},     {9, -4, full, full, 100},
+        {7, -2, nullptr, full, 77},   {7, -2, full, nullptr, 77},  // the default
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(difficultyRate(c.table, c.step, 77, c.difficulty, c.row), c.rate)
+            << c.table << " " << c.step;
+    }
+}
+
 }  // namespace

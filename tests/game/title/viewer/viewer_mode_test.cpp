@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/app/viewer_progress.h"
+#include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/draw/draw_object.h"
 #include "game/missions/item_manager.h"
 #include "game/ui/ui_list.h"
@@ -148,6 +151,56 @@ TEST_F(ViewerModeTest, StartingShowsCharacterTwentyNineAndAMissingTutorialLeaves
     EXPECT_TRUE(m_app.isTutorialSeen(ViewerProgress::kViewerTutorial));
     EXPECT_TRUE(mode().getCamera().isInputEnabled());
     EXPECT_FALSE(m_field->isCharaViewerDone());
+}
+
+TEST_F(ViewerModeTest, WhileItRunsTheViewerHoldsTheFieldCameraOnTheCharacterAndHidesTheHud) {
+    KX3CameraMngr& camera = m_field->getCameraMngr();
+    m_field->showFieldHud(0.0f, 0xFF);
+    ASSERT_EQ(m_field->getActionMenu().getShownParts(), 0xFFu);
+    const std::uint32_t flagsBefore = camera.getFlags();
+    m_field->startCharaViewer();
+    EXPECT_EQ(m_field->getActionMenu().getShownParts(), 0u) << "the HUD fades while the viewer runs";
+    frames(30);
+    ASSERT_EQ(mode().getState(), ViewerMode::kMain);
+    ASSERT_EQ(mode().getMenu()->getState(), CharaViewer::Menu::kNavigate);
+    const CharWork* shown = mode().getChara()->getCharacter();
+    ASSERT_NE(shown, nullptr);
+    // Her middle as the view shows it: an eighth of the view's width right
+    // of the screen's middle while the menu holds the left, at the height
+    // the viewer looks at, from the viewer's distance.
+    const auto onScreen = [&]() {
+        const Zizuz::Math::Vector3 middle(shown->getPosition().getX(), mode().getCamera().getHeight(),
+                                          shown->getPosition().getZ());
+        const Zizuz::Math::Vector4 clip = camera.m_viewProjectionMatrix * Zizuz::Math::Vector4(middle, 1.0f);
+        return Zizuz::Math::Vector3(clip.getX() / clip.getW(), clip.getY() / clip.getW(),
+                                    Zizuz::Math::length(camera.getEye() - middle));
+    };
+    const Zizuz::Math::Vector3 framed = onScreen();
+    EXPECT_NEAR(framed.getX(), 0.25f, 0.01f) << "across";
+    EXPECT_NEAR(framed.getY(), 0.0f, 0.01f) << "up";
+    const float side = mode().getCamera().getDistance() * std::tan(camera.getParam().fov * 0.5f) * camera.m_aspect * 0.25f;
+    EXPECT_NEAR(framed.getZ(), std::sqrt(mode().getCamera().getDistance() * mode().getCamera().getDistance() + side * side),
+                0.01f)
+        << "from the viewer's distance";
+    // The exit question takes the input; the camera stays where the viewer
+    // put it.
+    press(9);
+    frames(10);
+    ASSERT_EQ(mode().getState(), ViewerMode::kExitConfirm);
+    EXPECT_NEAR(onScreen().getX(), framed.getX(), 0.001f);
+    EXPECT_NEAR(onScreen().getY(), framed.getY(), 0.001f);
+    answer(0);
+    for (int k = 0; k < 60 && !m_field->isCharaViewerDone(); ++k) {
+        frames(1);
+    }
+    ASSERT_TRUE(m_field->finishCharaViewer());
+    // The finish gives back what the start took.
+    EXPECT_EQ(camera.getFlags() & 0x54u, flagsBefore & 0x54u) << "the field's follow and smoothing";
+    EXPECT_EQ(m_field->getActionMenu().getShownParts(), 0xFFu) << "the HUD";
+    frames(2);
+    // The field's follow again: its look-ahead puts the target a tenth
+    // before the followed point.
+    EXPECT_NEAR(Zizuz::Math::length(camera.getLiveTarget() - camera.getFollowTarget()), 0.1f, 0.001f);
 }
 
 TEST_F(ViewerModeTest, ACharacterChangeEmptiesTheOldSlotsAndAFailedOneKeepsTheCharacter) {

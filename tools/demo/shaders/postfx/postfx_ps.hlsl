@@ -24,8 +24,11 @@ float4 main(PixelIn input) : SV_Target {
 #if defined(DEPTH_OF_FIELD)
     // The blurred scene in by the pixel's distance from the focus depth
     // over the depth span, scaled by the range (slot 13); without a focus
-    // the scene stays sharp.
-    const float depth = DepthBuffer.Sample(PointClampSamplerState, uv).r;
+    // the scene stays sharp. The depth buffer's value is made linear over
+    // the far plane by the near and far planes (slot 14), as the focus
+    // depth is.
+    const float stored = DepthBuffer.Sample(PointClampSamplerState, uv).r;
+    const float depth = DofParams2.x / max(DofParams2.y - stored * (DofParams2.y - DofParams2.x), 0.000001);
     const float away = saturate(abs(depth - DofParams.x) * DofParams.y);
     colour.rgb = lerp(colour.rgb, FocusBuffer.Sample(LinearClampSamplerState, uv).rgb, saturate(away * DofParams.z));
 #endif
