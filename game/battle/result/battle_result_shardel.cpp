@@ -121,6 +121,8 @@ void BattleResultShardel::resetEffects() {
     for (EffectPlayWork*& slot : effectSlots) {
         slot = nullptr;
     }
+    // Requests still waiting belong to the last battle's characters.
+    (void)effectQueue.reset();
 }
 
 void BattleResultShardel::queueShardelEffects(BattleCharWork* character, const std::uint32_t (&amounts)[kKinds],

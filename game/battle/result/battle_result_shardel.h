@@ -43,7 +43,8 @@ public:
 
     // Nothing gained; held = the party's amounts now.
     void resetCounts();
-    // Idle, and every effect slot forgotten (the effects are not stopped).
+    // Idle, every effect slot forgotten (the effects are not stopped) and
+    // the waiting requests dropped.
     void resetEffects();
     // The shard effects of the amounts a hit gave or took, waiting at the
     // character: per kind one of 10 (2002) while 10 or more remain, one (2000)

@@ -42,21 +42,17 @@ protected:
     }
     void SetUp() override {
         AtBarFixture::SetUp();
-        m_itemPanel = std::make_unique<BattleResultItem>(m_table.get(), nullptr);
-        m_shardelPanel = std::make_unique<BattleResultShardel>(m_table.get(), nullptr);
-        m_result.itemPanel = m_itemPanel.get();
-        m_result.shardelPanel = m_shardelPanel.get();
+        m_itemPanel = m_result.itemPanel;
+        m_shardelPanel = m_result.shardelPanel;
+        ASSERT_TRUE(m_itemPanel != nullptr && m_shardelPanel != nullptr);
         m_battle.resultManager = &m_result;
         m_battle.monsInfo = &m_notes;
     }
     void TearDown() override {
-        m_result.itemPanel = nullptr;
-        m_result.shardelPanel = nullptr;
         m_battle.resultManager = nullptr;
         m_battle.monsInfo = nullptr;
         m_battle.releaseChars();
-        m_shardelPanel.reset();
-        m_itemPanel.reset();
+        m_shardelPanel->resetEffects();
         m_app.getTables().item = nullptr;
         AtBarFixture::TearDown();
     }
@@ -92,9 +88,9 @@ protected:
     }
 
     std::unique_ptr<ItemTable> m_items;
-    std::unique_ptr<BattleResultItem> m_itemPanel;
-    std::unique_ptr<BattleResultShardel> m_shardelPanel;
     BattleResultManager m_result;
+    BattleResultItem* m_itemPanel = nullptr;
+    BattleResultShardel* m_shardelPanel = nullptr;
     MonsDataInfoManager m_notes;
     std::uint16_t m_enemies = 0;
 };
@@ -105,7 +101,7 @@ TEST_F(BattleDrops, AnEnemyDropsByItsChanceOnceAndWithinItsCounts) {
     for (int n = 0; n < 400; ++n) {
         BattleCharWork* foe = enemy(30, kHerb, 2, 4);
         const std::int32_t before = countOf(kHerb);
-        addGetItem(m_itemPanel.get(), nullptr, foe, false);
+        addGetItem(m_itemPanel, nullptr, foe, false);
         const std::int32_t got = countOf(kHerb) - before;
         if (got != 0) {
             ++dropped;
@@ -120,9 +116,9 @@ TEST_F(BattleDrops, AnEnemyDropsByItsChanceOnceAndWithinItsCounts) {
 
     // Guaranteed: every time, and only once per enemy.
     BattleCharWork* foe = enemy(5, kStone, 3, 3);
-    addGetItem(m_itemPanel.get(), nullptr, foe, true);
+    addGetItem(m_itemPanel, nullptr, foe, true);
     EXPECT_EQ(countOf(kStone), 3);
-    addGetItem(m_itemPanel.get(), nullptr, foe, true);
+    addGetItem(m_itemPanel, nullptr, foe, true);
     EXPECT_EQ(countOf(kStone), 3) << "an enemy drops once";
     EXPECT_TRUE(m_itemPanel->pendingDrops.contains(foe));
 
@@ -131,10 +127,10 @@ TEST_F(BattleDrops, AnEnemyDropsByItsChanceOnceAndWithinItsCounts) {
     lucky->equipment[3] = kLuckyCharm;
     for (int n = 0; n < 20; ++n) {
         BattleCharWork* rare = enemy(1, kStone, 1, 1);
-        addGetItem(m_itemPanel.get(), lucky, rare, false);
+        addGetItem(m_itemPanel, lucky, rare, false);
         EXPECT_EQ(rare->dropGiven, 1) << n;
         BattleCharWork* none = enemy(0, kStone, 1, 1);
-        addGetItem(m_itemPanel.get(), lucky, none, true);
+        addGetItem(m_itemPanel, lucky, none, true);
         EXPECT_EQ(none->dropGiven, 0);
     }
     EXPECT_EQ(countOf(kStone), 23);
@@ -154,7 +150,7 @@ TEST_F(BattleDrops, WhatDropsNothing) {
     for (const Case& c : cases) {
         BattleCharWork* foe = enemy(100, c.item, 1, 1);
         foe->stateFlags |= c.stateFlags;
-        addGetItem(m_itemPanel.get(), nullptr, foe, true);
+        addGetItem(m_itemPanel, nullptr, foe, true);
         EXPECT_EQ(foe->dropGiven, 0) << c.what;
         EXPECT_FALSE(m_itemPanel->pendingDrops.contains(foe)) << c.what;
     }
@@ -163,7 +159,7 @@ TEST_F(BattleDrops, WhatDropsNothing) {
     foe->statusRow.rateB = 100;
     foe->statusRow.dropPairs[0][1] = kHerb;
     foe->statusRow.dropPairs[1][1] = 7;
-    addGetItem(m_itemPanel.get(), nullptr, foe, false);
+    addGetItem(m_itemPanel, nullptr, foe, false);
     EXPECT_EQ(countOf(kHerb), 7);
 
     // Eight other items fill the panel: nothing added, nothing pending.
@@ -172,21 +168,21 @@ TEST_F(BattleDrops, WhatDropsNothing) {
         m_itemPanel->entries[n].count = 1;
     }
     BattleCharWork* late = enemy(100, kStone, 1, 1);
-    addGetItem(m_itemPanel.get(), nullptr, late, true);
+    addGetItem(m_itemPanel, nullptr, late, true);
     EXPECT_EQ(late->dropGiven, 0);
     EXPECT_FALSE(m_itemPanel->pendingDrops.contains(late));
 }
 
 TEST_F(BattleDrops, ANewDropIsMarkedInTheNotesAndCountsTheBonusOnce) {
     BattleCharWork* first = enemy(100, kHerb, 1, 1);
-    addGetItem(m_itemPanel.get(), nullptr, first, true);
+    addGetItem(m_itemPanel, nullptr, first, true);
     const MonsInfo* info = m_notes.getInfo("mon_drop");
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->analyzeBits & 0x10, 0x10);
     const std::uint8_t progress = m_result.tacticalBonus.getProgress(17);
     EXPECT_GE(progress, 1);
     BattleCharWork* second = enemy(100, kHerb, 1, 1);
-    addGetItem(m_itemPanel.get(), nullptr, second, true);
+    addGetItem(m_itemPanel, nullptr, second, true);
     EXPECT_EQ(m_result.tacticalBonus.getProgress(17), progress) << "the mark was not new";
 }
 
@@ -198,10 +194,10 @@ TEST_F(BattleDrops, ShardelOfAHitADefeatAndTheBattlesCap) {
         BattleCharWork* foe = enemy(0, kHerb, 1, 1);
         foe->shardel[3] = 5;
         const std::uint32_t before = m_shardelPanel->gained[3];
-        generateShardel(m_shardelPanel.get(), hero, foe, false);
+        generateShardel(m_shardelPanel, hero, foe, false);
         EXPECT_EQ(m_shardelPanel->gained[3], before) << "a hit without a bonus gives nothing";
         giveBonus(hero, 15);
-        generateShardel(m_shardelPanel.get(), hero, foe, false);
+        generateShardel(m_shardelPanel, hero, foe, false);
         giveBonus(nullptr, 0);
         const std::uint32_t got = m_shardelPanel->gained[3] - before;
         EXPECT_LE(got, 1u);
@@ -219,7 +215,7 @@ TEST_F(BattleDrops, ShardelOfAHitADefeatAndTheBattlesCap) {
     foe->shardel[3] = 50;
     foe->shardel[4] = 5;
     hero->equipment[2] = kShardRing;
-    generateShardel(m_shardelPanel.get(), hero, foe, true);
+    generateShardel(m_shardelPanel, hero, foe, true);
     EXPECT_EQ(m_shardelPanel->gained[3], 999u);
     EXPECT_GE(m_shardelPanel->gained[4], 6u);
     EXPECT_LE(m_shardelPanel->gained[4], 8u);
@@ -229,12 +225,12 @@ TEST_F(BattleDrops, ShardelOfAHitADefeatAndTheBattlesCap) {
         BattleCharWork* done = enemy(0, kHerb, 1, 1);
         done->shardel[0] = 9;
         done->stateFlags |= flags;
-        generateShardel(m_shardelPanel.get(), hero, done, true);
+        generateShardel(m_shardelPanel, hero, done, true);
         EXPECT_EQ(m_shardelPanel->gained[0], 0u);
     }
     giveBonus(hero, 15);
     m_shardelPanel->held[1] = 1000;
-    generateShardel(m_shardelPanel.get(), hero, hero, false);
+    generateShardel(m_shardelPanel, hero, hero, false);
     EXPECT_EQ(m_shardelPanel->held[1], 1000u);
 }
 
@@ -246,7 +242,7 @@ TEST_F(BattleDrops, APartyMemberHitLosesHalfAPercentOfItsShardel) {
     for (int n = 0; n < 200; ++n) {
         m_shardelPanel->held[2] = 1000;
         m_shardelPanel->held[6] = 0;
-        generateShardel(m_shardelPanel.get(), foe, member, false);
+        generateShardel(m_shardelPanel, foe, member, false);
         const std::uint32_t lost = 1000 - m_shardelPanel->held[2];
         EXPECT_TRUE(lost == 0 || lost == 5) << lost;
         losses += lost == 5 ? 1 : 0;
@@ -257,7 +253,7 @@ TEST_F(BattleDrops, APartyMemberHitLosesHalfAPercentOfItsShardel) {
     // One held: 1 with 30 % of the 70 %, never below 0.
     for (int n = 0; n < 50; ++n) {
         m_shardelPanel->held[5] = 1;
-        generateShardel(m_shardelPanel.get(), foe, member, false);
+        generateShardel(m_shardelPanel, foe, member, false);
         EXPECT_LE(m_shardelPanel->held[5], 1u);
     }
 }
@@ -306,6 +302,15 @@ TEST_F(BattleDrops, AFallingEnemyLeavesItsDropsAndItsDeadTaskShowsThem) {
     foe->knockOut(hero);
     EXPECT_EQ(countOf(kHerb), 2);
     EXPECT_EQ(m_shardelPanel->gained[0], 12u);
+
+    // A fallen enemy whose dead task never ran leaves nothing waiting for
+    // the next battle's characters once the result manager is reset.
+    BattleCharWork* last = enemy(0, kHerb, 1, 1);
+    last->shardel[1] = 2;
+    last->knockOut(hero);
+    ASSERT_EQ(m_shardelPanel->effectQueue.count(), 2u);
+    m_result.reset();
+    EXPECT_EQ(m_shardelPanel->effectQueue.count(), 0u);
 }
 
 }  // namespace
