@@ -321,12 +321,12 @@ void BattleProc::updateAutoSpeed(float t) {
                             phase == 11;
     const bool scriptRuns = scriptThread.isRunning() || (fieldMap != nullptr && fieldMap->isEventThreadRunning());
     if (speedState && !scriptRuns) {
-        autoTimer = std::fmin(autoTimer + t, kAutoSpeedMax);
+        autoSpeed = std::fmin(autoSpeed + t, kAutoSpeedMax);
         // The whole seconds run, never below the normal speed (0 would
         // stop the field's clock).
-        app->setFilterLerp(std::fmax(1.0f, std::floor(autoTimer)), false, 0.0f, 0);
+        app->setFilterLerp(std::fmax(1.0f, std::floor(autoSpeed)), false, 0.0f, 0);
     } else {
-        autoTimer = 0.0f;
+        autoSpeed = 0.0f;
         app->setFilterLerp(1.0f, false, 0.0f, 0);
     }
 }

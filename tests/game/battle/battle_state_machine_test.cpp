@@ -337,11 +337,11 @@ TEST_F(BattleStates, TheAutomaticBattleSpeedsUpByTheSecondUpToThreeAndDropsWhile
         m_battle->updateAutoSpeed(step.dt);
         EXPECT_FLOAT_EQ(m_app.getGameSpeed(), step.speed) << step.dt;
     }
-    EXPECT_FLOAT_EQ(m_battle->autoTimer, 3.0f);
+    EXPECT_FLOAT_EQ(m_battle->autoSpeed, 3.0f);
     ASSERT_TRUE(m_battle->runBattleScript("BattleStart"));
     m_battle->updateAutoSpeed(0.5f);
     EXPECT_FLOAT_EQ(m_app.getGameSpeed(), 1.0f);
-    EXPECT_FLOAT_EQ(m_battle->autoTimer, 0.0f);
+    EXPECT_FLOAT_EQ(m_battle->autoSpeed, 0.0f);
     m_battle->scriptThread.finish();
     m_battle->updateAutoSpeed(1.5f);
     m_battle->enterState(3);
