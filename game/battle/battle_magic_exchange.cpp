@@ -11,7 +11,6 @@
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_proc.h"
 #include "game/battle/hud/battle_hud_widgets.h"
-#include "game/battle/vardan_target_line_mgr.h"
 #include "game/camera_effects/effect_play_work.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/field/char_work.h"
@@ -121,9 +120,7 @@ void BattleMagic::cancelAction(bool reAim) {
                 }
             }
         }
-        if (battle->targetLineMgr != nullptr) {
-            battle->targetLineMgr->showTargets(0.0f, owner, 4.0f);
-        }
+        battle->vardanAim(0.0f, owner, 4.0f);
         owner->faceOpponent(false, false);
     }
     stopActionEffects(owner->chara);

@@ -171,6 +171,12 @@ void BattleProc::copyTargets(BattleCharWork* c, BattleCharWork* source) {
     Zizuz::logPrintf(2, "■▼copyTargets chrId:%d\n", c->getModelId());
 }
 
+void BattleProc::vardanAim(float fade, BattleCharWork* c, float mode) {
+    if (targetLineMgr != nullptr) {
+        targetLineMgr->showTargets(fade, c, mode);
+    }
+}
+
 void BattleProc::restoreTargets(BattleCharWork* c) {
     if (c == nullptr || (c->workFlags & 0x8000000u) == 0) {
         return;
@@ -219,7 +225,7 @@ void BattleProc::recheckLineTargets() {
         s->aiWork->finishAction();
         chooseAiTargets(s, 10);
         if (s->isEnemy()) {
-            targetLineMgr->showTargets(0.5f, s, 4.0f);
+            vardanAim(0.5f, s, 4.0f);
         }
     }
 }
