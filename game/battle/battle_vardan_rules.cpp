@@ -171,6 +171,8 @@ void BattleProc::copyTargets(BattleCharWork* c, BattleCharWork* source) {
     Zizuz::logPrintf(2, "■▼copyTargets chrId:%d\n", c->getModelId());
 }
 
+void BattleProc::rebuildVardanTurnLists() { refreshVardanSlots(true, true, false); }
+
 void BattleProc::vardanAim(float fade, BattleCharWork* c, float mode) {
     if (targetLineMgr != nullptr) {
         targetLineMgr->showTargets(fade, c, mode);
@@ -346,11 +348,4 @@ void BattleProc::resetCharacterForScript(BattleCharWork* c) {
     }
     c->finishingLinkMark = 0;
     c->clearBreakMarks(0xFFFFFFFFu);
-}
-
-bool BattleAiWork::predictStance(std::int32_t kind, BattleCharWork* unit, std::int32_t* stance) {
-    (void)kind;
-    (void)unit;
-    (void)stance;
-    return false;
 }
