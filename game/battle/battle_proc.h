@@ -751,6 +751,12 @@ public:
     bool isLastEnemyBlow(std::uint32_t damage, const BattleCharWork* attacker, const BattleCharWork* target) const;
     void copyTargets(BattleCharWork* c, BattleCharWork* source);
     void restoreTargets(BattleCharWork* c);
+    // The giant-robot target lines of the character (up to three targets)
+    // shown again, fading in over the seconds, held by the mode's time.
+    void vardanAim(float fade, BattleCharWork* c, float mode);
+    // The units' slots and partners taken again from the party lists after
+    // a unit's stance turn.
+    void rebuildVardanTurnLists();
     void recheckLineTargets();
     // The AI's target choice in a mode (9 again, 10 afresh).
     void chooseAiTargets(BattleCharWork* s, std::int32_t mode);
