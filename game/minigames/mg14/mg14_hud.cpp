@@ -768,7 +768,7 @@ void MiniGame14UIMgr::showEndBanner(std::int32_t reason) {
     retryMenu->addItem(retry != nullptr ? retry : "", 1, 0, 0);
     retryMenu->addItem(quit != nullptr ? quit : "", 2, 0, 0);
     retryMenu->openAt(0, 0, false);
-    (void)retryMenu->setNoInput(false);
+    retryMenu->m_flags |= Window::kActive;
     if (retryMenuParent != nullptr) {
         retryMenuParent->attach(retryMenu);
         retryMenuParent->moveTo3D(Zizuz::Math::Vector3(-retryMenu->m_width / 2.0f, 108.0f, 0.0f), 0.0f, 0);

@@ -26,7 +26,8 @@ bool questStarted() {
 
 bool questProgressed() {
     KX3App* app = getApp();
-    return app != nullptr && app->getQuestManager().getStepCount(kQuest) > 0;
+    // Progress bits 1 to 3 (bit 0 alone is a quest only started).
+    return app != nullptr && (app->getQuestManager().getState(kQuest) & 0x0E) != 0;
 }
 
 void playSe(std::uint16_t id) {
@@ -58,12 +59,15 @@ void MiniGame14Title::UIItem_MG14PlateMenu::openMenu() {
     if (menu.cursorRow < 0) {
         menu.cursorRow = 0;
     }
+    // The plates show the list; the list only takes the input.
+    menu.m_flags |= Window::kOpen | Window::kActive;
     show();
     isOpen = true;
 }
 
 void MiniGame14Title::UIItem_MG14PlateMenu::closeMenu() {
     isOpen = false;
+    menu.m_flags &= ~(Window::kOpen | Window::kActive);
     menu.result = ListMenu::kNoResult;
 }
 
@@ -240,6 +244,15 @@ void MiniGame14Pause::stepMenu() {
             list.cursorRow = 0;
             list.scrollTop = 0;
             list.result = ListMenu::kNoResult;
+            if (FieldMap* field = MG14::currentField(); field != nullptr && getApp() != nullptr) {
+                if (!list.hasMesh()) {
+                    (void)list.create(&getApp()->windowLists[0]);
+                }
+                list.openAt(0, 0, true);
+                list.m_flags &= ~Window::kActive;
+            } else {
+                list.m_flags |= Window::kOpen;
+            }
             if (menuParent != nullptr) {
                 menuParent->attach(&list);
                 menuParent->moveTo3D(Zizuz::Math::Vector3(-list.m_width / 2.0f, 108.0f, 0.0f), 0.0f,
@@ -247,7 +260,12 @@ void MiniGame14Pause::stepMenu() {
             }
             subStep = 1;
             break;
-        case 1: subStep = 2; break;
+        case 1:
+            if ((list.m_flags & Window::kOpening) == 0) {
+                list.m_flags |= Window::kActive;
+                subStep = 2;
+            }
+            break;
         case 2: {
             list.processInput(0.0f);
             const std::int32_t r = list.getResult();
