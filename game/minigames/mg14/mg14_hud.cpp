@@ -179,6 +179,12 @@ MiniGame14UIMgr::UIItem_barGauge::UIItem_barGauge() {
     }
 }
 
+MiniGame14UIMgr::UIItem_barGauge::~UIItem_barGauge() {
+    for (UIItem* part : {frame, trail, fill, overlay}) {
+        delete part;
+    }
+}
+
 void MiniGame14UIMgr::UIItem_barGauge::setValue(float value, float time) {
     target = value;
     if (time != 0.0f) {
@@ -354,6 +360,12 @@ MiniGame14UIMgr::MiniGame14UIMgr() {
     }
     monitors[0].moveTo3D(Zizuz::Math::Vector3(702.0f, 189.0f, 0.0f), 0.0f, 0);
     monitors[1].moveTo3D(Zizuz::Math::Vector3(-702.0f, -367.2f, 0.0f), 0.0f, 0);
+}
+
+MiniGame14UIMgr::~MiniGame14UIMgr() {
+    releaseItems();
+    delete root;
+    root = nullptr;
 }
 
 void MiniGame14UIMgr::build() {

@@ -84,6 +84,9 @@ public:
     class UIItem_barGauge : public UIItem {
     public:
         UIItem_barGauge();
+        ~UIItem_barGauge() override;
+        UIItem_barGauge(const UIItem_barGauge&) = delete;
+        UIItem_barGauge& operator=(const UIItem_barGauge&) = delete;
         void setValue(float value, float duration);
         // Every value 100 of 100, no warning, no ease running.
         void resetValues();
@@ -166,6 +169,8 @@ public:
     };
 
     MiniGame14UIMgr();
+    // The root goes last: the listed widgets hang from it.
+    ~MiniGame14UIMgr() override;
     // The bars, gauges, monitors, clock, enemy bars and arrows under the
     // root; once.
     void build();

@@ -472,6 +472,28 @@ void MiniGame14::writeFrameState(FrameStateWriter& writer) const {
     writer.addU32("mg14Step", static_cast<std::uint32_t>(stepCounter));
     writer.addU32("mg14Counters", static_cast<std::uint32_t>(firstCounter) ^ (static_cast<std::uint32_t>(secondCounter) << 16));
     writer.addU32("mg14Units", unitCount);
+    writer.addU32("mg14Game", 114);
+    writer.addFloat("mg14Time", remainingTime);
+    writer.addU32("mg14Result", static_cast<std::uint32_t>(resultCode) | static_cast<std::uint32_t>(difficulty) << 8);
+    writer.addU32("mg14Scores", static_cast<std::uint32_t>(timeScore));
+    writer.addU32("mg14HpScore", static_cast<std::uint32_t>(hpScore));
+    writer.addU32("mg14Total", static_cast<std::uint32_t>(totalScore));
+    if (player != nullptr) {
+        writer.addU32("mg14PlayerHp", static_cast<std::uint32_t>(player->hp));
+        writer.addFloat("mg14PlayerEp", player->ep);
+        writer.addFloat("mg14PlayerHeat", player->heat);
+        writer.addU32("mg14PlayerAmmo", static_cast<std::uint32_t>(player->ammo));
+        writer.addU32("mg14PlayerTask", static_cast<std::uint32_t>(player->task) |
+                                            static_cast<std::uint32_t>(player->action != nullptr ? player->action->actionId : 0) << 16);
+    }
+    std::uint32_t enemiesUp = 0;
+    for (std::uint32_t n = 0; n < chrCount; ++n) {
+        enemiesUp += chrs[n]->side == MG14::kEnemySide && chrs[n]->isAlive() ? 1 : 0;
+    }
+    writer.addU32("mg14EnemiesUp", enemiesUp);
+    if (resultScreen != nullptr && !isUIItemHidden(resultScreen)) {
+        resultScreen->writeFrameState(writer);
+    }
 }
 
 void installMiniGame14() {
