@@ -1526,6 +1526,8 @@ public:
     bool changeLeader(std::int32_t kind, std::uint16_t chrId);
     // Seconds before the player may switch leaders again.
     float m_leaderSwitchDelay = 0.0f;
+    // 0 keeps the controlled character from switching (a mini-game's mech).
+    std::uint8_t m_charSwitchAllowed = 1;
     // The player's leader switch (pad action 4 the next member, game action
     // 1 the previous): true when it switched.
     bool switchLeaderFromInput(float dt, bool overlay);
