@@ -18,6 +18,7 @@
 #include "game/battle/hud/battle_view.h"
 #include "game/battle/hud/ui_item_btl_press_cmd.h"
 #include "game/battle/result/battle_result_manager.h"
+#include "game/battle/temp_char.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/draw/font_mgr.h"
 #include "game/field/char_work.h"
@@ -163,6 +164,10 @@ std::int32_t BattleProc::update(float dt) {
     {
         const BattleProfileScope charScope("___Battle_Chr");
         updateChars(fieldTime);
+    }
+    // The temporary characters a battle script made run their frame too.
+    if (tempChars != nullptr) {
+        TempChar::update(*tempChars, fieldTime);
     }
     updateVoiceQueue(battleTime);
     chooseViewMode();
