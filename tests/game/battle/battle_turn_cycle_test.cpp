@@ -75,6 +75,14 @@ protected:
         }
     }
     BattleCharWork* member(std::uint32_t n) const { return m_battle->partyChars[n]; }
+    BattleCharWork* firstEnemy() const {
+        for (BattleCharWork* c : m_battle->chars) {
+            if (c->isEnemy()) {
+                return c;
+            }
+        }
+        return nullptr;
+    }
     // The actor's action a plain blow that always hits, the struck fighter
     // at 1000 HP without defence.
     static void armSureHit(BattleCharWork* actor, BattleCharWork* struck) {
@@ -394,10 +402,7 @@ TEST_F(TurnCycle, AnActorTakenOffTheBarDuringItsTurnStaysOffWhenItPasses) {
 TEST_F(TurnCycle, AnActorsTurnBeginsWithoutWhatTheLastTurnLeftOnTheFighters) {
     BattleCharWork* actor = member(0);
     BattleCharWork* parked = member(1);
-    BattleCharWork* enemy = nullptr;
-    for (BattleCharWork* c : m_battle->chars) {
-        enemy = enemy == nullptr && c->isEnemy() ? c : enemy;
-    }
+    BattleCharWork* enemy = firstEnemy();
     ASSERT_NE(enemy, nullptr);
     MagicData action;
     action.clear();
@@ -450,10 +455,7 @@ TEST_F(TurnCycle, AnActorsTurnBeginsWithoutWhatTheLastTurnLeftOnTheFighters) {
 // fighter (a bonus turn, a quick AT) moves again.
 TEST_F(TurnCycle, EachTurnsStartHasTheGridBuiltAfreshForTheNextMover) {
     BattleCharWork* mover = member(0);
-    BattleCharWork* other = nullptr;
-    for (BattleCharWork* c : m_battle->chars) {
-        other = other == nullptr && c->isEnemy() ? c : other;
-    }
+    BattleCharWork* other = firstEnemy();
     ASSERT_NE(other, nullptr);
     BattleMap& map = m_battle->battleMap;
     map.buildCells(mover, false, false);
@@ -547,10 +549,7 @@ TEST_F(TurnCycle, AnAssistCharactersAppearanceHoldsTheTurnUntilItIsOver) {
 // other kinds are dropped with it.
 TEST_F(TurnCycle, AQueuedBlowLandsInTheNextFrame) {
     BattleCharWork* actor = member(0);
-    BattleCharWork* struck = nullptr;
-    for (BattleCharWork* c : m_battle->chars) {
-        struck = struck == nullptr && c->isEnemy() ? c : struck;
-    }
+    BattleCharWork* struck = firstEnemy();
     ASSERT_NE(struck, nullptr);
     ASSERT_NE(m_battle->requestQueue, nullptr);
     armSureHit(actor, struck);
@@ -595,10 +594,7 @@ TEST_F(TurnCycle, TheAimsCameraFollowsTheActionsTargetKindAndTheInformationPage)
 TEST_F(TurnCycle, AGiantRobotPartyTurnAsksForTheAssistThenTheReadyPose) {
     BattleCharWork* actor = member(0);
     ASSERT_TRUE(actor->chara->loadAniScript("turn_ani", false, false));
-    BattleCharWork* enemy = nullptr;
-    for (BattleCharWork* c : m_battle->chars) {
-        enemy = enemy == nullptr && c->isEnemy() ? c : enemy;
-    }
+    BattleCharWork* enemy = firstEnemy();
     ASSERT_NE(enemy, nullptr);
     ASSERT_TRUE(enemy->chara->loadAniScript("turn_ani", false, false));
     struct Case {
