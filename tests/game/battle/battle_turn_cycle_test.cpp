@@ -40,6 +40,7 @@ constexpr std::uint32_t kChainTutorialWork = 227;
 constexpr std::uint32_t kSystemMinMaxWork = 228;
 constexpr std::uint32_t kAssistWork = 229;
 constexpr std::uint32_t kReadyWork = 230;
+constexpr std::uint32_t kCancelWork = 231;
 constexpr float kTurnFrame = 1.0f / 30.0f;
 
 class TurnCycle : public PlainBattle {
@@ -56,6 +57,11 @@ protected:
                                                          hook("BattleTutorial12", kChainTutorialWork) +
                                                          hook("BattleTurnAssist", kAssistWork));
         writeScript("scripts/ani/dat/turn_ani.dat", ".script turn_ani\n" + hook("AniBtlVardanReady", kReadyWork));
+        // A brave order's cancel on the field's battle command thread, a
+        // tenth of a second long.
+        writeScript("scripts/ani/dat/btlcom.dat", ".script btlcom\n.function \"AniBtlBraveOrderCancel\" @c\nc:\n"
+                                                  "  wait 100\n  set_work " + std::to_string(kCancelWork) +
+                                                  " [ 1 ]\n  return\n");
     }
     void SetUp() override {
         PlainBattle::SetUp();
@@ -63,7 +69,7 @@ protected:
             return;
         }
         m_battle->enterState(2);
-        for (std::uint32_t w = 199; w <= kReadyWork; ++w) {
+        for (std::uint32_t w = 199; w <= kCancelWork; ++w) {
             m_app.setWork(w, 0);
         }
     }
@@ -250,6 +256,19 @@ TEST_F(TurnCycle, AChargingActorsTurnIsNotCountedAndNeitherIsABonusTurn) {
     actor->workFlags |= 0x100000u;
     m_battle->beginActorTurn(true);
     EXPECT_EQ(actor->workFlags & 0x100000u, 0u);
+}
+
+// A script on the field's battle command thread (a brave order's cancel)
+// holds the turn while it runs; the battle's frame steps it to its end.
+TEST_F(TurnCycle, TheFieldsBattleCommandThreadRunsInTheBattlesFrameAndHoldsTheTurn) {
+    m_battle->phaseStep = 2;
+    ASSERT_TRUE(m_field->startBattleCommandFunction("AniBtlBraveOrderCancel", member(0)->getCharId(), false));
+    ASSERT_EQ(m_battle->update(kTurnFrame), 1);
+    EXPECT_EQ(m_battle->phaseStep, 2) << "the turn waits for it";
+    EXPECT_EQ(work(kCancelWork), 0);
+    runUntilStep(4, 30);
+    EXPECT_EQ(m_battle->phaseStep, 4);
+    EXPECT_EQ(work(kCancelWork), 1);
 }
 
 TEST_F(TurnCycle, AScriptsResultCodeEndsTheBattleThroughTheHandOver) {
