@@ -272,6 +272,8 @@ public:
     KX3Script& getScript(ScriptSlot slot) { return m_scripts[slot < kScriptSlotCount ? slot : kMapScript]; }
     ScriptScnThread& getFieldThread(std::uint32_t n) { return m_fieldThreads[n < kFieldThreadCount ? n : 0]; }
     ScriptScnThread& getTransitionThread() { return m_transitionThread; }
+    // The battle's window (0) and command (1) threads: a battle's frame steps them.
+    ScriptScnThread& getBattleThread(std::uint32_t n) { return m_standaloneThreads[n < 2 ? n : 0]; }
     const EventTable* getEventTable() const { return m_eventTable; }
     const FaceTable* getFaceTable() const { return m_faceTable; }
     const MarkerTable* getMarkerTable() const { return m_markerTable; }
