@@ -9,6 +9,7 @@
 #include <initializer_list>
 
 #include "game/app/kx3_app.h"
+#include "game/battle/battle_char_entries.h"
 #include "game/battle/battle_condition_kinds.h"
 #include "game/battle/battle_tasks.h"
 #include "game/battle/link/battle_link_mgr.h"
@@ -288,6 +289,50 @@ TEST_F(AiTurn, AReplyTheHitAskedForIsStartedOnceAndTheTurnEndsAfterIt) {
     }
     EXPECT_EQ(enemy->aiWork->state, 0u) << "a taken-up row never holds the turn again";
     EXPECT_EQ(enemy->aiWork->actFlag, 0);
+}
+
+TEST_F(AiTurn, AReflectedBlowIsSentBackToItsSourceBeforeTheTurnEnds) {
+    giveRow(enemy, kClaw);
+    giveAction(member, 11, 4);
+    enemy->aiWork->setActFlag();
+    frame(enemy);
+    ASSERT_EQ(enemy->taskId, BattleCharWork::kTaskAction);
+    // The member reflected the claw: its mark and the entry of the action.
+    member->costFlags |= 0x1;
+    BattleTargetedAction* entry = member->addTargetedAction(claw->data, enemy);
+    ASSERT_NE(entry, nullptr);
+    entry->finished = 1;
+    taskDone(enemy);
+    frame(enemy);
+    EXPECT_EQ(member->taskId, 8) << "the reflection runs";
+    EXPECT_EQ(member->aiWork->state, 5u);
+    EXPECT_EQ(member->aiWork->preparedActionId(), 11);
+    EXPECT_EQ(member->magicWork->currentTarget, enemy);
+    ASSERT_EQ(member->magicWork->targets.count(), 1u);
+    EXPECT_EQ(member->magicWork->targets[0], enemy);
+    EXPECT_EQ(enemy->aiWork->state, 12u) << "the actor's turn waits for it";
+    for (int n = 0; n < 8 && enemy->aiWork->actFlag != 0; ++n) {
+        taskDone(member);
+        frame(member);
+        frame(enemy);
+    }
+    EXPECT_EQ(member->costFlags & 0xFu, 0u) << "sent back once";
+    EXPECT_EQ(enemy->aiWork->actFlag, 0) << "then the turn ends";
+
+    // A mark whose source is untouchable now, or whose reflector fell, is
+    // dropped and the turn goes on.
+    for (const bool fallen : {false, true}) {
+        member->costFlags |= 0x2;
+        member->status.hp = fallen ? 0 : 100;
+        enemy->stateFlags = BattleCharWork::kEnemySide | (fallen ? 0u : 0x10u);
+        enemy->setTask(BattleCharWork::kNoTask);
+        member->setTask(BattleCharWork::kNoTask);
+        enemy->aiWork->state = 12;
+        enemy->aiWork->setActFlag();
+        frame(enemy);
+        EXPECT_EQ(member->costFlags & 0xFu, 0u) << fallen;
+        EXPECT_NE(member->taskId, 8) << fallen;
+    }
 }
 
 TEST_F(AiTurn, ALinkedPartnerShieldsTheTargetButNotFromABlowItWouldDodgeAndOnlyOneOfTwoShields) {
