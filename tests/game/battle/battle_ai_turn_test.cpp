@@ -13,6 +13,8 @@
 #include "game/battle/battle_condition_kinds.h"
 #include "game/battle/battle_tasks.h"
 #include "game/battle/link/battle_link_mgr.h"
+#include "game/missions/mons_data_info_manager.h"
+#include "game/battle/hud/battle_mini_status_meter.h"
 #include "game/tables/character_tables.h"
 
 namespace {
@@ -514,6 +516,21 @@ TEST_F(AiTurn, ASummonerHandsItsPlaceHpAndTurnToTheOneItSummoned) {
     const Zizuz::Math::Vector3 enemyAt = enemy->getPosition();
     const Zizuz::Math::Vector3 spriteAt = sprite->getPosition();
     const std::int32_t enemyDelay = m_battle->atManager->getDelay(enemy, false);
+    // What the party knows of the summoner, and the meters of both.
+    MonsDataInfoManager* notes = m_battle->monsInfo != nullptr ? m_battle->monsInfo : m_app.getMonsDataInfoManager();
+    ASSERT_NE(notes, nullptr);
+    (void)enemy->statusRow.name.assign("summoner");
+    (void)sprite->statusRow.name.assign("sprite");
+    ASSERT_GE(notes->findOrAdd("summoner"), 0);
+    (void)notes->setAnalyzeBits("summoner", 0x5, false);
+    ASSERT_NE(notes->getInfo("summoner"), nullptr);
+    ASSERT_EQ(notes->getInfo("summoner")->analyzeBits & 0x5, 0x5);
+    EXPECT_EQ(notes->getInfo("sprite"), nullptr);
+    BattleMiniStatusMeter* meters = m_battle->miniMeters;
+    ASSERT_NE(meters, nullptr);
+    meters->remove(sprite);
+    ASSERT_TRUE(meters->add(enemy) || meters->findMeter(enemy) != nullptr);
+    const std::string summonerName = enemy->statusRow.name.c_str();
     enemy->aiWork->replaceWithSummoned(0x1);
     EXPECT_EQ(sprite->aiWork->summoner, enemy) << "another group's mask changes nothing";
     enemy->aiWork->replaceWithSummoned(0x2);
@@ -536,6 +553,15 @@ TEST_F(AiTurn, ASummonerHandsItsPlaceHpAndTurnToTheOneItSummoned) {
         entered = entered || e->mask == 0x2;
     }
     EXPECT_TRUE(entered) << "the group entered in the one summoned's rows";
+    const MonsInfo* inherited = notes->getInfo(sprite->statusRow.name.c_str());
+    ASSERT_NE(inherited, nullptr) << "the summoner's notes go over";
+    EXPECT_EQ(inherited->analyzeBits & 0x5, 0x5);
+    EXPECT_STREQ(sprite->chara->getDisplayName(), summonerName.c_str()) << "it shows the summoner's name";
+    EXPECT_STREQ(enemy->chara->getDisplayName(), "");
+    const BattleMiniStatusMeter::Meter* meter = meters->findMeter(sprite);
+    ASSERT_NE(meter, nullptr) << "the summoner's meter goes over";
+    EXPECT_EQ(meters->findMeter(enemy), nullptr);
+    EXPECT_EQ(meter->value[0], 70) << "showing the HP it took";
 }
 
 TEST_F(AiTurn, AFighterLeavesAtLowHpOnceItsRollHasSucceeded) {
