@@ -144,7 +144,7 @@ public:
     // ability panels empty, links only between front members.
     void prepareTacticsPage();
     bool updateTacticsPage(float dt);
-    bool updateLinkPage(float dt);
+    bool updateLinkStatusPage(float dt);
     // Changes the page: the old page leaves, the new one enters.
     void setPage(std::int32_t page);
     void enterPage(std::int32_t page, bool argument);
