@@ -255,6 +255,9 @@ public:
     // The costume view a character comes with: its record, or the defaults
     // for an id without one or a record that cannot be used.
     CharView storedView(std::uint16_t id) const;
+    // The 64 view records to and from the game data's 2,048 bytes.
+    void loadCharViews(const std::uint8_t* data);
+    void storeCharViews(std::uint8_t* data) const;
     // After the selector moved on the costume page (0 next, 1 previous).
     void switchCostumeCharacter(std::int32_t slideKind);
     // The pages the stage drives; -1 when the page is done.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/app/kx3_app.h"
+#include "game/app/kx3_app_save_areas.h"
 #include "game/camp/camp_char_stage.h"
 #include "game/camp/field_menus.h"
 #include "game/field/char_lists.h"
@@ -164,6 +165,8 @@ TEST(CampCharStageView, OnlyTheSixtyFourCharactersHaveAUsableCostumeView) {
     stage.m_charViews[6].yaw = std::nanf("");
     stage.m_charViews[7].offsetY = INFINITY;
     stage.m_charViews[8].pose = 77;
+    // A record the game never wrote: every byte 0.
+    std::memset(&stage.m_charViews[9], 0, sizeof stage.m_charViews[9]);
     const CampCharStage::CharView defaults;
     struct Case {
         std::uint16_t id;
@@ -171,7 +174,7 @@ TEST(CampCharStageView, OnlyTheSixtyFourCharactersHaveAUsableCostumeView) {
         std::int32_t pose;
     };
     for (const Case& c : {Case{5, 3.0f, 2}, Case{6, defaults.distance, 0}, Case{7, defaults.distance, 0},
-                          Case{8, defaults.distance, 0}, Case{63, defaults.distance, 0}, Case{64, defaults.distance, 0},
+                          Case{8, defaults.distance, 0}, Case{9, defaults.distance, 0}, Case{63, defaults.distance, 0}, Case{64, defaults.distance, 0},
                           Case{CampCharStage::kSpecialEntry, defaults.distance, 0},
                           Case{CampCharStage::kNoCharacter, defaults.distance, 0}}) {
         const CampCharStage::CharView view = stage.storedView(c.id);
@@ -503,6 +506,38 @@ TEST_F(CampStageOnDemo, TheCostumePageKeepsEachCharactersViewAcrossSwitches) {
     settle();
     hold(KX3App::getActionButton(1001));
     EXPECT_EQ(camp().m_page, CampMenu::kMainPage);
+}
+
+TEST_F(CampStageOnDemo, TheCostumeViewsReachTheGameDataOnlyWhenThePageIsLeft) {
+    useParty({0, 1});
+    const std::uint8_t* data = m_app->getSaveAreas()->characterBlockRest + KX3App::SaveAreas::kCostumeViewOffset;
+    auto storedDistance = [data](std::uint16_t id) {
+        CampCharStage::CharView view;
+        std::memcpy(&view, data + sizeof view * id, sizeof view);
+        return view.distance;
+    };
+    const float before = storedDistance(0);
+    camp().open(CampMenu::kCostumePage, 0);
+    settle();
+    m_app->setActionHoldFrames(6, 1);
+    ticks(10);
+    m_app->setActionHoldFrames(6, 0);
+    tick();
+    const float tovin = stage().m_viewDistance;
+    ASSERT_GT(tovin, 1.7f);
+    hold(5);
+    hold(4);
+    EXPECT_FLOAT_EQ(storedDistance(0), before) << "a switch keeps the views in the stage";
+    settle();
+    hold(KX3App::getActionButton(1001));
+    ASSERT_EQ(camp().m_page, CampMenu::kMainPage);
+    EXPECT_FLOAT_EQ(storedDistance(0), tovin) << "leaving the page stores them";
+    camp().closeMenu();
+    settle();
+    camp().open(CampMenu::kMainPage, 0);
+    settle();
+    EXPECT_FLOAT_EQ(stage().m_charViews[0].distance, tovin) << "the next open takes them from the game data";
+    EXPECT_FLOAT_EQ(stage().storedView(1).distance, 1.65f) << "a record never stored gives the defaults";
 }
 
 TEST_F(CampStageOnDemo, ACostumeChosenFromTheListIsWornAndStaysWornAfterTheClose) {
