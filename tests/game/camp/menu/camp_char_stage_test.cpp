@@ -23,6 +23,8 @@
 #include "game/ui/ui_char_list.h"
 #include "game/ui/ui_link_status.h"
 #include "game/ui/ui_list.h"
+#include "game/ui/ui_lumicore.h"
+#include "game/ui/ui_quartz_list.h"
 #include "game/ui/ui_text.h"
 #include "framework/core/asset_loader.h"
 #include "tests/game/camp/camp_field_fixture.h"
@@ -868,6 +870,51 @@ TEST_F(CampCraftsOnDemo, TheThreeListsWalkAsOneAndOnlyASpecialCraftIsChosen) {
     settle();
     hold(KX3App::getActionButton(1001));
     EXPECT_EQ(camp().m_page, CampMenu::kMainPage);
+}
+
+// The Lumicore page's columns on the party's two demo arts, the second one
+// marked to come first while the test runs.
+TEST_F(CampStageOnDemo, TheLumicoreColumnsListTheMarkedArtsFirstAndKeepTheChosenRow) {
+    constexpr std::uint16_t kPlain = 410;
+    constexpr std::uint16_t kMarked = 420;
+    auto* row = const_cast<MagicRow*>(m_app->getTables().magic->find(kMarked));
+    ASSERT_NE(row, nullptr);
+    const MagicRow saved = *row;
+    row->magicFlagA = static_cast<std::uint8_t>(row->magicFlagA | 0x20);
+    for (const std::uint16_t id : {0, 1}) {
+        MagicIdList& arts = m_app->getItemManager()->area().arts[id];
+        (void)arts.reset();
+        ASSERT_EQ(arts.pushBack(kPlain), Zizuz::ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(arts.pushBack(kMarked), Zizuz::ZE_RESULT_NO_ERROR);
+    }
+    useParty({0, 1});
+    camp().open(CampMenu::kMainPage, 0);
+    settle();
+    camp().setPage(CampMenu::kLumicorePage);
+    settle();
+    ASSERT_EQ(camp().m_shownChar, 0);
+    auto* list = dynamic_cast<UIItem_List*>(camp().m_uiPanels[80]);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->menu.getCount(), 2);
+    EXPECT_EQ(list->menu.getEntry(0)->value, kMarked) << "the marked art first";
+    EXPECT_EQ(list->menu.getEntry(1)->value, kPlain);
+    EXPECT_EQ(list->menu.character, 0);
+    auto* quartz = dynamic_cast<UIItem_QuartzList*>(camp().m_uiPanels[82]);
+    auto* board = dynamic_cast<UIItem_Lumicore*>(camp().m_uiPanels[78]);
+    ASSERT_NE(quartz, nullptr);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(quartz->charId, 0);
+    EXPECT_EQ(board->charId, 0);
+    // The next character keeps the row chosen on the right; the left column
+    // takes the one before.
+    quartz->cursor = 3;
+    stage().showCharacter(1, CampCharStage::kLumicoreView, false);
+    EXPECT_EQ(quartz->charId, 1);
+    EXPECT_EQ(quartz->cursor, 3);
+    EXPECT_EQ(board->cursorSlot, 3);
+    EXPECT_EQ(dynamic_cast<UIItem_QuartzList*>(camp().m_uiPanels[81])->charId, 0);
+    EXPECT_EQ(dynamic_cast<UIItem_List*>(camp().m_uiPanels[79])->menu.character, 0);
+    *row = saved;
 }
 
 }  // namespace
