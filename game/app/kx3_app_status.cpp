@@ -434,8 +434,12 @@ void KX3App::getVardanUnitStatus(CharacterStatus* out, std::uint32_t pilot) cons
     out->cp = 0;
     out->sizeA = 10;
     const StatusBonus& bonus = m_statusBonus[pilot];
+    // A restored bonus can be any value: the scaled value stops at the
+    // integer's range instead of leaving it.
     const auto scale = [](std::int64_t value, float factor) {
-        return static_cast<std::int32_t>(static_cast<float>(value) * factor);
+        const double scaled = static_cast<double>(static_cast<float>(value) * factor);
+        return static_cast<std::int32_t>(std::clamp(scaled, static_cast<double>(std::numeric_limits<std::int32_t>::min()),
+                                                    static_cast<double>(std::numeric_limits<std::int32_t>::max())));
     };
     out->maxHp = scale(std::int64_t{out->maxHp} + bonus.maxHp, 20.0f);
     out->str = scale(std::int64_t{out->str} + bonus.str, 20.0f);
