@@ -1793,6 +1793,11 @@ public:
     // 1 while a mini-game owns the screen: the casino tables' set-up sets
     // it and their end clears it.
     std::uint8_t minigameActive = 0;
+    // What holds the field back, one bit a holder: mini-game 13 sets 0x2
+    // when it loads.
+    std::uint32_t fieldSuspendFlags = 0;
+    // 1 while the character viewer runs; mini-game 13's release clears it.
+    std::uint16_t viewerFlag = 0;
 
     // Game-state values by kind (2-21) from the field map, the battle, the
     // system save data and the application; 0 and nothing written without a
@@ -2149,6 +2154,13 @@ public:
     void setSuspendByte(std::uint8_t value) { m_suspendByte = value; }
     std::uint8_t m_suspendFlag = 0;
     std::uint8_t m_suspendByte = 0;
+    // The field-state word the field reads: the action mini-games set bit
+    // 0x4 at a stage end and 0x84 at a stage start.
+    std::uint32_t m_fieldStateFlags = 0;
+    // The main light's direction (unit length) and the two light values the
+    // stage shooter sets for its stages.
+    float m_lightDirection[3] = {0.0f, -1.0f, 0.0f};
+    float m_lightConstants[2] = {0.0f, 0.0f};
     // The talk commands: a talk opened the message window; an event is
     // being executed (talk_begin's missing-player line stays quiet).
     std::uint8_t m_messageWindowFlag = 0;

@@ -362,6 +362,10 @@ public:
     // leader's attachment entry when the candidate is attached to it.
     ObjectBase::Attachment* findTalkTarget(float dt);
     std::uint16_t m_runningEventId = 0;
+    // 0 on the plain field; a mini-game's stage writes 0xFFFF while it runs.
+    std::uint16_t m_modeWord = 0;
+    // The message backlog takes lines while this is set.
+    std::uint8_t m_backlogEnabled = 1;
     // The talk scenes talk_begin fills and talk_end empties; a scripted
     // battle's fixed party.
     FieldTalkSlots m_talkSlots;

@@ -676,6 +676,9 @@ protected:
     Zizuz::Math::Vector3 m_colourOffset = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
     Zizuz::Math::Vector4 m_environmentScale = Zizuz::Math::Vector4(1.0f, 1.0f, 1.0f, 1.0f);
     Zizuz::Math::Vector3 m_environmentOffset = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    // A tint of the object's own (r, g, b, strength): with a strength above
+    // 0 it stands in for the scene's tint offset.
+    Zizuz::Math::Vector4 m_tintOverride = Zizuz::Math::Vector4(0.0f, 0.0f, 0.0f, 0.0f);
     float m_meshParameterA = 1.0f;
     float m_meshParameterB = 0.0f;
     float m_meshParameterC = 0.0f;
