@@ -371,6 +371,8 @@ public:
     std::uint16_t m_shopId = 0;
     std::int32_t m_kind = 0;
     float m_value = 0.0f;
+    // The cursor pulse the open shop lends to its lists' current tabs.
+    float m_pulse = 0.0f;
 };
 // Until the horse menu's screens come it opens as the other menus do; the
 // bike paint it applies is kept on the bike character.
