@@ -236,6 +236,14 @@ protected:
         m_app->setActionHoldFrames(action, 0);
         tick();
     }
+    // The model view's zoom-out button held for ten frames; the distance.
+    float zoomOut() {
+        m_app->setActionHoldFrames(6, 1);
+        ticks(10);
+        m_app->setActionHoldFrames(6, 0);
+        tick();
+        return stage().m_viewDistance;
+    }
     std::uint32_t countModelsOf(std::uint16_t id) {
         std::uint32_t count = 0;
         for (std::uint32_t n = 0; n < stage().m_campChars.count(); ++n) {
@@ -488,11 +496,7 @@ TEST_F(CampStageOnDemo, TheCostumePageKeepsEachCharactersViewAcrossSwitches) {
     EXPECT_FLOAT_EQ(stage().m_viewDistance, 1.65f);
     ASSERT_NE(stage().findCampModel(0), nullptr);
     // Tovin's view zoomed out with the held zoom button.
-    m_app->setActionHoldFrames(6, 1);
-    ticks(10);
-    m_app->setActionHoldFrames(6, 0);
-    tick();
-    const float tovin = stage().m_viewDistance;
+    const float tovin = zoomOut();
     ASSERT_GT(tovin, 1.7f);
     EXPECT_FLOAT_EQ(stage().m_charViews[0].distance, tovin);
     hold(5);
@@ -521,11 +525,7 @@ TEST_F(CampStageOnDemo, TheCostumeViewsReachTheGameDataOnlyWhenThePageIsLeft) {
     const float before = storedDistance(0);
     camp().open(CampMenu::kCostumePage, 0);
     settle();
-    m_app->setActionHoldFrames(6, 1);
-    ticks(10);
-    m_app->setActionHoldFrames(6, 0);
-    tick();
-    const float tovin = stage().m_viewDistance;
+    const float tovin = zoomOut();
     ASSERT_GT(tovin, 1.7f);
     hold(5);
     hold(4);
