@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 
+#include "framework/core/math_helpers.h"
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/app/kx3_app_save_areas.h"
@@ -434,12 +435,10 @@ void KX3App::getVardanUnitStatus(CharacterStatus* out, std::uint32_t pilot) cons
     out->cp = 0;
     out->sizeA = 10;
     const StatusBonus& bonus = m_statusBonus[pilot];
-    // A restored bonus can be any value: the scaled value stops at the
-    // integer's range instead of leaving it.
+    // A bonus read from a save may be any 32-bit value: the product is held
+    // to the 32-bit range.
     const auto scale = [](std::int64_t value, float factor) {
-        const double scaled = static_cast<double>(static_cast<float>(value) * factor);
-        return static_cast<std::int32_t>(std::clamp(scaled, static_cast<double>(std::numeric_limits<std::int32_t>::min()),
-                                                    static_cast<double>(std::numeric_limits<std::int32_t>::max())));
+        return FMath::toInt32Saturated(static_cast<float>(value) * factor);
     };
     out->maxHp = scale(std::int64_t{out->maxHp} + bonus.maxHp, 20.0f);
     out->str = scale(std::int64_t{out->str} + bonus.str, 20.0f);
