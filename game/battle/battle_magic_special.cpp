@@ -9,10 +9,12 @@
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_ai_work.h"
 #include "game/battle/battle_at_manager.h"
+#include "game/battle/battle_brave_order.h"
 #include "game/battle/battle_char_entries.h"
 #include "game/battle/battle_effect_apply.h"
 #include "game/battle/battle_form_state.h"
 #include "game/battle/battle_rule_helpers.h"
+#include "game/battle/link/battle_link_point.h"
 #include "game/battle/result/battle_result_manager.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
@@ -30,6 +32,9 @@ constexpr std::uint32_t kAbortFlag = 0x1;
 constexpr std::int32_t kAbortState = 7;
 constexpr std::int32_t kAbortText = 1036;
 constexpr std::uint16_t kBpGainSe = 35770;
+// The party gauge's animation when an effect spends brave points.
+constexpr float kSpendPulse = 0.25f;
+constexpr float kSpendHold = 6.0f;
 
 const char* specialName(const BattleCharWork* c) { return c != nullptr ? c->statusRow.name.c_str() : ""; }
 
@@ -304,8 +309,10 @@ bool applySpecial(Call& call, std::int32_t& result) {
     case 94:
         if (call.hit && work.oncePerActionDone == 0 && battle != nullptr) {
             work.oncePerActionDone = 1;
-            const std::uint32_t spend = static_cast<std::uint32_t>(std::max(call.p1, 0));
-            battle->bravePoints = battle->bravePoints > spend ? battle->bravePoints - spend : 0;
+            if (battle->linkPoint != nullptr) {
+                battle->linkPoint->addPoints(BattleLinkPoint::kPartyGauge, -std::max(call.p1, 0));
+                battle->linkPoint->setGaugeAnimation(kSpendPulse, kSpendHold, kSpendHold);
+            }
         }
         return true;
     case 125:
@@ -402,6 +409,12 @@ bool applySpecial(Call& call, std::int32_t& result) {
     case 242:
         if (m) {
             emptyAndRetire(call);
+        }
+        return true;
+    case 244:
+        if (m && battle != nullptr && battle->braveOrder != nullptr && !battle->braveOrder->isActive() &&
+            battle->braveOrder->start(actor, work.action.id)) {
+            battle->braveOrder->setValue(static_cast<std::uint32_t>(call.effect.param2()));
         }
         return true;
     case 245:

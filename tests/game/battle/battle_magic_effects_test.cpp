@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "game/battle/battle_ai_work.h"
+#include "game/battle/battle_brave_order.h"
 #include "game/battle/battle_char_entries.h"
+#include "game/battle/link/battle_link_point.h"
 #include "tests/game/battle/battle_condition_fixture.h"
 
 namespace {
@@ -261,12 +263,25 @@ TEST_F(MagicEffectsTest, TheftMovesWhatTheTargetHas) {
 }
 
 TEST_F(MagicEffectsTest, SpecialKindsActOnceAndEmptyAndRefuseAsTheyShould) {
-    // Brave points are spent once an action.
-    m_battle.bravePoints = 100;
-    aim(1, {fx(94, 30), fx(94, 30)});
+    // The party's brave points are spent once an action, never below 0,
+    // and the gauge is told to play its spend.
+    BattleLinkPoint gauge;
+    m_battle.linkPoint = &gauge;
+    m_app.setFlag(1027);
+    gauge.setBravePoints(BattleLinkPoint::kPartyGauge, 5);
+    aim(1, {fx(94, 2), fx(94, 2)});
     (void)applyAll(foe);
     (void)applyAll(foe);
-    EXPECT_EQ(m_battle.bravePoints, 70u);
+    EXPECT_EQ(gauge.getBravePoints(BattleLinkPoint::kPartyGauge), 3);
+    EXPECT_FLOAT_EQ(gauge.gaugeAnimation[0], 0.25f);
+    EXPECT_FLOAT_EQ(gauge.gaugeAnimation[1], 6.0f);
+    EXPECT_FLOAT_EQ(gauge.gaugeAnimation[2], 6.0f);
+    aim(1, {fx(94, 9)});
+    (void)applyAll(foe, false);
+    EXPECT_EQ(gauge.getBravePoints(BattleLinkPoint::kPartyGauge), 3) << "a miss spends nothing";
+    (void)applyAll(foe);
+    EXPECT_EQ(gauge.getBravePoints(BattleLinkPoint::kPartyGauge), 0);
+    m_battle.linkPoint = nullptr;
 
     // Kind 242 empties the three pools.
     foe->status.ep = 50;
@@ -287,6 +302,45 @@ TEST_F(MagicEffectsTest, SpecialKindsActOnceAndEmptyAndRefuseAsTheyShould) {
     (void)applyAll(held);
     EXPECT_TRUE(logged(2, "addTakeInChar():すでに取り込まれています。\n"));
     EXPECT_FALSE(hero->magicWork->takenIn.contains(held));
+}
+
+TEST_F(MagicEffectsTest, AnActionsBraveOrderStartsOnlyWhenNoneRunsAndTakesItsValue) {
+    BattleBraveOrder order(&m_battle);
+    order.init(&m_battle);
+    m_battle.braveOrder = &order;
+    BraveOrderRecord rally;
+    rally.orderId = 1200;
+    rally.duration = 3;
+    rally.effects[0] = {300, 20, 0};
+    BraveOrderRecord guard = rally;
+    guard.orderId = 1201;
+    (void)hero->aiWork->enhanceRows.pushBack(rally);
+    (void)hero->aiWork->enhanceRows.pushBack(guard);
+
+    aim(1, {fx(244, 0, 35)}, 1200);
+    (void)applyAll(foe, false);
+    EXPECT_FALSE(order.isActive()) << "a miss starts no order";
+    (void)applyAll(foe);
+    ASSERT_TRUE(order.isActive());
+    EXPECT_EQ(order.order.orderId, 1200);
+    EXPECT_EQ(order.order.effects[0].effectValue, 35u);
+    EXPECT_EQ(order.turnsLeft, 3);
+    EXPECT_EQ(order.issuer, hero);
+
+    // A running order is neither replaced nor changed.
+    aim(1, {fx(244, 0, 80)}, 1201);
+    (void)applyAll(foe);
+    EXPECT_EQ(order.order.orderId, 1200);
+    EXPECT_EQ(order.order.effects[0].effectValue, 35u);
+
+    // An action that names no order leaves none and says so.
+    order.end();
+    aim(1, {fx(244, 0, 80)}, 1300);
+    m_log.clear();
+    (void)applyAll(foe);
+    EXPECT_FALSE(order.isActive());
+    EXPECT_TRUE(logged(1, "BattleBraveOrder::start(): Not Supported BraveOrder\n"));
+    m_battle.braveOrder = nullptr;
 }
 
 TEST_F(MagicEffectsTest, ATransformationNamesTheMonsterByNumberAndVariant) {
