@@ -220,9 +220,10 @@ void transform(const Call& call) {
                 const MonsInfo copy = *old;
                 (void)notes->setAnalyzeBits(name, copy.analyzeBits, true);
                 notes->setDefeatCount(name, copy.defeatCount);
-                notes->setValue(name, copy.level);
             }
+            notes->setValue(name, static_cast<std::uint16_t>(actor->getStatus().baseLevel));
         }
+        (void)actor->formerModelName.assign(oldName.c_str());
     }
     delete script;
 }

@@ -12,6 +12,8 @@
 #include "game/battle/battle_brave_order.h"
 #include "game/battle/battle_char_entries.h"
 #include "game/battle/link/battle_link_point.h"
+#include "game/missions/mons_data_info_manager.h"
+#include "game/tables/status_table.h"
 #include "tests/game/battle/battle_condition_fixture.h"
 
 namespace {
@@ -353,6 +355,60 @@ TEST_F(MagicEffectsTest, ATransformationNamesTheMonsterByNumberAndVariant) {
         EXPECT_TRUE(logged(2, std::string("BattleMagic transform: ") + path + "\n")) << variant;
         EXPECT_TRUE(logged(1, "transform: no status row")) << "no such row: the actor stays as it is";
     }
+}
+
+// A monster's transformation into a row of the status table.
+class MagicTransformTest : public MagicEffectsTest {
+protected:
+    void writeTables() override {
+        MagicEffectsTest::writeTables();
+        writeRows("t_status", {TblTool::schemaRow("status_p", {{"chrId", N{70}}, {"name", std::string("p_x")}})});
+        writeRows("t_mons", {TblTool::schemaRow("status", {{"name", std::string("mon012")}, {"dword1", N{2000}},
+                                                           {"pairA0", N{300}}, {"word1", N{80}}, {"flags", std::string("M")}})});
+        m_status = std::make_unique<StatusTable>();
+        m_app.getTables().status = m_status.get();
+    }
+    void TearDown() override {
+        m_app.getTables().status = nullptr;
+        MagicEffectsTest::TearDown();
+    }
+    std::unique_ptr<StatusTable> m_status;
+};
+
+TEST_F(MagicTransformTest, AMonsterBecomesTheRowKeepsItsPoolsAndCarriesItsNotes) {
+    MonsDataInfoManager notes;
+    m_battle.monsInfo = &notes;
+    (void)foe->statusRow.name.assign("mon011");
+    (void)notes.setAnalyzeBits("mon011", 0x5, true);
+    notes.setDefeatCount("mon011", 3);
+    foe->status.hp = 400;
+    foe->status.ep = 50;
+    foe->status.cp = 60;
+    MagicData action;
+    action.id = 120;
+    action.category = 1;
+    foe->magicWork->resetAction();
+    foe->magicWork->setTableData(action, false);
+    std::uint8_t took = 0;
+    (void)foe->magicWork->applyEffect(foe, "Test", fx(230, 12, -1), 0, 0, &took, true, false);
+
+    EXPECT_STREQ(foe->statusRow.name.c_str(), "mon012");
+    EXPECT_STREQ(foe->formerModelName.c_str(), "mon011");
+    EXPECT_EQ(foe->status.hp, 400) << "the pools come back as they were";
+    EXPECT_EQ(foe->status.ep, 50);
+    EXPECT_EQ(foe->status.cp, 60);
+    const MonsInfo* carried = notes.getInfo("mon012");
+    ASSERT_NE(carried, nullptr);
+    EXPECT_EQ(carried->analyzeBits & 0x5, 0x5);
+    EXPECT_EQ(carried->defeatCount, 3);
+    EXPECT_EQ(carried->level, foe->getStatus().baseLevel) << "the new row's level";
+
+    // A party member's transformation writes no notes.
+    (void)hero->statusRow.name.assign("member1");
+    (void)hero->magicWork->applyEffect(hero, "Test", fx(230, 12, -1), 0, 0, &took, true, false);
+    EXPECT_STREQ(hero->statusRow.name.c_str(), "mon012");
+    EXPECT_TRUE(hero->formerModelName.empty());
+    m_battle.monsInfo = nullptr;
 }
 
 TEST_F(MagicEffectsTest, KindTwoTwentyFourAbortsOnlyABattleThatAllowsIt) {
