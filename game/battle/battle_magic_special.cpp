@@ -31,7 +31,6 @@ constexpr std::uint32_t kAtMark = 8;
 constexpr std::uint32_t kAbortFlag = 0x1;
 constexpr std::int32_t kAbortState = 7;
 constexpr std::int32_t kAbortText = 1036;
-constexpr std::uint16_t kBpGainSe = 35770;
 // The party gauge's animation when an effect spends brave points.
 constexpr float kSpendPulse = 0.25f;
 constexpr float kSpendHold = 6.0f;
@@ -320,11 +319,6 @@ bool applySpecial(Call& call, std::int32_t& result) {
         if (call.hit && work.oncePerActionDone == 0 && battle != nullptr) {
             work.oncePerActionDone = 1;
             battle->addBravePoints(target, call.p1);
-            if (!target->isEnemy()) {
-                if (KX3App* app = getApp()) {
-                    (void)app->playSe(kBpGainSe, 1.0f);
-                }
-            }
         }
         return true;
     case 190:

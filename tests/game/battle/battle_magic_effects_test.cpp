@@ -8,13 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "framework/sound/sound.h"
+#include "framework/sound/sound_mix_settings.h"
 #include "game/battle/battle_ai_work.h"
 #include "game/battle/battle_brave_order.h"
 #include "game/battle/battle_char_entries.h"
 #include "game/battle/link/battle_link_point.h"
 #include "game/missions/mons_data_info_manager.h"
+#include "game/tables/sound_tables.h"
 #include "game/tables/status_table.h"
 #include "tests/game/battle/battle_condition_fixture.h"
+#include "tests/support/sound_command_reader.h"
 
 namespace {
 
@@ -459,6 +463,52 @@ TEST_F(MagicEffectsTest, ADamagePassTriggerInflictsThroughTheConditionRules) {
     hero->magicWork->damage(foe, 100, 0.0f, 0.0f, false, false);
     EXPECT_EQ(flags(foe) & COND_ABNORMAL_MASK & ~COND_NIGHTMARE, 0u);
     EXPECT_EQ(foe->magicWork->resisted, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Brave points given by an action on the real sound layer in lock step.
+class MagicEffectsSound : public MagicEffectsTest {
+protected:
+    void SetUp() override {
+        MagicEffectsTest::SetUp();
+        soundMixSettings().reset();
+        writeRows("t_se", {TblTool::schemaRow("se", {{"id", N{35770}}, {"label", std::string("points")},
+                                                    {"fileName", std::string("se35770")}, {"volumeScale", 1.0},
+                                                    {"distance", 15.0}})});
+        m_app.getTables().se = new SeTable(0);
+        m_sound.setLockStep(true);
+        ASSERT_EQ(m_sound.init(), 0);
+        m_app.m_soundManager = &m_sound;
+        m_battle.linkPoint = &m_gauge;
+        m_app.setFlag(1027);
+    }
+    void TearDown() override {
+        m_battle.linkPoint = nullptr;
+        m_app.m_soundManager = nullptr;
+        m_sound.terminate();
+        delete m_app.getTables().se;
+        m_app.getTables().se = nullptr;
+        soundMixSettings().reset();
+        MagicEffectsTest::TearDown();
+    }
+    std::vector<int> played() { return takePlayedSoundEffects(m_sound, 1.0f / 30.0f); }
+    FSound m_sound;
+    BattleLinkPoint m_gauge;
+};
+
+TEST_F(MagicEffectsSound, BravePointsForThePartySoundOnceAndForTheEnemyNot) {
+    (void)played();
+    aim(1, {fx(125, 2)});
+    (void)applyAll(ally);
+    EXPECT_EQ(m_gauge.getBravePoints(BattleLinkPoint::kPartyGauge), 2);
+    EXPECT_EQ(played(), std::vector<int>{35770}) << "once: the points play it, the effect does not again";
+    aim(1, {fx(125, 1)});
+    (void)applyAll(foe);
+    EXPECT_EQ(m_gauge.getEnemyBravePoints(), 1);
+    EXPECT_TRUE(played().empty());
 }
 
 }  // namespace
