@@ -40,7 +40,7 @@ std::int32_t absEvadeRate(const KX3App::CharacterStatus& s) { return s.extra2; }
 
 bool sameSide(const BattleCharWork* a, const BattleCharWork* b) { return a->isEnemy() == b->isEnemy(); }
 
-const char* nameOf(const BattleCharWork* c) { return c != nullptr ? c->statusRow.name.c_str() : ""; }
+const char* nameOf(const BattleCharWork* c) { return c != nullptr ? c->statusRow.name.text() : ""; }
 
 BattleHitRecord* recordOf(Zizuz::PArray<BattleHitRecord>& records, const BattleCharWork* target) {
     for (BattleHitRecord& record : records) {

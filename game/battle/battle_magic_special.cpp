@@ -35,7 +35,7 @@ constexpr std::int32_t kAbortText = 1036;
 constexpr float kSpendPulse = 0.25f;
 constexpr float kSpendHold = 6.0f;
 
-const char* specialName(const BattleCharWork* c) { return c != nullptr ? c->statusRow.name.c_str() : ""; }
+const char* specialName(const BattleCharWork* c) { return c != nullptr ? c->statusRow.name.text() : ""; }
 
 std::uint8_t specialSCraftLevel(const BattleCharWork* actor) {
     return actor != nullptr && actor->aiWork != nullptr ? static_cast<std::uint8_t>(actor->aiWork->sCraftLevel) : 0;
