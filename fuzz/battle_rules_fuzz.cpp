@@ -594,9 +594,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     aiTurn(w, row, in.ai);
     effectPhase(w, in);
     conditionPhase(w, in.conditions);
-    // A fighter that vanished and came back rebuilt its AT icons; the old
-    // icons' sprites wait for a game frame to let go of them, and these
-    // inputs run none.
+    // The sprites of icons taken off the bar and put back (vanish and its
+    // return) wait for a game frame to let go of them; these inputs run none.
     purgeDeferredReleases(true);
     return 0;
 }

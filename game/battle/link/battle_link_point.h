@@ -32,6 +32,8 @@ public:
         gaugeAnimation[1] = second;
         gaugeAnimation[2] = hold;
     }
+    // The battle's start: the gauge comes into view.
+    void startBattle() { show(); }
 
     std::uint8_t enemyBp = 0;
     float gaugeAnimation[3] = {};
