@@ -217,8 +217,7 @@ bool Chr::isIntangible() const {
     if ((flags & kIntangible) != 0) {
         return true;
     }
-    return charWork != nullptr &&
-           (charWork->getObjectFlags() & (CharWork::kFlagInactive | CharWork::kFlagHidden)) != 0;
+    return charWork != nullptr && charWork->hasFlags(CharWork::kFlagInactive | CharWork::kFlagHidden);
 }
 
 void Chr::setPosition(float x, float y, float z) {

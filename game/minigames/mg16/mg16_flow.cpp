@@ -76,12 +76,6 @@ constexpr StageEffect kStageEffects[] = {
 };
 static_assert(sizeof kStageEffects / sizeof kStageEffects[0] == 74);
 
-void finishThread(ScriptScnThread* thread) {
-    if (thread != nullptr && thread->isRunning()) {
-        thread->finish();
-    }
-}
-
 bool threadIdle(const ScriptScnThread* thread) { return thread == nullptr || !thread->isRunning(); }
 
 void startFunction(ScriptScn* script, ScriptScnThread* thread, const char* name) {
@@ -229,7 +223,7 @@ void MG16::playInit() {
         lockOn.reset();
         Mg16::stopHandle(assistEffect, true);
         play.boss = nullptr;
-        finishThread(specialThread);
+        Mg16::finishThread(specialThread);
         if (app != nullptr) {
             app->m_lightConstants[0] = 0.0015f;
             app->m_lightConstants[1] = 100.0f;
@@ -366,10 +360,10 @@ void MG16::handleEndCode(float dt, std::int32_t code) {
     if (KX3CameraMngr* camera = Mg16::currentCamera()) {
         camera->setFlags(0x10000);
     }
-    finishThread(stageThread);
-    finishThread(subThreadA);
-    finishThread(subThreadB);
-    finishThread(specialThread);
+    Mg16::finishThread(stageThread);
+    Mg16::finishThread(subThreadA);
+    Mg16::finishThread(subThreadB);
+    Mg16::finishThread(specialThread);
     if (FieldMap* field = Mg16::currentField()) {
         field->getFieldThread(1).finish();
     }

@@ -52,12 +52,6 @@ void deleteOnce(T*& part) {
     part = nullptr;
 }
 
-void stopThread(ScriptScnThread* thread) {
-    if (thread != nullptr && thread->isRunning()) {
-        thread->finish();
-    }
-}
-
 void stepThread(ScriptScnThread* thread, float dt) {
     if (thread != nullptr) {
         thread->update(dt);
@@ -217,6 +211,8 @@ std::int32_t MG16::step(float dt) {
         (state == EVENT_END && stateFade.current > 0.0f)) {
         runState(dt);
         stepThreads(dt);
+        // The fade still runs: the event's end waits for it to reach 0.
+        stateFade.update(dt);
         return 1;
     }
     if (playing != 0) {

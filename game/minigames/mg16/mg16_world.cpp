@@ -4,6 +4,7 @@
 #include "game/app/active_voice_manager.h"
 #include "game/app/kx3_app.h"
 #include "game/field/field_map.h"
+#include "game/script/script_thread.h"
 
 namespace Mg16 {
 
@@ -71,6 +72,12 @@ void stopChatter() {
     KX3App* app = getApp();
     if (ActiveVoiceManager* voices = app != nullptr ? app->getActiveVoiceManager() : nullptr) {
         voices->stopAll();
+    }
+}
+
+void finishThread(ScriptScnThread* thread) {
+    if (thread != nullptr && thread->isRunning()) {
+        thread->finish();
     }
 }
 

@@ -7,6 +7,7 @@
 
 class FieldMap;
 class KX3CameraMngr;
+class ScriptScnThread;
 
 namespace Mg16 {
 
@@ -24,6 +25,8 @@ void stopAllSoundEffects();
 void playSound(std::uint16_t id);
 // The party chatter stops.
 void stopChatter();
+// Ends what the thread runs (nothing without a thread or when idle).
+void finishThread(ScriptScnThread* thread);
 // The sub-step's length before the game-speed factors (0 without an application).
 float rawFrameTime();
 
