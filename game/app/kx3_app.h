@@ -1793,6 +1793,11 @@ public:
     // 1 while a mini-game owns the screen: the casino tables' set-up sets
     // it and their end clears it.
     std::uint8_t minigameActive = 0;
+    // What holds the field back, one bit a holder: mini-game 13 sets 0x2
+    // when it loads.
+    std::uint32_t fieldSuspendFlags = 0;
+    // 1 while the character viewer runs; mini-game 13's release clears it.
+    std::uint16_t viewerFlag = 0;
 
     // Game-state values by kind (2-21) from the field map, the battle, the
     // system save data and the application; 0 and nothing written without a

@@ -127,6 +127,7 @@ void MiniGame13::setUp(std::int32_t argument) {
     Mg13::Work& w = *work;
     KX3App* app = getApp();
     if (app != nullptr) {
+        app->fieldSuspendFlags |= 0x2u;
         app->minigameActive = 1;
     }
     FieldMap* field = gameField();
@@ -277,6 +278,7 @@ void MiniGame13::releaseGame() {
     w.texture = nullptr;
     releaseResult();
     if (app != nullptr) {
+        app->viewerFlag = 0;
         app->minigameActive = 0;
     }
     w.loaded = false;

@@ -202,6 +202,7 @@ void ViewerMode::start() {
         highSpeed->setLock(2);
     }
     m_exitHold = 0;
+    a->viewerFlag = 1;
     m_stack.reset(kMain);
     frameworkLog(2, "CharaViewer: started on %s with character %d\n", a->getCurrentMapName(), static_cast<int>(id));
 }
@@ -217,6 +218,9 @@ bool ViewerMode::finish() {
         m_image = nullptr;
         destroyWidgets();
         m_tutorial.finish();
+        if (KX3App* a = modeApp(); a != nullptr) {
+            a->viewerFlag = 0;
+        }
         if (m_field != nullptr) {
             m_field->getCameraMngr().clearSecondFlags(kViewerCameraMark);
             m_field->getCameraMngr().clearFlags(m_takenCameraFlags);

@@ -135,9 +135,14 @@ TEST_F(Mg13OnField, TheCharactersAreBorrowedOrMadeAndGivenBack) {
         EXPECT_EQ(w.partner == m_partner, c.partner == 6) << "the one on the map is borrowed";
         EXPECT_EQ(m_field->getCharacterRecords().companionId, c.partner);
         EXPECT_EQ(player->getCharFlags() & 0x20180u, 0x20180u);
+        EXPECT_EQ(m_app.fieldSuspendFlags & 0x2u, 0x2u) << "the field is held while the game runs";
+        EXPECT_EQ(m_app.minigameActive, 1);
+        m_app.viewerFlag = 1;
 
         (void)game.release(c.leavingMap);
         m_game.reset();
+        EXPECT_EQ(m_app.viewerFlag, 0);
+        EXPECT_EQ(m_app.minigameActive, 0);
         EXPECT_EQ(m_field->getPlayerChrId(), c.player) << "given back as the work says";
         EXPECT_EQ(m_field->getCharacterRecords().companionId, 5);
         EXPECT_EQ(player->getCharFlags(), playerFlags);

@@ -275,7 +275,9 @@ TEST_F(ViewerModeTest, AMapChosenEndsTheModeAndTheFinishAsksForTheMapThenStartsA
     mode().applyRequest(8, nullptr, 1);
     frames(1);
     EXPECT_TRUE(m_field->isCharaViewerDone());
+    EXPECT_EQ(m_app.viewerFlag, 1) << "the viewer runs";
     EXPECT_FALSE(m_field->finishCharaViewer()) << "a map is pending";
+    EXPECT_EQ(m_app.viewerFlag, 1) << "the viewer goes on on the next map";
     ASSERT_NE(m_field->getCharaViewer(), nullptr) << "kept for the start on the new map";
     EXPECT_TRUE(m_app.isMapChangeRequested());
     EXPECT_EQ(mode().getChara(), nullptr);
@@ -298,6 +300,7 @@ TEST_F(ViewerModeTest, AMapChosenEndsTheModeAndTheFinishAsksForTheMapThenStartsA
     frames(1);
     EXPECT_TRUE(m_field->finishCharaViewer());
     EXPECT_EQ(m_field->getCharaViewer(), nullptr);
+    EXPECT_EQ(m_app.viewerFlag, 0) << "over for good";
 }
 
 TEST_F(ViewerModeTest, TheExitQuestionsSecondAnswerGoesBackToMainAndItsFirstLeaves) {
