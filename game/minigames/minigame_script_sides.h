@@ -78,43 +78,60 @@ public:
     // The field character id of a party slot (0xFFFF: none).
     virtual std::uint16_t getBoundCharacter(std::uint32_t slot) const = 0;
 
-    virtual void createChr(std::uint16_t id, const char* key) = 0;
-    virtual void bindPartySlot(std::uint16_t id, const char* clips) = 0;
-    // Sub-command 52: the stage operation; true while op 3 waits. The result
-    // is written only by the ops that give one.
-    virtual bool stageOperation(std::uint8_t op, std::int32_t value, const char* key, std::int32_t& result) = 0;
+    // 50 makes a character, 51 puts one into the first free party slot.
+    virtual void scriptOp50(std::uint16_t id, const char* key) = 0;
+    virtual void scriptOp51(std::uint16_t id, const char* clips) = 0;
+    // Sub-command 52: op 0 loads a stage, 1 reads its number, 2 starts a
+    // formation timeline, 3 waits while it runs, 4 preloads the enemies, 5
+    // names an enemy type's row, 6 sets the stage end code.
+    virtual std::int32_t scriptOp52(std::int32_t stage) = 0;
+    virtual std::int32_t getStageValue() const = 0;
+    virtual void startFormation(std::int32_t group) = 0;
+    virtual bool isFormationRunning() const = 0;
+    virtual std::int32_t scriptOp52b() = 0;
+    virtual void scriptOp52c(std::int32_t index, const char* key) = 0;
+    virtual void storeEndCode(std::int32_t code) = 0;
     // True while the state request waits.
     virtual bool requestState(std::uint8_t kind, float seconds) = 0;
-    virtual void applySavedCamera() = 0;
+    // 55 turns the stage camera toward the controlled character.
+    virtual void scriptOp55() = 0;
     virtual void execute(std::uint16_t character, std::uint8_t mode, const char* function) = 0;
     // x, y, z, delay, three parameters and the depth adjustment.
-    virtual void fireShot(std::uint16_t character, std::uint16_t shot, const float values[8]) = 0;
-    virtual void setAlive(std::uint16_t character, bool alive) = 0;
-    virtual void setComposition(std::int32_t id, float seconds) = 0;
-    virtual void armGate(std::int32_t id, float seconds) = 0;
-    virtual bool gateWaits(std::uint16_t parameter) const = 0;
+    // 58 fires a shot (x, y, z, delay, three parameters and the depth
+    // adjustment), 59 revives or defeats, 60 blends to a composition, 61 arms
+    // the gate, 62 tells whether the gate is still farther than parameter.
+    virtual void scriptOp58(std::uint16_t character, std::uint16_t shot, const float values[8]) = 0;
+    virtual void scriptOp59(std::uint16_t character, bool alive) = 0;
+    virtual void scriptOp60(std::int32_t id, float seconds) = 0;
+    virtual void scriptOp61(std::int32_t id, float seconds) = 0;
+    virtual bool scriptOp62(std::uint16_t parameter) const = 0;
     virtual void requestBoss(std::uint16_t value) = 0;
     virtual bool bossRequested() const = 0;
-    virtual void setChannel(std::uint16_t character, std::uint16_t index, float value, float seconds) = 0;
+    virtual void scriptOp65(std::uint16_t character, std::uint16_t index, float value, float seconds) = 0;
     virtual void setCharacterFlags(std::uint16_t character, std::uint32_t bits, bool on) = 0;
-    virtual void showBossBar(std::uint16_t character, bool instant) = 0;
-    virtual void hideBossBar(std::uint16_t character, bool instant) = 0;
-    virtual void endShotsOf(std::uint16_t character, std::int32_t shot, std::uint16_t mode) = 0;
-    virtual void saveCheckpoint() = 0;
-    virtual void shotGroup(bool open) = 0;
+    // 65 eases a script channel; 68 and 69 show and hide the boss bar; 70
+    // ends shots; 71 takes the checkpoint; 72 opens or closes a shot group.
+    virtual void scriptOp68(std::uint16_t character, bool instant) = 0;
+    virtual void scriptOp69(std::uint16_t character, bool instant) = 0;
+    virtual void scriptOp70(std::uint16_t character, std::int32_t shot, std::uint16_t mode) = 0;
+    virtual void scriptOp71() = 0;
+    virtual void scriptOp72(bool open) = 0;
     virtual void setPauseAllowed(bool on) = 0;
-    virtual void giveShield(std::uint16_t character, float size, float height, float depth) = 0;
-    virtual void removeShield(std::uint16_t character) = 0;
+    // 74 gives a shield, 75 takes it away.
+    virtual void scriptOp74(std::uint16_t character, float size, float height, float depth) = 0;
+    virtual void scriptOp75(std::uint16_t character) = 0;
     virtual void setAssistAvailable(std::uint16_t index, bool preferred) = 0;
     virtual void clearAssists() = 0;
-    virtual void setupAssists() = 0;
-    virtual void applyLighting() = 0;
+    // 78 sets up the assist slots, 79 applies the stage's lighting again.
+    virtual void scriptOp78() = 0;
+    virtual void scriptOp79() = 0;
     virtual void setSpecialBossId(std::uint16_t id) = 0;
-    virtual void changeBossHp(std::uint16_t character, std::int32_t amount, bool asPercent) = 0;
-    virtual void pushPlayerBack(float amount, float limit) = 0;
+    // 81 changes a boss's hit points, 83 pushes the player back.
+    virtual void scriptOp81(std::uint16_t character, std::int32_t amount, bool asPercent) = 0;
+    virtual void scriptOp83(float amount, float limit) = 0;
     virtual void showStage(bool show) = 0;
-    // Sub-command 85: the rank into the game script's variable 0.
-    virtual void storeStageRank() = 0;
+    // 85: the stage rank into the game script's variable 0.
+    virtual void scriptOp85() = 0;
     virtual void setControlsActive(bool on) = 0;
     virtual void setTimeOfDay(std::int32_t time) = 0;
 };

@@ -470,11 +470,31 @@ private:
         std::int32_t& result = m_script.m_intResult;
         const auto signedWord = [](std::uint32_t v) { return static_cast<std::int32_t>(v); };
         switch (sub) {
-            case 50: game.createChr(u16(op.v[0]), op.s); break;
-            case 51: game.bindPartySlot(u16(op.v[0]), op.s); break;
+            case 50: game.scriptOp50(u16(op.v[0]), op.s); break;
+            case 51: game.scriptOp51(u16(op.v[0]), op.s); break;
             case 52:
-                if (game.stageOperation(u8(op.v[0]), signedWord(op.v[1]), op.s, result)) {
-                    return waitAgain(m_thread, m_head);
+                switch (op.v[0]) {
+                    case 0: result = game.scriptOp52(signedWord(op.v[1])); break;
+                    case 1: result = game.getStageValue(); break;
+                    case 2:
+                        game.startFormation(signedWord(op.v[1]));
+                        result = 0;
+                        break;
+                    case 3:
+                        if (game.isFormationRunning()) {
+                            return waitAgain(m_thread, m_head);
+                        }
+                        break;
+                    case 4: result = game.scriptOp52b(); break;
+                    case 5:
+                        game.scriptOp52c(signedWord(op.v[1]), op.s);
+                        result = 0;
+                        break;
+                    case 6:
+                        game.storeEndCode(signedWord(op.v[1]));
+                        result = 0;
+                        break;
+                    default: break;
                 }
                 break;
             case 53:
@@ -482,21 +502,21 @@ private:
                     return waitAgain(m_thread, m_head);
                 }
                 break;
-            case 55: game.applySavedCamera(); break;
+            case 55: game.scriptOp55(); break;
             case 56: game.execute(shooterCharacter(op.v[0]), u8(op.v[1]), op.s); break;
             case 58: {
                 float values[8];
                 for (int n = 0; n < 8; ++n) {
                     std::memcpy(&values[n], &op.v[2 + n], sizeof(float));
                 }
-                game.fireShot(shooterCharacter(op.v[0]), u16(op.v[1]), values);
+                game.scriptOp58(shooterCharacter(op.v[0]), u16(op.v[1]), values);
                 break;
             }
-            case 59: game.setAlive(shooterCharacter(op.v[0]), op.v[1] != 0); break;
-            case 60: game.setComposition(signedWord(op.v[0]), seconds(op.v[1])); break;
-            case 61: game.armGate(signedWord(op.v[0]), seconds(op.v[1])); break;
+            case 59: game.scriptOp59(shooterCharacter(op.v[0]), op.v[1] != 0); break;
+            case 60: game.scriptOp60(signedWord(op.v[0]), seconds(op.v[1])); break;
+            case 61: game.scriptOp61(signedWord(op.v[0]), seconds(op.v[1])); break;
             case 62:
-                if (game.gateWaits(u16(op.v[0]))) {
+                if (game.scriptOp62(u16(op.v[0]))) {
                     return waitAgain(m_thread, m_head);
                 }
                 break;
@@ -506,29 +526,29 @@ private:
                     return waitAgain(m_thread, m_head);
                 }
                 break;
-            case 65: game.setChannel(shooterCharacter(op.v[0]), u16(op.v[1]), op.f[0], seconds(op.v[2])); break;
+            case 65: game.scriptOp65(shooterCharacter(op.v[0]), u16(op.v[1]), op.f[0], seconds(op.v[2])); break;
             case 66: game.setCharacterFlags(shooterCharacter(op.v[0]), op.v[1], true); break;
             case 67: game.setCharacterFlags(shooterCharacter(op.v[0]), op.v[1], false); break;
-            case 68: game.showBossBar(shooterCharacter(op.v[0]), op.v[1] != 0); break;
-            case 69: game.hideBossBar(shooterCharacter(op.v[0]), op.v[1] != 0); break;
-            case 70: game.endShotsOf(shooterCharacter(op.v[0]), signedWord(op.v[1]), u16(op.v[2])); break;
-            case 71: game.saveCheckpoint(); break;
-            case 72: game.shotGroup(op.v[0] != 0); break;
+            case 68: game.scriptOp68(shooterCharacter(op.v[0]), op.v[1] != 0); break;
+            case 69: game.scriptOp69(shooterCharacter(op.v[0]), op.v[1] != 0); break;
+            case 70: game.scriptOp70(shooterCharacter(op.v[0]), signedWord(op.v[1]), u16(op.v[2])); break;
+            case 71: game.scriptOp71(); break;
+            case 72: game.scriptOp72(op.v[0] != 0); break;
             case 73: game.setPauseAllowed(op.v[0] != 0); break;
-            case 74: game.giveShield(shooterCharacter(op.v[0]), op.f[0], op.f[1], op.f[2]); break;
-            case 75: game.removeShield(shooterCharacter(op.v[0])); break;
+            case 74: game.scriptOp74(shooterCharacter(op.v[0]), op.f[0], op.f[1], op.f[2]); break;
+            case 75: game.scriptOp75(shooterCharacter(op.v[0])); break;
             case 76: game.setAssistAvailable(u16(op.v[0]), op.v[1] != 0); break;
             case 77: game.clearAssists(); break;
-            case 78: game.setupAssists(); break;
-            case 79: game.applyLighting(); break;
+            case 78: game.scriptOp78(); break;
+            case 79: game.scriptOp79(); break;
             case 80: game.setSpecialBossId(u16(op.v[0])); break;
             case 81:
-                game.changeBossHp(shooterCharacter(op.v[0]), signedWord(op.v[1]),
+                game.scriptOp81(shooterCharacter(op.v[0]), signedWord(op.v[1]),
                                   static_cast<std::int8_t>(op.v[2]) > 0);
                 break;
-            case 83: game.pushPlayerBack(op.f[0], op.f[1]); break;
+            case 83: game.scriptOp83(op.f[0], op.f[1]); break;
             case 84: game.showStage(static_cast<std::int8_t>(op.v[0]) > 0); break;
-            case 85: game.storeStageRank(); break;
+            case 85: game.scriptOp85(); break;
             case 86: game.setControlsActive(op.v[0] != 0); break;
             default: break;
         }

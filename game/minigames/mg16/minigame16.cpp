@@ -97,56 +97,57 @@ std::uint16_t MiniGame16::getBoundCharacter(std::uint32_t slot) const {
     return game->play.party[slot]->fieldId();
 }
 
-void MiniGame16::createChr(std::uint16_t id, const char* key) {
+void MiniGame16::scriptOp50(std::uint16_t id, const char* key) {
     // Ids 4568 to 4573 name characters the game makes itself.
     if (game != nullptr && (id < 4568 || id > 4573)) {
         (void)game->createChr(id, key);
     }
 }
 
-void MiniGame16::bindPartySlot(std::uint16_t id, const char* clips) {
+void MiniGame16::scriptOp51(std::uint16_t id, const char* clips) {
     if (game != nullptr) {
         game->bindPartySlot(id, clips);
     }
 }
 
-bool MiniGame16::stageOperation(std::uint8_t op, std::int32_t value, const char* key, std::int32_t& result) {
-    if (game == nullptr) {
-        return false;
+std::int32_t MiniGame16::scriptOp52(std::int32_t stage) { return game != nullptr ? game->loadStage(stage) : 0; }
+
+std::int32_t MiniGame16::getStageValue() const { return game != nullptr ? game->course.stage : 0; }
+
+void MiniGame16::startFormation(std::int32_t group) {
+    if (game != nullptr) {
+        game->startFormation(group);
     }
-    switch (op) {
-        case 0: result = game->loadStage(value); break;
-        case 1: result = game->course.stage; break;
-        case 2:
-            game->startFormation(value);
-            result = 0;
-            break;
-        case 3: return game->course.timelineOn;
-        case 4:
-            game->preloadEnemies();
-            result = 0;
-            break;
-        case 5:
-            if (value >= 0 && value < 6) {
-                const MG16Chara* row = game->dataTable != nullptr ? game->dataTable->findChara(-1, key) : nullptr;
-                game->enemyTypes[value] = {row, value};
-            }
-            result = 0;
-            break;
-        case 6:
-            game->course.endCode = value;
-            result = 0;
-            break;
-        default: break;
+}
+
+bool MiniGame16::isFormationRunning() const { return game != nullptr && game->course.timelineOn; }
+
+std::int32_t MiniGame16::scriptOp52b() {
+    if (game != nullptr) {
+        game->preloadEnemies();
     }
-    return false;
+    return 0;
+}
+
+void MiniGame16::scriptOp52c(std::int32_t index, const char* key) {
+    // Types 0 to 5; a key without a row stores no row.
+    if (game != nullptr && index >= 0 && index < 6) {
+        const MG16Chara* row = game->dataTable != nullptr ? game->dataTable->findChara(-1, key) : nullptr;
+        game->enemyTypes[index] = {row, index};
+    }
+}
+
+void MiniGame16::storeEndCode(std::int32_t code) {
+    if (game != nullptr) {
+        game->course.endCode = code;
+    }
 }
 
 bool MiniGame16::requestState(std::uint8_t kind, float seconds) {
     return game != nullptr && game->requestState(kind, seconds);
 }
 
-void MiniGame16::applySavedCamera() {
+void MiniGame16::scriptOp55() {
     if (game != nullptr && game->play.party[0] != nullptr) {
         game->applySavedCamera(game->play.party[0]);
     }
@@ -165,32 +166,32 @@ void MiniGame16::execute(std::uint16_t character, std::uint8_t mode, const char*
     }
 }
 
-void MiniGame16::fireShot(std::uint16_t character, std::uint16_t shot, const float v[8]) {
+void MiniGame16::scriptOp58(std::uint16_t character, std::uint16_t shot, const float v[8]) {
     Mg16::Chr* chr = game != nullptr ? game->findChrByFieldId(character) : nullptr;
     if (chr != nullptr) {
         game->fireShot(*chr, shot, Zizuz::Math::Vector3(v[0], v[1], v[2]), v[3], v[4], v[5], v[6], v[7]);
     }
 }
 
-void MiniGame16::setAlive(std::uint16_t character, bool alive) {
+void MiniGame16::scriptOp59(std::uint16_t character, bool alive) {
     if (Mg16::Chr* chr = game != nullptr ? game->findChrByFieldId(character) : nullptr) {
         game->setAlive(*chr, alive);
     }
 }
 
-void MiniGame16::setComposition(std::int32_t id, float seconds) {
+void MiniGame16::scriptOp60(std::int32_t id, float seconds) {
     if (game != nullptr && id < 13) {
         game->setComposition(id, seconds);
     }
 }
 
-void MiniGame16::armGate(std::int32_t id, float seconds) {
+void MiniGame16::scriptOp61(std::int32_t id, float seconds) {
     if (game != nullptr) {
         (void)game->armGate(id, seconds);
     }
 }
 
-bool MiniGame16::gateWaits(std::uint16_t parameter) const { return game != nullptr && game->gateWaits(parameter); }
+bool MiniGame16::scriptOp62(std::uint16_t parameter) const { return game != nullptr && game->gateWaits(parameter); }
 
 void MiniGame16::requestBoss(std::uint16_t value) {
     if (game != nullptr) {
@@ -201,7 +202,7 @@ void MiniGame16::requestBoss(std::uint16_t value) {
 
 bool MiniGame16::bossRequested() const { return game != nullptr && game->play.bossRequest != 0; }
 
-void MiniGame16::setChannel(std::uint16_t character, std::uint16_t index, float value, float seconds) {
+void MiniGame16::scriptOp65(std::uint16_t character, std::uint16_t index, float value, float seconds) {
     if (Mg16::Chr* chr = game != nullptr ? game->findChrByFieldId(character) : nullptr) {
         chr->setChannel(index, value, seconds);
     }
@@ -213,19 +214,19 @@ void MiniGame16::setCharacterFlags(std::uint16_t character, std::uint32_t flagBi
     }
 }
 
-void MiniGame16::showBossBar(std::uint16_t character, bool instant) {
+void MiniGame16::scriptOp68(std::uint16_t character, bool instant) {
     if (Mg16::Chr* chr = game != nullptr ? game->findChrByFieldId(character) : nullptr) {
         game->showBossBar(*chr, instant);
     }
 }
 
-void MiniGame16::hideBossBar(std::uint16_t character, bool instant) {
+void MiniGame16::scriptOp69(std::uint16_t character, bool instant) {
     if (game != nullptr) {
         game->hideBossBar(game->findChrByFieldId(character), instant);
     }
 }
 
-void MiniGame16::endShotsOf(std::uint16_t character, std::int32_t shot, std::uint16_t mode) {
+void MiniGame16::scriptOp70(std::uint16_t character, std::int32_t shot, std::uint16_t mode) {
     if (game == nullptr) {
         return;
     }
@@ -238,13 +239,13 @@ void MiniGame16::endShotsOf(std::uint16_t character, std::int32_t shot, std::uin
     }
 }
 
-void MiniGame16::saveCheckpoint() {
+void MiniGame16::scriptOp71() {
     if (game != nullptr) {
         game->saveCheckpoint();
     }
 }
 
-void MiniGame16::shotGroup(bool open) {
+void MiniGame16::scriptOp72(bool open) {
     if (game != nullptr) {
         game->shotGroup(open);
     }
@@ -256,13 +257,13 @@ void MiniGame16::setPauseAllowed(bool on) {
     }
 }
 
-void MiniGame16::giveShield(std::uint16_t character, float size, float height, float depth) {
+void MiniGame16::scriptOp74(std::uint16_t character, float size, float height, float depth) {
     if (Mg16::Chr* chr = game != nullptr ? game->findChrByFieldId(character) : nullptr) {
         game->giveShield(*chr, size, height, depth);
     }
 }
 
-void MiniGame16::removeShield(std::uint16_t character) {
+void MiniGame16::scriptOp75(std::uint16_t character) {
     if (Mg16::Chr* chr = game != nullptr ? game->findChrByFieldId(character) : nullptr) {
         chr->removeShield(true);
         chr->flags &= ~Mg16::Chr::kShielded;
@@ -285,13 +286,13 @@ void MiniGame16::clearAssists() {
     }
 }
 
-void MiniGame16::setupAssists() {
+void MiniGame16::scriptOp78() {
     if (game != nullptr) {
         game->setupAssists();
     }
 }
 
-void MiniGame16::applyLighting() {
+void MiniGame16::scriptOp79() {
     if (game != nullptr) {
         game->applyLighting();
     }
@@ -303,14 +304,14 @@ void MiniGame16::setSpecialBossId(std::uint16_t id) {
     }
 }
 
-void MiniGame16::changeBossHp(std::uint16_t character, std::int32_t amount, bool asPercent) {
+void MiniGame16::scriptOp81(std::uint16_t character, std::int32_t amount, bool asPercent) {
     Mg16::Chr* chr = game != nullptr ? game->findChrByFieldId(character) : nullptr;
     if (chr != nullptr && chr->charaKind() == MG16Chara::kBoss) {
         (void)game->changeHp(*chr, amount, asPercent, false, true);
     }
 }
 
-void MiniGame16::pushPlayerBack(float amount, float limit) {
+void MiniGame16::scriptOp83(float amount, float limit) {
     if (game != nullptr) {
         game->pushPlayerBack(amount, false, 0.0f, limit);
     }
@@ -322,7 +323,7 @@ void MiniGame16::showStage(bool show) {
     }
 }
 
-void MiniGame16::storeStageRank() {
+void MiniGame16::scriptOp85() {
     if (game != nullptr && game->script != nullptr) {
         game->script->setVar(0, game->stageRank());
     }
