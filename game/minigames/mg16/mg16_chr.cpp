@@ -258,7 +258,7 @@ void Chr::removeShield(bool finish) {
         return;
     }
     if (finish) {
-        finishHandle(shieldEffect);
+        endEffectHandle(shieldEffect);
     } else {
         stopHandle(shieldEffect, true);
     }

@@ -31,7 +31,7 @@ void stopHandle(EffectHandle& handle, bool immediate) {
     clearHandle(handle);
 }
 
-void finishHandle(EffectHandle& handle) {
+void endEffectHandle(EffectHandle& handle) {
     if (isPlaying(handle)) {
         handle.work->finish();
     }

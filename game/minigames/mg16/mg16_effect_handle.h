@@ -19,7 +19,7 @@ bool isPlaying(const EffectHandle& handle);
 // it end), then clears the handle.
 void stopHandle(EffectHandle& handle, bool immediate);
 // Lets the effect play out when valid and playing, then clears the handle.
-void finishHandle(EffectHandle& handle);
+void endEffectHandle(EffectHandle& handle);
 inline void clearHandle(EffectHandle& handle) { handle = EffectHandle(); }
 
 }  // namespace Mg16

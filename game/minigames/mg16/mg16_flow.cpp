@@ -224,6 +224,7 @@ void MG16::playInit() {
         Mg16::stopHandle(assistEffect, true);
         play.boss = nullptr;
         Mg16::finishThread(specialThread);
+        setChrLightRotation();
         if (app != nullptr) {
             app->m_lightConstants[0] = 0.0015f;
             app->m_lightConstants[1] = 100.0f;
@@ -381,6 +382,7 @@ void MG16::stopPlay() {
     }
     playing = 0;
     play.controlsActive = 0;
+    specialSticks[0] = specialSticks[1] = 0.0f;
     if (Chr* p = play.player()) {
         const Vector3 d = p->prevPosition - p->position;
         constexpr float kPi = 3.14159265f;
@@ -487,7 +489,7 @@ void MG16::saveCheckpoint() {
     savedScoreTotal = play.scoreTotal;
     savedComposition = play.compositionId;
     savedDamage = play.damageTaken;
-    savedBomb = uiMgr != nullptr ? uiMgr->bombValue : 0.0f;
+    savedBomb = uiMgr != nullptr ? uiMgr->bombGauge.value : 0.0f;
     checkpointSaved = 1;
 }
 
@@ -515,9 +517,7 @@ void MG16::restoreCheckpoint() {
         play.assistSlot[i] = assistIds[i];
         const MG16Assist* row = dataTable != nullptr ? dataTable->findAssist(assistIds[i]) : nullptr;
         if (row != nullptr && uiMgr != nullptr) {
-            Mg16::AssistSlot& slot = uiMgr->assistSlots[i];
-            slot.row = row;
-            slot.maxCharge = slot.maxRunning = row->gaugeAmount;
+            uiMgr->assistSlots[i].setAssist(row);
         }
     }
     if (Chr* p = play.player()) {
@@ -554,7 +554,7 @@ void MG16::restoreCheckpoint() {
                 bar.warnPercent = 20;
             }
         }
-        uiMgr->bombValue = savedBomb;
+        uiMgr->bombGauge.set(savedBomb, 0.0f);
         uiMgr->bossBar.shown = false;
     }
 }
@@ -786,14 +786,14 @@ void MG16::updatePause(float dt) {
             if (b != -2) {
                 if (help.focus >= 0) {
                     if (help.focus == 99) {
-                        front->picturesShown = false;
+                        front->hidePictures();
                         b = b == 99 ? -2 : b;
                     } else {
-                        front->picturesShown = true;
+                        front->showPictures();
                         front->helpPage = help.focus;
                     }
                 } else {
-                    front->picturesShown = true;
+                    front->showPictures();
                     front->helpPage = -1;
                 }
                 help.decided = -1;

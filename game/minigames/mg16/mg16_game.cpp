@@ -268,17 +268,29 @@ std::int32_t MG16::step(float dt) {
         delay = delay > dt ? delay - dt : 0.0f;
     }
     blendComposition(dt);
+    if (isActive()) {
+        updateCourse(dt, play, true);
+    }
     shotSoundPlayed = 0;
     if (isActive()) {
+        updateAppearance(dt);
         if (play.controlsActive != 0) {
-            // The special-sequence sticks are read with the player's controls.
+            readSpecialSticks();
         }
         for (std::uint32_t slot = 0; slot < Mg16::kAssistSlots; ++slot) {
-            // The assist slots' timers run with the HUD; a slot that ends
-            // its assist answers 6, one that starts it 2.
-            const std::int32_t result = 0;
+            const std::int32_t result = updateAssistSlot(uiMgr, slot, dt, play);
             if (result != 0) {
                 play.lastAssistResult = result;
+            }
+            if (result == 2) {
+                Mg16::stopHandle(assistEffect, true);
+                const MG16Assist* row = dataTable != nullptr ? dataTable->findAssist(play.assistEffectRow) : nullptr;
+                if (row != nullptr && play.player() != nullptr) {
+                    const Zizuz::Math::Vector3 at = play.player()->aimPoint();
+                    assistEffect = Mg16::makeHandle(Mg16::playEffect(row->column7, &at, nullptr, 1.0f, nullptr, 0, -1));
+                }
+            } else if (result == 6) {
+                Mg16::endEffectHandle(assistEffect);
             }
         }
     }
@@ -296,6 +308,7 @@ std::int32_t MG16::step(float dt) {
                 c->act(dt, isActive(), play);
             }
         }
+        updateCombat(dt);
         for (Chr* c : chars) {
             if (c == nullptr || c->isPartyKind()) {
                 continue;
@@ -306,8 +319,11 @@ std::int32_t MG16::step(float dt) {
                 c->setHighlight(0);
             }
         }
-        if (isActive() && stageCamera != nullptr) {
-            placeStageCamera();
+        if (isActive()) {
+            processDeaths();
+            if (stageCamera != nullptr) {
+                placeStageCamera();
+            }
         }
     }
     stateFade.update(dt);
@@ -434,7 +450,7 @@ void MG16::endShot(Mg16::Shot& shot, std::int32_t mode, bool member, bool withGr
     } else {
         shot.fade.set(0.0f, 0.0f, 0);
         if (mode == 0) {
-            Mg16::finishHandle(shot.bodyEffect);
+            Mg16::endEffectHandle(shot.bodyEffect);
         } else {
             Mg16::stopHandle(shot.bodyEffect, true);
         }
@@ -465,6 +481,6 @@ void MG16::resetCharge() {
         app->changeSeParam(30522, 0, 0.5f);
         app->changeSeParam(4323, 0, 0.25f);
     }
-    Mg16::finishHandle(chargeEffect);
-    Mg16::finishHandle(chargeFullEffect);
+    Mg16::endEffectHandle(chargeEffect);
+    Mg16::endEffectHandle(chargeFullEffect);
 }

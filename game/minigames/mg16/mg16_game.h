@@ -136,6 +136,21 @@ public:
     void blendComposition(float dt);
     void placeStageCamera();
 
+    // ---- What the step calls each frame (mg16_stage_step.cpp) ----
+    void updateCourse(float dt, Mg16::PlayState& play, bool active);
+    void updateAppearance(float dt);
+    void readSpecialSticks();
+    // 0, or what the slot's assist did: 2 it started, 6 it ended.
+    std::int32_t updateAssistSlot(Mg16::UIMgr* hud, std::uint32_t slot, float dt, Mg16::PlayState& play);
+    void updateCombat(float dt);
+    void processDeaths();
+    // Damage numbers by their sort key, ascending.
+    static bool comparePopups(const Mg16::Popup* a, const Mg16::Popup* b);
+    void sortPopups();
+    // The field's character light for the stage, and the application's
+    // light direction from the main light.
+    void setChrLightRotation();
+
     // ---- Parts, in the order they are owned ----
     MiniGame16* owner = nullptr;
     ScriptScn* script = nullptr;
@@ -196,6 +211,10 @@ public:
     std::uint32_t burstCount = 0;
     Zizuz::PArray<Mg16::Shot*> shotGroups;
     Mg16::Popup* popups = nullptr;
+    // The damage numbers in drawing order, sorted once a frame.
+    Mg16::Popup* popupOrder[kPopupCount] = {};
+    // The two stick values of the special sequence.
+    float specialSticks[2] = {};
     TextureEntry* textures[4] = {};
     Mg16::PlayState play;
     // The enemy type rows of the stage's formations.

@@ -9,7 +9,7 @@ namespace Mg16 {
 using Zizuz::Math::Vector3;
 using Zizuz::Math::Vector4;
 
-void BarGuage::disappear(float time) {
+void UIItem_barGuage::disappear(float time) {
     colour.set(Vector4(1.0f, 1.0f, 1.0f, 1.0f), 0.0f, 0);
     colour.set(Vector4(0.0f, 0.0f, 0.0f, 0.0f), time, 1);
     scale.set(Vector3(1.0f, 1.0f, 1.0f), 0.0f, 0);
@@ -20,13 +20,20 @@ void BarGuage::disappear(float time) {
     }
 }
 
-void BarGuage::appear(float time, float markTime, float step) {
+void UIItem_barGuage::appear(float time, float markTime, float step) {
     (void)markTime;
     (void)step;
     shown = true;
     appearTime = time;
     colour.set(Vector4(1.0f, 1.0f, 1.0f, 1.0f), time, 0);
     scale.set(Vector3(1.0f, 1.0f, 1.0f), time, 0);
+}
+
+void UIItem_assistGuage::setAssist(const MG16Assist* assist) {
+    row = assist;
+    if (row != nullptr) {
+        maxCharge = maxRunning = row->gaugeAmount;
+    }
 }
 
 HpBar* UIMgr::findEnemyBar(const Chr& chr) {
@@ -90,7 +97,7 @@ void UIMgr::resetForPlay() {
     for (HpBar& bar : enemyBars) {
         bar.owner = nullptr;
     }
-    bombValue = 0.0f;
+    bombGauge.set(0.0f, 0.0f);
 }
 
 void PauseMenu::begin(bool withFades) {
@@ -127,7 +134,7 @@ void UIMgrFront::openMenu(std::int32_t kind, std::uint16_t hintFlag) {
 
 void UIMgrFront::closeMenu() {
     if (menuKind == kHint) {
-        picturesShown = false;
+        hidePictures();
         pageAlpha = 0.0f;
         helpWindow.open = false;
     } else if (menuKind != kFreeze) {
@@ -162,7 +169,7 @@ void UIMgrFront::openHelp(std::int32_t page) {
     helpWindow.decided = -1;
     helpWindow.focus = -1;
     helpPage = page;
-    picturesShown = true;
+    showPictures();
     pageAlpha = 1.0f;
 }
 

@@ -31,7 +31,7 @@ struct HpBar {
 };
 
 // The boss's bar (a Guage of its own kind) with its seven marks.
-struct BarGuage {
+struct UIItem_barGuage {
     // Fades out and narrows over the time (0: at once).
     void disappear(float time);
     // Grows in over the time.
@@ -45,8 +45,21 @@ struct BarGuage {
     float appearTime = 0.0f;
 };
 
+// The bomb gauge: its value, set at once or eased.
+struct UIItem_bombGuage {
+    void set(float to, float time) {
+        ease.set(to, time, 0);
+        value = ease.current;
+    }
+    float value = 0.0f;
+    LerpedValue<float> ease;
+};
+
 // One assist slot widget: the assist it shows and its two gauges.
-struct AssistSlot {
+struct UIItem_assistGuage {
+    // Shows the assist's row; both gauges are full at its gauge amount.
+    void setAssist(const MG16Assist* assist);
+
     const MG16Assist* row = nullptr;
     float charge = 0.0f;
     float maxCharge = 0.0f;
@@ -61,8 +74,6 @@ public:
     // bar, else the first free enemy bar; the value follows its hit points.
     void setHpBar(const Chr& chr, const PlayState& play, bool updateBar);
     void removeHpBar(const Chr& chr);
-    // The bomb gauge's value, at once.
-    void setBombValue(float value) { bombValue = value; }
     // The HUD's reset of a play start: no request, assist timers 0, no
     // enemy bar owners, the bomb gauge 0.
     void resetForPlay();
@@ -72,10 +83,10 @@ public:
     float assistTimers[2] = {};
     HpBar partyBars[4];
     HpBar enemyBars[kEnemyBars];
-    BarGuage bossBar;
+    UIItem_barGuage bossBar;
     LerpedValue<Zizuz::Math::Vector4> bossLabel;
-    float bombValue = 0.0f;
-    AssistSlot assistSlots[6];
+    UIItem_bombGuage bombGauge;
+    UIItem_assistGuage assistSlots[6];
     float rootAlpha = 1.0f;
     bool resourcesBuilt = false;
 };
@@ -117,6 +128,9 @@ public:
     void buildMenu(bool withRetry, bool withReturnAndHelp);
     void showQuestion(std::int32_t textId);
     void showYesNo();
+    // The help window's two picture items.
+    void showPictures() { picturesShown = true; }
+    void hidePictures() { picturesShown = false; }
     // 0 while unanswered, 1 yes, anything else no.
     std::int32_t yesNoAnswer() const { return yesNo; }
     void openHelp(std::int32_t page);

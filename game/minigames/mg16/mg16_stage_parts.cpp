@@ -7,6 +7,7 @@ using Zizuz::Math::Vector4;
 
 void Shot::reset() {
     active = delay = spent = false;
+    age = 0.0f;
     fade.set(0.0f, 0.0f, 0);
     owner = nullptr;
     row = nullptr;

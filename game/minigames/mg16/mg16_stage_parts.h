@@ -25,6 +25,8 @@ struct Shot {
     bool active = false;
     bool delay = false;
     bool spent = false;
+    // Seconds since it was fired.
+    float age = 0.0f;
     // 1 falling to 0 while the shot fades out.
     LerpedValue<float> fade;
     Chr* owner = nullptr;

@@ -52,6 +52,9 @@ std::uint16_t MiniGame16::mapCharId(std::uint16_t id, ScriptThread*) {
 }
 
 void MiniGame16::draw() {
+    if (game != nullptr && game->isActive()) {
+        game->sortPopups();
+    }
     if (resultScreen != nullptr) {
         resultScreen->render();
     }

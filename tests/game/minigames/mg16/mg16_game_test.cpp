@@ -184,4 +184,44 @@ TEST_F(Mg16Game, EndingAShotFadesItOrFreesItWithItsGroupOneLevelDeep) {
     EXPECT_EQ(m_app.getLastSeParam().id, 4323);
 }
 
+// What the step runs each frame of play: a fading shot leaves the pool when
+// its fade is over, a shot of a limited life when it has lived it, a
+// defeated enemy leaves the stage with its score, and a formation
+// timeline ends a second after its last line.
+TEST_F(Mg16Game, ThePlayStepEndsShotsDefeatsAndTimelines) {
+    party();
+    Mg16::Chr& enemy = character("enemy_a", 4400);
+    enemy.setOnStage(true);
+    enemy.hp = 0;
+    game().setState(MG16::PLAY, 0.0f);
+    game().step(kGameFrame);
+    MG16Shot shortLived;
+    shortLived.lifetime = 0.5f;
+    Mg16::Shot* s = game().shots;
+    s[0].active = true;
+    s[0].row = &shortLived;
+    s[1].active = true;
+    game().endShot(s[1], 2, false, true);
+    game().course.stage = 1;
+    game().startFormation(0);
+    for (int n = 0; n < 9; ++n) {
+        game().step(kGameFrame);
+    }
+    EXPECT_TRUE(s[0].active) << "0.3 s of its 0.5";
+    EXPECT_TRUE(s[1].isFree()) << "faded out after 0.2 s";
+    EXPECT_EQ(enemy.onStage, 0);
+    EXPECT_EQ(game().play.score, 100) << "10 points, ten times";
+    EXPECT_EQ(game().play.scoreTotal, 100);
+    for (int n = 0; n < 9; ++n) {
+        game().step(kGameFrame);
+    }
+    EXPECT_TRUE(s[0].isFree());
+    EXPECT_TRUE(game().course.timelineOn) << "0.6 s";
+    for (int n = 0; n < 13; ++n) {
+        game().step(kGameFrame);
+    }
+    EXPECT_FALSE(game().course.timelineOn) << "no lines: it ends after a second";
+    EXPECT_EQ(game().play.score, 100) << "a defeat counts once";
+}
+
 }  // namespace
