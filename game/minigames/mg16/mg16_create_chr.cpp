@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "framework/core/text_helpers.h"
+#include "game/battle/battle_afterimage.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/minigames/mg16/mg16_chr.h"
@@ -98,10 +99,14 @@ Chr* MG16::createChr(std::uint16_t id, const char* key) {
         if (chr == nullptr) {
             return nullptr;
         }
-        if (auto* player = dynamic_cast<Mg16::ChrPlayer*>(chr)) {
+        if (dynamic_cast<Mg16::ChrPlayer*>(chr) != nullptr && field->m_afterimageMgr != nullptr) {
             // The afterimage copies of the field character wear the
             // player's clip set.
-            std::strncpy(player->clipSet, playerClipSet(row->key.text()), sizeof player->clipSet - 1);
+            afterimageCreate(field->m_afterimageMgr, c, 2);
+            const char* clips = playerClipSet(row->key.text());
+            if (clips[0] != '\0') {
+                afterimageAddAnimeClip(field->m_afterimageMgr, c, clips, "");
+            }
         }
         chr->charWork = c;
         chr->ownsCharWork = created ? 1 : 0;

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "game/battle/battle_afterimage.h"
 #include "game/minigames/mg16/mg16_chr.h"
 #include "game/minigames/mg16/mg16_data_table.h"
 #include "game/minigames/mg16/mg16_game.h"
@@ -31,7 +32,8 @@ protected:
             return TblTool::schemaRow("MG16Shot", {{"owner", S{owner}}, {"shotFlags", flags}, {"damage", N{10}}});
         };
         std::vector<TblTool::Row> rows = {
-            chara("quill", 1, 1, 800), chara("enemy_a", 4400, 2, 100), chara("boss_10", 4560, 1, 1000),
+            chara("quill", 1, 1, 800), chara("quill2", 20, 1, 800), chara("enemy_a", 4400, 2, 100),
+            chara("boss_10", 4560, 1, 1000),
             chara("boss_11", 4561, 3, 1000), chara("plain", 4570, 5, 10),
             TblTool::schemaRow("MG16Atari", {{"key", S{"enemy_a"}}, {"radius", 1.5}}),
             TblTool::schemaRow("MG16Atari", {{"key", S{"enemy_a"}}, {"nodeName", S{"NO_SUCH_NODE"}},
@@ -98,6 +100,18 @@ TEST_F(Mg16OnField, CharactersAreMadeFromTheirRowsOrAdopted) {
     run("  minigame_cmd 50 4560 \"boss_10\"");
     EXPECT_NE(dynamic_cast<Mg16::ChrBoss_Mordrake*>(chr(4560)), nullptr);
     EXPECT_TRUE(chr(4560)->isScripted());
+    // A player row gets an afterimage set when the field keeps them; the
+    // four party keys give their copies the clip set.
+    AfterimageMgr afterimages;
+    m_field->m_afterimageMgr = &afterimages;
+    run("  minigame_cmd 50 1 \"quill\"\n  minigame_cmd 50 20 \"quill2\"");
+    m_field->m_afterimageMgr = nullptr;
+    ASSERT_EQ(afterimages.sets.count(), 2u);
+    EXPECT_EQ(afterimages.sets[0].owner, chr(1)->charWork);
+    EXPECT_EQ(afterimages.sets[0].count, 2);
+    EXPECT_STREQ(afterimages.sets[0].clipSet, "C_CHR011_MG16");
+    EXPECT_STREQ(afterimages.sets[1].clipSet, "") << "another player key: no clip set";
+    game().releaseChars(false);
     // An adopted field character stays on the map at the release.
     CharWork* present = m_field->createChara("CH_KIT", "kit", 4561, Vector3(2, 0, 2), Vector3(0, 0, 0),
                                              Vector3(1, 1, 1), 0.4f, 1.6f, 0, 1, 3, 8, true, 0, false);
