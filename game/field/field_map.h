@@ -273,6 +273,8 @@ public:
     KX3Script& getScript(ScriptSlot slot) { return m_scripts[slot < kScriptSlotCount ? slot : kMapScript]; }
     ScriptScnThread& getFieldThread(std::uint32_t n) { return m_fieldThreads[n < kFieldThreadCount ? n : 0]; }
     ScriptScnThread& getTransitionThread() { return m_transitionThread; }
+    // The battle's window (0) and command (1) threads: a battle's frame steps them.
+    ScriptScnThread& getBattleThread(std::uint32_t n) { return m_standaloneThreads[n < 2 ? n : 0]; }
     const EventTable* getEventTable() const { return m_eventTable; }
     const FaceTable* getFaceTable() const { return m_faceTable; }
     const MarkerTable* getMarkerTable() const { return m_markerTable; }
@@ -1529,6 +1531,8 @@ public:
     bool changeLeader(std::int32_t kind, std::uint16_t chrId);
     // Seconds before the player may switch leaders again.
     float m_leaderSwitchDelay = 0.0f;
+    // 0 keeps the controlled character from switching (a mini-game's mech).
+    std::uint8_t m_charSwitchAllowed = 1;
     // The player's leader switch (pad action 4 the next member, game action
     // 1 the previous): true when it switched.
     bool switchLeaderFromInput(float dt, bool overlay);
