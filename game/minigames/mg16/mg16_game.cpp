@@ -209,7 +209,9 @@ std::int32_t MG16::step(float dt) {
     }
     if (state == RESULT || (state == EVENT && stateFade.current == 0.0f) ||
         (state == EVENT_END && stateFade.current > 0.0f)) {
+        noteStep("runState");
         runState(dt);
+        noteStep("stepThreads");
         stepThreads(dt);
         // The fade still runs: the event's end waits for it to reach 0.
         stateFade.update(dt);
@@ -235,10 +237,12 @@ std::int32_t MG16::step(float dt) {
                     specialEffect.work->update(rdt);
                 }
             }
+            noteStep("updatePause");
             updatePause(rdt);
             return 1;
         }
         if (pauseOpen != 0) {
+            noteStep("updatePause");
             updatePause(rdt);
             inputDelay[0] = inputDelay[1] = 0.2f;
             return 1;
@@ -267,16 +271,21 @@ std::int32_t MG16::step(float dt) {
     for (float& delay : inputDelay) {
         delay = delay > dt ? delay - dt : 0.0f;
     }
+    noteStep("blendComposition");
     blendComposition(dt);
     if (isActive()) {
+        noteStep("updateCourse");
         updateCourse(dt, play, true);
     }
     shotSoundPlayed = 0;
     if (isActive()) {
+        noteStep("updateAppearance");
         updateAppearance(dt);
         if (play.controlsActive != 0) {
+            noteStep("readSpecialSticks");
             readSpecialSticks();
         }
+        noteStep("updateAssistSlot");
         for (std::uint32_t slot = 0; slot < Mg16::kAssistSlots; ++slot) {
             const std::int32_t result = updateAssistSlot(uiMgr, slot, dt, play);
             if (result != 0) {
@@ -294,21 +303,31 @@ std::int32_t MG16::step(float dt) {
             }
         }
     }
+    noteStep("runState");
     runState(dt);
+    noteStep("stepThreads");
     stepThreads(dt);
+    noteStep("update");
     for (std::uint32_t n = 0; n < chars.count(); ++n) {
         if (Chr* c = chars[n]) {
             c->update(dt, isActive(), play, chars);
         }
     }
+    if (play.controlsActive != 0) {
+        // The player's controls come with the player code.
+        noteStep("updatePlayerControl");
+    }
     if (frozen == 0) {
+        noteStep("act");
         for (std::uint32_t n = 0; n < chars.count(); ++n) {
             if (Chr* c = chars[n]) {
                 c->timeSinceShot += dt;
                 c->act(dt, isActive(), play);
             }
         }
+        noteStep("updateCombat");
         updateCombat(dt);
+        noteStep("setHighlight");
         for (Chr* c : chars) {
             if (c == nullptr || c->isPartyKind()) {
                 continue;
@@ -320,12 +339,15 @@ std::int32_t MG16::step(float dt) {
             }
         }
         if (isActive()) {
+            noteStep("processDeaths");
             processDeaths();
             if (stageCamera != nullptr) {
+                noteStep("placeStageCamera");
                 placeStageCamera();
             }
         }
     }
+    noteStep("stateFade");
     stateFade.update(dt);
     stateTime += dt;
     return 1;

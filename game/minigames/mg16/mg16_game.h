@@ -67,6 +67,13 @@ public:
     // controlled character saved, the field's HUD hidden.
     void init(std::int32_t argument);
     std::int32_t step(float dt);
+    // Each named part of the step calls the recorder when one is set, so
+    // that the order of the step can be watched.
+    using StepRecorder = void (*)(void* user, const char* step);
+    void setStepRecorder(StepRecorder recorder, void* user) {
+        stepRecorder = recorder;
+        stepRecorderUser = user;
+    }
     bool isActive() const;
     bool isBusy() const { return pauseOpen != 0 || frozen != 0; }
     std::uint16_t mapCharId(std::uint16_t id) const;
@@ -230,8 +237,15 @@ public:
     // the stage or difficulty has no entry).
     std::int32_t resultBest = 0;
     std::int32_t resultEntry = -1;
+    StepRecorder stepRecorder = nullptr;
+    void* stepRecorderUser = nullptr;
 
 private:
+    void noteStep(const char* name) const {
+        if (stepRecorder != nullptr) {
+            stepRecorder(stepRecorderUser, name);
+        }
+    }
     void runTitle();
     void runPlay(float dt);
     void runEvent(float dt);

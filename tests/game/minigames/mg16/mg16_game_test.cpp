@@ -4,6 +4,10 @@
 // script's character ids, the end hook, the release and ending shots.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "game/draw/texture_entry.h"
 #include "tests/game/minigames/mg16/mg16_fixture.h"
 
 namespace {
@@ -182,6 +186,50 @@ TEST_F(Mg16Game, EndingAShotFadesItOrFreesItWithItsGroupOneLevelDeep) {
     game().resetCharge();
     EXPECT_EQ(game().chargeFull, 0);
     EXPECT_EQ(m_app.getLastSeParam().id, 4323);
+}
+
+TEST_F(Mg16Game, TheStepRunsItsPartsInTheirOrder) {
+    std::vector<std::string> steps;
+    game().setStepRecorder([](void* user, const char* step) { static_cast<std::vector<std::string>*>(user)->push_back(step); },
+                           &steps);
+    party();
+    game().setState(MG16::PLAY, 0.0f);
+    game().step(kGameFrame);
+    steps.clear();
+    game().play.controlsActive = 1;
+    game().step(kGameFrame);
+    EXPECT_EQ(steps, (std::vector<std::string>{"blendComposition", "updateCourse", "updateAppearance",
+                                               "readSpecialSticks", "updateAssistSlot", "runState", "stepThreads",
+                                               "update", "updatePlayerControl", "act", "updateCombat",
+                                               "setHighlight", "processDeaths", "placeStageCamera", "stateFade"}));
+    // Frozen, only the pause sub-state runs; in the result, only the states
+    // and the threads (and the fade).
+    game().pauseTimer = 1.0f;
+    game().pauseStep = 3;
+    game().updatePause(0.0f);  // as the damage rules begin a hit stop
+    steps.clear();
+    game().step(kGameFrame);
+    EXPECT_EQ(steps, (std::vector<std::string>{"updatePause"}));
+    steps.clear();
+    game().frozen = game().pauseOpen = 0;
+    game().setState(MG16::RESULT, 0.0f);
+    game().step(kGameFrame);
+    EXPECT_EQ(steps, (std::vector<std::string>{"runState", "stepThreads"}));
+    game().setStepRecorder(nullptr, nullptr);
+}
+
+// The chatter window draws its frame from the shooter's first sheet while
+// the shooter has an object; without the sheet it keeps its own.
+TEST_F(Mg16Game, TheChatterWindowBorrowsTheFirstSheet) {
+    EXPECT_EQ(m_shooter->getUiTexture(), nullptr) << "not in the test's data";
+    static const MinigameRow row = minigameBaseRow<MiniGame16>();
+    ASSERT_NE(row.uiTexture, nullptr);
+    TextureEntry entry;
+    auto* texture = reinterpret_cast<Zizuz::PRendering::PTexture2D*>(&entry);
+    entry.texture = texture;
+    game().textures[0] = &entry;
+    EXPECT_EQ(row.uiTexture(m_shooter.get()), texture);
+    game().textures[0] = nullptr;
 }
 
 // What the step runs each frame of play: a fading shot leaves the pool when
