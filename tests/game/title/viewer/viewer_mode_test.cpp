@@ -462,6 +462,59 @@ TEST_F(ViewerModeTest, TheExitQuestionsSecondAnswerGoesBackToMainAndItsFirstLeav
     EXPECT_EQ(m_field->getCameraMngr().getSecondFlags() & 0x20u, 0u) << "cleared when the viewer is over";
 }
 
+// In VR the exit input asks only once it is let go, and only when it was
+// held fewer than 30 frames; a photo is refused; the question hides the
+// menu and its second answer gives it back.
+TEST_F(ViewerModeTest, InVrTheExitAsksOnAShortPressLetGoAndAPhotoIsRefused) {
+    using CharaViewer::Menu;
+    m_field->startCharaViewer();
+    frames(20);
+    (void)m_field->setVrMode(true);
+    ASSERT_TRUE(m_field->isVrMode());
+    frames(2);
+    ASSERT_EQ(mode().getMenu()->getState(), Menu::kNavigate);
+    // Held for the frames given, then let go (the release lasts one frame).
+    const auto holdExit = [&](std::uint32_t held) {
+        for (std::uint32_t k = 1; k <= held; ++k) {
+            m_app.setActionHoldFrames(9, k);
+            frames(1);
+            ASSERT_EQ(mode().getState(), ViewerMode::kMain) << "nothing while it is held, frame " << k;
+        }
+        m_app.setActionHoldFrames(9, 0);
+        frames(1);
+        m_app.resetInputState();
+    };
+
+    press(0);
+    m_app.resetInputState();
+    frames(1);
+    EXPECT_EQ(mode().getState(), ViewerMode::kMain) << "no photo in VR";
+    EXPECT_FALSE(mode().getSaveIcon()->m_visibleMark);
+
+    holdExit(40);
+    frames(2);
+    EXPECT_EQ(mode().getState(), ViewerMode::kMain) << "held too long";
+    EXPECT_FALSE(m_app.isChoiceOpen());
+
+    holdExit(29);
+    for (int k = 0; k < 30 && mode().getState() != ViewerMode::kExitConfirm; ++k) {
+        frames(1);
+    }
+    ASSERT_EQ(mode().getState(), ViewerMode::kExitConfirm);
+    EXPECT_EQ(mode().getMenu()->getState(), Menu::kClosed) << "the question hides the menu";
+    answer(1);
+    for (int k = 0; k < 60 && mode().getState() != ViewerMode::kMain; ++k) {
+        frames(1);
+    }
+    ASSERT_EQ(mode().getState(), ViewerMode::kMain);
+    for (int k = 0; k < 60 && mode().getMenu()->getState() != Menu::kNavigate; ++k) {
+        frames(1);
+    }
+    EXPECT_EQ(mode().getMenu()->getState(), Menu::kNavigate) << "the menu it hid comes back";
+    EXPECT_FALSE(m_field->isCharaViewerDone());
+    (void)m_field->setVrMode(false);
+}
+
 TEST_F(ViewerModeTest, TheMenusEndRowAsksAndTheQuestionGetsThePressThatAnswersIt) {
     m_field->startCharaViewer();
     frames(20);
