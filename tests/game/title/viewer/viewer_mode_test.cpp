@@ -202,7 +202,7 @@ TEST_F(ViewerModeTest, TheFirstEntryRunsTheTutorialWithInputOffUntilItEnds) {
 // ribbon: the items of that element are listed marked as clashing, and
 // choosing one is refused with text 378 (the list stays, the slot keeps
 // its item); the message closes on confirm; an item of another element is
-// put on.
+// put on, though not while the character is still changing.
 TEST_F(ViewerModeTest, AnAttachmentSharingAnElementIsListedMarkedAndRefusedWithItsMessage) {
     using CharaViewer::Menu;
     const auto attachment = [](N id, const char* name, N element) {
@@ -266,11 +266,24 @@ TEST_F(ViewerModeTest, AnAttachmentSharingAnElementIsListedMarkedAndRefusedWithI
     EXPECT_FALSE(m_app.isSystemMessageOpen(false)) << "confirm closes it";
     EXPECT_EQ(menu.getState(), Menu::kAttachmentList);
 
+    // While the character is changing a decision is refused: the list stays.
+    Chara& chara = *mode().getChara();
+    chara.setCostume(4999);
+    frames(1);
+    ASSERT_TRUE(chara.isBusy());
     press(14);
     ASSERT_EQ(list.getCursorData(), 303);
     press(2);
     frames(1);
-    ASSERT_TRUE(settle(*mode().getChara()));
+    ASSERT_TRUE(chara.isBusy());
+    EXPECT_EQ(menu.getState(), Menu::kAttachmentList);
+    EXPECT_EQ(menu.requestCode(), 0);
+    EXPECT_EQ(items.getEquip(29, 7), Chara::kEmpty);
+    ASSERT_TRUE(settle(chara));
+
+    press(2);
+    frames(1);
+    ASSERT_TRUE(settle(chara));
     EXPECT_EQ(items.getEquip(29, 7), 303);
     EXPECT_EQ(items.getEquip(29, 6), 301) << "the ribbon stays on";
     EXPECT_FALSE(m_app.isSystemMessageOpen(false));
