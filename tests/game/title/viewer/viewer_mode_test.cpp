@@ -15,6 +15,7 @@
 #include "game/missions/item_manager.h"
 #include "game/tables/item_table.h"
 #include "game/tables/text_tables.h"
+#include "game/ui/ui_frame.h"
 #include "game/ui/ui_list.h"
 #include "tests/game/field/field_chr_commands_fixture.h"
 
@@ -659,6 +660,58 @@ TEST_F(ViewerModeTest, TheHelpOpensOnItsButtonAndClosesBackToMain) {
     EXPECT_EQ(mode().getState(), ViewerMode::kMain);
     EXPECT_EQ(mode().getHelp()->getState(), CharaViewer::Help::kIdle);
     EXPECT_TRUE(mode().getCamera().isInputEnabled());
+}
+
+// Turning VR on moves the help and switches the key guide's bar on the
+// next update, and back; in VR the help hides a shown menu and gives it
+// back when it closes, but opens no menu that was closed before it.
+TEST_F(ViewerModeTest, VrMovesTheHelpAndTheGuideAndTheHelpGivesBackOnlyAShownMenu) {
+    using CharaViewer::Menu;
+    m_field->startCharaViewer();
+    frames(20);
+    CharaViewer::Help& help = *mode().getHelp();
+    CharaViewer::KeyHelp& keys = *mode().getKeyHelp();
+    Menu& menu = *mode().getMenu();
+    const auto expectLayout = [&](bool vr) {
+        EXPECT_FLOAT_EQ(help.getPosition().getX(), vr ? 40.0f : 370.0f);
+        EXPECT_FLOAT_EQ(help.getPosition().getY(), vr ? 100.0f : 75.0f);
+        EXPECT_EQ(keys.getBar(false)->isHiddenInTree(), vr) << "the flat screen's bar";
+        EXPECT_EQ(keys.getBar(true)->isHiddenInTree(), !vr) << "the VR bar";
+    };
+    expectLayout(false);
+    (void)m_field->setVrMode(true);
+    frames(1);
+    expectLayout(true);
+
+    const auto helpOpenAndClose = [&] {
+        press(10);
+        for (int k = 0; k < 60 && help.getState() != CharaViewer::Help::kShown; ++k) {
+            frames(1);
+        }
+        ASSERT_EQ(help.getState(), CharaViewer::Help::kShown);
+        EXPECT_NE(menu.getState(), Menu::kNavigate) << "no menu under the help";
+        press(1);
+        for (int k = 0; k < 60 && mode().getState() != ViewerMode::kMain; ++k) {
+            frames(1);
+        }
+        ASSERT_EQ(mode().getState(), ViewerMode::kMain);
+        frames(30);
+    };
+    ASSERT_EQ(menu.getState(), Menu::kNavigate);
+    helpOpenAndClose();
+    EXPECT_EQ(menu.getState(), Menu::kNavigate) << "the menu it hid is back";
+
+    press(1);  // closes the menu
+    for (int k = 0; k < 60 && menu.getState() != Menu::kClosed; ++k) {
+        frames(1);
+    }
+    ASSERT_EQ(menu.getState(), Menu::kClosed);
+    helpOpenAndClose();
+    EXPECT_EQ(menu.getState(), Menu::kClosed) << "a closed menu stays closed";
+
+    (void)m_field->setVrMode(false);
+    frames(1);
+    expectLayout(false);
 }
 
 TEST_F(ViewerModeTest, InVrAnEyeWithinTheRadiusFadesTheIdleCharacterOut) {
