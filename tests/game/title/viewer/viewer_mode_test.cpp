@@ -9,10 +9,12 @@
 
 #include <cmath>
 
+#include "framework/core/asset_loader.h"
 #include "game/app/viewer_progress.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/draw/draw_object.h"
 #include "game/missions/item_manager.h"
+#include "game/tables/help_attach_tables.h"
 #include "game/tables/item_table.h"
 #include "game/tables/text_tables.h"
 #include "game/ui/ui_frame.h"
@@ -379,6 +381,74 @@ TEST_F(ViewerModeTest, ACharacterChangeEmptiesTheOldSlotsAndAFailedOneKeepsTheCh
     EXPECT_EQ(chara.getRow(), row(5));
     EXPECT_TRUE(m_sink.contains(1, "character 40 could not be made"));
     EXPECT_EQ(chara.getState(), Chara::kIdle);
+}
+
+// A costume whose model is the one worn fades the character out and in
+// again without a rebuild; one with another model goes through the
+// rebuild (its release state) and changes the model.
+TEST_F(ViewerModeTest, ACostumeOfTheSameModelFadesWithoutARebuild) {
+    const auto costumeRow = [](N item, const char* model) {
+        return TblTool::schemaRow("AttachTableData", {{"chrId", N{29}},
+                                                      {"slotKind", N{5}},
+                                                      {"itemId", item},
+                                                      {"textA", S("null")},
+                                                      {"textB", S(model)},
+                                                      {"textC", S("")}});
+    };
+    writeTable("t_attach", {costumeRow(900, "CH_LEAD"), costumeRow(901, "CH_LEAD2")});
+    GameDataTables& tables = m_app.getTables();
+    delete tables.attachEquip;
+    tables.attachEquip = new AttachEquipTable();
+    // The packages only need to be there: the kit makes every model.
+    writeText("data/asset/D3D11/CH_LEAD.pkg", "-");
+    writeText("data/asset/D3D11/CH_LEAD2.pkg", "-");
+
+    m_field->startCharaViewer();
+    frames(15);
+    Chara& chara = *mode().getChara();
+    CharWork* shown = chara.getCharacter();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_STREQ(shown->getModelName(), "CH_LEAD");
+    ASSERT_FLOAT_EQ(chara.getFade(), 1.0f);
+    // A loader that finds the packages, given back however the test ends.
+    FAssetLoader loader;
+    loader.setPresentedFrameSource([](void*) -> std::uint16_t { return 0; }, nullptr);
+    struct Installed {
+        KX3App& app;
+        ~Installed() { app.m_assetLoader = nullptr; }
+    } installed{m_app};
+    m_app.m_assetLoader = &loader;
+    ASSERT_TRUE(loader.exists("CH_LEAD2", nullptr));
+    // The states met and the lowest fade until the character is idle.
+    const auto change = [&](std::uint16_t item, std::vector<std::int32_t>& states) {
+        float lowest = 1.0f;
+        chara.setCostume(item);
+        for (int k = 0; k < 200 && (chara.isBusy() || chara.getFade() < 1.0f); ++k) {
+            if (chara.getState() != Chara::kIdle && (states.empty() || states.back() != chara.getState())) {
+                states.push_back(chara.getState());
+            }
+            frames(1);
+            loader.processAsyncLoads();
+            lowest = std::min(lowest, chara.getFade());
+        }
+        return lowest;
+    };
+    const FDaeController* model = shown->getModel();
+    std::vector<std::int32_t> same;
+    EXPECT_FLOAT_EQ(change(900, same), 0.0f) << "faded out";
+    EXPECT_FALSE(chara.isBusy());
+    EXPECT_FLOAT_EQ(chara.getFade(), 1.0f) << "and in again";
+    EXPECT_EQ(same, (std::vector<std::int32_t>{Chara::kChangeCostume}));
+    EXPECT_EQ(chara.getCharacter(), shown);
+    EXPECT_EQ(shown->getModel(), model) << "not rebuilt";
+
+    std::vector<std::int32_t> other;
+    (void)change(901, other);
+    EXPECT_FALSE(chara.isBusy());
+    ASSERT_GE(other.size(), 2u);
+    EXPECT_EQ(other[0], Chara::kChangeCostume);
+    EXPECT_EQ(other[1], Chara::kReleaseCostume) << "rebuilt";
+    EXPECT_STREQ(shown->getModelName(), "CH_LEAD2");
 }
 
 TEST_F(ViewerModeTest, TwoActionPressesWithinASecondPlayOnce) {
