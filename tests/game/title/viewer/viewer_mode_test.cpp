@@ -441,6 +441,9 @@ TEST_F(ViewerModeTest, ACostumeOfTheSameModelFadesWithoutARebuild) {
     EXPECT_EQ(same, (std::vector<std::int32_t>{Chara::kChangeCostume}));
     EXPECT_EQ(chara.getCharacter(), shown);
     EXPECT_EQ(shown->getModel(), model) << "not rebuilt";
+    // The packages hold no asset: their loads fail, are logged and count as
+    // finished, so the change did not wait for ever.
+    EXPECT_TRUE(m_sink.contains(1, "CH_LEAD did not load"));
 
     std::vector<std::int32_t> other;
     (void)change(901, other);
