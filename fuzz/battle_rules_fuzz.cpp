@@ -39,6 +39,7 @@
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_proc.h"
 #include "game/battle/ui_btl_at_icon.h"
+#include "game/draw/custom_sprite.h"
 #include "game/field/char_work.h"
 #include "game/missions/item_manager.h"
 #include "game/tables/battle_table.h"
@@ -593,5 +594,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     aiTurn(w, row, in.ai);
     effectPhase(w, in);
     conditionPhase(w, in.conditions);
+    // The sprites of icons taken off the bar and put back (vanish and its
+    // return) wait for a game frame to let go of them; these inputs run none.
+    purgeDeferredReleases(true);
     return 0;
 }

@@ -906,19 +906,21 @@ constexpr const char* kMinigameCommands = R"(Commands:
   minigame_cmd 20 1 1 "mech"
   minigame_cmd 20 2 1
   minigame_cmd 20 3 1
-  minigame_cmd 20 4 2.5
-  minigame_cmd 20 5 1 1 2 3.0 4.0
+  minigame_cmd 20 4 3
+  minigame_cmd 20 5 1 30.0 2.0 0.5 4.0
   minigame_cmd 20 6 1 2 1 2.0 3
   minigame_cmd 20 7 1
   minigame_cmd 20 9 1 1
   minigame_cmd 20 9 0 1
   minigame_cmd 20 10 1 2 3 4 5
   minigame_cmd 20 11 1 0
+  minigame_cmd 20 11 1 200
   minigame_cmd 20 13 0 1
+  minigame_cmd 20 13 0 99
   minigame_cmd 20 13 1 0
   minigame_cmd 20 13 2 1
   minigame_cmd 20 13 3 0
-  minigame_cmd 20 13 4 1
+  minigame_cmd 20 13 4 0
   minigame_cmd 20 13 5 1
   minigame_cmd 20 14 1 1
   minigame_cmd 20 15 1
@@ -934,8 +936,11 @@ constexpr const char* kMinigameCommands = R"(Commands:
   minigame_cmd 20 22 1 9
   minigame_cmd 20 24 1
   minigame_cmd 20 25 1 "t" var:2
+  minigame_cmd 20 25 1 "NODE_AIM_0123456789_0123456789_0123456789_0123456789_0123456789_0123456789" var:2
+  minigame_cmd 20 25 1 "" var:2
   minigame_cmd 20 26 1
   minigame_cmd 20 27 1
+  minigame_cmd 20 21 1 255 "MG14_Prog_Help"
   minigame_cmd 49 28
   minigame_cmd 35 2 1
   minigame_cmd 50 1 "a"

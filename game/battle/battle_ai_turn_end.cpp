@@ -30,6 +30,8 @@ constexpr std::uint8_t kEventTask = 16;
 constexpr std::uint8_t kPossessionEndTask = 19;
 constexpr std::uint8_t kCounterState = 3;
 constexpr std::uint32_t kLookRefresh = 0x900059D0u;
+constexpr std::uint8_t kRobotLinkTask = 18;
+constexpr std::int32_t kResultSwapWaits = 15;
 
 std::uint16_t counterActionOf(const BattleCharWork& c) {
     const std::uint16_t id = c.getCharId();
@@ -189,13 +191,8 @@ void BattleAiWork::endTurn() {
     BattleProc* battle = c->battle;
     BattleMagic& work = *c->magicWork;
     const std::uint8_t category = current != nullptr ? current->data.category : 0;
-    if (battle != nullptr && battle->isVardanBattle()) {
-        if (c->isIncapacitated(true)) {
-            finishAction();
-        } else if (c->taskId != 18) {
-            finishAction();
-        }
-    } else {
+    const bool robots = battle != nullptr && battle->isVardanBattle();
+    if (!robots) {
         const std::uint16_t retreat = retreatState;
         finishAction();
         retreatState = retreat;
@@ -210,5 +207,19 @@ void BattleAiWork::endTurn() {
     extraFlag = 0;
     if ((work.getConditionFlags(false) & kLookRefresh) != 0) {
         work.refreshConditionLook(0);
+    }
+    if (!robots) {
+        return;
+    }
+    if (c->isIncapacitated(true)) {
+        finishAction();
+    } else if (c->taskId != kRobotLinkTask) {
+        // With the party down and a reserve waiting the stance turn waits
+        // for the swap; otherwise the unit shows its next stance.
+        if (battle->checkResult() == kResultSwapWaits) {
+            state = kStateIdle;
+        } else {
+            endStanceTurn(false);
+        }
     }
 }

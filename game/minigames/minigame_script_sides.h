@@ -36,30 +36,34 @@ public:
     virtual void setNextState(std::int32_t state) = 0;
     virtual void scriptOp2(std::uint16_t unitId) = 0;
     virtual void scriptOp3(std::uint16_t unit, bool flag) = 0;
-    virtual void scriptOp4(std::uint16_t unit, float value) = 0;
-    virtual void scriptOp5(std::uint16_t unit, std::uint32_t a, std::uint32_t b, float c, float d) = 0;
+    // The unit's task flags.
+    virtual void scriptOp4(std::uint16_t unit, std::int32_t flags) = 0;
+    // A move turned by yaw degrees from the facing, with a hop.
+    virtual void scriptOp5(std::uint16_t unit, float yaw, float distance, float hop, float speed) = 0;
     virtual void scriptOp6(std::uint16_t unit, std::uint16_t character, std::uint32_t a, float b, std::uint32_t c) = 0;
     // Whether the unit's motion component still runs.
     virtual bool scriptOp7(std::uint16_t unit) = 0;
     virtual std::int32_t scriptOp9(std::uint16_t unit, std::uint8_t mode) = 0;
-    virtual void scriptOp11(std::uint16_t unit, std::uint16_t artId) = 0;
+    // Tags the effect in the unit's slot with its current action.
+    virtual void setEffectData(std::uint16_t unit, std::uint16_t slot) = 0;
     virtual std::int32_t scriptOp13(std::uint32_t stage) = 0;
     virtual std::int32_t scriptOp13b(std::uint32_t value) = 0;
     virtual std::int32_t scriptOp13c(std::uint32_t value) = 0;
     // Whether the stage phase still runs.
     virtual bool mg14_wait_stage_phase(std::uint32_t value) = 0;
+    // A monitor shows the character (0xFFFF: empties it).
     virtual void scriptOp14(std::uint8_t mode, std::uint16_t unit) = 0;
     virtual void scriptOp16(std::uint16_t unit) = 0;
     virtual void scriptOp17(std::uint16_t unit, bool on) = 0;
-    // AlertMgr::play: the first alert display.
+    // AlertMgr::play, and stopAlert (6 or more: every alert).
     virtual void playAlert(std::uint32_t value) = 0;
-    virtual void playSecondAlert(std::uint32_t value) = 0;
+    virtual void stopAlert(std::int32_t value) = 0;
     virtual void scriptOp20(std::uint8_t value) = 0;
     virtual void mg14_execute(std::uint16_t unit, std::uint8_t mode, const char* text) = 0;
     virtual void scriptOp22(std::uint16_t unit, std::uint32_t value) = 0;
     virtual std::int32_t scriptOp24(std::uint16_t unit) = 0;
     virtual std::int32_t scriptOp25(std::uint16_t unit, const char* text, float value) = 0;
-    virtual std::int32_t scriptOp26(std::uint16_t unit, std::int32_t a, std::int32_t b) = 0;
+    virtual std::int32_t scriptOp26(std::uint16_t unit) = 0;
     virtual std::int32_t scriptOp27(std::uint16_t unit) = 0;
 };
 

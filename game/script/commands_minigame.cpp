@@ -61,8 +61,8 @@ const char* mechOperands(std::uint8_t selector) {
         case 1: return "ws";
         case 2: return "w";
         case 3: return "b";
-        case 4: return "f";
-        case 5: return "cddff";
+        case 4: return "d";
+        case 5: return "cffff";
         case 6: return "ccdfd";
         case 7: return "c";
         case 9: return "bc";
@@ -367,12 +367,12 @@ private:
                 break;
             case 4:
                 if (unit(game, 0xFFFE, a)) {
-                    game.scriptOp4(a, op.f[0]);
+                    game.scriptOp4(a, static_cast<std::int32_t>(op.v[0]));
                 }
                 break;
             case 5:
                 if (unit(game, op.v[0], a)) {
-                    game.scriptOp5(a, op.v[1], op.v[2], op.f[0], op.f[1]);
+                    game.scriptOp5(a, op.f[0], op.f[1], op.f[2], op.f[3]);
                 }
                 break;
             case 6:
@@ -388,7 +388,7 @@ private:
             case 9: result = unit(game, op.v[1], a) ? game.scriptOp9(a, u8(op.v[0])) : 0; break;
             case 11:
                 if (unit(game, op.v[0], a)) {
-                    game.scriptOp11(a, u16(op.v[1]));
+                    game.setEffectData(a, u16(op.v[1]));
                 }
                 break;
             case 13:
@@ -407,9 +407,8 @@ private:
                 }
                 break;
             case 14:
-                if (unit(game, op.v[1], a)) {
-                    game.scriptOp14(u8(op.v[0]), a);
-                }
+                // Any character may pose on a monitor; none empties it.
+                game.scriptOp14(u8(op.v[0]), characterId(m_script, m_thread, op.v[1], a) ? a : u16(0xFFFF));
                 break;
             case 15:
                 if (stateRequestWaits(game, u8(op.v[0]), true, 0.0f)) {
@@ -432,17 +431,17 @@ private:
                 if (op.v[0] == 0) {
                     game.playAlert(op.v[1]);
                 } else if (op.v[0] == 1) {
-                    game.playSecondAlert(op.v[1]);
+                    game.stopAlert(static_cast<std::int32_t>(op.v[1]));
                 }
                 break;
             case 20: game.scriptOp20(u8(op.v[0])); break;
             case 21:
-                if (unit(game, op.v[0], a)) {
-                    game.mg14_execute(a, u8(op.v[1]), op.s);
-                }
+                // The function acts for the character, or for none.
+                game.mg14_execute(characterId(m_script, m_thread, op.v[0], a) ? a : u16(0xFFFF), u8(op.v[1]), op.s);
                 break;
             case 22:
-                if (unit(game, op.v[0], a)) {
+                // The character is a pilot's speaker, not a mech.
+                if (characterId(m_script, m_thread, op.v[0], a)) {
                     game.scriptOp22(a, op.v[1]);
                 }
                 break;
@@ -452,7 +451,14 @@ private:
                 break;
             case 24: result = unit(game, op.v[0], a) ? game.scriptOp24(a) : 0; break;
             case 25: result = unit(game, op.v[0], a) ? game.scriptOp25(a, op.s, op.f[0]) : 0; break;
-            case 26: result = unit(game, op.v[0], a) ? game.scriptOp26(a, 1, 0) : 0; break;
+            case 26:
+                // No character at all is a shot that always works.
+                if (!characterId(m_script, m_thread, op.v[0], a)) {
+                    result = 1;
+                } else {
+                    result = game.hasUnit(a) ? game.scriptOp26(a) : 0;
+                }
+                break;
             case 27: result = unit(game, op.v[0], a) ? game.scriptOp27(a) : 1; break;
             default: break;
         }

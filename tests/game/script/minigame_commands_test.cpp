@@ -263,11 +263,11 @@ TEST_F(MinigameCommands, EverySubCommandReadsItsOperands) {
     const std::vector<std::string> commands = {
         "minigame_cmd 0", "minigame_cmd 1", "minigame_cmd 2", "minigame_cmd 15 1", "minigame_cmd 16",
         "minigame_cmd 17 7 1", "minigame_cmd 18 2 3", "minigame_cmd 19",
-        "minigame_cmd 20 1 7 \"mech\"", "minigame_cmd 20 2 7", "minigame_cmd 20 3 1", "minigame_cmd 20 4 2.5",
-        "minigame_cmd 20 5 7 1 2 3.0 4.0", "minigame_cmd 20 6 7 7 1 2.0 3", "minigame_cmd 20 7 7",
+        "minigame_cmd 20 1 7 \"mech\"", "minigame_cmd 20 2 7", "minigame_cmd 20 3 1", "minigame_cmd 20 4 6",
+        "minigame_cmd 20 5 7 1.0 2.0 3.0 4.0", "minigame_cmd 20 6 7 7 1 2.0 3", "minigame_cmd 20 7 7",
         "minigame_cmd 20 9 1 7", "minigame_cmd 20 10 1 2 3 4 5", "minigame_cmd 20 11 7 0",
         "minigame_cmd 20 13 0 1", "minigame_cmd 20 13 1 0", "minigame_cmd 20 13 2 1", "minigame_cmd 20 13 3 0",
-        "minigame_cmd 20 13 4 1", "minigame_cmd 20 13 5 1", "minigame_cmd 20 13 9 1", "minigame_cmd 20 14 1 7",
+        "minigame_cmd 20 13 4 0", "minigame_cmd 20 13 5 1", "minigame_cmd 20 13 9 1", "minigame_cmd 20 14 1 7",
         "minigame_cmd 20 15 1", "minigame_cmd 20 15 9", "minigame_cmd 20 16 7", "minigame_cmd 20 17 7 1",
         "minigame_cmd 20 18 1 2", "minigame_cmd 20 19 0 5", "minigame_cmd 20 19 1 5", "minigame_cmd 20 20 1",
         "minigame_cmd 20 21 7 1 \"Go\"", "minigame_cmd 20 22 7 9", "minigame_cmd 20 24 7",
@@ -312,7 +312,7 @@ TEST_F(MinigameCommands, EverySubCommandReadsItsOperands) {
     ASSERT_TRUE(games().start(114, 0));
     run("  minigame_cmd 20 23");
     EXPECT_FALSE(games().holdsGame(114)) << "told to finish, then ended";
-    for (const char* cut : {"minigame_cmd 20 5 7 1 2 3.0 4.0", "minigame_cmd 58 7 2 1 2 3 4 5 6 7 8",
+    for (const char* cut : {"minigame_cmd 20 5 7 1.0 2.0 3.0 4.0", "minigame_cmd 58 7 2 1 2 3 4 5 6 7 8",
                             "minigame_cmd 52 5 1 \"node\"", "minigame_cmd 89 1.0"}) {
         expectCutCommandEnds(m_script, m_thread, cut);
     }
@@ -370,30 +370,30 @@ TEST_F(MinigameCommands, TheMechBattleOperationsReachItsUnits) {
         {"minigame_cmd 20 1 7 \"mech\"", "createChr 7 0 0 0 \"mech\"", 77},
         {"minigame_cmd 20 2 9", "scriptOp2 9 0 0 0", 77},
         {"minigame_cmd 20 3 1", "scriptOp3 7 1 0 0", 77},
-        {"minigame_cmd 20 4 2.5", "scriptOp4 7 0 0 0", 77},
-        {"minigame_cmd 20 5 7 1 2 3.0 4.0", "scriptOp5 7 1 2 0", 77},
+        {"minigame_cmd 20 4 6", "scriptOp4 7 6 0 0", 77},
+        {"minigame_cmd 20 5 7 1.0 2.0 3.0 4.0", "scriptOp5 7 0 0 0", 77},
         {"minigame_cmd 20 6 7 8 1 2.0 3", "scriptOp6 7 8 1 3", 77},
         {"minigame_cmd 20 7 7", "scriptOp7 7 0 0 0", 77},
         {"minigame_cmd 20 9 1 7", "scriptOp9 7 1 0 0", 1},
         {"minigame_cmd 20 9 0 7", "scriptOp9 7 0 0 0", 0},
-        {"minigame_cmd 20 11 7 0", "scriptOp11 7 0 0 0", 77},
+        {"minigame_cmd 20 11 7 0", "setEffectData 7 0 0 0", 77},
         {"minigame_cmd 20 13 0 4", "scriptOp13 4 0 0 0", 0},
         {"minigame_cmd 20 13 2 4", "scriptOp13b 4 0 0 0", 0},
-        {"minigame_cmd 20 13 4 4", "mg14_wait_stage_phase 4 0 0 0", 77},
+        {"minigame_cmd 20 13 4 3", "mg14_wait_stage_phase 3 0 0 0", 77},
         {"minigame_cmd 20 13 5 4", "scriptOp13c 4 0 0 0", 0},
         {"minigame_cmd 20 14 2 7", "scriptOp14 2 7 0 0", 77},
         {"minigame_cmd 20 16 7", "scriptOp16 7 0 0 0", 77},
         {"minigame_cmd 20 17 7 1", "scriptOp17 7 1 0 0", 77},
         {"minigame_cmd 20 17 99 1", "scriptOp17 65535 1 0 0", 77},
         {"minigame_cmd 20 19 0 5", "AlertMgr::play 5 0 0 0", 77},
-        {"minigame_cmd 20 19 1 6", "playSecondAlert 6 0 0 0", 77},
+        {"minigame_cmd 20 19 1 6", "stopAlert 6 0 0 0", 77},
         {"minigame_cmd 20 20 3", "scriptOp20 3 0 0 0", 77},
         {"minigame_cmd 20 21 7 1 \"Go\"", "mg14_execute 7 1 0 0 \"Go\"", 77},
         {"minigame_cmd 20 22 7 9", "scriptOp22 7 9 0 0", 77},
         {"minigame_cmd 20 24 7", "scriptOp24 7 0 0 0", 0},
         {"minigame_cmd 20 25 7 \"t\" 1.5f", "scriptOp25 7 0 0 0 \"t\"", 0},
-        {"minigame_cmd 20 26 7", "scriptOp26 7 1 0 0", 0},
-        {"minigame_cmd 20 27 7", "scriptOp27 7 0 0 0", 0},
+        {"minigame_cmd 20 26 7", "scriptOp26 7 0 0 0", 0},
+        {"minigame_cmd 20 27 7", "scriptOp27 7 0 0 0", 1},
         // 35 is the same block.
         {"minigame_cmd 35 2 11", "scriptOp2 11 0 0 0", 77},
     };
@@ -403,8 +403,9 @@ TEST_F(MinigameCommands, TheMechBattleOperationsReachItsUnits) {
         EXPECT_EQ(lastCall(game14()->calls), c.call) << c.command;
         EXPECT_EQ(m_script.m_intResult, c.result) << c.command;
     }
-    begin("  minigame_cmd 20 4 2.5", 7);
-    EXPECT_FLOAT_EQ(game14()->calls.last()->floats[0], 2.5f);
+    begin("  minigame_cmd 20 5 7 10.0 2.0 0.5 4.0", 7);
+    EXPECT_FLOAT_EQ(game14()->calls.last()->floats[0], 10.0f) << "the yaw";
+    EXPECT_FLOAT_EQ(game14()->calls.last()->floats[1], 2.0f) << "the distance";
     begin("  minigame_cmd 20 25 7 \"t\" 1.5f");
     EXPECT_FLOAT_EQ(game14()->calls.last()->floats[0], 1.5f) << "the typed operand as a float";
     // The counters come from the game.
@@ -420,6 +421,21 @@ TEST_F(MinigameCommands, TheMechBattleOperationsReachItsUnits) {
     EXPECT_EQ(run("  minigame_cmd 20 27 8"), 1);
     run("  minigame_cmd 20 16 99\n  minigame_cmd 20 17 8 1\n  minigame_cmd 20 3 1");
     EXPECT_EQ(game14()->calls.total(), before);
+    // A shot with no character at all works; one of a character without a
+    // mech does not.
+    EXPECT_EQ(run("  minigame_cmd 20 26 99"), 1);
+    EXPECT_EQ(run("  minigame_cmd 20 26 8"), 0);
+    EXPECT_EQ(game14()->calls.total(), before);
+    // A monitor takes any character, none empties it; a line goes to the
+    // speaker's mech, and a function acts for any character or none.
+    run("  minigame_cmd 20 14 1 8");
+    EXPECT_EQ(lastCall(game14()->calls), "scriptOp14 1 8 0 0");
+    run("  minigame_cmd 20 14 1 99");
+    EXPECT_EQ(lastCall(game14()->calls), "scriptOp14 1 65535 0 0");
+    run("  minigame_cmd 20 22 8 3");
+    EXPECT_EQ(lastCall(game14()->calls), "scriptOp22 8 3 0 0");
+    run("  minigame_cmd 20 21 99 255 \"F\"");
+    EXPECT_EQ(lastCall(game14()->calls), "mg14_execute 65535 255 0 0 \"F\"");
 }
 
 TEST_F(MinigameCommands, TheStageShooterOperationsReachItsStage) {
