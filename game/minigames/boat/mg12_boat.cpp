@@ -20,14 +20,14 @@ constexpr float kEngineFade = 1.0f;
 constexpr float kWakeFade = 2.0f;
 constexpr float kSoundRange = 500.0f;
 
-void prepare(CharWork* model) {
+}  // namespace
+
+void prepareModel(CharWork* model) {
     if (model != nullptr) {
         model->setFlags(0x80 | 0x20000, true);
         model->clearFlags(0x20, true);
     }
 }
-
-}  // namespace
 
 Boat::Boat() : states(this, kIdle) {
     states.setState(kIdle, &stateIdle);
@@ -61,9 +61,9 @@ void Boat::useModels(CharWork* boat, CharWork* wake, CharWork* driverModel, cons
     boatModel = boat;
     wakeModel = wake;
     driver = driverModel;
-    prepare(boatModel);
-    prepare(wakeModel);
-    prepare(driver);
+    prepareModel(boatModel);
+    prepareModel(wakeModel);
+    prepareModel(driver);
     if (driver == nullptr) {
         return;
     }

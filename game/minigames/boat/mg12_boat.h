@@ -16,6 +16,10 @@ class NameTable;
 
 namespace Mg12 {
 
+// The object flags every model of the boat course gets: 0x80 and 0x20000
+// set, 0x20 cleared.
+void prepareModel(CharWork* model);
+
 class Boat : public Zizuz::PMemoryBase {
 public:
     enum State : std::int32_t { kIdle, kRun, kStop, kStopped, kStateCount };
