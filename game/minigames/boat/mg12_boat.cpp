@@ -14,7 +14,6 @@ using Zizuz::Math::Vector4;
 namespace Mg12 {
 namespace {
 
-constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kStartYaw = 0.37873647f;
 constexpr float kEngineFade = 1.0f;
 constexpr float kWakeFade = 2.0f;
