@@ -17,7 +17,6 @@ namespace Mg12 {
 namespace {
 
 constexpr float kFrame = 0.016666668f;
-constexpr float kPi = 3.14159265f;
 constexpr float kRiderLean = 0.2617994f;
 
 float lengthSq(const Vector3& v) { return Zizuz::Math::dot(v, v); }
@@ -38,7 +37,7 @@ void pose(CharWork* rider, const char* function, float blend) {
 
 }  // namespace
 
-Banana::Banana(BananaHost* owner) : host(owner), states(this, kDrift) {
+Banana::Banana(CourseHost* owner) : host(owner), states(this, kDrift) {
     states.setState(kDrift, &stateDrift);
     states.setState(kTow, &stateTow);
     states.setState(kCapsize, &stateCapsize);
@@ -129,7 +128,7 @@ void Banana::stateTow(Banana& b, float dt) {
 }
 
 void Banana::stateCapsize(Banana& b, float dt) {
-    BananaHost* host = b.host;
+    CourseHost* host = b.host;
     if (b.states.frames() == 0) {
         b.steeringOn = false;
         if (host != nullptr) {

@@ -23,6 +23,8 @@ class Boat;
 
 // The effect files of the game, "minigame/mini12_00.eff" to "10.eff".
 enum EffectFile : std::int32_t {
+    kEffectPickUp = 3,
+    kEffectCollected = 4,
     kEffectSplash = 5,
     kEffectDrip = 6,
     kEffectSpray = 7,
@@ -41,9 +43,11 @@ struct LeanWarning {
     Zizuz::Math::Vector3 anchor = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
 };
 
-class BananaHost {
+// What the course's objects (the float, the flags) ask of the game: the
+// pad, sounds, voices and effects.
+class CourseHost {
 public:
-    virtual ~BananaHost() = default;
+    virtual ~CourseHost() = default;
     // Stick 0, x to the right.
     virtual void stick(float& x, float& y) = 0;
     // A number in [a, b).
@@ -59,10 +63,14 @@ public:
     // Effects by file; null when the effect could not start.
     virtual EffectPlayWork* playEffect(std::int32_t file, const Zizuz::Math::Vector3& at, float scale,
                                        float alpha) = 0;
+    // An effect attached to an object's node (its origin without the node).
+    virtual EffectPlayWork* playEffectOn(std::int32_t file, CharWork* object, const char* node) = 0;
     virtual void placeEffect(EffectPlayWork* work, const Zizuz::Math::Vector3& at, float yaw) = 0;
     virtual void fadeEffect(EffectPlayWork* work, float alpha, float seconds) = 0;
     virtual void stopEffect(EffectPlayWork* work) = 0;
     virtual bool isEffectPlaying(const EffectPlayWork* work) = 0;
+    // A score popup of the HUD ("+2").
+    virtual void showScorePopup(const char* text) = 0;
 };
 
 class Banana : public Zizuz::PMemoryBase {
@@ -82,7 +90,7 @@ public:
     static constexpr float kWaterY = -2.58f;
     static constexpr float kStillSeconds = 4.0f;
 
-    explicit Banana(BananaHost* host = nullptr);
+    explicit Banana(CourseHost* host = nullptr);
     virtual ~Banana() = default;
 
     // Creates the float and the rope on the field and starts both wakes.
@@ -105,7 +113,7 @@ public:
     // Alphas of the slow and the fast wake for a speed.
     static void wakeAlphas(float speed, float& slow, float& fast);
 
-    BananaHost* host = nullptr;
+    CourseHost* host = nullptr;
     Zizuz::Math::Vector3 momentum = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
     Zizuz::Math::Vector3 impulse = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
     StateStack<Banana, kStateCount> states;

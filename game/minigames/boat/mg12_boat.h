@@ -17,6 +17,7 @@ class NameTable;
 namespace Mg12 {
 
 constexpr float kDegreesToRadians = 0.017453292f;
+constexpr float kPi = 3.14159265f;
 
 // The object flags every model of the boat course gets: 0x80 and 0x20000
 // set, 0x20 cleared.

@@ -26,7 +26,7 @@ using Zizuz::Math::Vector3;
 constexpr float kDt = 1.0f / 60.0f;
 constexpr float kRad = 0.017453292f;
 
-class RecordingHost : public Mg12::BananaHost {
+class RecordingHost : public Mg12::CourseHost {
 public:
     void stick(float& x, float& y) override {
         x = stickX;
@@ -47,6 +47,9 @@ public:
         playing.insert(&works.back());
         return &works.back();
     }
+    EffectPlayWork* playEffectOn(std::int32_t file, CharWork*, const char*) override {
+        return playEffect(file, Vector3(0.0f, 0.0f, 0.0f), 1.0f, 1.0f);
+    }
     void placeEffect(EffectPlayWork*, const Vector3&, float) override {}
     void fadeEffect(EffectPlayWork* work, float alpha, float) override {
         if (work != nullptr) {
@@ -57,6 +60,7 @@ public:
     bool isEffectPlaying(const EffectPlayWork* work) override {
         return playing.count(const_cast<EffectPlayWork*>(work)) != 0;
     }
+    void showScorePopup(const char* text) override { popups.push_back(text); }
     int count(std::int32_t file) const {
         int n = 0;
         for (std::int32_t f : files) {
@@ -73,6 +77,7 @@ public:
     std::vector<std::int32_t> sounds;
     std::vector<std::int32_t> stopped;
     std::vector<std::string> scripts;
+    std::vector<std::string> popups;
     std::vector<std::int32_t> files;
     std::deque<EffectPlayWork> works;
     std::set<EffectPlayWork*> playing;
