@@ -8,16 +8,13 @@
 
 #include <cmath>
 #include <deque>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "game/camera_effects/effect_play_work.h"
 #include "game/field/char_work.h"
 #include "game/minigames/boat/mg12_banana.h"
 #include "game/minigames/boat/mg12_boat.h"
-#include "tests/game/field/field_app_fixture.h"
+#include "tests/game/minigames/boat/mg12_course_support.h"
 
 namespace {
 
@@ -26,79 +23,19 @@ using Zizuz::Math::Vector3;
 constexpr float kDt = 1.0f / 60.0f;
 constexpr float kRad = 0.017453292f;
 
-class RecordingHost : public Mg12::CourseHost {
-public:
-    void stick(float& x, float& y) override {
-        x = stickX;
-        y = stickY;
-    }
-    float randomRange(float a, float) override { return a; }
-    void vibrate(float, float, float) override { ++vibrations; }
-    void playSe(std::int32_t id, const Vector3*, const CharWork*) override { sounds.push_back(id); }
-    void stopSe(std::int32_t id) override { stopped.push_back(id); }
-    bool riderVoicePlaying(const CharWork*, const CharWork*) override { return voicePlaying; }
-    void callScript(const char* function) override { scripts.push_back(function); }
-    EffectPlayWork* playEffect(std::int32_t file, const Vector3&, float, float) override {
-        files.push_back(file);
-        if (file == failingFile) {
-            return nullptr;
-        }
-        works.emplace_back();
-        playing.insert(&works.back());
-        return &works.back();
-    }
-    EffectPlayWork* playEffectOn(std::int32_t file, CharWork*, const char*) override {
-        return playEffect(file, Vector3(0.0f, 0.0f, 0.0f), 1.0f, 1.0f);
-    }
-    void placeEffect(EffectPlayWork*, const Vector3&, float) override {}
-    void fadeEffect(EffectPlayWork* work, float alpha, float) override {
-        if (work != nullptr) {
-            alphas[work] = alpha;
-        }
-    }
-    void stopEffect(EffectPlayWork* work) override { playing.erase(work); }
-    bool isEffectPlaying(const EffectPlayWork* work) override {
-        return playing.count(const_cast<EffectPlayWork*>(work)) != 0;
-    }
-    void showScorePopup(const char* text) override { popups.push_back(text); }
-    int count(std::int32_t file) const {
-        int n = 0;
-        for (std::int32_t f : files) {
-            n += f == file ? 1 : 0;
-        }
-        return n;
-    }
+using Mg12Test::RecordingHost;
 
-    float stickX = 0.0f;
-    float stickY = 0.0f;
-    bool voicePlaying = false;
-    std::int32_t failingFile = -1;
-    int vibrations = 0;
-    std::vector<std::int32_t> sounds;
-    std::vector<std::int32_t> stopped;
-    std::vector<std::string> scripts;
-    std::vector<std::string> popups;
-    std::vector<std::int32_t> files;
-    std::deque<EffectPlayWork> works;
-    std::set<EffectPlayWork*> playing;
-    std::map<EffectPlayWork*, float> alphas;
-};
-
-class Mg12FloatTest : public FieldTest::FieldOnMaps {
+class Mg12FloatTest : public Mg12Test::CourseFieldTest {
 protected:
-    void writeFiles() override { writeMap("m0100", "Ops version=1\n  Entrys\n    EntryBox name=\"EN_a\"\n"); }
     void SetUp() override {
-        FieldOnMaps::SetUp();
+        CourseFieldTest::SetUp();
         if (HasFatalFailure()) {
             return;
         }
-        enter("m0100", "EN_a");
-        CharWork* made[7] = {};
-        const std::uint16_t ids[7] = {4201, 4202, 4203, 4200, 4204, 10, 11};
-        for (int i = 0; i < 7; ++i) {
-            made[i] = m_field->addCharacter(ids[i]);
-            ASSERT_NE(made[i], nullptr);
-            made[i]->setFlags(CharWork::kFlagNoGroundSnap, false);
+        std::vector<CharWork*> made;
+        addCharacters({4201, 4202, 4203, 4200, 4204, 10, 11}, made);
+        if (HasFatalFailure()) {
+            return;
         }
         m_boat.useModels(made[0], made[1], made[2], nullptr);
         m_float.useModels(made[3], made[4], made[5], made[6], &m_boat);

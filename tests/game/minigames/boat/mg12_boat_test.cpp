@@ -10,7 +10,7 @@
 
 #include "game/field/char_work.h"
 #include "game/minigames/boat/mg12_boat.h"
-#include "tests/game/field/field_app_fixture.h"
+#include "tests/game/minigames/boat/mg12_course_support.h"
 
 namespace {
 
@@ -19,20 +19,17 @@ using Zizuz::Math::Vector3;
 constexpr float kDt = 1.0f / 30.0f;
 constexpr float kRad = 0.017453292f;
 
-class Mg12BoatTest : public FieldTest::FieldOnMaps {
+class Mg12BoatTest : public Mg12Test::CourseFieldTest {
 protected:
-    void writeFiles() override { writeMap("m0100", "Ops version=1\n  Entrys\n    EntryBox name=\"EN_a\"\n"); }
     void SetUp() override {
-        FieldOnMaps::SetUp();
+        CourseFieldTest::SetUp();
         if (HasFatalFailure()) {
             return;
         }
-        enter("m0100", "EN_a");
-        CharWork* models[3] = {};
-        for (int i = 0; i < 3; ++i) {
-            models[i] = m_field->addCharacter(static_cast<std::uint16_t>(Mg12::Boat::kBoatId + i));
-            ASSERT_NE(models[i], nullptr);
-            models[i]->setFlags(CharWork::kFlagNoGroundSnap, false);
+        std::vector<CharWork*> models;
+        addCharacters({Mg12::Boat::kBoatId, Mg12::Boat::kWakeId, Mg12::Boat::kDriverId}, models);
+        if (HasFatalFailure()) {
+            return;
         }
         m_boat.useModels(models[0], models[1], models[2], nullptr);
         m_row.boatSpeed[0] = 4.0f;

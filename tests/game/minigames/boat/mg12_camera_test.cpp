@@ -13,7 +13,7 @@
 #include "game/minigames/boat/mg12_banana.h"
 #include "game/minigames/boat/mg12_boat.h"
 #include "game/minigames/boat/mg12_camera.h"
-#include "tests/game/field/field_app_fixture.h"
+#include "tests/game/minigames/boat/mg12_course_support.h"
 
 namespace {
 
@@ -22,20 +22,17 @@ using Zizuz::Math::Vector3;
 constexpr float kDt = 1.0f / 60.0f;
 constexpr float kRad = 0.017453292f;
 
-class Mg12CameraTest : public FieldTest::FieldOnMaps, public Mg12::CameraInputSource {
+class Mg12CameraTest : public Mg12Test::CourseFieldTest, public Mg12::CameraInputSource {
 protected:
-    void writeFiles() override { writeMap("m0100", "Ops version=1\n  Entrys\n    EntryBox name=\"EN_a\"\n"); }
     void SetUp() override {
-        FieldOnMaps::SetUp();
+        CourseFieldTest::SetUp();
         if (HasFatalFailure()) {
             return;
         }
-        enter("m0100", "EN_a");
-        const std::uint16_t ids[5] = {4201, 4202, 4203, 4200, 4204};
-        CharWork* made[5] = {};
-        for (int i = 0; i < 5; ++i) {
-            made[i] = m_field->addCharacter(ids[i]);
-            ASSERT_NE(made[i], nullptr);
+        std::vector<CharWork*> made;
+        addCharacters({4201, 4202, 4203, 4200, 4204}, made);
+        if (HasFatalFailure()) {
+            return;
         }
         m_boat.useModels(made[0], made[1], made[2], nullptr);
         m_float.useModels(made[3], made[4], nullptr, nullptr, &m_boat);

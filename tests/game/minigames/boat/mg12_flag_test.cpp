@@ -6,9 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <deque>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -17,7 +14,7 @@
 #include "game/field/field_map.h"
 #include "game/minigames/boat/mg12_game.h"
 #include "game/objects/object_work.h"
-#include "tests/game/field/field_app_fixture.h"
+#include "tests/game/minigames/boat/mg12_course_support.h"
 #include "tools/tbl/tbl_writer.h"
 
 namespace {
@@ -27,52 +24,17 @@ using N = std::int64_t;
 
 constexpr float kPi = 3.14159265f;
 
-class FlagHost : public Mg12::CourseHost {
-public:
-    void stick(float& x, float& y) override { x = y = 0.0f; }
-    float randomRange(float a, float) override { return a; }
-    void vibrate(float, float, float) override { ++vibrations; }
-    void playSe(std::int32_t id, const Vector3*, const CharWork*) override { sounds.push_back(id); }
-    void stopSe(std::int32_t) override {}
-    bool riderVoicePlaying(const CharWork*, const CharWork*) override { return false; }
-    void callScript(const char* function) override { scripts.push_back(function); }
-    EffectPlayWork* playEffect(std::int32_t file, const Vector3&, float, float) override {
-        files.push_back(file);
-        works.emplace_back();
-        playing.insert(&works.back());
-        return &works.back();
-    }
-    EffectPlayWork* playEffectOn(std::int32_t file, CharWork*, const char* node) override {
-        nodes.push_back(node);
-        return playEffect(file, Vector3(0.0f, 0.0f, 0.0f), 1.0f, 1.0f);
-    }
-    void placeEffect(EffectPlayWork*, const Vector3&, float) override {}
-    void fadeEffect(EffectPlayWork*, float, float) override {}
-    void stopEffect(EffectPlayWork* work) override { playing.erase(work); }
-    bool isEffectPlaying(const EffectPlayWork* work) override {
-        return playing.count(const_cast<EffectPlayWork*>(work)) != 0;
-    }
-    void showScorePopup(const char* text) override { popups.push_back(text); }
-
-    int vibrations = 0;
-    std::vector<std::int32_t> sounds;
-    std::vector<std::string> scripts;
-    std::vector<std::string> popups;
-    std::vector<std::string> nodes;
-    std::vector<std::int32_t> files;
-    std::deque<EffectPlayWork> works;
-    std::set<EffectPlayWork*> playing;
-};
+using FlagHost = Mg12Test::RecordingHost;
 
 TblTool::Row flagRow(N kind, double at, double offset) {
     return TblTool::schemaRow("FlagData", {{"course", N{1}}, {"difficulty", N{0}}, {"kind", kind},
                                            {"position", at}, {"offset", offset}});
 }
 
-class Mg12FlagTest : public FieldTest::FieldOnMaps {
+class Mg12FlagTest : public Mg12Test::CourseFieldTest {
 protected:
     void writeFiles() override {
-        writeMap("m0100", "Ops version=1\n  Entrys\n    EntryBox name=\"EN_a\"\n");
+        CourseFieldTest::writeFiles();
         TblTool::Table file;
         file.rows = {TblTool::schemaRow("BaseParam", {{"normalFlagScale", 1.0}, {"specialFlagScale", 1.5},
                                                       {"flagFadeTime", 0.5}}),
@@ -85,17 +47,15 @@ protected:
         writeText("data/text/dat/t_mg12.tbl", std::string(bytes.begin(), bytes.end()));
     }
     void SetUp() override {
-        FieldOnMaps::SetUp();
+        CourseFieldTest::SetUp();
         if (HasFatalFailure()) {
             return;
         }
-        enter("m0100", "EN_a");
         ASSERT_TRUE(m_table.load());
-        const std::uint16_t ids[6] = {4201, 4202, 4203, 4200, 4204, 11};
-        CharWork* made[6] = {};
-        for (int i = 0; i < 6; ++i) {
-            made[i] = m_field->addCharacter(ids[i]);
-            ASSERT_NE(made[i], nullptr);
+        std::vector<CharWork*> made;
+        addCharacters({4201, 4202, 4203, 4200, 4204, 11}, made);
+        if (HasFatalFailure()) {
+            return;
         }
         m_boat.useModels(made[0], made[1], made[2], nullptr);
         m_float.useModels(made[3], made[4], nullptr, made[5], &m_boat);
@@ -112,7 +72,7 @@ protected:
     }
     void TearDown() override {
         m_game.releaseFlags();
-        FieldOnMaps::TearDown();
+        CourseFieldTest::TearDown();
     }
     // The float's centre this far beyond touching the flag (both radii).
     void floatAt(const Mg12::Flag& flag, float gap) {
