@@ -133,6 +133,40 @@ bool MovePath::evaluateAt(Vector3* out, float dt) {
     return done;
 }
 
+Vector3 MovePath::pointAtDistance(float distance) const {
+    if (m_count <= 0) {
+        return Vector3(0.0f, 0.0f, 0.0f);
+    }
+    if (!(distance > 0.0f)) {
+        return m_points[0].getXYZ();
+    }
+    float sum = 0.0f;
+    for (std::int32_t i = 0; i + 1 < m_count; ++i) {
+        const auto n = static_cast<std::uint32_t>(i);
+        sum += m_lengths[n];
+        if (sum > distance && m_lengths[n] > 0.0f) {
+            const float t = (distance - (sum - m_lengths[n])) / m_lengths[n];
+            return hermiteSegment(t, i, &m_points[0], m_count).getXYZ();
+        }
+    }
+    return m_points[static_cast<std::uint32_t>(m_count - 1)].getXYZ();
+}
+
+std::int32_t MovePath::segmentAtProgress() const {
+    if (m_count <= 0) {
+        return 0;
+    }
+    const float x = m_travelled * m_totalLength;
+    float sum = 0.0f;
+    for (std::int32_t i = 0; i + 1 < m_count; ++i) {
+        sum += m_lengths[static_cast<std::uint32_t>(i)];
+        if (sum > x) {
+            return i;
+        }
+    }
+    return m_count - 1;
+}
+
 Vector4 MovePath::tangentAt(std::int32_t i, bool start, const Vector4* p, std::int32_t n) const {
     const bool looped = isLooped();
     if (start) {

@@ -39,6 +39,13 @@ public:
     // Advances by dt x rate and evaluates; true when done (nothing written).
     bool evaluate(float dt, Zizuz::Math::Vector3* out);
     bool evaluateAt(Zizuz::Math::Vector3* out, float dt);
+    // The point on the curve at a horizontal distance from the first point,
+    // without moving along the path: the first point at or before 0, the
+    // last beyond the end; the origin for an empty path.
+    Zizuz::Math::Vector3 pointAtDistance(float distance) const;
+    // The index of the segment (its first point) that holds the travelled
+    // fraction; the last point's index at the end; 0 for an empty path.
+    std::int32_t segmentAtProgress() const;
     Zizuz::Math::Vector4 hermiteSegment(float t, std::int32_t i, const Zizuz::Math::Vector4* p, std::int32_t n) const;
     Zizuz::Math::Vector4 easedSegment(float t, std::int32_t i, const Zizuz::Math::Vector4* p, std::int32_t kind) const;
     // The arc around a centre by an angle in degrees at a speed.

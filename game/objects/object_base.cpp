@@ -181,7 +181,10 @@ float ObjectBase::getLargestScale() const {
 Matrix4& ObjectBase::getWorldMatrix(Matrix4& out) const { return composeTransform(out, m_position, m_rotation, m_scale); }
 
 void ObjectBase::updateModel(float dt) {
-    m_model->update(dt);
+    // An object whose model could not be loaded has nothing to update.
+    if (m_model != nullptr) {
+        m_model->update(dt);
+    }
     m_modelUpdated = 1;
 }
 

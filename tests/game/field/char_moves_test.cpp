@@ -108,6 +108,43 @@ TEST_F(CharMoveTest, SegmentLengthsAreHorizontalAndThePathIsFollowed) {
     EXPECT_NEAR(previous.getZ(), 10.0f, 0.3f);
 }
 
+// Points looked up by distance along the curve without moving, and the
+// segment that holds the travelled fraction, switching at a segment's end.
+TEST_F(CharMoveTest, PointsByDistanceAndTheSegmentOfTheProgress) {
+    CharWork* character = walker();
+    ASSERT_NE(character, nullptr);
+    MovePath& path = character->getMovePath();
+    path.reset(character, 8);
+    EXPECT_EQ(path.segmentAtProgress(), 0);
+    EXPECT_FLOAT_EQ(path.pointAtDistance(3.0f).getX(), 0.0f) << "an empty path gives the origin";
+    path.addPoint(Vector3(0, 1, 0), Vector3(0, 0, 0), -1);
+    path.addPoint(Vector3(4, 1, 0), Vector3(0, 0, 0), -1);
+    path.addPoint(Vector3(10, 1, 0), Vector3(0, 0, 0), -1);
+    character->m_moveSpeed = 2.0f;
+    path.computeLengths();
+    struct Case {
+        float distance;
+        float x;
+    };
+    for (const Case c : {Case{-1.0f, 0.0f}, Case{0.0f, 0.0f}, Case{0.01f, 0.01f}, Case{2.0f, 2.0f},
+                         Case{7.0f, 7.0f}, Case{10.0f, 10.0f}, Case{25.0f, 10.0f}}) {
+        const Vector3 p = path.pointAtDistance(c.distance);
+        EXPECT_NEAR(p.getX(), c.x, 1e-4f) << c.distance;
+        EXPECT_NEAR(p.getY(), 1.0f, 1e-4f) << c.distance;
+        EXPECT_NEAR(p.getZ(), 0.0f, 1e-4f) << c.distance;
+    }
+    EXPECT_FLOAT_EQ(path.m_travelled, 0.0f) << "looking up does not move";
+    struct Progress {
+        float travelled;
+        std::int32_t segment;
+    };
+    for (const Progress c : {Progress{0.0f, 0}, Progress{0.39f, 0}, Progress{0.41f, 1}, Progress{0.99f, 1},
+                             Progress{1.0f, 2}, Progress{1.5f, 2}}) {
+        path.m_travelled = c.travelled;
+        EXPECT_EQ(path.segmentAtProgress(), c.segment) << c.travelled;
+    }
+}
+
 TEST_F(CharMoveTest, AStraightMoveArrivesExactlyOnTarget) {
     CharWork* character = walker();
     ASSERT_NE(character, nullptr);
