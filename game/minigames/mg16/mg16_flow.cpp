@@ -259,6 +259,9 @@ void MG16::playInitSettle() {
     if (uiFront != nullptr && uiFront->pauseMenu.begun) {
         uiFront->pauseMenu.end();
     }
+    if (KX3App* app = getApp()) {
+        (void)app->fadeBgmVolume(1.0f, 0.2f, 0);
+    }
     for (Chr* c : chars) {
         if (c == nullptr) {
             continue;

@@ -28,6 +28,8 @@ struct HpBar {
     bool refilling = false;
     float scale = 1.0f;
     bool hidden = false;
+    // Where the bar stays once its owner is down: above its aim point.
+    Zizuz::Math::Vector3 lastPoint = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
 };
 
 // The boss's bar (a Guage of its own kind) with its seven marks.

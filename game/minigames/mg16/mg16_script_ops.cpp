@@ -153,6 +153,12 @@ std::int32_t MG16::changeHp(Chr& chr, std::int32_t amount, bool asPercent, bool 
         } else {
             chr.onStage = 0;
         }
+        Mg16::HpBar* bar = uiMgr != nullptr && !chr.isPartyKind() && chr.charaKind() != MG16Chara::kBoss
+                               ? uiMgr->findEnemyBar(chr)
+                               : nullptr;
+        if (bar != nullptr) {
+            bar->lastPoint = chr.aimPoint() + Vector3(0.0f, 1.5f, 0.0f);
+        }
     } else if (amount > 0 && old == 0) {
         chr.flags &= ~Chr::kDown;
         chr.onStage = 1;

@@ -250,6 +250,29 @@ TEST_F(Mg16Game, TheChatterWindowBorrowsTheFirstSheet) {
     game().textures[0] = nullptr;
 }
 
+// A downed enemy's bar stays above its aim point; the half guard holds a
+// character on stage at half and two.
+TEST_F(Mg16Game, HitPointChangesAndTheDownedBar) {
+    Mg16::Chr& enemy = character("enemy_a", 4400, Vector3(1.0f, 2.0f, 3.0f));
+    enemy.hp = enemy.maxHp;
+    enemy.onStage = 1;
+    game().uiMgr->setHpBar(enemy, game().play, true);
+    EXPECT_EQ(game().changeHp(enemy, -30, false, false, true), -30);
+    EXPECT_EQ(game().uiMgr->findEnemyBar(enemy)->value, 70);
+    EXPECT_EQ(game().changeHp(enemy, -100, true, false, true), -70);
+    EXPECT_EQ(enemy.onStage, 0);
+    const Mg16::HpBar* bar = game().uiMgr->findEnemyBar(enemy);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FLOAT_EQ(bar->lastPoint.getY(), 2.0f + 1.0f + 1.5f) << "aim point (half the height up) and 1.5";
+    EXPECT_EQ(game().changeHp(enemy, 10, false, false, true), 10);
+    EXPECT_EQ(enemy.onStage, 1) << "back from 0";
+    enemy.hp = 60;
+    enemy.flags |= Mg16::Chr::kHalfGuard;
+    EXPECT_EQ(game().changeHp(enemy, -40, false, true, true), -8);
+    EXPECT_EQ(enemy.hp, 52);
+    EXPECT_NE(enemy.flags & Mg16::Chr::kHalfGuardCaught, 0u);
+}
+
 // What the step runs each frame of play: a fading shot leaves the pool when
 // its fade is over, a shot of a limited life when it has lived it, a
 // defeated enemy leaves the stage with its score, and a formation
