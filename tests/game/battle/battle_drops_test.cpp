@@ -2,7 +2,8 @@
 // (chance, equipment bonus, count range, once per enemy, a full panel), its
 // notebook mark and tactical bonus; the shardel of a hit and a defeat, a
 // party member's loss, the cap of a battle; the shard effects queued per
-// amount; and the knock-out and dead task that give and show them.
+// amount; the master quartz's extra items and shardel chance; and the
+// knock-out and dead task that give and show them.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,6 +16,7 @@
 #include "game/missions/mons_data_info_manager.h"
 #include "game/tables/item_table.h"
 #include "tests/game/battle/at_bar_fixture.h"
+#include "tests/game/battle/battle_rules_fixture.h"
 
 namespace {
 
@@ -311,6 +313,98 @@ TEST_F(BattleDrops, AFallingEnemyLeavesItsDropsAndItsDeadTaskShowsThem) {
     ASSERT_EQ(m_shardelPanel->effectQueue.count(), 2u);
     m_result.reset();
     EXPECT_EQ(m_shardelPanel->effectQueue.count(), 0u);
+}
+
+// The master quartz's part: extra dropped items (61), capped at one for a
+// super-rare quartz, and the shardel chance of attacks (23).
+class MasterQuartzDrops : public BattleTest::BattleRulesFixture {
+protected:
+    static constexpr std::uint16_t kPlain = 720;
+    static constexpr std::uint16_t kRareQuartz = 721;
+    void moreItems(std::vector<TblTool::Row>& items) override {
+        items.push_back(TblTool::schemaRow("item", {{"id", N{kPlain}}, {"category", N{1}}}));
+        items.push_back(TblTool::schemaRow("item", {{"id", N{kRareQuartz}}, {"category", N{200}}, {"range", N{2}},
+                                                    {"name", S("Starlight")}}));
+    }
+    void SetUp() override {
+        BattleRulesFixture::SetUp();
+        m_battle.resultManager = &m_result;
+    }
+    void TearDown() override {
+        m_battle.resultManager = nullptr;
+        m_battle.releaseChars();
+        m_result.shardelPanel->resetEffects();
+        BattleRulesFixture::TearDown();
+    }
+    BattleCharWork* foe(std::uint16_t item) {
+        BattleCharWork* c = fighter(static_cast<std::uint16_t>(2600 + m_foes++), 10, true, false);
+        c->statusRow.rateA = 100;
+        c->statusRow.dropPairs[0][0] = item;
+        c->statusRow.dropPairs[1][0] = 1;
+        c->statusRow.dropPairs[2][0] = 1;
+        return c;
+    }
+    std::int32_t countOf(std::uint16_t item) const {
+        for (const BattleResultItem::Entry& entry : m_result.itemPanel->entries) {
+            if (entry.itemId == static_cast<std::int16_t>(item)) {
+                return entry.count;
+            }
+        }
+        return 0;
+    }
+    BattleResultManager m_result;
+    std::uint16_t m_foes = 0;
+};
+
+TEST_F(MasterQuartzDrops, ExtraItemsAndTheSuperRareLimit) {
+    quartzEffects(0, kMain, {{61, {3, -1, -1}}});
+    BattleCharWork* hero = fighter(0, 10, false, false);
+    equipMaster(hero, kMain, 0);
+    bool sawMore = false;
+    for (int n = 0; n < 30; ++n) {
+        const std::int32_t before = countOf(kPlain);
+        addGetItem(m_result.itemPanel, hero, foe(kPlain), false);
+        const std::int32_t got = countOf(kPlain) - before;
+        EXPECT_GE(got, 2) << "one and at least one more";
+        EXPECT_LE(got, 4) << "one and at most three more";
+        sawMore = sawMore || got > 2;
+    }
+    EXPECT_TRUE(sawMore);
+    EXPECT_TRUE(logged(2, "★ドロップアイテム増加"));
+    for (int n = 0; n < 10; ++n) {
+        const std::int32_t before = countOf(kRareQuartz);
+        addGetItem(m_result.itemPanel, hero, foe(kRareQuartz), false);
+        EXPECT_EQ(countOf(kRareQuartz) - before, 2) << "a super-rare quartz: one more at most";
+    }
+    EXPECT_TRUE(logged(2, "「Starlight」はＳレアなため増加は1に制限"));
+    // Master-quartz effects switched off: the plain count.
+    hero->magicWork->masterQuartzEnabled = 0;
+    const std::int32_t before = countOf(kPlain);
+    addGetItem(m_result.itemPanel, hero, foe(kPlain), false);
+    EXPECT_EQ(countOf(kPlain) - before, 1);
+}
+
+TEST_F(MasterQuartzDrops, AnAttackOfTheQuartzsChanceKnocksShardelOutAndShowsItAtOnce) {
+    quartzEffects(0, kMain, {{23, {100, -1, -1}}});
+    BattleCharWork* hero = fighter(0, 10, false, false);
+    equipMaster(hero, kMain, 0);
+    auto* attack = new BattleActionRow;
+    attack->data.id = 10;
+    attack->data.category = 1;
+    attack->damageClass = 1;
+    ASSERT_EQ(hero->aiWork->actionRows.pushBack(attack), Zizuz::ZE_RESULT_NO_ERROR);
+    hero->aiWork->setAction(attack);
+    hero->magicWork->action = attack->data;
+    BattleResultShardel& panel = *m_result.shardelPanel;
+    BattleCharWork* target = foe(kPlain);
+    target->shardel[2] = 40;
+    generateShardel(&panel, hero, target, false);
+    EXPECT_EQ(panel.gained[2], 4u) << "a tenth of what it carries";
+    EXPECT_EQ(panel.effectQueue.count(), 0u) << "shown at once";
+    // An arts action is not an attack: effect 23 gives no chance.
+    hero->magicWork->action.category = 20;
+    generateShardel(&panel, hero, target, false);
+    EXPECT_EQ(panel.gained[2], 4u);
 }
 
 }  // namespace
