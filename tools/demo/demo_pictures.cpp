@@ -305,7 +305,38 @@ Picture screenAdjustPicture() {
     return picture;
 }
 
+// The menus' turning ring ("I_WHEEL", 512 texels, its centre the middle):
+// a pale band of eight segments, every other one fainter, so that its turn
+// shows.
+Picture wheelPicture() {
+    constexpr std::int32_t kSize = 512;
+    constexpr std::int32_t kInner = 180;
+    constexpr std::int32_t kOuter = 236;
+    Picture picture(kSize, kSize);
+    picture.fill(0x00000000u);
+    for (std::int32_t y = 0; y < kSize; ++y) {
+        for (std::int32_t x = 0; x < kSize; ++x) {
+            const std::int32_t dx = 2 * x + 1 - kSize;
+            const std::int32_t dy = 2 * y + 1 - kSize;
+            const std::int32_t r2 = dx * dx + dy * dy;
+            if (r2 < 4 * kInner * kInner || r2 > 4 * kOuter * kOuter) {
+                continue;
+            }
+            // The segment: the quadrant, then which side of its diagonal.
+            const std::int32_t quadrant = (dx >= 0 ? 0 : 2) + ((dx >= 0) == (dy >= 0) ? 0 : 1);
+            const std::int32_t half = std::abs(dx) > std::abs(dy) ? 0 : 1;
+            const bool bright = ((quadrant * 2 + half) & 1) == 0;
+            picture.set(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
+                        bright ? 0xA0D8ECF4u : 0x48D8ECF4u);
+        }
+    }
+    return picture;
+}
+
 Picture systemImagePicture(const std::string& name) {
+    if (name == "I_WHEEL") {
+        return wheelPicture();
+    }
     // 32 texels: the menus' portraits and name plates cut 32-texel cells
     // of it, which stand for the whole image.
     if (name == "I_WHITE") {

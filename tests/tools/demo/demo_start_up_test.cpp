@@ -78,7 +78,8 @@ constexpr ImageSlot kDrawnSlots[] = {{"I_WHITE", 0},         {"I_FAILCHECK", 1},
                                      {"I_R_SHADOW", 20},      {"I_ICONS", 18},       {"I_WINDOW3", 5},
                                      {"I_STEAMKEY", 39},      {"I_WINDOW5", 7},      {"I_WINDOW7", 9},
                                      {"I_WINDOW4", 6},        {"I_WINDOW6", 8},      {"I_TXLINE", 11},
-                                     {"I_ICONS2", 19},        {"I_LINKMENU", 28},    {"I_SELECT", 26}};
+                                     {"I_ICONS2", 19},        {"I_LINKMENU", 28},    {"I_SELECT", 26},
+                                     {"I_WHEEL", 14}};
 
 class DemoStartUp : public D3D11Test::NullDeviceTest {
 protected:

@@ -20,6 +20,7 @@
 #include "tests/game/draw/font_test_files.h"
 #include "tests/game/draw/package_vulkan_fixture.h"
 #include "tests/game/draw/window_font.h"
+#include "tools/demo/demo_icons.h"
 #include "tools/demo/demo_pictures.h"
 #include "tools/demo/demo_vardan.h"
 #include "tools/tbl/tbl_writer.h"
@@ -47,7 +48,9 @@ protected:
         const std::pair<std::uint32_t, DemoTool::Picture> images[] = {
             {0, DemoTool::systemImagePicture("I_WHITE")}, {1, DemoTool::systemImagePicture("I_FAILCHECK")},
             {3, DemoTool::windowImagePicture("I_WINDOW1")}, 
-            {7, DemoTool::windowImagePicture("I_WINDOW5")}, {25, DemoTool::systemImagePicture("I_BLACK")}};
+            {7, DemoTool::windowImagePicture("I_WINDOW5")}, {14, DemoTool::systemImagePicture("I_WHEEL")},
+            {18, DemoTool::iconSheetPicture()},
+            {25, DemoTool::systemImagePicture("I_BLACK")}};
         for (const auto& [slot, picture] : images) {
             *m_app->getSystemTextureSlot(nullptr, 50 + static_cast<std::int32_t>(slot)) = {
                 makeTexture(picture.width, picture.height, DrawTest::argbTexels(picture.rgba)),
@@ -173,6 +176,16 @@ TEST_F(VardanMenusVulkan, TheEquipmentScreensCardsAndSlots) {
     expectColour(image, 680.0f, 500.0f, 0xFF23395Bu, 1.0f, "the first card's back");
     expectColour(image, 990.0f, 500.0f, 0xFF23395Bu, 1.0f, "the second card's back");
     expectColour(image, 700.0f, 720.0f, 0xFF30475Eu, 1.0f, "the second slot's plate");
+    // The corner rings and the slots' icons come from their own images,
+    // nowhere the missing-image checker's magenta.
+    std::uint32_t checker = 0;
+    for (std::uint32_t y = 0; y < 1080; y += 4) {
+        for (std::uint32_t x = 0; x < 1920; x += 4) {
+            const std::uint8_t* at = pixelAt(image, static_cast<float>(x), static_cast<float>(y));
+            checker += at[0] > 200 && at[1] < 60 && at[2] > 200 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(checker, 0u) << "magenta on the screen";
     EXPECT_GT(textPixels(image, 352, 672, 720, 730), 10u) << "the equipped part's name in the second slot";
 }
 
