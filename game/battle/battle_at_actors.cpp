@@ -176,6 +176,7 @@ void BattleAtManager::reset(bool sortBySerial) {
         nextSerial = 0;
     }
     currentActor = nullptr;
+    barFlags &= ~kStopped;
     if (baseSprite != nullptr) {
         baseSprite->moveTo(-225.0f, 0.0f, 0.0f, 0);
         baseSprite->fadeTo(0.0f, 0.0f, 0);

@@ -420,6 +420,8 @@ public:
     void refreshCharHud(BattleCharWork* character);
     // The giant-robot crew rows written back as the battle found them.
     void restorePilotTable();
+    // The party's status windows back as the set-up left them (a retry).
+    void restoreStatusWindows();
     // With 0x200000 (no skipping) the quick display's requester is kept and
     // its display ended; clearing the bit asks for it again.
     void setBattleFlags(std::uint32_t bits);
@@ -778,6 +780,9 @@ public:
     std::int32_t phaseValue2 = 0;
     std::uint32_t battleFlags = 0;
     BattleView* view = nullptr;
+    // The view's battle mode value: at 2 a giant-robot battle's hits keep
+    // their critical rate and roll their evasion as an ordinary battle's.
+    std::int32_t viewBattleMode = 0;
     BattleArea* battleArea = nullptr;
     BattleTable* battleTable = nullptr;
     BattleResultManager* resultManager = nullptr;
@@ -1006,8 +1011,8 @@ public:
     std::uint8_t battleStartFromScript = 0;
     std::uint8_t startFollowByte = 0;
     std::uint8_t retryBattle = 0;
-    // How long the automatic battle has run, 0 to 3 seconds.
-    float autoTimer = 0.0f;
+    // The automatic battle's speed factor: its run time, 0 to 3 seconds.
+    float autoSpeed = 0.0f;
     // Per-frame blocks of the command buttons, cleared at each frame.
     std::uint8_t inputBlocks[4] = {};
     std::uint8_t menuHold = 0;

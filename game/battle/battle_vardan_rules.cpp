@@ -336,6 +336,8 @@ void BattleProc::resetCharacterForScript(BattleCharWork* c) {
     }
     if (c->magicWork != nullptr) {
         c->magicWork->storedRoll = -1;
+        // The sound its last hit left waiting is dropped unplayed.
+        c->magicWork->flushPendingSe(false);
         c->magicWork->cureCondition(0xFFFFFFFFu, false);
         c->magicWork->cureConditionCond2(0xFFFFFFFFu);
     }

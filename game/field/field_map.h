@@ -70,6 +70,7 @@
 #include "game/script/kx3_script.h"
 #include "game/script/script_thread.h"
 
+class AfterimageMgr;
 class KX3App;
 class CharWork;
 class ObjectBase;
@@ -272,6 +273,8 @@ public:
     KX3Script& getScript(ScriptSlot slot) { return m_scripts[slot < kScriptSlotCount ? slot : kMapScript]; }
     ScriptScnThread& getFieldThread(std::uint32_t n) { return m_fieldThreads[n < kFieldThreadCount ? n : 0]; }
     ScriptScnThread& getTransitionThread() { return m_transitionThread; }
+    // The battle's window (0) and command (1) threads: a battle's frame steps them.
+    ScriptScnThread& getBattleThread(std::uint32_t n) { return m_standaloneThreads[n < 2 ? n : 0]; }
     const EventTable* getEventTable() const { return m_eventTable; }
     const FaceTable* getFaceTable() const { return m_faceTable; }
     const MarkerTable* getMarkerTable() const { return m_markerTable; }
@@ -362,6 +365,8 @@ public:
     // leader's attachment entry when the candidate is attached to it.
     ObjectBase::Attachment* findTalkTarget(float dt);
     std::uint16_t m_runningEventId = 0;
+    // The afterimage sets of the field's characters (null: none kept).
+    AfterimageMgr* m_afterimageMgr = nullptr;
     // 0 on the plain field; a mini-game's stage writes 0xFFFF while it runs.
     std::uint16_t m_modeWord = 0;
     // The message backlog takes lines while this is set.
@@ -1526,6 +1531,8 @@ public:
     bool changeLeader(std::int32_t kind, std::uint16_t chrId);
     // Seconds before the player may switch leaders again.
     float m_leaderSwitchDelay = 0.0f;
+    // 0 keeps the controlled character from switching (a mini-game's mech).
+    std::uint8_t m_charSwitchAllowed = 1;
     // The player's leader switch (pad action 4 the next member, game action
     // 1 the previous): true when it switched.
     bool switchLeaderFromInput(float dt, bool overlay);

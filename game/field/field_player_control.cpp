@@ -261,7 +261,7 @@ bool FieldMap::switchLeaderFromInput(float dt, bool overlay) {
     m_leaderSwitchDelay -= dt;
     const CharWork* c = getControlledChara();
     const PlayerControlState& control = m_playerControl;
-    if (app->getPartyList().m_count <= 1 || overlay || control.m_controlEnabled == 0 || m_leaderSwitchDelay > 0.0f ||
+    if (app->getPartyList().m_count <= 1 || overlay || control.m_controlEnabled == 0 || m_leaderSwitchDelay > 0.0f || m_charSwitchAllowed == 0 ||
         control.m_ridingState != 0 || stateFlag(app, 20) || c == nullptr || c->m_grounded == 0 || c->isBike()) {
         return false;
     }

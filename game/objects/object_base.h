@@ -429,6 +429,8 @@ public:
     std::uint8_t getFadeFlag() const { return m_fadeFlag; }
     const LerpedValue<float>& getFadeAlpha() const { return m_fadeAlpha; }
     const LerpedValue<Zizuz::Math::Vector4>& getColor() const { return m_colour; }
+    const Zizuz::Math::Vector4& getTintOverride() const { return m_tintOverride; }
+    void setTintOverride(const Zizuz::Math::Vector4& tint) { m_tintOverride = tint; }
     const Zizuz::Math::Vector4& getAppliedColor() const { return m_appliedColour; }
     void setMeshFade(float target, float time, std::int32_t easing);
     bool hasMeshFade() const { return m_meshFade.current != 0.0f; }

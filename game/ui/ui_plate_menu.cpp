@@ -209,3 +209,19 @@ void UIItem_PlateMenu::render() {
         }
     }
 }
+
+void UIItem_PlateMenu::MListMenu::select() {
+    pressedIndex = -1;
+    const std::int32_t index = getCursorIndex();
+    if (index >= 0 && index < getCount() && (getEntries()[index].flags & ListMenuEntry::kDisabled) != 0) {
+        pressedIndex = static_cast<std::int16_t>(index);
+    }
+    // The list's own select buzzes for a disabled entry and decides nothing.
+    ListMenu::select();
+}
+
+void UIItem_PlateMenu::MListMenu::cancel() {
+    if ((menuFlags & kCancellable) != 0) {
+        onCancel();
+    }
+}

@@ -45,7 +45,14 @@ class UIItem_PlateMenu : public UIItem {
 public:
     // The field menus (FieldScene::isMenuOpen) that pause the plate menu.
     static constexpr std::int32_t kMenuOpenMask = static_cast<std::int32_t>(0x80000000u);
-    class MListMenu : public ListMenu {};
+    // The plate menu's list: a disabled plate buzzes and records itself as
+    // pressed, deciding nothing; a cancel leaves the window to the owner.
+    class MListMenu : public ListMenu {
+    public:
+        void select() override;
+        void cancel() override;
+        std::int16_t pressedIndex = -1;
+    };
 
     // Entry flag of a plate that cannot be chosen.
     static constexpr std::uint32_t kDisabled = 0x2;

@@ -330,8 +330,8 @@ void Chr::updateReload(float dt) {
     (void)reload.update(dt);
     MiniGame14UIMgr* hud = hudOf(game);
     if (reload.elapsed < reload.duration) {
-        if (hud != nullptr && isPlayerSide()) {
-            hud->gunGauge.setValue(reload.current);
+        if (hud != nullptr && hud->gunGauge != nullptr && isPlayerSide()) {
+            hud->gunGauge->setValue(static_cast<float>(reload.current), 0.0f);
         }
         return;
     }
@@ -339,7 +339,7 @@ void Chr::updateReload(float dt) {
     reload.set(-1, 0.0f, 0);
     ammo = ammoMax;
     if (hud != nullptr && isPlayerSide()) {
-        hud->setAmmoGauge(*this);
+        hud->setAmmoGauge(*this, false);
     }
     if (KX3App* app = getApp()) {
         (void)app->playSe(kReloadSe, 1.0f);
@@ -557,7 +557,7 @@ bool Chr::say(std::int32_t eventKind) {
     speech = lastSpeech = picked;
     speechGuard = picked->repeatGuard;
     if (hud != nullptr) {
-        (void)hud->showMonitorMessage(static_cast<std::uint16_t>(speaker), picked, picked->voice);
+        (void)hud->showMonitorMessage(static_cast<std::uint16_t>(speaker), picked->voice, picked, picked->displayTime);
     }
     return true;
 }

@@ -188,7 +188,7 @@ void damage(MiniGame14& game, Chr* attacker, const MG14Actoin* row, Chr* defende
     hp = hp < d.hpMax ? hp : d.hpMax;
     d.hp = hp > 0 ? hp : 0;
     if ((hpBefore != 0 || w <= 0) && game.hud != nullptr) {
-        game.hud->setHpBar(d);
+        game.hud->setHpBar(d, false);
     }
     trace("│damage rate %d%%\n", d.hpMax != 0 ? w * 100 / d.hpMax : 0);
     if (!guarded && row->damageTime > 0.0f) {

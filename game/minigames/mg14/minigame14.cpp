@@ -19,6 +19,7 @@
 #include "game/minigames/mg14/mg14_controller.h"
 #include "game/minigames/mg14/mg14_data_table.h"
 #include "game/minigames/mg14/mg14_hud.h"
+#include "game/minigames/mg14/mg14_menus.h"
 #include "game/minigames/mg14/mg14_world.h"
 #include "game/script/kx3_script.h"
 #include "game/script/script_thread.h"
@@ -106,11 +107,9 @@ void MiniGame14::setUp(std::int32_t value) {
     if (FieldMap* field = currentField(); field != nullptr && field->m_player != nullptr) {
         savedControlledId = field->m_player->getId();
     }
-    for (std::int32_t s = 0; s < MG14::kStateCount; ++s) {
-        const bool empty = s == MG14::NONE || s == MG14::STATE_ERROR || s == MG14::VIEW_EVENT || s == MG14::RELEASE;
-        if (programs[s] == nullptr && !empty) {
-            programs[s] = &MiniGame14::settleProgram;
-        }
+    installPrograms();
+    if (title != nullptr) {
+        title->build();
     }
     resume();
     calls.add("init", {value});
@@ -121,8 +120,6 @@ void MiniGame14::setProgram(std::int32_t forState, Program program) {
         programs[forState] = program;
     }
 }
-
-void MiniGame14::settleProgram(float) { stepCounter = kStepDone; }
 
 void MiniGame14::resume() {
     calls.add("resume");
@@ -168,8 +165,8 @@ bool MiniGame14::release(bool leavingMap) {
     stopThread(resultThread);
     stopThread(helpThread);
     if (hud != nullptr) {
-        hud->showMonitor(0, 0xFFFF);
-        hud->showMonitor(1, 0xFFFF);
+        hud->showMonitor(0, nullptr);
+        hud->showMonitor(1, nullptr);
         hud->resetHud();
     }
     removeCharacters(false);
@@ -380,11 +377,8 @@ void MiniGame14::removeCharacters(bool enemiesOnly) {
         }
         player = player == c ? nullptr : player;
         cameraTarget = cameraTarget == c ? nullptr : cameraTarget;
-        if (hud != nullptr && hud->lockTarget == c) {
-            hud->lockTarget = nullptr;
-        }
-        if (hud != nullptr && hud->lockMarker == c) {
-            hud->lockMarker = nullptr;
+        if (hud != nullptr) {
+            hud->forget(c);
         }
         for (std::uint32_t k = 0; k < chrCount; ++k) {
             if (chrs[k]->target == c) {
@@ -454,8 +448,8 @@ void MiniGame14::changeEp(MG14::Chr& chr, float amount, bool percent) {
     if (amount < 0.0f) {
         chr.epDelay = 1.0f;
     }
-    if (chr.isPlayerSide() && hud != nullptr) {
-        hud->setEpBar(chr.epMax, chr.ep, 0.5f);
+    if (hud != nullptr) {
+        hud->setEpBar(chr);
     }
 }
 
@@ -468,8 +462,8 @@ void MiniGame14::changeHeat(MG14::Chr& chr, float amount) {
         chr.heatDelay = 1.0f;
         over = true;
     }
-    if (chr.isPlayerSide() && hud != nullptr) {
-        hud->setHeatBar(chr.heatMax, chr.heat, amount != 0.0f, over || chr.overheated);
+    if (hud != nullptr) {
+        hud->setHeatBar(chr, false, amount != 0.0f, over || chr.overheated);
     }
 }
 
@@ -478,6 +472,28 @@ void MiniGame14::writeFrameState(FrameStateWriter& writer) const {
     writer.addU32("mg14Step", static_cast<std::uint32_t>(stepCounter));
     writer.addU32("mg14Counters", static_cast<std::uint32_t>(firstCounter) ^ (static_cast<std::uint32_t>(secondCounter) << 16));
     writer.addU32("mg14Units", unitCount);
+    writer.addU32("mg14Game", 114);
+    writer.addFloat("mg14Time", remainingTime);
+    writer.addU32("mg14Result", static_cast<std::uint32_t>(resultCode) | static_cast<std::uint32_t>(difficulty) << 8);
+    writer.addU32("mg14Scores", static_cast<std::uint32_t>(timeScore));
+    writer.addU32("mg14HpScore", static_cast<std::uint32_t>(hpScore));
+    writer.addU32("mg14Total", static_cast<std::uint32_t>(totalScore));
+    if (player != nullptr) {
+        writer.addU32("mg14PlayerHp", static_cast<std::uint32_t>(player->hp));
+        writer.addFloat("mg14PlayerEp", player->ep);
+        writer.addFloat("mg14PlayerHeat", player->heat);
+        writer.addU32("mg14PlayerAmmo", static_cast<std::uint32_t>(player->ammo));
+        writer.addU32("mg14PlayerTask", static_cast<std::uint32_t>(player->task) |
+                                            static_cast<std::uint32_t>(player->action != nullptr ? player->action->actionId : 0) << 16);
+    }
+    std::uint32_t enemiesUp = 0;
+    for (std::uint32_t n = 0; n < chrCount; ++n) {
+        enemiesUp += chrs[n]->side == MG14::kEnemySide && chrs[n]->isAlive() ? 1 : 0;
+    }
+    writer.addU32("mg14EnemiesUp", enemiesUp);
+    if (resultScreen != nullptr && !isUIItemHidden(resultScreen)) {
+        resultScreen->writeFrameState(writer);
+    }
 }
 
 void installMiniGame14() {

@@ -101,6 +101,36 @@ public:
     void openPause();
     // Registers a state's program (null: none).
     void setProgram(std::int32_t forState, Program program);
+
+    // ---- The state programs ----
+    void installPrograms();
+    void titleProgram(float dt);
+    void playInit(float dt);
+    void battleProgram(float dt);
+    void nextWaveProgram(float dt);
+    void playEndProgram(float dt);
+    void eventStartProgram(float dt);
+    void eventEndProgram(float dt);
+    void clearEventProgram(float dt);
+    void resultProgram(float dt);
+    void GameOver(float dt);
+    void pauseProgram(float dt);
+    void returnTitleProgram(float dt);
+    // The battle camera behind the character (none: the present angles).
+    void setBattleCamera(const MG14::Chr* chr);
+    // Every living, shown character waits with no action.
+    void stopAllActions();
+    // No shown character is busy.
+    bool charactersSettled() const;
+    // The clock, judge-end work shared by the clear and the game over.
+    void endBattle();
+    void computeScores();
+    std::int32_t rewardKind() const;
+    // The stored best of the stage and difficulty, raised to total when
+    // lower; stages without a record row give 0 and store nothing.
+    std::uint32_t exchangeBest(std::uint32_t total);
+    bool startSceneFunction(ScriptScnThread* thread, const char* name);
+    bool startOwnFunction(ScriptScnThread* thread, const char* name);
     bool isEasy() const { return difficulty == MG14::kEasy; }
 
     // ---- MiniGame14Script: what the scene script reaches ----
@@ -113,12 +143,12 @@ public:
     void setNextState(std::int32_t next) override;
     void scriptOp2(std::uint16_t unitId) override;
     void scriptOp3(std::uint16_t unit, bool flag) override;
-    void scriptOp4(std::uint16_t unit, float value) override;
-    void scriptOp5(std::uint16_t unit, std::uint32_t a, std::uint32_t b, float c, float d) override;
+    void scriptOp4(std::uint16_t unit, std::int32_t flags) override;
+    void scriptOp5(std::uint16_t unit, float yaw, float distance, float hop, float speed) override;
     void scriptOp6(std::uint16_t unit, std::uint16_t character, std::uint32_t a, float b, std::uint32_t c) override;
     bool scriptOp7(std::uint16_t unit) override;
     std::int32_t scriptOp9(std::uint16_t unit, std::uint8_t mode) override;
-    void scriptOp11(std::uint16_t unit, std::uint16_t artId) override;
+    void setEffectData(std::uint16_t unit, std::uint16_t slot) override;
     std::int32_t scriptOp13(std::uint32_t stage) override;
     std::int32_t scriptOp13b(std::uint32_t value) override;
     std::int32_t scriptOp13c(std::uint32_t value) override;
@@ -127,13 +157,13 @@ public:
     void scriptOp16(std::uint16_t unit) override;
     void scriptOp17(std::uint16_t unit, bool on) override;
     void playAlert(std::uint32_t value) override;
-    void playSecondAlert(std::uint32_t value) override;
+    void stopAlert(std::int32_t value) override;
     void scriptOp20(std::uint8_t value) override;
     void mg14_execute(std::uint16_t unit, std::uint8_t mode, const char* text) override;
     void scriptOp22(std::uint16_t unit, std::uint32_t value) override;
     std::int32_t scriptOp24(std::uint16_t unit) override;
     std::int32_t scriptOp25(std::uint16_t unit, const char* text, float value) override;
-    std::int32_t scriptOp26(std::uint16_t unit, std::int32_t a, std::int32_t b) override;
+    std::int32_t scriptOp26(std::uint16_t unit) override;
     std::int32_t scriptOp27(std::uint16_t unit) override;
 
     // ---- Owned parts, in order of declaration ----
@@ -193,9 +223,6 @@ public:
     ScriptCallRecord calls;
 
 private:
-    // The least form of a state's program until the stage programs come:
-    // the state settles at its first step.
-    void settleProgram(float dt);
     void stepThreads(float dt);
     void stepCameraFacing();
 };

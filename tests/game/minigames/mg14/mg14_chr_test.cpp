@@ -115,7 +115,7 @@ TEST_F(Mg14Chr, OverheatHoldsWhileBusyThenCools) {
     EXPECT_FLOAT_EQ(p.heatDelay, 1.0f);
     p.update(kFrame);
     EXPECT_TRUE(p.overheated);
-    EXPECT_TRUE(m_game->hud->heatBar.overheated);
+    EXPECT_TRUE(m_game->hud->heatBar->overheated);
     // The delay runs only while no action runs (a task without a step of
     // its own keeps the character busy).
     p.task = MG14::taskGone;
@@ -150,8 +150,8 @@ TEST_F(Mg14Chr, EnergyRegeneratesOnlyWhenIdleAndWithAMaximum) {
     MG14::Chr& p = player();
     m_game->changeEp(p, -50.0f, false);
     EXPECT_FLOAT_EQ(p.ep, 50.0f);
-    EXPECT_FLOAT_EQ(m_game->hud->ep.value, 50.0f);
-    EXPECT_FLOAT_EQ(m_game->hud->ep.easeTime, 0.5f);
+    EXPECT_FLOAT_EQ(m_game->hud->epBar->target, 50.0f);
+    EXPECT_FLOAT_EQ(m_game->hud->epBar->duration, 0.5f);
     frames(p, 30);
     EXPECT_FLOAT_EQ(p.ep, 50.0f) << "the 1-second delay first";
     frames(p, 31);
@@ -176,15 +176,16 @@ TEST_F(Mg14Chr, AReloadFillsTheRingThenTheAmmunition) {
     bool rising = true;
     for (int n = 0; n < 59; ++n) {
         p.update(kFrame);
-        rising = rising && m_game->hud->gunGauge.shown >= shown;
-        shown = m_game->hud->gunGauge.shown;
+        const auto ring = static_cast<std::int32_t>(m_game->hud->gunGauge->ring.current);
+        rising = rising && ring >= shown;
+        shown = ring;
         ASSERT_EQ(p.ammo, 4) << "the count keeps the old value while the ring fills";
     }
     EXPECT_TRUE(rising);
     EXPECT_GE(shown, 28);
     frames(p, 2);
     EXPECT_EQ(p.ammo, 30);
-    EXPECT_EQ(m_game->hud->ammo, 30);
+    EXPECT_EQ(m_game->hud->gunGauge->number.current, 30);
     EXPECT_FALSE(p.isReloading());
 }
 
@@ -224,7 +225,8 @@ TEST_F(Mg14Chr, TheLogStepsBackOnlyForANewTaskOrAction) {
 
 TEST_F(Mg14Chr, SpeechLinesOnceInARowByPriorityAndOfTheFirstTen) {
     MG14::Chr& p = player();
-    m_game->hud->showMonitor(0, 11);
+    CharWork pilot(11);
+    m_game->hud->showMonitor(0, &pilot);
     EXPECT_TRUE(p.say(1));
     EXPECT_FALSE(p.say(1)) << "event 1 only once in a row";
     EXPECT_TRUE(p.say(0));
@@ -241,7 +243,7 @@ TEST_F(Mg14Chr, SpeechLinesOnceInARowByPriorityAndOfTheFirstTen) {
     EXPECT_FALSE(p.say(9)) << "no line of that kind";
     // The repeat guard of kinds from 2: refused while it runs.
     p.lastSpeech = nullptr;
-    m_game->hud->showMonitor(0, 0xFFFF);
+    m_game->hud->showMonitor(0, nullptr);
     ASSERT_TRUE(p.say(4));
     EXPECT_FALSE(p.say(4));
     frames(p, 61);

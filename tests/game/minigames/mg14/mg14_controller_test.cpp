@@ -211,7 +211,8 @@ TEST_F(Mg14Controller, RefusalsShowTheirAlertsAndLeaveTheMechFree) {
     m_input.stickY = 1.0f;
     frames(p, 10);
     EXPECT_EQ(p.requestedAction, 0);
-    EXPECT_EQ(m_game->hud->alerts.starts(MG14::AlertMgr::kReloading), 1u);
+    // Asked for on every refused frame; the alert's slot shows it once.
+    EXPECT_EQ(m_game->hud->alerts.requests(MG14::AlertMgr::kReloading), 10u);
     EXPECT_GT(p.chara->m_moveSpeed, 0.0f) << "the mech still moves";
     m_input.stickY = 0.0f;
     // Short of ammunition: silent.
@@ -227,7 +228,7 @@ TEST_F(Mg14Controller, RefusalsShowTheirAlertsAndLeaveTheMechFree) {
     EXPECT_EQ(q.requestedAction, 0);
     EXPECT_EQ(q.requestedTask, 0) << "nothing requested";
     EXPECT_FLOAT_EQ(q.chara->m_moveSpeed, 3.0f) << "the speed stays as it was";
-    EXPECT_EQ(m_game->hud->alerts.starts(MG14::AlertMgr::kReloading), 0u);
+    EXPECT_EQ(m_game->hud->alerts.requests(MG14::AlertMgr::kReloading), 0u);
     m_input.stickY = 0.0f;
     q.ammo = 1;
     controller().update(q, kFrame);
@@ -240,7 +241,7 @@ TEST_F(Mg14Controller, RefusalsShowTheirAlertsAndLeaveTheMechFree) {
     q.requestedAction = 0;
     controller().update(q, kFrame);
     EXPECT_EQ(q.requestedAction, 0);
-    EXPECT_EQ(m_game->hud->alerts.starts(MG14::AlertMgr::kNoEnergy), 1u) << "floor(4.9) < 5";
+    EXPECT_EQ(m_game->hud->alerts.requests(MG14::AlertMgr::kNoEnergy), 1u) << "floor(4.9) < 5";
     m_game->difficulty = MG14::kEasy;
     controller().update(q, kFrame);
     EXPECT_EQ(q.requestedAction, 3) << "2 in easy mode";
@@ -251,7 +252,7 @@ TEST_F(Mg14Controller, RefusalsShowTheirAlertsAndLeaveTheMechFree) {
     q.requestedAction = 0;
     controller().update(q, kFrame);
     EXPECT_EQ(q.requestedAction, 0);
-    EXPECT_EQ(m_game->hud->alerts.starts(MG14::AlertMgr::kOverHeat), 1u);
+    EXPECT_EQ(m_game->hud->alerts.requests(MG14::AlertMgr::kOverHeat), 1u);
 }
 
 TEST_F(Mg14Controller, StanceSwitchesAndTheAttackBlock) {

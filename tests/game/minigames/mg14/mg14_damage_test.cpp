@@ -81,7 +81,7 @@ TEST_F(Mg14Damage, AGuardWithoutEnergyTakesFullDamageAndStillPays) {
     MG14::damage(*m_game, &e, row(3), &p);
     EXPECT_EQ(p.hp, 850);
     EXPECT_FLOAT_EQ(p.ep, 0.0f);
-    EXPECT_EQ(m_game->hud->alerts.starts(MG14::AlertMgr::kNoEnergy), 1u) << "NO ENERGY";
+    EXPECT_EQ(m_game->hud->alerts.requests(MG14::AlertMgr::kNoEnergy), 1u) << "NO ENERGY";
     EXPECT_EQ(p.task, MG14::taskDamage);
 }
 
@@ -108,7 +108,9 @@ TEST_F(Mg14Damage, HitsRefreshTheBarAndSpeakByTheirOutcome) {
     EXPECT_EQ(e.hp, 200);
     ASSERT_NE(e.lastSpeech, nullptr);
     EXPECT_EQ(e.lastSpeech->eventKind, 7) << "35 percent to 20: the low-HP line";
-    EXPECT_EQ(m_game->hud->enemyHp, 200);
+    const MiniGame14UIMgr::UIItem_hpGauge& bar = m_game->hud->enemyBars[MiniGame14UIMgr::kEnemyBarCount - 1];
+    EXPECT_EQ(bar.owner, &e) << "the last free bar";
+    EXPECT_FLOAT_EQ(bar.target, 200.0f);
     MG14::damage(*m_game, &p, row(3), &e);
     EXPECT_EQ(e.lastSpeech->eventKind, 6) << "already low: the plain hit line";
     // A guarded hit says its own line.
@@ -121,13 +123,13 @@ TEST_F(Mg14Damage, HitsRefreshTheBarAndSpeakByTheirOutcome) {
     // A defender already at 0 gets no new bar for a positive blow.
     e.hp = 0;
     e.dying = true;
-    const std::uint32_t refreshes = m_game->hud->hpRefreshes;
+    const float shown = bar.target;
     MG14::damage(*m_game, &p, row(3), &e);
-    EXPECT_EQ(m_game->hud->hpRefreshes, refreshes);
+    EXPECT_FLOAT_EQ(bar.target, shown);
     MG14Actoin nothing = *row(3);
     nothing.mag = 0.0f;
     MG14::damage(*m_game, &p, &nothing, &e);
-    EXPECT_EQ(m_game->hud->hpRefreshes, refreshes + 1) << "a blow of 0 refreshes it";
+    EXPECT_FLOAT_EQ(bar.target, 0.0f) << "a blow of 0 refreshes it";
 }
 
 TEST_F(Mg14Damage, TheLastMeleeBlowOnAFinishableEnemyStartsTheFinisher) {

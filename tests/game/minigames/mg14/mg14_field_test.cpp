@@ -10,11 +10,15 @@
 #include "game/camera_effects/effect_data.h"
 #include "game/camera_effects/effect_play_work.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
+#include "game/camera_effects/kx3_effect_mgr.h"
+#include "game/draw/sprite_renderer.h"
 #include "game/minigames/mg14/mg14_chr.h"
 #include "game/minigames/mg14/mg14_hud.h"
+#include "game/minigames/mg14/mg14_menus.h"
 #include "game/minigames/mg14/mg14_data_table.h"
 #include "game/minigames/mg14/minigame14.h"
 #include "tests/game/field/field_chr_commands_fixture.h"
+#include "tools/eff/eff_writer.h"
 
 namespace {
 
@@ -203,6 +207,100 @@ TEST_F(Mg14OnField, TheFinishingBlowShakesTheCamera) {
     EXPECT_FLOAT_EQ(shake.totalTime, 0.6f) << "hold 0.5 and fade-out 0.1";
     EXPECT_FLOAT_EQ(shake.stepInterval, 0.01f);
     EXPECT_EQ(raider.task, MG14::taskFinish);
+}
+
+// The alert effect's nodes but the reloading one, under its id.
+class Mg14Alerts : public Mg14OnField {
+protected:
+    void SetUp() override {
+        Mg14OnField::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        // The game reaches the effects through the started application.
+        publishStartedApp(&m_app);
+        ASSERT_TRUE(allocateSpriteTemporaryBuffers());
+        ASSERT_EQ(effects().create(nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+        effects().setEffectCamera(&m_field->getCamera(nullptr), false);
+        EffTool::EffectModel effect = EffTool::sampleEffect();
+        EffTool::NodeModel node = effect.nodes.front();
+        effect.nodes.clear();
+        std::uint32_t id = 1;
+        for (const char* name : {"NO ENERGY", "STAND BY", "ENGAGE", "TIMEUP", "OVER HEAT"}) {
+            node.name = name;
+            node.id = id++;
+            effect.nodes.push_back(node);
+        }
+        const std::vector<std::uint8_t> bytes = EffTool::writeEffect(effect, {});
+        writeText("data/effects/minigame/mini14_sys04.eff", std::string(bytes.begin(), bytes.end()));
+        ASSERT_TRUE(effects().loadEffectFileWidtId(MG14::AlertMgr::kEffectId, "minigame/mini14_sys04.eff"));
+        m_game->hud->build();
+        m_game->hud->resetHud();
+    }
+    void TearDown() override {
+        Mg14OnField::TearDown();
+        publishStartedApp(nullptr);
+    }
+    KX3EffectMgr& effects() { return m_app.getEffectMgr(); }
+    // The works of the alert effect that play.
+    std::uint32_t playing() {
+        const KX3EffectData* data = effects().findEffectById(MG14::AlertMgr::kEffectId);
+        std::uint32_t n = 0;
+        for (const EffectPlayWork& w : effects().playWorks()) {
+            n += w.effect == data && w.isPlaying(false) ? 1 : 0;
+        }
+        return n;
+    }
+    void frame(float dt = 1.0f / 30.0f) {
+        effects().update(dt);
+        m_game->hud->alerts.update(dt);
+    }
+};
+
+TEST_F(Mg14Alerts, AnAlertAskedEveryFrameShowsOnceAndOtherKindsShowBesideIt) {
+    MG14::AlertMgr& alerts = m_game->hud->alerts;
+    for (int n = 0; n < 10; ++n) {
+        alerts.play(MG14::AlertMgr::kNoEnergy);
+        frame();
+    }
+    EXPECT_EQ(alerts.requests(MG14::AlertMgr::kNoEnergy), 10u);
+    EXPECT_EQ(alerts.starts(MG14::AlertMgr::kNoEnergy), 1u) << "one effect while it plays";
+    EXPECT_EQ(playing(), 1u);
+    alerts.play(MG14::AlertMgr::kOverHeat);
+    alerts.play(MG14::AlertMgr::kTimeUp);
+    frame();
+    EXPECT_EQ(playing(), 3u) << "a slot of each kind";
+    // All but the countdown at one place, below the centre.
+    const auto at = [&alerts](std::uint32_t kind) { return alerts.slots[kind].placement.getCol(3); };
+    EXPECT_FLOAT_EQ(at(MG14::AlertMgr::kNoEnergy).getX(), at(MG14::AlertMgr::kOverHeat).getX());
+    EXPECT_FLOAT_EQ(at(MG14::AlertMgr::kNoEnergy).getY(), at(MG14::AlertMgr::kOverHeat).getY());
+    EXPECT_NE(at(MG14::AlertMgr::kNoEnergy).getX(), at(MG14::AlertMgr::kTimeUp).getX());
+    // Stopped early, the same alert shows again.
+    alerts.stopAlert(MG14::AlertMgr::kNoEnergy);
+    frame();
+    EXPECT_FALSE(alerts.isPlaying(MG14::AlertMgr::kNoEnergy));
+    EXPECT_EQ(playing(), 2u);
+    alerts.play(MG14::AlertMgr::kNoEnergy);
+    EXPECT_EQ(alerts.starts(MG14::AlertMgr::kNoEnergy), 2u);
+    alerts.stopAlert(6);
+    frame();
+    EXPECT_EQ(playing(), 0u) << "6 stops them all";
+}
+
+TEST_F(Mg14Alerts, AMissingNodeIsLoggedAndUnknownKindsAreIgnored) {
+    MG14::AlertMgr& alerts = m_game->hud->alerts;
+    alerts.play(MG14::AlertMgr::kReloading);
+    EXPECT_TRUE(m_sink.contains(1, "MG14::AlertMgr::play( 5 ) effect is not found\n"));
+    alerts.play(6);
+    alerts.play(200);
+    frame();
+    EXPECT_EQ(playing(), 0u);
+    // Without the effect loaded nothing shows and nothing is logged.
+    effects().releaseEffectById(MG14::AlertMgr::kEffectId);
+    m_sink.clear();
+    alerts.play(MG14::AlertMgr::kNoEnergy);
+    EXPECT_EQ(alerts.starts(MG14::AlertMgr::kNoEnergy), 0u);
+    EXPECT_FALSE(m_sink.contains(1, "MG14::AlertMgr::play( 0 ) effect is not found\n"));
 }
 
 }  // namespace

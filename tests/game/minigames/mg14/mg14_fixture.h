@@ -15,6 +15,7 @@
 #include "game/minigames/mg14/mg14_chr.h"
 #include "game/minigames/mg14/mg14_data_table.h"
 #include "game/minigames/mg14/mg14_hud.h"
+#include "game/minigames/mg14/mg14_menus.h"
 #include "game/minigames/mg14/minigame14.h"
 #include "tests/game/tables/table_fixture.h"
 
@@ -83,6 +84,7 @@ protected:
         setRandomCounter(0);
         m_game = std::make_unique<MiniGame14>();
         m_game->setUp(0);
+        m_game->hud->build();
         m_game->battleRunning = true;
         m_game->state = MG14::PLAY;
         m_game->remainingTime = 60.0f;
