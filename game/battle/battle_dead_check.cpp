@@ -241,7 +241,12 @@ void deadCheck(BattleMagic* work, BattleCharWork* killer) {
     std::uint32_t links = 0;
     while (c != nullptr && c->magicWork != nullptr) {
         visited[links] = c;
-        if (c->taskId == kTaskDeadCheckOff || !countsAsDown(c)) {
+        if (c->taskId == kTaskDeadCheckOff) {
+            return;
+        }
+        // A fighter whose retreat takes over leaves the battle at the turn's
+        // end instead of falling.
+        if ((c->aiWork != nullptr && c->aiWork->checkRetreat()) || !countsAsDown(c)) {
             return;
         }
         BattleProc* battle = c->battle;

@@ -54,6 +54,36 @@ TEST_F(DeadCheck, DefeatThresholdInWholePercent) {
     }
 }
 
+TEST_F(DeadCheck, AFighterWhoseRetreatTakesOverLeavesInsteadOfFalling) {
+    struct Case {
+        std::uint16_t retreatState;
+        bool falls;
+        std::uint16_t after;  // while it stands
+    };
+    // 0: the roll of rate 100 succeeds and HP 0 is under 20 %; 1: a roll
+    // that failed never leaves; 1001: the fighter is leaving already.
+    const Case cases[] = {{0, false, 1001}, {1, true, 1}, {1001, false, 1001}};
+    std::uint16_t id = 2600;
+    for (const Case& k : cases) {
+        BattleCharWork* c = fighterAt(id++, true, 0, 1000);
+        auto* leave = new BattleActionRow;
+        leave->data.id = 1001;
+        ASSERT_EQ(c->aiWork->actionRows.pushBack(leave), Zizuz::ZE_RESULT_NO_ERROR);
+        auto* row = new AlgoRow;
+        row->actionId = 1001;
+        row->condition = 100;
+        row->rate = 100;
+        row->param1 = 20;
+        ASSERT_EQ(c->aiWork->algoRows.pushBack(row), Zizuz::ZE_RESULT_NO_ERROR);
+        c->aiWork->retreatState = k.retreatState;
+        deadCheck(c->magicWork, nullptr);
+        EXPECT_EQ(down(c), k.falls) << k.retreatState;
+        if (!k.falls) {
+            EXPECT_EQ(c->aiWork->retreatState, k.after) << "it leaves with its row's action";
+        }
+    }
+}
+
 TEST_F(DeadCheck, LastStandOncePerBattle) {
     quartzEffects(0, kMain, {{5, {120, 10, 1}}});
     BattleCharWork* c = fighterAt(1, false, 0, 1000);
