@@ -246,20 +246,15 @@ void MiniGame14UIMgr::UIItem_barGauge::dress(Zizuz::PRendering::PTexture2D* imag
 }
 
 void MiniGame14UIMgr::UIItem_barGauge::cropFill(UIItem* part, float ratio) {
-    auto* sprite = dynamic_cast<UIItem_Sprite*>(part);
-    if (sprite == nullptr || sprite->sprite == nullptr || texture == nullptr) {
-        if (part != nullptr) {
-            part->scaleTo3D(Zizuz::Math::Vector3(ratio, 1.0f, 1.0f), 0.0f, 0);
-        }
+    if (part == nullptr) {
         return;
     }
-    // The picture shrinks toward its left edge, showing the left part of
+    // The picture shrinks toward its left edge and shows the left part of
     // the fill's texels.
-    const float tw = UIDraw::textureWidth(texture);
-    const float th = UIDraw::textureHeight(texture);
-    const float* f = fillTexels;
-    (void)sprite->sprite->setQuad(0.0f, 0.0f, ratio * f[2], f[3], f[0] / tw, f[1] / th, (f[0] + ratio * f[2]) / tw,
-                                  (f[1] + f[3]) / th, texture);
+    part->scaleTo3D(Zizuz::Math::Vector3(ratio, 1.0f, 1.0f), 0.0f, 0);
+    if (auto* sprite = dynamic_cast<UIItem_Sprite*>(part); sprite != nullptr && sprite->sprite != nullptr) {
+        sprite->sprite->m_uvScale[0] = ratio;
+    }
 }
 
 void MiniGame14UIMgr::UIItem_barGauge::render() { renderParts({frame, trail, fill, overlay}); }

@@ -190,6 +190,8 @@ void MiniGame14::titleProgram(float) {
         return;
     }
     if (title != nullptr) {
+        frameworkLog(2, "MG14::title: main %d, sub %d, difficulty %d\n", title->mainChoice, title->subChoice,
+                     title->difficulty);
         difficulty = title->difficulty;
         if (app != nullptr) {
             app->setWork(246, title->mainChoice);
