@@ -8,9 +8,9 @@
 // worked out. Then the action's damage passes run on the second fighter
 // (or on the user itself) with the input's share, knock values, statuses,
 // break values and battle constants at any value; last the user's AI takes
-// the input's rows through its use test, target choice and a few frames of
-// its turn (battle_rules_input.h). Every rule must stay
-// defined (the build's sanitizers), a delay never passes 999, the targets
+// the input's rows through its use test, target choice, a few frames of its
+// turn, its stances and link follow-ups (battle_rules_input.h). Every rule
+// must stay defined (the build's sanitizers), a delay never passes 999, the targets
 // are the battle's characters, and HP, CP and the break gauge stay within
 // their ranges. Last, conditions from the input (kinds, values, turns 254,
 // 255 or negative, full lists) are inflicted, ticked, cured, and the death
@@ -39,6 +39,7 @@
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_proc.h"
 #include "game/battle/ui_btl_at_icon.h"
+#include "game/draw/custom_sprite.h"
 #include "game/field/char_work.h"
 #include "game/missions/item_manager.h"
 #include "game/tables/battle_table.h"
@@ -331,10 +332,21 @@ void aiTurn(World& w, const BattleActionRow& row, const BattleRulesFuzz::Ai& in)
     (void)ai.trySBreak();
     ai.state = in.state % 16;
     ai.setActFlag();
+    w.battle->isVardan = (in.state & 0x10) != 0 ? 1 : 0;
     for (std::uint32_t n = 0; n < in.frames % 8u + 1; ++n) {
         user->setTask(BattleCharWork::kNoTask);
         ai.think(1.0f / 30.0f);
     }
+    // The stances of every kind on the rows' actions, the end of a stance
+    // turn and a link follow-up of the choice on the other fighter.
+    for (const std::int32_t kind : {1, 2, 6, 7, 8, 9, 10, 11}) {
+        std::int32_t stance = ai.algoRows.count() != 0 ? ai.algoRows[kind % ai.algoRows.count()]->actionId : 0;
+        (void)ai.predictStance(kind, user, &stance);
+        user->setTask(BattleCharWork::kNoTask);
+    }
+    ai.endStanceTurn((in.frames & 0x80) != 0);
+    ai.robotLinkFollowUp(in.frames % 12, user, w.fighters[1]);
+    w.battle->isVardan = 0;
     for (BattleCharWork* c : w.fighters) {
         c->setTask(BattleCharWork::kNoTask);
         c->pendingAction = nullptr;
@@ -593,5 +605,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     aiTurn(w, row, in.ai);
     effectPhase(w, in);
     conditionPhase(w, in.conditions);
+    // The sprites of icons taken off the bar and put back (vanish and its
+    // return) wait for a game frame to let go of them; these inputs run none.
+    purgeDeferredReleases(true);
     return 0;
 }

@@ -109,7 +109,8 @@ struct AiRow {
 };
 struct Ai {
     AiRow rows[3];
-    // The AI state the turn starts in (mod 16) and the frames it runs.
+    // The AI state the turn starts in (mod 16) and the frames it runs; bit
+    // 0x10 of the state runs the turn and the stances as a giant-robot battle.
     std::uint8_t state = 0;
     std::uint8_t frames = 0;
 };

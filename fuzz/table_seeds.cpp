@@ -49,6 +49,15 @@ int main(int argc, char** argv) {
     mech.computedKinds = false;
     mech.kinds = {{"MG14Pilot", 3}, {"MG14Stage", 100000}, {"MG14Actoin", 2}};
     TblTool::writeFileBytes(dir + "/t_mg14_long_flags.tbl", TblTool::writeTable(mech));
+    // The stage shooter's table with a formation cell of ten thousand
+    // letters, a shot whose owner is unknown and kind counts past the file.
+    TblTool::Table shooter;
+    shooter.rows.push_back(TblTool::schemaRow("MG16Chara", {{"key", std::string("quill")}, {"charaFlags", std::string(10000, 'M')}}));
+    shooter.rows.push_back(TblTool::schemaRow("MG16Shot", {{"owner", std::string("nobody")}}));
+    shooter.rows.push_back(TblTool::schemaRow("MG16Arrange", {{"group", std::int64_t{1}}, {"cell0", std::string(10000, 'z')}}));
+    shooter.computedKinds = false;
+    shooter.kinds = {{"MG16Chara", 3}, {"MG16Shot", 100000}, {"MG16Arrange", 2}, {"MG16MapObj", 4}};
+    TblTool::writeFileBytes(dir + "/t_mg16_long_cells.tbl", TblTool::writeTable(shooter));
     const TblTool::Bytes plain = TblTool::writeTable(all);
     TblTool::writeFileBytes(dir + "/all.tbl", plain);
     TblTool::writeFileBytes(dir + "/all_enciphered.tbl", TblTool::encipherContainer(plain));

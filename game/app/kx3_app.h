@@ -2154,6 +2154,13 @@ public:
     void setSuspendByte(std::uint8_t value) { m_suspendByte = value; }
     std::uint8_t m_suspendFlag = 0;
     std::uint8_t m_suspendByte = 0;
+    // The field-state word the field reads: the action mini-games set bit
+    // 0x4 at a stage end and 0x84 at a stage start.
+    std::uint32_t m_fieldStateFlags = 0;
+    // The main light's direction (unit length) and the two light values the
+    // stage shooter sets for its stages.
+    float m_lightDirection[3] = {0.0f, -1.0f, 0.0f};
+    float m_lightConstants[2] = {0.0f, 0.0f};
     // The talk commands: a talk opened the message window; an event is
     // being executed (talk_begin's missing-player line stays quiet).
     std::uint8_t m_messageWindowFlag = 0;

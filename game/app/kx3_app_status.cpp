@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 
+#include "framework/core/math_helpers.h"
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/app/kx3_app_save_areas.h"
@@ -434,8 +435,10 @@ void KX3App::getVardanUnitStatus(CharacterStatus* out, std::uint32_t pilot) cons
     out->cp = 0;
     out->sizeA = 10;
     const StatusBonus& bonus = m_statusBonus[pilot];
+    // A bonus read from a save may be any 32-bit value: the product is held
+    // to the 32-bit range.
     const auto scale = [](std::int64_t value, float factor) {
-        return static_cast<std::int32_t>(static_cast<float>(value) * factor);
+        return FMath::toInt32Saturated(static_cast<float>(value) * factor);
     };
     out->maxHp = scale(std::int64_t{out->maxHp} + bonus.maxHp, 20.0f);
     out->str = scale(std::int64_t{out->str} + bonus.str, 20.0f);

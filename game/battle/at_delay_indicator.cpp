@@ -69,9 +69,11 @@ AtDelayIndicator::AtDelayIndicator(BattleAtManager* bar, BattleCharWork* charact
     offsetByRow(plate, plateRow);
     if (styleRow != nullptr && plate != nullptr) {
         number = new UIBtlNum(3, styleRow, false, false, nullptr, ui);
-        number->setParent(plate);
-        number->fadeTo(0.0f, 0.0f, 0);
-        offsetByRow(number, numberRow);
+        if (number != nullptr) {
+            number->setParent(plate);
+            number->fadeTo(0.0f, 0.0f, 0);
+            offsetByRow(number, numberRow);
+        }
     }
     arrowShift = BattleUiRows::width(bar != nullptr ? bar->row(kShiftRow) : nullptr) - BattleUiRows::width(rowB);
     const UIItem* parts[4] = {arrowA, arrowB, plate, number};

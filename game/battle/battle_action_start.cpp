@@ -177,6 +177,12 @@ void BattleProc::restorePilotTable() {
     }
 }
 
+void BattleProc::restoreStatusWindows() {
+    if (statusManager != nullptr) {
+        statusManager->restoreWindows(chars);
+    }
+}
+
 void BattleProc::setBattleFlags(std::uint32_t bits) {
     if ((bits & kNoSkipping) != 0) {
         savedQuickRequester = quickRequester;

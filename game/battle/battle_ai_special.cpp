@@ -3,9 +3,11 @@
 // move its AI script names, and handing its place to one it summoned.
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "framework/core/text_helpers.h"
 #include "framework/core/math_helpers.h"
+#include "game/app/kx3_app.h"
 #include "game/battle/battle_ai_rules.h"
 #include "game/battle/battle_ai_work.h"
 #include "game/battle/battle_at_manager.h"
@@ -16,6 +18,7 @@
 #include "game/battle/hud/battle_mini_status_meter.h"
 #include "game/battle/result/battle_result_manager.h"
 #include "game/field/char_work.h"
+#include "game/missions/mons_data_info_manager.h"
 #include "game/script/kx3_script.h"
 #include "game/script/script_thread.h"
 
@@ -42,6 +45,29 @@ void shakeOff(BattleMagic& work) {
     work.removeStatChanges(kShakenStatChanges, false);
     work.cureCondition(0x7FFF, false);
     work.cureCondition(0x44024 | 0x10000 | 0x10, true);
+}
+
+// A summoned enemy taking its summoner's place takes its notes too: what
+// the party knows of the summoner is known of it, and it shows the
+// summoner's name while the summoner shows none.
+void inheritNotes(BattleProc& battle, BattleCharWork& summoner, BattleCharWork& summoned) {
+    KX3App* app = getApp();
+    MonsDataInfoManager* book =
+        battle.monsInfo != nullptr ? battle.monsInfo : app != nullptr ? app->getMonsDataInfoManager() : nullptr;
+    if (book != nullptr) {
+        if (const MonsInfo* known = book->getInfo(summoner.statusRow.name.c_str())) {
+            MonsInfo record = *known;
+            std::memset(record.name, 0, sizeof record.name);
+            std::strncpy(record.name, summoned.statusRow.name.c_str(), sizeof record.name - 1);
+            book->setInfo(&record);
+        }
+    }
+    if (summoned.chara != nullptr) {
+        summoned.chara->setDisplayName(summoner.statusRow.name.c_str());
+    }
+    if (summoner.chara != nullptr) {
+        summoner.chara->setDisplayName("");
+    }
 }
 
 }  // namespace
@@ -228,6 +254,8 @@ void BattleAiWork::replaceWithSummoned(std::uint32_t mask) {
     summoner = n;
     next.summonMask = mask;
     next.summoner = nullptr;
+    battle->refreshCharHud(c);
+    battle->refreshCharHud(n);
     bool entered = false;
     for (const SummonEntry* entry : next.summonRows) {
         entered = entered || (entry->mask & mask) != 0;
@@ -258,4 +286,19 @@ void BattleAiWork::replaceWithSummoned(std::uint32_t mask) {
     work.targets.clear();
     (void)work.targets.append(n);
     work.setTargetPoint(there);
+    work.actionTimer = 0.0f;
+    if (c->isEnemy()) {
+        inheritNotes(*battle, *c, *n);
+    }
+    // The summoned one's meter shows its new values; the summoner's own
+    // meter (its place on the screen) goes over to it.
+    if (BattleMiniStatusMeter* meters = battle->miniMeters) {
+        BattleMiniStatusMeter::Meter* own = meters->findMeter(c);
+        if (own != nullptr && meters->findMeter(n) == nullptr) {
+            own->character = n;
+        }
+    }
+    battle->refreshMiniMeters(n, 1);
+    battle->showActionMarkers(c);
+    battle->updateCommandMenu();
 }

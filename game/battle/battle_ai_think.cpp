@@ -452,6 +452,10 @@ bool BattleAiWork::doAction() {
             countTacticalBonus(battle, kItemBonus);
         }
     }
+    if (robots) {
+        // How the targets answer: counter, guard or broken by their stances.
+        (void)predictStance(kStanceReactions, c, nullptr);
+    }
     protectTargets();
     boostArts();
     if (robots) {

@@ -1,5 +1,6 @@
 // What follows a fighter's action within its turn: the wait for the others
-// to settle, counterattacks of its targets, the battle's pending event,
+// to settle, counterattacks of its targets, reflections sent back, the
+// partners' link abilities, the battle's pending event,
 // enemies' S-breaks, the death checks, fighters leaving the battle at low
 // HP and interrupt crafts, and then the end of the turn.
 #include <cstdint>
@@ -9,6 +10,8 @@
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_ai_rules.h"
 #include "game/battle/battle_ai_work.h"
+#include "game/battle/battle_char_entries.h"
+#include "game/battle/battle_char_list.h"
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_proc.h"
@@ -30,6 +33,15 @@ constexpr std::uint8_t kEventTask = 16;
 constexpr std::uint8_t kPossessionEndTask = 19;
 constexpr std::uint8_t kCounterState = 3;
 constexpr std::uint32_t kLookRefresh = 0x900059D0u;
+constexpr std::uint8_t kRobotLinkTask = 18;
+// A reflection waiting to be sent back (the low four bits of costFlags):
+// the reflect action, its state and task.
+constexpr std::uint32_t kPendingReflection = 0xFu;
+constexpr std::uint32_t kUntouchableSource = 0x10;
+constexpr std::uint16_t kReflectAction = 11;
+constexpr std::uint32_t kReflectState = 5;
+constexpr std::uint8_t kReflectTask = 8;
+constexpr std::int32_t kResultSwapWaits = 15;
 
 std::uint16_t counterActionOf(const BattleCharWork& c) {
     const std::uint16_t id = c.getCharId();
@@ -100,11 +112,33 @@ bool BattleAiWork::afterTurnReactions() {
         idle();
         return false;
     }
-    // Pending reactions of fighters that can no longer react are dropped.
+    // A fighter that reflected the action sends it back to where it came
+    // from; one that can no longer react, or whose sources are gone, drops it.
     for (BattleCharWork* o : battle->chars) {
-        if ((o->costFlags & 0xFu) != 0 && o->isIncapacitated(true)) {
-            o->costFlags &= ~0xFu;
+        if ((o->costFlags & kPendingReflection) == 0) {
+            continue;
         }
+        BattleCharList sources;
+        if (!o->isIncapacitated(true)) {
+            for (const BattleTargetedAction* entry : o->targetedActions) {
+                BattleCharWork* from = entry->source;
+                if (entry->finished != 0 && from != nullptr && battle->chars.contains(from) &&
+                    (from->stateFlags & kUntouchableSource) == 0 && !sources.contains(from)) {
+                    (void)sources.append(from);
+                }
+            }
+        }
+        if (sources.empty()) {
+            o->costFlags &= ~kPendingReflection;
+            continue;
+        }
+        o->startReaction(sources[0], kReflectAction, kReflectState, kReflectTask);
+        BattleMagic& reflector = *o->magicWork;
+        reflector.currentTarget = sources[0];
+        (void)reflector.targets.copyFrom(sources);
+        reflector.setTargetPoint(sources[0]->getPosition());
+        idle();
+        return false;
     }
     // The partners' link abilities answering the action.
     if (linkAbilitiesAfterAction()) {
@@ -189,13 +223,8 @@ void BattleAiWork::endTurn() {
     BattleProc* battle = c->battle;
     BattleMagic& work = *c->magicWork;
     const std::uint8_t category = current != nullptr ? current->data.category : 0;
-    if (battle != nullptr && battle->isVardanBattle()) {
-        if (c->isIncapacitated(true)) {
-            finishAction();
-        } else if (c->taskId != 18) {
-            finishAction();
-        }
-    } else {
+    const bool robots = battle != nullptr && battle->isVardanBattle();
+    if (!robots) {
         const std::uint16_t retreat = retreatState;
         finishAction();
         retreatState = retreat;
@@ -210,5 +239,19 @@ void BattleAiWork::endTurn() {
     extraFlag = 0;
     if ((work.getConditionFlags(false) & kLookRefresh) != 0) {
         work.refreshConditionLook(0);
+    }
+    if (!robots) {
+        return;
+    }
+    if (c->isIncapacitated(true)) {
+        finishAction();
+    } else if (c->taskId != kRobotLinkTask) {
+        // With the party down and a reserve waiting the stance turn waits
+        // for the swap; otherwise the unit shows its next stance.
+        if (battle->checkResult() == kResultSwapWaits) {
+            state = kStateIdle;
+        } else {
+            endStanceTurn(false);
+        }
     }
 }

@@ -107,10 +107,29 @@ public:
 
     // Frees every row of the five tables.
     void release();
-    // The giant robot's stance prediction of the kind for the unit
-    // (battle_vardan_rules.cpp): false outside giant-robot battles, and
-    // until the stance rules are there.
+    // ---- Giant-robot stances (battle_ai_stances.cpp) ----
+    // The kinds of predictStance.
+    static constexpr std::int32_t kStanceReactions = 1;
+    static constexpr std::int32_t kStanceWait = 2;
+    static constexpr std::int32_t kStanceNext = 6;
+    static constexpr std::int32_t kStanceGiven = 7;
+    static constexpr std::int32_t kStanceLast = 8;
+    static constexpr std::int32_t kStanceOfAction = 9;
+    static constexpr std::int32_t kStanceOfScript = 10;
+    static constexpr std::int32_t kStanceReAim = 11;
+    // A unit's stance of the kind (the stance id in and out); nothing and
+    // false outside giant-robot battles and for a partner unit, which only
+    // plays its waiting pose. Kind 1 sets up how the targets of the unit's
+    // action answer it (counter, guard, broken).
     bool predictStance(std::int32_t kind, BattleCharWork* unit, std::int32_t* stance);
+    // The end of a unit's stance turn: its next stance (that of its last
+    // action with second) taken, the unit facing the nearest opponent, the
+    // target lines and the turn lists refreshed.
+    void endStanceTurn(bool second);
+    // The link follow-up of the choice (7 rush, 9 link move, else chase)
+    // by the unit on the link target; an enemy unit pays in its side's
+    // brave points.
+    void robotLinkFollowUp(std::int32_t choice, BattleCharWork* unit, BattleCharWork* linkTarget);
     // The AI script's tables: "ActionTable" with "WeaponAttTable" and
     // "BreakTable", then "AlgoTable" (the one default row when the script
     // has none, except for an enemy in its alternate form), then

@@ -88,20 +88,39 @@ std::int32_t BattleAtManager::addActor(BattleCharWork* character) {
     UIScript* ui = m_battle != nullptr ? m_battle->ui : nullptr;
     UIBtlAtIcon* main = UIBtlAtIcon::create(ui, row(frameId), row(kFaceRow), row(kMarkerRow));
     UIBtlAtIcon* second = UIBtlAtIcon::create(ui, row(frameId), row(kFaceRow), row(kMarkerRow));
-    main->actor = second->actor = character;
-    second->iconFlags = UIBtlAtIcon::kSecond;
+    AtDelayIndicator* indicator = nullptr;
+    if (main != nullptr && second != nullptr) {
+        main->actor = second->actor = character;
+        second->iconFlags = UIBtlAtIcon::kSecond;
+        indicator = new AtDelayIndicator(this, character, main, second);
+    }
+    if (indicator == nullptr) {
+        // Out of memory: the character stays off the bar, nothing half made is kept.
+        delete second;
+        delete main;
+        Zizuz::logPrintf(6, "BattleAtManager::addActor: no memory for the icons of %s\n",
+                         character->statusRow.name.c_str());
+        return -1;
+    }
     main->serial = nextSerial;
     second->serial = nextSerial + 1;
     nextSerial += 2;
     (void)icons->append(main);
     (void)icons->append(second);
+    indicators[indicatorCount++] = indicator;
     const std::int32_t face = loadFaceImage(character, 0);
-    indicators[indicatorCount++] = new AtDelayIndicator(this, character, main, second);
     if (pendingIcon == nullptr) {
+        // Without memory for it the bar goes on without a pending icon; the next
+        // character added tries again.
         pendingIcon = UIBtlAtIcon::create(ui, row(frameId), row(kFaceRow), row(kMarkerRow));
-        pendingIcon->setParent(icons);
-        pendingIcon->clearFlags(0x85000u);
-        pendingIndicator = new AtDelayIndicator(this, nullptr, nullptr, pendingIcon);
+        pendingIndicator = pendingIcon != nullptr ? new AtDelayIndicator(this, nullptr, nullptr, pendingIcon) : nullptr;
+        if (pendingIndicator == nullptr) {
+            delete pendingIcon;
+            pendingIcon = nullptr;
+        } else {
+            pendingIcon->setParent(icons);
+            pendingIcon->clearFlags(0x85000u);
+        }
     }
     clearPending();
     return face;
@@ -157,6 +176,7 @@ void BattleAtManager::reset(bool sortBySerial) {
         nextSerial = 0;
     }
     currentActor = nullptr;
+    barFlags &= ~kStopped;
     if (baseSprite != nullptr) {
         baseSprite->moveTo(-225.0f, 0.0f, 0.0f, 0);
         baseSprite->fadeTo(0.0f, 0.0f, 0);

@@ -187,7 +187,11 @@ void BattleAtManager::stepDisplay() {
         }
         break;
     }
-    case 5: updateRunning(); break;
+    case 5:
+        if ((barFlags & kStopped) == 0) {
+            updateRunning();
+        }
+        break;
     case 6:
         icons->settleIcons();
         if (buildOrder(m_order, true)) {

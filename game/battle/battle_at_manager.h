@@ -40,6 +40,9 @@ public:
     static constexpr std::int32_t kSlideInInTurn = 2;
     static constexpr std::int32_t kSlideIn = 3;
     static constexpr std::int32_t kFadeOut = 4;
+    // barFlags: the battle is decided, the running bar stands still (no
+    // blink, no target markers) until the next reset.
+    static constexpr std::uint32_t kStopped = 0x8;
 
     // Builds the base sprite, the cover, the empty strip and the bonus
     // strip; the bar starts hidden.
@@ -136,6 +139,7 @@ public:
     // The display's state (0 to 7): the phase machine writes 1 to show the
     // bar (a battle's start, a new wave) and 6 to hide it.
     std::int32_t displayState = 0;
+    std::uint32_t barFlags = 0;
     AtBonusStrip* bonuses = nullptr;
     std::int32_t nextSerial = 0;
     UIBtlAtIcon* pendingIcon = nullptr;

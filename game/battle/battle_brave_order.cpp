@@ -68,6 +68,7 @@ void BattleBraveOrder::init(BattleProc* owner) {
     shownTurns = 0;
     lockCount = 0;
     turnMarked = 0;
+    extraAction = 0;
     clearOrder();
     if (banner != nullptr) {
         banner->fadeTo(0.0f, 0.0f, 0);

@@ -72,6 +72,9 @@ public:
     std::uint8_t lockCount = 0;
     std::uint8_t turnMarked = 0;
     std::uint8_t forceCancelBlocked = 0;
+    // The order grants the actor its next action at once: the turn that
+    // ends moves the bar on without counting and clears it.
+    std::uint8_t extraAction = 0;
     std::int32_t modelShown = 0;
     BattleCharWork* issuer = nullptr;
     CharWork* issuerModel = nullptr;

@@ -14,6 +14,7 @@
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_proc.h"
 #include "game/battle/link/battle_link_mgr.h"
+#include "game/battle/result/battle_drops.h"
 #include "game/battle/result/battle_result_manager.h"
 #include "game/field/char_work.h"
 #include "game/missions/mons_data_info_manager.h"
@@ -101,6 +102,11 @@ void BattleCharWork::knockOut(BattleCharWork* killer) {
         } else if (battle->linkMgr->breakLink(this) && app != nullptr) {
             (void)app->playSe(kLinkBreakSe, 1.0f);
         }
+    }
+    // What the fall leaves for the result screen: its shardel and its item.
+    if (battle != nullptr && battle->resultManager != nullptr) {
+        generateShardel(battle->resultManager->shardelPanel, killer, this, true);
+        addGetItem(battle->resultManager->itemPanel, killer, this, false);
     }
     stateFlags |= kKnockedOut;
     if (!isEnemy() && app != nullptr) {

@@ -575,6 +575,10 @@ public:
     static constexpr std::uint16_t kNoItem = 9999;
     std::uint16_t equipment[10] = {9999, 9999, 9999, 9999, 9999, 9999, 9999, 9999, 9999, 9999};
     std::uint16_t quartz[9] = {9999, 9999, 9999, 9999, 9999, 9999, 9999, 9999, 9999};
+    // The shardel of each kind an enemy yields when hit or defeated.
+    std::uint16_t shardel[8] = {};
+    // The enemy's item drop was given (it drops once).
+    std::uint8_t dropGiven = 0;
     // A giant-robot partner's face slot on the AT bar (0 none).
     std::uint16_t vardanFaceSlot = 0;
     // The place within its side, numbered when each wave is set up.

@@ -466,6 +466,9 @@ void BattleProc::registerPartyWithHud() {
             vardanSlots[vardanSlotIndex].atFaceSlot = static_cast<std::uint16_t>(slot);
         }
     }
+    if (statusManager != nullptr) {
+        statusManager->saveWindows();
+    }
     if (isVardanBattle()) {
         showLeadPilot();
         showCurrentPartner();

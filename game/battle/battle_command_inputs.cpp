@@ -45,7 +45,7 @@ bool heldPad(KX3App* app, std::uint32_t button) { return app != nullptr && app->
 void BattleProc::switchAutoModeOff(bool withSound, bool remember) {
     KX3App* app = getApp();
     autoMode = 0;
-    autoTimer = 0.0f;
+    autoSpeed = 0.0f;
     if (app != nullptr) {
         if (withSound) {
             (void)app->playSe(kAutoModeSe, 1.0f);
@@ -103,7 +103,7 @@ void BattleProc::autoFastForward() {
     }
     const BattleCharWork* actor = getCurrentActor();
     const BattleActionRow* action = actor != nullptr && actor->aiWork != nullptr ? actor->aiWork->current : nullptr;
-    if (action == nullptr || (action->data.category >= 1 && action->data.category <= 3) || !(actor->taskTimer > autoTimer)) {
+    if (action == nullptr || (action->data.category >= 1 && action->data.category <= 3) || !(actor->taskTimer > autoSpeed)) {
         return;
     }
     if (quickStage == 1) {

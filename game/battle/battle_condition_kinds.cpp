@@ -136,7 +136,7 @@ std::int32_t conditionIconId(std::uint32_t kind, std::int32_t value, bool second
     return info != nullptr ? info->icon : 0;
 }
 
-const char* conditionLogName(std::uint32_t kind, bool secondList) {
+const char* conditionDebugName(std::uint32_t kind, bool secondList) {
     const KindInfo* info = infoOf(kind, secondList);
     return info != nullptr && info->name != nullptr ? info->name : kUnknown;
 }

@@ -82,4 +82,4 @@ std::uint16_t conditionDefaultTurns(std::uint32_t kind, bool secondList);
 std::int32_t conditionIconId(std::uint32_t kind, std::int32_t value, bool secondList);
 // The name the battle log prints for the kind ("不明な状態異常" for a bit
 // neither list knows).
-const char* conditionLogName(std::uint32_t kind, bool secondList);
+const char* conditionDebugName(std::uint32_t kind, bool secondList);

@@ -253,7 +253,7 @@ void BattleMagic::tickConditions(BattleCharWork* c, std::int32_t mode, std::uint
             } else if (slot.countMode == 4) {
                 slot.elapsed = slot.elapsed < INT32_MAX ? slot.elapsed + 1 : slot.elapsed;
                 const std::uint32_t roll = randomUint() % 100;
-                Zizuz::logPrintf(2, "状態異常「%s」ランダム回復 if( %d < %d )\n", conditionLogName(slot.kind, isCond2),
+                Zizuz::logPrintf(2, "状態異常「%s」ランダム回復 if( %d < %d )\n", conditionDebugName(slot.kind, isCond2),
                                  static_cast<int>(roll), static_cast<int>(slot.rate));
                 ends = roll < slot.rate;
             }

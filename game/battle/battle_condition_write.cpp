@@ -341,7 +341,7 @@ void BattleMagic::writeConditionSlot(BattleCharWork* t, std::uint32_t k, std::in
                           : 0;
     if ((mode == 0 || mode == 1) && slot->turns > kWriterMaxTurns) {
         Zizuz::logPrintf(0, "状態異常系の最大ターンは９です。テーブル数値を確認してください。(%s: %dターン)(%s)\n",
-                         conditionLogName(k, second), static_cast<int>(slot->turns), t->statusRow.name.c_str());
+                         conditionDebugName(k, second), static_cast<int>(slot->turns), t->statusRow.name.c_str());
         slot->turns = kWriterMaxTurns;
     }
     (void)list.slots();

@@ -11,7 +11,6 @@
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_proc.h"
 #include "game/battle/hud/battle_hud_widgets.h"
-#include "game/battle/vardan_target_line_mgr.h"
 #include "game/camera_effects/effect_play_work.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/field/char_work.h"
@@ -24,7 +23,6 @@ constexpr std::uint32_t kExchangedWork = 0x40000000u;
 constexpr std::uint32_t kUsedAttack = 0x200u;
 constexpr std::uint32_t kUsedArts = 0x1000000u;
 constexpr std::uint32_t kAiStateLocked = 5;
-constexpr std::int32_t kStanceReAim = 11;
 constexpr std::uint16_t kImpede = 25;
 constexpr std::uint16_t kNoExchangeEffect = 235;
 constexpr std::int32_t kExchangeEffect = 46;
@@ -104,7 +102,7 @@ void BattleMagic::cancelAction(bool reAim) {
     if (reAim && battle != nullptr && battle->isVardanBattle()) {
         std::int32_t stance = 0;
         if (ai != nullptr) {
-            (void)ai->predictStance(kStanceReAim, owner, &stance);
+            (void)ai->predictStance(BattleAiWork::kStanceReAim, owner, &stance);
         }
         if (kept.count() != 0 && !kept[0]->isEnemy()) {
             if (kept.count() == 1) {
@@ -121,9 +119,7 @@ void BattleMagic::cancelAction(bool reAim) {
                 }
             }
         }
-        if (battle->targetLineMgr != nullptr) {
-            battle->targetLineMgr->showTargets(0.0f, owner, 4.0f);
-        }
+        battle->vardanAim(0.0f, owner, 4.0f);
         owner->faceOpponent(false, false);
     }
     stopActionEffects(owner->chara);

@@ -23,6 +23,7 @@
 #include "game/battle/link/battle_link_mgr.h"
 #include "game/missions/item_manager.h"
 #include "game/tables/item_table.h"
+#include "game/tables/master_quartz_table.h"
 #include "game/tables/status_table.h"
 
 namespace {

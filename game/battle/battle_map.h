@@ -91,6 +91,9 @@ public:
     // buildHeights, buildCells without a fighter and the centre field.
     void prepare();
     void clearCells();
+    // A new turn: the next build of the cell states runs again even for
+    // the fighter that built them last (others may have moved since).
+    void startTurn() { gridOwner = nullptr; }
     void clearCentreField();
     void clearClearance();
     // Map objects of flag 0x40000 within 10 units of the centre lose flag 0x1.

@@ -201,7 +201,7 @@ std::uint32_t characterConditionRate(const BattleProc* battle, std::uint32_t eff
     const auto rate = static_cast<std::uint32_t>(std::max(row->value, 0));
     if (rate != efficacy) {
         Zizuz::logPrintf(2, "状態異常耐性(%s)[%s]：%d -> %d\n", target->statusRow.name.c_str(),
-                         conditionLogName(kind, secondList), static_cast<int>(efficacy), static_cast<int>(rate));
+                         conditionDebugName(kind, secondList), static_cast<int>(efficacy), static_cast<int>(rate));
     }
     return rate;
 }

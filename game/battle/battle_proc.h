@@ -420,6 +420,8 @@ public:
     void refreshCharHud(BattleCharWork* character);
     // The giant-robot crew rows written back as the battle found them.
     void restorePilotTable();
+    // The party's status windows back as the set-up left them (a retry).
+    void restoreStatusWindows();
     // With 0x200000 (no skipping) the quick display's requester is kept and
     // its display ended; clearing the bit asks for it again.
     void setBattleFlags(std::uint32_t bits);
@@ -749,6 +751,12 @@ public:
     bool isLastEnemyBlow(std::uint32_t damage, const BattleCharWork* attacker, const BattleCharWork* target) const;
     void copyTargets(BattleCharWork* c, BattleCharWork* source);
     void restoreTargets(BattleCharWork* c);
+    // The giant-robot target lines of the character (up to three targets)
+    // shown again, fading in over the seconds, held by the mode's time.
+    void vardanAim(float fade, BattleCharWork* c, float mode);
+    // The units' slots and partners taken again from the party lists after
+    // a unit's stance turn.
+    void rebuildVardanTurnLists();
     void recheckLineTargets();
     // The AI's target choice in a mode (9 again, 10 afresh).
     void chooseAiTargets(BattleCharWork* s, std::int32_t mode);
@@ -1000,8 +1008,8 @@ public:
     std::uint8_t battleStartFromScript = 0;
     std::uint8_t startFollowByte = 0;
     std::uint8_t retryBattle = 0;
-    // How long the automatic battle has run, 0 to 3 seconds.
-    float autoTimer = 0.0f;
+    // The automatic battle's speed factor: its run time, 0 to 3 seconds.
+    float autoSpeed = 0.0f;
     // Per-frame blocks of the command buttons, cleared at each frame.
     std::uint8_t inputBlocks[4] = {};
     std::uint8_t menuHold = 0;

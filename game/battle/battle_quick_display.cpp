@@ -87,6 +87,8 @@ void BattleProc::endQuickDisplay(BattleCharWork* requester) {
         app->getEffectMgr().setDrawEnabled(true);
         app->setFilterLerp(1.0f, false, 0.0f, 0);
         app->endScreenEffect(0.0f);
+        // A title card the skipped presentation opened goes with it.
+        app->nameVisual.release();
     }
     for (BattleCharWork* c : chars) {
         c->setPushVelocity(0.0f, 0.0f, 0.0f, 0.0f, 0.0f);

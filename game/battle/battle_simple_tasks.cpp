@@ -18,6 +18,9 @@
 #include "game/battle/hud/battle_view.h"
 #include "game/battle/hud/ui_item_btl_press_cmd.h"
 #include "game/battle/hud/valiant_rage_mgr.h"
+#include "game/battle/result/battle_result_item.h"
+#include "game/battle/result/battle_result_manager.h"
+#include "game/battle/result/battle_result_shardel.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/field/char_work.h"
@@ -203,8 +206,17 @@ void taskDead(BattleCharWork& c, float) {
             }
             return;
         case 4:
-            // The Shardel and item drops of the fallen come with the battle
-            // result's drops; the leave follows at once.
+            // The shard effects and the item drop waiting at the fallen
+            // play; the leave follows at once.
+            if (c.battle != nullptr && c.battle->resultManager != nullptr) {
+                BattleResultManager& result = *c.battle->resultManager;
+                if (result.shardelPanel != nullptr) {
+                    result.shardelPanel->showDropEffects(&c);
+                }
+                if (result.itemPanel != nullptr) {
+                    result.itemPanel->showDropEffect(&c);
+                }
+            }
             c.taskStep = 5;
             [[fallthrough]];
         case 5:

@@ -15,6 +15,8 @@
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_proc.h"
 #include "game/battle/hud/battle_view.h"
+#include "game/battle/hud/valiant_rage_mgr.h"
+#include "game/battle/link/battle_link_point.h"
 #include "game/battle/result/battle_result_manager.h"
 #include "game/battle/result/battle_turn_counter.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
@@ -47,6 +49,8 @@ constexpr std::uint16_t kChainBonus = 3;
 constexpr std::uint16_t kStartBonusFlags[] = {818, 819, 820, 821, 822, 823};
 // The mission condition an advantageous start reports for the leader.
 constexpr std::uint32_t kStartMissionCondition = 5;
+// The scenario flag under which the valiant manager takes the battle's start.
+constexpr std::uint16_t kValiantStartFlag = 1037;
 
 bool fadeSettled(const UIItem* sheet) {
     return sheet == nullptr || sheet->getColorValue().current.getW() == sheet->getColorValue().target.getW();
@@ -287,6 +291,12 @@ void BattleProc::updateStartState(float dt) {
         phaseStep = 3;
         if (atManager != nullptr) {
             atManager->displayState = 1;
+        }
+        if (linkPoint != nullptr) {
+            linkPoint->startBattle();
+        }
+        if (valiantRage != nullptr && !isVardanBattle() && app != nullptr && app->checkFlag(kValiantStartFlag)) {
+            valiantRage->startBattle();
         }
         phaseTime = 0.0f;
         return;

@@ -20,6 +20,7 @@
 #include "game/battle/hud/battle_popup.h"
 #include "game/battle/hud/battle_target_info.h"
 #include "game/battle/hud/battle_view.h"
+#include "game/battle/hud/valiant_rage_mgr.h"
 #include "game/battle/link/battle_link_mgr.h"
 #include "game/battle/result/battle_result_manager.h"
 #include "game/battle/result/battle_turn_counter.h"
@@ -197,6 +198,7 @@ void BattleProc::startTurn(bool bonus) {
             }
         }
     }
+    battleMap.startTurn();
     if (targetInfo != nullptr) {
         targetInfo->close();
     }
@@ -247,6 +249,9 @@ void BattleProc::applyTurnStartMasterQuartz(BattleCharWork& c) {
 }
 
 void BattleProc::checkTurnResult(bool bonus) {
+    if (linkMgr != nullptr) {
+        linkMgr->resetTurn();
+    }
     std::int32_t code = checkResult();
     if (resultManager != nullptr) {
         resultManager->resultCode = code;
@@ -265,21 +270,31 @@ void BattleProc::applyTurnResult(std::int32_t code, bool bonus) {
     KX3App* app = getApp();
     switch (code) {
     case 1: {
-        BattleCharWork* previous = getCurrentActor();
-        if (!bonus && previous != nullptr) {
-            if (previous->aiWork != nullptr && previous->aiWork->state == 2) {
-                Zizuz::logPrintf(2, "★詠唱はターンにかぞえない(%s)\n", fighterName(previous));
-            } else if (resultManager != nullptr) {
-                ++resultManager->turnCount;
+        BattleCharWork* next = nullptr;
+        if (braveOrder != nullptr && braveOrder->extraAction != 0) {
+            // The order's extra action: the bar moves on with the actor's
+            // icon kept, and the turn is not over.
+            next = atManager != nullptr ? atManager->nextActor(false) : nullptr;
+        } else {
+            BattleCharWork* previous = getCurrentActor();
+            if (!bonus && previous != nullptr) {
+                if (previous->aiWork != nullptr && previous->aiWork->state == 2) {
+                    Zizuz::logPrintf(2, "★詠唱はターンにかぞえない(%s)\n", fighterName(previous));
+                } else if (resultManager != nullptr) {
+                    ++resultManager->turnCount;
+                }
+            }
+            next = atManager != nullptr ? atManager->nextActor(true) : nullptr;
+            if (next != nullptr) {
+                Zizuz::logPrintf(2, "nextAttacker chrid:%d\n", static_cast<int>(next->getCharId()));
+                ++next->ownTurnCount;
+            }
+            if (turnCounter != nullptr && resultManager != nullptr) {
+                turnCounter->setTurn(resultManager->turnCount);
             }
         }
-        BattleCharWork* next = atManager != nullptr ? atManager->nextActor(true) : nullptr;
-        if (next != nullptr) {
-            Zizuz::logPrintf(2, "nextAttacker chrid:%d\n", static_cast<int>(next->getCharId()));
-            ++next->ownTurnCount;
-        }
-        if (turnCounter != nullptr && resultManager != nullptr) {
-            turnCounter->setTurn(resultManager->turnCount);
+        if (braveOrder != nullptr) {
+            braveOrder->extraAction = 0;
         }
         if (view != nullptr) {
             view->stateByte = 0;
@@ -300,8 +315,14 @@ void BattleProc::applyTurnResult(std::int32_t code, bool bonus) {
     case 2:
     case 3:
     case 6:
+        if (atManager != nullptr) {
+            atManager->barFlags |= BattleAtManager::kStopped;
+        }
         if (resultManager != nullptr) {
             resultManager->battleOver = 1;
+        }
+        if (code == 2 && valiantRage != nullptr) {
+            valiantRage->notifyWon();
         }
         enterState(code == 2 ? 5 : 6);
         return;
@@ -346,6 +367,9 @@ void BattleProc::beginActorTurn(bool bonus) {
             if (c->aiWork != nullptr) {
                 c->aiWork->clearRetreat();
             }
+        }
+        if (linkMgr != nullptr) {
+            linkMgr->turnStarted = 1;
         }
         if (actor->aiWork != nullptr) {
             actor->aiWork->setActFlag();

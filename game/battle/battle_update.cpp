@@ -18,6 +18,7 @@
 #include "game/battle/hud/battle_view.h"
 #include "game/battle/hud/ui_item_btl_press_cmd.h"
 #include "game/battle/result/battle_result_manager.h"
+#include "game/battle/temp_char.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/draw/font_mgr.h"
 #include "game/field/char_work.h"
@@ -86,6 +87,15 @@ void stepThreads(ScriptScnThread* threads, std::uint32_t count, float t) {
     }
 }
 
+// The field's second and third script threads: the transition thread, and
+// the battle's window and command threads (a brave order's cancel runs on
+// the command thread, and the turns wait for it).
+void stepFieldBattleThreads(FieldMap& field, float t) {
+    field.getTransitionThread().update(t);
+    field.getBattleThread(0).update(t);
+    field.getBattleThread(1).update(t);
+}
+
 }  // namespace
 
 std::int32_t BattleProc::update(float dt) {
@@ -122,7 +132,7 @@ std::int32_t BattleProc::update(float dt) {
         scriptThread.update(battleTime - dt);
         if (fieldMap != nullptr) {
             fieldMap->getFieldThread(0).update(battleTime - dt);
-            fieldMap->getTransitionThread().update(battleTime - dt);
+            stepFieldBattleThreads(*fieldMap, battleTime - dt);
         }
         if (app != nullptr) {
             app->updateScreenFades(battleTime);
@@ -153,7 +163,7 @@ std::int32_t BattleProc::update(float dt) {
             c->updateScriptThreadsUnlessResting(id >= kScriptedCharFirst && id <= kScriptedCharLast ? battleTime
                                                                                                     : fieldTime);
         }
-        fieldMap->getTransitionThread().update(fieldTime);
+        stepFieldBattleThreads(*fieldMap, fieldTime);
     }
     scriptThread.update(fieldTime);
     stepThreads(aniThreadsA, 4, fieldTime);
@@ -163,6 +173,10 @@ std::int32_t BattleProc::update(float dt) {
     {
         const BattleProfileScope charScope("___Battle_Chr");
         updateChars(fieldTime);
+    }
+    // The temporary characters a battle script made run their frame too.
+    if (tempChars != nullptr) {
+        TempChar::update(*tempChars, fieldTime);
     }
     updateVoiceQueue(battleTime);
     chooseViewMode();
@@ -321,12 +335,12 @@ void BattleProc::updateAutoSpeed(float t) {
                             phase == 11;
     const bool scriptRuns = scriptThread.isRunning() || (fieldMap != nullptr && fieldMap->isEventThreadRunning());
     if (speedState && !scriptRuns) {
-        autoTimer = std::fmin(autoTimer + t, kAutoSpeedMax);
+        autoSpeed = std::fmin(autoSpeed + t, kAutoSpeedMax);
         // The whole seconds run, never below the normal speed (0 would
         // stop the field's clock).
-        app->setFilterLerp(std::fmax(1.0f, std::floor(autoTimer)), false, 0.0f, 0);
+        app->setFilterLerp(std::fmax(1.0f, std::floor(autoSpeed)), false, 0.0f, 0);
     } else {
-        autoTimer = 0.0f;
+        autoSpeed = 0.0f;
         app->setFilterLerp(1.0f, false, 0.0f, 0);
     }
 }

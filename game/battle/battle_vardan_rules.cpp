@@ -171,6 +171,14 @@ void BattleProc::copyTargets(BattleCharWork* c, BattleCharWork* source) {
     Zizuz::logPrintf(2, "■▼copyTargets chrId:%d\n", c->getModelId());
 }
 
+void BattleProc::rebuildVardanTurnLists() { refreshVardanSlots(true, true, false); }
+
+void BattleProc::vardanAim(float fade, BattleCharWork* c, float mode) {
+    if (targetLineMgr != nullptr) {
+        targetLineMgr->showTargets(fade, c, mode);
+    }
+}
+
 void BattleProc::restoreTargets(BattleCharWork* c) {
     if (c == nullptr || (c->workFlags & 0x8000000u) == 0) {
         return;
@@ -219,7 +227,7 @@ void BattleProc::recheckLineTargets() {
         s->aiWork->finishAction();
         chooseAiTargets(s, 10);
         if (s->isEnemy()) {
-            targetLineMgr->showTargets(0.5f, s, 4.0f);
+            vardanAim(0.5f, s, 4.0f);
         }
     }
 }
@@ -328,6 +336,8 @@ void BattleProc::resetCharacterForScript(BattleCharWork* c) {
     }
     if (c->magicWork != nullptr) {
         c->magicWork->storedRoll = -1;
+        // The sound its last hit left waiting is dropped unplayed.
+        c->magicWork->flushPendingSe(false);
         c->magicWork->cureCondition(0xFFFFFFFFu, false);
         c->magicWork->cureConditionCond2(0xFFFFFFFFu);
     }
@@ -340,11 +350,4 @@ void BattleProc::resetCharacterForScript(BattleCharWork* c) {
     }
     c->finishingLinkMark = 0;
     c->clearBreakMarks(0xFFFFFFFFu);
-}
-
-bool BattleAiWork::predictStance(std::int32_t kind, BattleCharWork* unit, std::int32_t* stance) {
-    (void)kind;
-    (void)unit;
-    (void)stance;
-    return false;
 }

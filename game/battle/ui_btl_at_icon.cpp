@@ -34,6 +34,9 @@ UIBtlAtIcon::~UIBtlAtIcon() {
 UIBtlAtIcon* UIBtlAtIcon::create(UIScript* ui, const BattleUIData* frameRow, const BattleUIData* faceRow,
                                  const BattleUIData* markerRow) {
     auto* icon = new UIBtlAtIcon();
+    if (icon == nullptr) {
+        return nullptr;
+    }
     icon->ui = ui;
     icon->frameRow = frameRow;
     icon->faceRow = faceRow;

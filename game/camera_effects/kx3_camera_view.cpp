@@ -247,8 +247,12 @@ bool KX3CameraMngr::isBusy(std::uint32_t mask) const {
 void KX3CameraMngr::unproject(float x, float y, Vector3& nearOut, Vector3& farOut) const {
     Matrix4 inverse;
     invertMatrix4(inverse, m_viewProjectionMatrix);
-    const Vector4 a = inverse * Vector4(x, y, -1.0f, 1.0f);
-    const Vector4 b = inverse * Vector4(x, y, 1.0f, 1.0f);
-    nearOut = a.getXYZ() / a.getW();
-    farOut = b.getXYZ() / b.getW();
+    // A point the projection sends to infinity (w 0) keeps its direction
+    // instead of becoming infinite.
+    const auto at = [&](float depth) {
+        const Vector4 p = inverse * Vector4(x, y, depth, 1.0f);
+        return p.getXYZ() / (p.getW() != 0.0f ? p.getW() : 1.0f);
+    };
+    nearOut = at(-1.0f);
+    farOut = at(1.0f);
 }

@@ -140,6 +140,9 @@ public:
     void showLinkCharacter(std::int16_t id);
     void slideLinkColumns(bool backward);
     void prepareLinkPage();
+    // The tactics page's entry: the members spread on the board, the
+    // ability panels empty, links only between front members.
+    void prepareTacticsPage();
     bool updateTacticsPage(float dt);
     bool updateLinkPage(float dt);
     // Changes the page: the old page leaves, the new one enters.

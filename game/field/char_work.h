@@ -1125,6 +1125,8 @@ public:
     CollisionOwner* m_groundObject = nullptr;
     char m_displayName[48] = {};
     char m_altDisplayName[48] = {};
+    // The key a mini-game gives the character (15 characters).
+    char m_keyName[16] = {};
     char m_talkFunctionName[32] = {};
     char m_cardGameTalkFunctionName[32] = {};
     KX3Script* m_talkScript = nullptr;

@@ -272,6 +272,8 @@ public:
     KX3Script& getScript(ScriptSlot slot) { return m_scripts[slot < kScriptSlotCount ? slot : kMapScript]; }
     ScriptScnThread& getFieldThread(std::uint32_t n) { return m_fieldThreads[n < kFieldThreadCount ? n : 0]; }
     ScriptScnThread& getTransitionThread() { return m_transitionThread; }
+    // The battle's window (0) and command (1) threads: a battle's frame steps them.
+    ScriptScnThread& getBattleThread(std::uint32_t n) { return m_standaloneThreads[n < 2 ? n : 0]; }
     const EventTable* getEventTable() const { return m_eventTable; }
     const FaceTable* getFaceTable() const { return m_faceTable; }
     const MarkerTable* getMarkerTable() const { return m_markerTable; }
@@ -362,6 +364,10 @@ public:
     // leader's attachment entry when the candidate is attached to it.
     ObjectBase::Attachment* findTalkTarget(float dt);
     std::uint16_t m_runningEventId = 0;
+    // 0 on the plain field; a mini-game's stage writes 0xFFFF while it runs.
+    std::uint16_t m_modeWord = 0;
+    // The message backlog takes lines while this is set.
+    std::uint8_t m_backlogEnabled = 1;
     // The talk scenes talk_begin fills and talk_end empties; a scripted
     // battle's fixed party.
     FieldTalkSlots m_talkSlots;

@@ -429,6 +429,8 @@ public:
     std::uint8_t getFadeFlag() const { return m_fadeFlag; }
     const LerpedValue<float>& getFadeAlpha() const { return m_fadeAlpha; }
     const LerpedValue<Zizuz::Math::Vector4>& getColor() const { return m_colour; }
+    const Zizuz::Math::Vector4& getTintOverride() const { return m_tintOverride; }
+    void setTintOverride(const Zizuz::Math::Vector4& tint) { m_tintOverride = tint; }
     const Zizuz::Math::Vector4& getAppliedColor() const { return m_appliedColour; }
     void setMeshFade(float target, float time, std::int32_t easing);
     bool hasMeshFade() const { return m_meshFade.current != 0.0f; }
@@ -676,6 +678,9 @@ protected:
     Zizuz::Math::Vector3 m_colourOffset = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
     Zizuz::Math::Vector4 m_environmentScale = Zizuz::Math::Vector4(1.0f, 1.0f, 1.0f, 1.0f);
     Zizuz::Math::Vector3 m_environmentOffset = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    // A tint of the object's own (r, g, b, strength): with a strength above
+    // 0 it stands in for the scene's tint offset.
+    Zizuz::Math::Vector4 m_tintOverride = Zizuz::Math::Vector4(0.0f, 0.0f, 0.0f, 0.0f);
     float m_meshParameterA = 1.0f;
     float m_meshParameterB = 0.0f;
     float m_meshParameterC = 0.0f;

@@ -141,7 +141,9 @@ void ObjectBase::getFinalColors(Vector4& colour, Vector4& additive) const {
     const Vector4& s = m_colourScale;
     colour = Vector4(c.getX() * e.getX() * s.getX(), c.getY() * e.getY() * s.getY(), c.getZ() * e.getZ() * s.getZ(),
                      e.getW() * c.getW() * m_fadeAlpha.current * s.getW());
-    const Vector3 sum = m_addColour.current + m_environmentOffset + m_colourOffset;
+    const float tint = m_tintOverride.getW();
+    const Vector3 sceneTint = tint > 0.0f ? m_tintOverride.getXYZ() * tint : m_environmentOffset;
+    const Vector3 sum = m_addColour.current + sceneTint + m_colourOffset;
     additive = Vector4(sum.getX(), sum.getY(), sum.getZ(), 0.0f);
 }
 

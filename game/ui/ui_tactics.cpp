@@ -181,6 +181,35 @@ UIItem_Tactics::Slot* UIItem_Tactics::slotAt(float x, float y) {
     return nullptr;
 }
 
+UIItem_Tactics::Slot* UIItem_Tactics::nearestSlot() {
+    const float x = cursorX - 8.0f;
+    const float y = cursorY - 16.0f;
+    Slot* nearest = nullptr;
+    float best = 0.0f;
+    const auto consider = [&](Slot& slot) {
+        if (slot.id == kNone) {
+            return;
+        }
+        float fx = 0.0f;
+        float fy = 0.0f;
+        standPosition(slot.id, &fx, &fy);
+        const float dx = boardX(fx) - x;
+        const float dy = boardY(fy) - y;
+        const float d2 = dx * dx + dy * dy;
+        if (nearest == nullptr || d2 < best) {
+            nearest = &slot;
+            best = d2;
+        }
+    };
+    for (Slot& slot : mainSlots) {
+        consider(slot);
+    }
+    for (std::uint32_t n = 0; n < usedSubSlots(); ++n) {
+        consider(subSlots[n]);
+    }
+    return nearest;
+}
+
 std::uint16_t UIItem_Tactics::cycleSlot(std::uint16_t id, bool forward) {
     Slot* order[kMainSlots + kSubSlots];
     std::uint32_t n = 0;

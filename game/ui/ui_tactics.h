@@ -68,6 +68,9 @@ public:
     Vector2 snapCursorTo(std::uint16_t id);
     // The cursor when x and y are both -1.
     Slot* slotAt(float x, float y);
+    // The shown member whose stored place lies nearest the cursor (tested
+    // as slotAt tests it); null with none on the board.
+    Slot* nearestSlot();
     std::uint16_t nextInDirection(float x, float y, std::uint16_t currentId, std::int32_t direction);
     std::uint16_t cycleSlot(std::uint16_t id, bool forward);
     bool isTooClose(float x, float y, bool retry);

@@ -248,6 +248,8 @@ void addCharaViewerItems(TblTool::Table& items) {
                                                          {"stackMax", N{1}},
                                                          {"category", N{item.category}},
                                                          {"element", N{item.element}},
+                                                         // The element bits the equipment rules read.
+                                                         {"area", N{item.element}},
                                                          {"icon", N{kDemoItemIcon}},
                                                          {"name", S(item.name)},
                                                          {"help", S("Something to wear in the viewer.")}}));

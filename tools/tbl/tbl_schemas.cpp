@@ -597,6 +597,59 @@ void mechBattle(std::vector<Schema>& schemas) {
     });
 }
 
+// The stage shooter's one file "t_mg16": characters, hit spheres,
+// assists, shots, formation lines, the three kinds of course pieces, the
+// courses, their lighting and the compositions; fields in their file order,
+// flags and formation cells as strings.
+void stageShooter(std::vector<Schema>& schemas) {
+    const Fields stage = {{"stageId", T::U16}};
+    schemas.insert(schemas.end(), {
+        {"MG16Chara", join({{{"key", T::String}, {"modelName", T::String}, {"aniScriptName", T::String},
+                             {"scale", T::F32}, {"shadowScale", T::F32}, {"height", T::F32}, {"aimHeight", T::F32},
+                             {"markerHeight", T::F32}, {"standHeight", T::F32}, {"standDepth", T::F32},
+                             {"moveScale", T::F32}, {"moveSpeed", T::I32}, {"knockbackRate", T::F32}},
+                            series("maxHp", 3, T::I32), {{"points", T::I32}}, series("levelValue", 4, T::I16),
+                            {{"charaKind", T::I32}, {"charaFlags", T::String}, {"charaId", T::I16}}})},
+        {"MG16Atari", join({{{"key", T::String}, {"nodeName", T::String}, {"nodeName2", T::String},
+                             {"radius", T::F32}},
+                            series("offset", 3, T::F32)})},
+        {"MG16Assist", {{"assistId", T::I32}, {"gaugeAmount", T::F32}, {"duration", T::F32},
+                        {"shotPowerScale", T::F32}, {"moveSpeedScale", T::F32}, {"voiceId", T::I16},
+                        {"column7", T::I32}}},
+        {"MG16Shot", join({{{"owner", T::String}, {"shotFlags", T::U32}, {"bodyEffectId", T::I32},
+                            {"muzzleEffectId", T::I32}, {"hitEffectId", T::I32}, {"shadowEffectId", T::I32},
+                            {"damage", T::I32}, {"startNode", T::String}, {"aimNode", T::String},
+                            {"lifetime", T::F32}},
+                           series("offset", 3, T::F32),
+                           {{"speed", T::F32}, {"power", T::F32}, {"muzzleEffectScale", T::F32},
+                            {"hitEffectScale", T::F32}, {"hitRadius", T::F32}, {"shadowEffectScale", T::F32},
+                            {"fireSeId", T::I16}, {"fireSeVolume", T::F32}, {"hitSeId", T::I16},
+                            {"hitSeVolume", T::F32}, {"vibrationStrength", T::F32}, {"vibrationTime", T::F32}}})},
+        {"MG16Arrange", join({{{"group", T::U16}, {"interval", T::U16}}, series("cell", 9, T::String)})},
+        {"MG16MapFloor", join({stage, {{"pieceName", T::String}, {"blendKind", T::U8}}, series("color", 4, T::F32),
+                               series("addColor", 4, T::F32),
+                               {{"halfWidth", T::F32}, {"uSpan", T::F32}, {"vStep", T::F32},
+                                {"uScrollSpeed", T::F32}, {"speed", T::F32}}})},
+        {"MG16MapObj", join({stage, {{"pieceName", T::String}}, series("offset", 3, T::F32), series("scale", 3, T::F32),
+                             {{"yawDegrees", T::F32}, {"rightSide", T::F32}, {"leftSide", T::F32}, {"speed", T::F32},
+                              {"wrapParam", T::F32}}})},
+        {"MG16MapEff", join({stage, {{"pieceEffectId", T::I32}, {"pieceName", T::String}}, series("offset", 3, T::F32),
+                             {{"scale", T::F32}, {"speed", T::F32}, {"wrapParam", T::F32}}})},
+        {"MG16MapSet", join({stage, {{"mapSetName", T::String}, {"rowCount", T::I32}, {"rowSpacing", T::F32},
+                                     {"nearDepth", T::F32}, {"farDepth", T::F32}, {"swayHoldY", T::F32},
+                                     {"swayOffsetY", T::F32}, {"swayMinX", T::F32}, {"swayMaxX", T::F32},
+                                     {"swayMinY", T::F32}, {"swayMaxY", T::F32}, {"swaySpeed", T::F32},
+                                     {"swaySpeedLimit", T::F32}}})},
+        {"MG16MapColor", join({stage, series("fogColor", 3, T::F32),
+                               {{"fogNear", T::F32}, {"fogFar", T::F32}, {"fogRate", T::F32}, {"dofRatio", T::F32},
+                                {"dofRange", T::F32}},
+                               series("lightRotation", 3, T::F32), series("chrLightRotation", 3, T::F32),
+                               series("lightColor", 3, T::F32), series("ambientColor", 3, T::F32),
+                               {{"glowScale", T::F32}}})},
+        {"MG16Composition", join({{{"compositionId", T::I32}}, series("value", 24, T::F32)})},
+    });
+}
+
 // The coaster ride's one file "t_mg11": the targets along the ride, the
 // main and the event timeline (one layout), the riders and a text list.
 void coasterRide(std::vector<Schema>& schemas) {
@@ -686,7 +739,7 @@ std::vector<Schema> makeSchemas() {
                                  boardsAndSlots, placesAndPictures, charaViewer,        storyRoutes,       fieldMapTables,
                                  shopsAndTrades, questsAndNotebook, missions,           endlessDungeon,
                                  miniGames,      cardGame,          casinoTables,      fastTravel,
-                                 coasterRide,    mechBattle};
+                                 coasterRide,    mechBattle,        stageShooter};
     for (SchemaGroup group : parts) {
         group(schemas);
     }

@@ -78,6 +78,30 @@ void BattleStatusManager::swapWindows(const BattleCharWork* a, const BattleCharW
     }
 }
 
+void BattleStatusManager::saveWindows() {
+    for (std::uint32_t n = 0; n < windowCount; ++n) {
+        saved[n] = windows[n];
+    }
+    savedCount = windowCount;
+}
+
+void BattleStatusManager::restoreWindows(const BattleCharList& fighters) {
+    if (savedCount == 0) {
+        return;
+    }
+    windowCount = 0;
+    for (std::uint32_t n = 0; n < savedCount; ++n) {
+        if (saved[n].character != nullptr && fighters.contains(saved[n].character)) {
+            windows[windowCount++] = saved[n];
+        }
+    }
+    for (std::uint32_t n = windowCount; n < kWindows; ++n) {
+        windows[n] = StatusWindow();
+    }
+    shownCount = shownCount < windowCount ? shownCount : windowCount;
+    highlight = -1;
+}
+
 bool BattleStatusManager::isFirstLocked(const BattleCharWork* character) {
     const StatusWindow* window = findStatusWindow(character);
     return window == nullptr || window->firstLock != 0;

@@ -9,6 +9,8 @@
 #include "engine/core/array.h"
 #include "engine/core/vector_math.h"
 
+#include "game/battle/battle_char_list.h"
+
 #include "game/battle/hud/battle_menu.h"
 #include "game/battle/hud/ui_btl_action_title.h"
 #include "game/ui/ui_item.h"
@@ -33,13 +35,20 @@ public:
         std::uint8_t highlighted = 0;
     };
     const char* getName() const override { return "BattleStatusManager"; }
-    // Every window emptied; the windows come back at the next battle.
+    // Every window emptied, and the saved windows with them; the windows
+    // come back at the next battle.
     void reset() {
         shownCount = 0;
         windowCount = 0;
         layoutState = 0;
         highlight = -1;
+        savedCount = 0;
     }
+    // The windows as they are now, kept for a retry of the battle.
+    void saveWindows();
+    // The saved windows back in their order; a window whose member is no
+    // longer among the fighters stays out. Nothing saved: nothing changes.
+    void restoreWindows(const BattleCharList& fighters);
     // A window for the member unless it has one or all are taken.
     StatusWindow* addWindow(BattleCharWork* character);
     StatusWindow* findStatusWindow(const BattleCharWork* character);
@@ -57,6 +66,8 @@ public:
     std::uint32_t windowCount = 0;
     std::int32_t layoutState = 0;
     std::int32_t highlight = -1;
+    StatusWindow saved[kWindows];
+    std::uint32_t savedCount = 0;
 };
 
 // The layer that draws the characters' condition marks; the controller

@@ -59,8 +59,16 @@ public:
     }
     BattleCharWork* rageChar = nullptr;
     std::int32_t rageStep = 0;
+    // The battle's start (scenario flag 1037, outside giant-robot battles)
+    // and its victory, as the battle reports them; the scenes that answer
+    // them come with the battle interface.
+    void startBattle() { battleStarted = 1; }
+    void notifyWon() { battleWon = 1; }
+    std::uint8_t battleStarted = 0;
+    std::uint8_t battleWon = 0;
     // A battle's or a retry's start: the values cleared, the lists emptied.
     void reset() {
+        battleStarted = battleWon = 0;
         values[0] = values[1] = 0;
         previewAction = 0xFFFF;
         previewSlot = -1;

@@ -70,6 +70,10 @@ public:
     // Whether the character's partner was hurt by the action under way: its
     // damaged-this-action mark (work flag 0x40), or an ailment it received.
     bool checkLinkAbilityDamage(const BattleCharWork* character) const;
+    // The turn's own state: set when an actor's turn begins, cleared before
+    // the turn's result is checked.
+    void resetTurn() { turnStarted = 0; }
+    std::uint8_t turnStarted = 0;
     // The lines between linked fighters; their sprites come with the link
     // display, so nothing is drawn until then.
     void drawLinks() const {}

@@ -24,5 +24,8 @@ public:
     // giant-robot battle scenario work value 120.
     std::uint8_t getMaxBravePoints(std::uint32_t gauge) const;
 
+    // The battle's start: the gauge comes into view.
+    void startBattle() { show(); }
+
     std::uint8_t enemyBp = 0;
 };

@@ -121,6 +121,43 @@ void BattleResultShardel::resetEffects() {
     for (EffectPlayWork*& slot : effectSlots) {
         slot = nullptr;
     }
+    // Requests still waiting belong to the last battle's characters.
+    (void)effectQueue.reset();
+}
+
+void BattleResultShardel::queueShardelEffects(BattleCharWork* character, const std::uint32_t (&amounts)[kKinds],
+                                              bool showNow) {
+    if (character == nullptr) {
+        return;
+    }
+    const bool allKinds = std::all_of(std::begin(amounts), std::end(amounts), [](std::uint32_t n) { return n != 0; });
+    std::uint32_t left[kKinds];
+    std::copy(std::begin(amounts), std::end(amounts), left);
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (std::uint32_t kind = 0; kind < kKinds; ++kind) {
+            std::uint32_t& n = left[kind];
+            if (n == 0) {
+                continue;
+            }
+            std::uint32_t effect = 2000;
+            if (n >= 10) {
+                effect = 2002;
+                n -= 10;
+            } else if (n < 3) {
+                n -= 1;
+            } else {
+                effect = allKinds ? 2000 : 2001;
+                n -= 3;
+            }
+            // Without room the request is dropped; the amount still counts down.
+            (void)effectQueue.pushBack(ShardelEffectRequest{character, static_cast<std::uint8_t>(kind), effect});
+            changed = true;
+        }
+    }
+    if (showNow) {
+        showDropEffects(character);
+    }
 }
 
 void BattleResultShardel::showDropEffects(BattleCharWork* character) {

@@ -43,8 +43,14 @@ public:
 
     // Nothing gained; held = the party's amounts now.
     void resetCounts();
-    // Idle, and every effect slot forgotten (the effects are not stopped).
+    // Idle, every effect slot forgotten (the effects are not stopped) and
+    // the waiting requests dropped.
     void resetEffects();
+    // The shard effects of the amounts a hit gave or took, waiting at the
+    // character: per kind one of 10 (2002) while 10 or more remain, one (2000)
+    // below 3, else one of 3 (2000 when all eight kinds had some, else
+    // 2001), in passes over the kinds; with showNow they play at once.
+    void queueShardelEffects(BattleCharWork* character, const std::uint32_t (&amounts)[kKinds], bool showNow);
     // The character's waiting shard effects: up to five played at its body
     // in their kinds' colours while fewer than 40 play, the rest dropped;
     // one sound when any was taken.

@@ -114,5 +114,16 @@ float rowOffset(std::uint16_t id, bool large);
 float rowOrder(std::uint16_t id);
 // The character's shown name.
 const char* displayName(std::uint16_t id);
+// How the tactics board's cursor moves this frame: with the left stick
+// tilted past 0.1 by the stick (board axes, y down), else by the held
+// directions (board direction 0 right, 1 up, 2 left, 3 down, 4-7 the
+// diagonals up-right, up-left, down-left, down-right; -1 none).
+struct BoardCursorStep {
+    bool analog = false;
+    float x = 0.0f;
+    float y = 0.0f;
+    std::int32_t direction = -1;
+};
+BoardCursorStep boardCursorStep(float stickX, float stickY, bool up, bool down, bool left, bool right);
 
 }  // namespace CampMenuFlow

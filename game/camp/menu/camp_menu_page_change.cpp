@@ -13,6 +13,7 @@
 #include "game/ui/ui_num.h"
 #include "game/ui/ui_option_mgr.h"
 #include "game/ui/ui_sprite.h"
+#include "game/ui/ui_tactics.h"
 
 namespace {
 
@@ -178,7 +179,15 @@ void CampMenu::setPage(std::int32_t newPage) {
             break;
         case kItemPage: slideOut(m_uiPanels[111], -480.0f, 3); hidePageBar(false); break;
         case kCraftsPage: slideOut(m_uiPanels[87], -480.0f, 0); hidePageBar(false); break;
-        case kTacticsPage: slideOut(m_uiPanels[122], -480.0f, 3); hidePageBar(false); break;
+        case kTacticsPage:
+            slideOut(m_uiPanels[122], -480.0f, 3);
+            hidePageBar(false);
+            // The board lets the menu's cursor go.
+            if (auto* board = dynamic_cast<UIItem_Tactics*>(m_uiPanels[123]); board != nullptr && board->highlight) {
+                board->highlight->addColorTo(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0);
+                board->highlight = nullptr;
+            }
+            break;
         case kLinkPage: slideOut(m_uiPanels[116], -105.0f, 3); hidePageBar(false); break;
         case kSystemPage:
             if (newPage != kOptionsPage && newPage != kHelpBookPage0 && newPage != kHelpBookPage1) {
@@ -337,11 +346,14 @@ void CampMenu::enterPage(std::int32_t old, bool argument) {
                 for (std::uint32_t i = 0; i < m_membersReserve.count(); ++i) {
                     (void)loadBattleFace(static_cast<std::int16_t>(m_membersReserve[i]));
                 }
+                prepareTacticsPage();
                 m_linkRefresh = 1;
             }
             m_shownChar = -1;
-            m_stage.placeCursorOn(m_uiPanels[page == kItemPage ? 112 : page == kCraftsPage ? 98 : 121], 0.0f, 0.0f,
-                                  0.0f, 2, true);
+            if (page != kTacticsPage) {
+                m_stage.placeCursorOn(m_uiPanels[page == kItemPage ? 112 : page == kCraftsPage ? 98 : 121], 0.0f,
+                                      0.0f, 0.0f, 2, true);
+            }
             if (page == kCraftsPage) {
                 showCharListUnder(m_uiPanels[88], m_uiPanels[87], true);
                 prepareCraftsPage();

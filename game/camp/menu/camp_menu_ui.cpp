@@ -18,6 +18,7 @@
 #include "game/ui/ui_list.h"
 #include "game/ui/ui_num.h"
 #include "game/ui/ui_option_mgr.h"
+#include "game/ui/ui_tactics.h"
 #include "game/ui/ui_text.h"
 #include "game/ui/ui_wave.h"
 
@@ -359,6 +360,17 @@ void buildPanels(CampMenu& menu, const Sheets& s) {
     }
     // The tactics page.
     p[122] = node(menu.m_uiRoot, true);
+    p[123] = UIItem_Tactics::create(p[122], s.e, s.d);
+    if (p[123] != nullptr) {
+        p[123]->moveTo(632, 285, 0.0f, 0);
+    }
+    static constexpr float kAbilityY[2] = {144.0f, 506.0f};
+    for (std::uint32_t c = 0; c < 2; ++c) {
+        p[124 + c] = UIItem_TacticsAbility::create(p[122], s.link, s.link);
+        if (p[124 + c] != nullptr) {
+            p[124 + c]->moveTo(1353, kAbilityY[c], 0.0f, 0);
+        }
+    }
     // The system page and its entry plates.
     p[126] = node(menu.m_uiRoot, true);
     p[127] = node(p[126], false);

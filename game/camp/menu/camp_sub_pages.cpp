@@ -1,7 +1,7 @@
-// The pages behind the main page's entries as far as the camp menu itself
-// runs them: each leaves on cancel (the item page closes the menu when the
-// HUD's shortcut opened it). Their panels' contents come with the pages'
-// own screens. Also the battle faces the tactics and link pages show.
+// The item and Lumicore pages as far as the camp menu itself runs them: each
+// leaves on cancel (the item page closes the menu when the HUD's shortcut
+// opened it). Their panels' contents come with the pages' own screens. Also
+// the battle faces the tactics and link pages show.
 #include <cstdio>
 
 #include "engine/d3d11/texture_d3d11.h"
@@ -18,14 +18,6 @@ using Zizuz::PRendering::PTexture2D;
 namespace {
 
 using namespace CampMenuFlow;
-
-bool leaveOnCancel(CampMenu& menu) {
-    if (cancelPressed(menu.m_uiBusy != 0)) {
-        playSe(kSeCancel);
-        menu.setPage(CampMenu::kMainPage);
-    }
-    return true;
-}
 
 std::int16_t leaveStageOnCancel(const CampMenu* menu) {
     if (menu != nullptr && cancelPressed(menu->m_uiBusy != 0)) {
@@ -47,8 +39,6 @@ bool CampMenu::updateItemPage(float) {
     }
     return true;
 }
-
-bool CampMenu::updateTacticsPage(float) { return leaveOnCancel(*this); }
 
 std::int16_t CampCharStage::updateLumicorePage(float) { return leaveStageOnCancel(m_ownerCamp); }
 

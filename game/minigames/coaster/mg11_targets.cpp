@@ -62,19 +62,6 @@ Vector3 viewBack(const KX3CameraMngr& camera) {
 
 }  // namespace
 
-void mg11ViewRay(const KX3CameraMngr& camera, const Vector3& ndc, Vector3& nearPoint, Vector3& farPoint) {
-    // The camera's own projection maps the near plane to clip depth -1 and
-    // the far plane to 1.
-    const Zizuz::Math::Matrix4 inverse = Zizuz::Math::inverse(camera.m_viewProjectionMatrix);
-    const auto at = [&](float depth) {
-        const Vector4 p = inverse * Vector4(ndc.getX(), ndc.getY(), depth, 1.0f);
-        const float w = p.getW() != 0.0f ? p.getW() : 1.0f;
-        return Vector3(p.getX() / w, p.getY() / w, p.getZ() / w);
-    };
-    nearPoint = at(-1.0f);
-    farPoint = at(1.0f);
-}
-
 namespace Mg11Effect {
 
 const char* fileName(std::int32_t index) {
@@ -356,7 +343,7 @@ void Mg11TargetList::placeMarker(Mg11Target& target, float dt) {
     (void)projectPoint(ndc, p, camera->m_viewProjectionMatrix, false);
     Vector3 nearPoint(0.0f, 0.0f, 0.0f);
     Vector3 farPoint(0.0f, 0.0f, 0.0f);
-    mg11ViewRay(*camera, ndc, nearPoint, farPoint);
+    camera->unproject(ndc.getX(), ndc.getY(), nearPoint, farPoint);
     const Vector3 ray = farPoint - nearPoint;
     const float rayLength = Zizuz::Math::length(ray);
     const Vector3 marker = rayLength > 0.0f ? nearPoint + ray * (kMarkerDistance / rayLength) : nearPoint;

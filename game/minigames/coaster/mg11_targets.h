@@ -164,11 +164,6 @@ private:
     void stepState(Mg11Target& target, const Zizuz::Math::Vector3& aim);
 };
 
-// The camera's view ray through a point of normalised device coordinates
-// (x, y): its points on the near and on the far plane of the camera's last
-// view-projection.
-void mg11ViewRay(const KX3CameraMngr& camera, const Zizuz::Math::Vector3& ndc, Zizuz::Math::Vector3& nearPoint,
-                 Zizuz::Math::Vector3& farPoint);
 
 // The effect in the slot stopped (at once or let to end) and let go: the
 // work no longer writes into the slot.

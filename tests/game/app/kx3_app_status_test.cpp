@@ -250,6 +250,13 @@ TEST_F(CharacterStatusRules, TheGiantRobotUnitScalesThePilotsStatus) {
     m_app.getVardanUnitStatus(&unit, 3);
     EXPECT_EQ(unit.str, (75 + 5) * 30) << "flag 1061 adds half again";
 
+    // A save's bonus near the 32-bit end: the unit's HP stops at the end
+    // instead of an undefined conversion.
+    bonus->maxHp = INT32_MAX - 100;
+    m_app.getVardanUnitStatus(&unit, 3);
+    EXPECT_EQ(unit.maxHp, INT32_MAX);
+    EXPECT_EQ(unit.hp, unit.maxHp);
+
     m_app.getVardanUnitStatus(&unit, 10);
     EXPECT_EQ(unit.spd, 112);
     m_app.getVardanUnitStatus(&unit, 64);

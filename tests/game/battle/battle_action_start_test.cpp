@@ -2,7 +2,8 @@
 // (battle_arena.h): the action title's rules and the markers an action's
 // start clears, taking a fighter out of the battle, whether an action can
 // reach anything, the quick display's request and the no-skipping flag, the
-// id-pair container, and a fighter's saved animation state without a clip.
+// id-pair container, a fighter's saved animation state without a clip, and
+// the party's status windows given back for a retry.
 #include "tests/game/battle/battle_arena.h"
 
 #include <string>
@@ -155,6 +156,61 @@ TEST_F(ActionStart, ASwapWithoutASavedClipChangesNothing) {
     EXPECT_EQ(c->savedAnimTime, -1.0f);
     c->restoreSecondAnim();
     EXPECT_EQ(c->workFlags, 0x5u) << "nothing kept: nothing restored";
+}
+
+TEST_F(ActionStart, ARetryGivesTheStatusWindowsBackAsTheSetUpLeftThem) {
+    BattleStatusManager status;
+    m_battle->statusManager = &status;
+    BattleCharWork* a = fighter({.id = 1});
+    BattleCharWork* b = fighter({.id = 2, .x = 2.0f});
+    BattleCharWork* c = fighter({.id = 3, .x = 4.0f});
+    ASSERT_TRUE(a != nullptr && b != nullptr && c != nullptr);
+    m_battle->restoreStatusWindows();
+    EXPECT_EQ(status.windowCount, 0u) << "nothing saved: nothing restored";
+
+    for (BattleCharWork* member : {a, b, c}) {
+        ASSERT_TRUE(m_battle->partyChars.append(member));
+    }
+    m_battle->registerPartyWithHud();
+    ASSERT_EQ(status.windowCount, 3u);
+    status.swapWindows(a, b);
+    m_battle->restoreStatusWindows();
+    EXPECT_EQ(status.windows[0].character, a) << "the set-up saved its windows";
+    EXPECT_EQ(status.windows[1].character, b);
+    status.findStatusWindow(b)->firstLock = 1;
+    status.saveWindows();
+    // The lost try: windows swapped, faded, unlocked and highlighted.
+    status.swapWindows(a, c);
+    status.fadeWindow(b, 0.25f, 0.0f);
+    status.findStatusWindow(b)->firstLock = 0;
+    status.updateWindow(a, true);
+    status.highlight = 2;
+
+    m_battle->restoreStatusWindows();
+    ASSERT_EQ(status.windowCount, 3u);
+    EXPECT_EQ(status.windows[0].character, a);
+    EXPECT_EQ(status.windows[1].character, b);
+    EXPECT_EQ(status.windows[2].character, c);
+    EXPECT_FLOAT_EQ(status.windows[1].alpha, 1.0f);
+    EXPECT_EQ(status.windows[1].firstLock, 1);
+    EXPECT_EQ(status.windows[0].highlighted, 0);
+    EXPECT_EQ(status.highlight, -1);
+
+    // A member who is no longer a fighter gets no window back: the ones
+    // after it move up.
+    ASSERT_TRUE(m_battle->chars.remove(b));
+    m_battle->restoreStatusWindows();
+    ASSERT_EQ(status.windowCount, 2u);
+    EXPECT_EQ(status.windows[0].character, a);
+    EXPECT_EQ(status.windows[1].character, c);
+    EXPECT_EQ(status.windows[2].character, nullptr);
+    ASSERT_TRUE(m_battle->chars.append(b));
+
+    // The end of the battle forgets what was saved.
+    status.reset();
+    m_battle->restoreStatusWindows();
+    EXPECT_EQ(status.windowCount, 0u);
+    m_battle->statusManager = nullptr;
 }
 
 }  // namespace

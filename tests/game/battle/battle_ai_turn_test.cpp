@@ -9,9 +9,12 @@
 #include <initializer_list>
 
 #include "game/app/kx3_app.h"
+#include "game/battle/battle_char_entries.h"
 #include "game/battle/battle_condition_kinds.h"
 #include "game/battle/battle_tasks.h"
 #include "game/battle/link/battle_link_mgr.h"
+#include "game/missions/mons_data_info_manager.h"
+#include "game/battle/hud/battle_mini_status_meter.h"
 #include "game/tables/character_tables.h"
 
 namespace {
@@ -290,6 +293,50 @@ TEST_F(AiTurn, AReplyTheHitAskedForIsStartedOnceAndTheTurnEndsAfterIt) {
     EXPECT_EQ(enemy->aiWork->actFlag, 0);
 }
 
+TEST_F(AiTurn, AReflectedBlowIsSentBackToItsSourceBeforeTheTurnEnds) {
+    giveRow(enemy, kClaw);
+    giveAction(member, 11, 4);
+    enemy->aiWork->setActFlag();
+    frame(enemy);
+    ASSERT_EQ(enemy->taskId, BattleCharWork::kTaskAction);
+    // The member reflected the claw: its mark and the entry of the action.
+    member->costFlags |= 0x1;
+    BattleTargetedAction* entry = member->addTargetedAction(claw->data, enemy);
+    ASSERT_NE(entry, nullptr);
+    entry->finished = 1;
+    taskDone(enemy);
+    frame(enemy);
+    EXPECT_EQ(member->taskId, 8) << "the reflection runs";
+    EXPECT_EQ(member->aiWork->state, 5u);
+    EXPECT_EQ(member->aiWork->preparedActionId(), 11);
+    EXPECT_EQ(member->magicWork->currentTarget, enemy);
+    ASSERT_EQ(member->magicWork->targets.count(), 1u);
+    EXPECT_EQ(member->magicWork->targets[0], enemy);
+    EXPECT_EQ(enemy->aiWork->state, 12u) << "the actor's turn waits for it";
+    for (int n = 0; n < 8 && enemy->aiWork->actFlag != 0; ++n) {
+        taskDone(member);
+        frame(member);
+        frame(enemy);
+    }
+    EXPECT_EQ(member->costFlags & 0xFu, 0u) << "sent back once";
+    EXPECT_EQ(enemy->aiWork->actFlag, 0) << "then the turn ends";
+
+    // A mark whose source is untouchable now, or whose reflector fell, is
+    // dropped and the turn goes on.
+    for (const bool fallen : {false, true}) {
+        member->costFlags |= 0x2;
+        member->status.hp = fallen ? 0 : 100;
+        enemy->stateFlags = BattleCharWork::kEnemySide | (fallen ? 0u : 0x10u);
+        enemy->setTask(BattleCharWork::kNoTask);
+        member->setTask(BattleCharWork::kNoTask);
+        enemy->aiWork->state = 12;
+        enemy->aiWork->setActFlag();
+        frame(enemy);
+        EXPECT_EQ(member->costFlags & 0xFu, 0u) << fallen;
+        EXPECT_NE(member->taskId, 8) << fallen;
+    }
+}
+
 TEST_F(AiTurn, ALinkedPartnerShieldsTheTargetButNotFromABlowItWouldDodgeAndOnlyOneOfTwoShields) {
     struct Case {
         const char* what;
@@ -469,6 +516,21 @@ TEST_F(AiTurn, ASummonerHandsItsPlaceHpAndTurnToTheOneItSummoned) {
     const Zizuz::Math::Vector3 enemyAt = enemy->getPosition();
     const Zizuz::Math::Vector3 spriteAt = sprite->getPosition();
     const std::int32_t enemyDelay = m_battle->atManager->getDelay(enemy, false);
+    // What the party knows of the summoner, and the meters of both.
+    MonsDataInfoManager* notes = m_battle->monsInfo != nullptr ? m_battle->monsInfo : m_app.getMonsDataInfoManager();
+    ASSERT_NE(notes, nullptr);
+    (void)enemy->statusRow.name.assign("summoner");
+    (void)sprite->statusRow.name.assign("sprite");
+    ASSERT_GE(notes->findOrAdd("summoner"), 0);
+    (void)notes->setAnalyzeBits("summoner", 0x5, false);
+    ASSERT_NE(notes->getInfo("summoner"), nullptr);
+    ASSERT_EQ(notes->getInfo("summoner")->analyzeBits & 0x5, 0x5);
+    EXPECT_EQ(notes->getInfo("sprite"), nullptr);
+    BattleMiniStatusMeter* meters = m_battle->miniMeters;
+    ASSERT_NE(meters, nullptr);
+    meters->remove(sprite);
+    ASSERT_TRUE(meters->add(enemy) || meters->findMeter(enemy) != nullptr);
+    const std::string summonerName = enemy->statusRow.name.c_str();
     enemy->aiWork->replaceWithSummoned(0x1);
     EXPECT_EQ(sprite->aiWork->summoner, enemy) << "another group's mask changes nothing";
     enemy->aiWork->replaceWithSummoned(0x2);
@@ -491,6 +553,15 @@ TEST_F(AiTurn, ASummonerHandsItsPlaceHpAndTurnToTheOneItSummoned) {
         entered = entered || e->mask == 0x2;
     }
     EXPECT_TRUE(entered) << "the group entered in the one summoned's rows";
+    const MonsInfo* inherited = notes->getInfo(sprite->statusRow.name.c_str());
+    ASSERT_NE(inherited, nullptr) << "the summoner's notes go over";
+    EXPECT_EQ(inherited->analyzeBits & 0x5, 0x5);
+    EXPECT_STREQ(sprite->chara->getDisplayName(), summonerName.c_str()) << "it shows the summoner's name";
+    EXPECT_STREQ(enemy->chara->getDisplayName(), "");
+    const BattleMiniStatusMeter::Meter* meter = meters->findMeter(sprite);
+    ASSERT_NE(meter, nullptr) << "the summoner's meter goes over";
+    EXPECT_EQ(meters->findMeter(enemy), nullptr);
+    EXPECT_EQ(meter->value[0], 70) << "showing the HP it took";
 }
 
 TEST_F(AiTurn, AFighterLeavesAtLowHpOnceItsRollHasSucceeded) {

@@ -3,6 +3,7 @@
 // the end of a turn, insertions, swaps and the delay of an action.
 #include <gtest/gtest.h>
 
+#include "engine/core/allocation_failure.h"
 #include "framework/core/math_helpers.h"
 #include "tests/game/battle/at_bar_fixture.h"
 
@@ -358,6 +359,41 @@ TEST_F(AtOrder, AddingAndRemovingCharacters) {
     m_bar->removeActor(a);
     EXPECT_TRUE(stripOrder().empty());
     EXPECT_EQ(m_bar->indicatorCount, 0u);
+}
+
+// Every allocation of an add failing in turn: the character is either on
+// the bar with both icons and its indicator or not on it at all, and the
+// bar goes on (removed, added again, drawn).
+TEST_F(AtOrder, AnAddThatRunsOutOfMemoryLeavesNothingHalfMade) {
+    BattleCharWork* a = fighter(1, 10, false, false);
+    BattleCharWork* b = fighter(2, 10, false, false);
+    std::uint32_t refused = 0;
+    bool failed = true;
+    for (std::uint32_t n = 1; failed && n < 10000; ++n) {
+        // A fresh bar each time, so that the pending icon is made by this add too.
+        m_battle.atManager = nullptr;
+        m_bar = std::make_unique<BattleAtManager>(&m_battle);
+        m_battle.atManager = m_bar.get();
+        FailNthAllocationOnThisThread(n);
+        const std::int32_t face = m_bar->addActor(a);
+        failed = FailNthAllocationOnThisThread(0) == 0;
+        const bool onBar = main(a) != nullptr;
+        EXPECT_EQ(onBar, second(a) != nullptr) << "allocation " << n;
+        EXPECT_EQ(m_bar->indicatorCount, onBar ? 1u : 0u) << "allocation " << n;
+        EXPECT_EQ(face < 0, !onBar) << "allocation " << n;
+        EXPECT_EQ(m_bar->pendingIcon == nullptr, m_bar->pendingIndicator == nullptr) << "allocation " << n;
+        for (std::uint32_t k = 0; k < m_bar->indicatorCount; ++k) {
+            ASSERT_NE(m_bar->indicators[k], nullptr) << "allocation " << n;
+        }
+        refused += onBar ? 0 : 1;
+        ASSERT_GE(m_bar->addActor(b), 0) << "allocation " << n;
+        (void)m_bar->update(1.0f / 30.0f);
+        m_bar->render();
+        m_bar->removeActor(a);
+        EXPECT_EQ(main(a), nullptr);
+    }
+    EXPECT_FALSE(failed) << "an add with no failing allocation";
+    EXPECT_GE(refused, 3u) << "the icons and the indicator each refused";
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST_F(ConditionModel, KindTablesOfBothLists) {
     for (const auto& c : cases) {
         EXPECT_EQ(conditionDefaultTurns(c.kind, c.second), c.turns) << std::hex << c.kind;
         EXPECT_EQ(conditionIconId(c.kind, 0, c.second), c.icon) << std::hex << c.kind;
-        EXPECT_STREQ(conditionLogName(c.kind, c.second), c.name) << std::hex << c.kind;
+        EXPECT_STREQ(conditionDebugName(c.kind, c.second), c.name) << std::hex << c.kind;
     }
 }
 

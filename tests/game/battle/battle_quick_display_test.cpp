@@ -89,10 +89,12 @@ TEST_F(QuickDisplay, EndingTheFastRunBeforeTheSheetIsOpaqueStillGivesTheSpeedAnd
     m_battle->startQuickDisplay();
     m_app.setFilterLerp(BattleProc::kQuickSpeed, false, 0.0f, 0);
     camera().setFlags(16);
+    m_app.nameVisual.state = NameVisual::kShowing;  // a title card the presentation showed
     m_battle->endQuickDisplay(nullptr);
     EXPECT_EQ(m_battle->quickStage, 3);
     EXPECT_FLOAT_EQ(m_app.getGameSpeed(), 1.0f);
     EXPECT_EQ(camera().getFlags() & 16u, 0u);
+    EXPECT_EQ(m_app.nameVisual.state, NameVisual::kIdle) << "released with the fast run";
 }
 
 TEST_F(QuickDisplay, AnEndBeforeTheStartCancelsTheRequestAndAParkedFighterStaysParked) {

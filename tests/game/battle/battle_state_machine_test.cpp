@@ -10,6 +10,8 @@
 #include "game/battle/battle_ai_work.h"
 #include "game/battle/battle_magic.h"
 #include "game/battle/hud/battle_view.h"
+#include "game/battle/hud/valiant_rage_mgr.h"
+#include "game/battle/link/battle_link_point.h"
 #include "game/battle/result/battle_result_manager.h"
 #include "game/battle/result/battle_turn_counter.h"
 #include "game/field/field_map.h"
@@ -114,6 +116,35 @@ TEST_F(BattleStates, TheStartRunsTheBattleScriptsOwnStartElseTheSystemScriptsOnT
         EXPECT_NE(work(kMasterQuartzWork), 0);
         m_battle->finishBattle();
     }
+}
+
+// The presentation's first step brings the link-point gauge in and, once
+// scenario flag 1037 is set, gives the valiant manager the battle's start;
+// a giant-robot battle has none.
+TEST_F(BattleStates, TheValiantManagerTakesTheStartOnlyUnderItsFlagOutsideGiantRobotBattles) {
+    struct Case {
+        bool flag;
+        bool vardan;
+        bool started;
+    };
+    for (const Case& c : {Case{false, false, false}, Case{true, false, true}, Case{true, true, false}}) {
+        SCOPED_TRACE(c.flag * 10 + c.vardan);
+        c.flag ? m_app.setFlag(1037) : m_app.resetFlag(1037);
+        encounter({0});
+        m_battle->setupBattle(0, 0);
+        ASSERT_NE(m_battle->valiantRage, nullptr);
+        EXPECT_EQ(m_battle->valiantRage->battleStarted, 0) << "set-up resets it";
+        m_battle->setVardanBattle(c.vardan);
+        m_battle->linkPoint->hide();
+        ASSERT_EQ(frame(), 1);
+        ASSERT_EQ(frame(), 1);
+        ASSERT_EQ(m_battle->phaseStep, 3);
+        EXPECT_EQ(m_battle->valiantRage->battleStarted, c.started ? 1 : 0);
+        EXPECT_EQ(m_battle->linkPoint->getFlags() & UIItem::kHidden, 0u) << "the gauge shows";
+        m_battle->setVardanBattle(false);
+        m_battle->finishBattle();
+    }
+    m_app.resetFlag(1037);
 }
 
 TEST_F(BattleStates, TheSkipStartsTheQuickDisplayUnlessTheBattleForbidsIt) {
@@ -337,11 +368,11 @@ TEST_F(BattleStates, TheAutomaticBattleSpeedsUpByTheSecondUpToThreeAndDropsWhile
         m_battle->updateAutoSpeed(step.dt);
         EXPECT_FLOAT_EQ(m_app.getGameSpeed(), step.speed) << step.dt;
     }
-    EXPECT_FLOAT_EQ(m_battle->autoTimer, 3.0f);
+    EXPECT_FLOAT_EQ(m_battle->autoSpeed, 3.0f);
     ASSERT_TRUE(m_battle->runBattleScript("BattleStart"));
     m_battle->updateAutoSpeed(0.5f);
     EXPECT_FLOAT_EQ(m_app.getGameSpeed(), 1.0f);
-    EXPECT_FLOAT_EQ(m_battle->autoTimer, 0.0f);
+    EXPECT_FLOAT_EQ(m_battle->autoSpeed, 0.0f);
     m_battle->scriptThread.finish();
     m_battle->updateAutoSpeed(1.5f);
     m_battle->enterState(3);

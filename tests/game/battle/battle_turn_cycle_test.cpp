@@ -8,10 +8,15 @@
 #include "tests/game/battle/battle_setup_fixture.h"
 
 #include "game/battle/battle_ai_work.h"
+#include "game/battle/battle_at_manager.h"
+#include "game/battle/battle_brave_order.h"
 #include "game/battle/battle_magic.h"
+#include "game/battle/battle_map.h"
 #include "game/battle/hud/battle_assist_char.h"
 #include "game/battle/hud/battle_target_info.h"
 #include "game/battle/hud/battle_view.h"
+#include "game/battle/hud/valiant_rage_mgr.h"
+#include "game/battle/link/battle_link_mgr.h"
 #include "game/battle/result/battle_result_manager.h"
 #include "game/battle/result/battle_turn_counter.h"
 #include "game/field/char_work.h"
@@ -35,6 +40,7 @@ constexpr std::uint32_t kChainTutorialWork = 227;
 constexpr std::uint32_t kSystemMinMaxWork = 228;
 constexpr std::uint32_t kAssistWork = 229;
 constexpr std::uint32_t kReadyWork = 230;
+constexpr std::uint32_t kCancelWork = 231;
 constexpr float kTurnFrame = 1.0f / 30.0f;
 
 class TurnCycle : public PlainBattle {
@@ -51,6 +57,11 @@ protected:
                                                          hook("BattleTutorial12", kChainTutorialWork) +
                                                          hook("BattleTurnAssist", kAssistWork));
         writeScript("scripts/ani/dat/turn_ani.dat", ".script turn_ani\n" + hook("AniBtlVardanReady", kReadyWork));
+        // A brave order's cancel on the field's battle command thread, a
+        // tenth of a second long.
+        writeScript("scripts/ani/dat/btlcom.dat", ".script btlcom\n.function \"AniBtlBraveOrderCancel\" @c\nc:\n"
+                                                  "  wait 100\n  set_work " + std::to_string(kCancelWork) +
+                                                  " [ 1 ]\n  return\n");
     }
     void SetUp() override {
         PlainBattle::SetUp();
@@ -58,7 +69,7 @@ protected:
             return;
         }
         m_battle->enterState(2);
-        for (std::uint32_t w = 199; w <= kReadyWork; ++w) {
+        for (std::uint32_t w = 199; w <= kCancelWork; ++w) {
             m_app.setWork(w, 0);
         }
     }
@@ -70,28 +81,74 @@ protected:
         }
     }
     BattleCharWork* member(std::uint32_t n) const { return m_battle->partyChars[n]; }
+    BattleCharWork* firstEnemy() const {
+        for (BattleCharWork* c : m_battle->chars) {
+            if (c->isEnemy()) {
+                return c;
+            }
+        }
+        return nullptr;
+    }
+    // The actor's action a plain blow that always hits, the struck fighter
+    // at 1000 HP without defence.
+    static void armSureHit(BattleCharWork* actor, BattleCharWork* struck) {
+        MagicData& action = actor->magicWork->action;
+        action.clear();
+        action.id = 100;
+        action.category = 1;
+        action.flags = 0x80;  // a sure hit
+        action.effects[0].type = 1;
+        action.effects[0].values[0] = 100;
+        actor->status.str = 40;
+        struck->status.def = 0;
+        struck->status.hp = struck->status.maxHp = 1000;
+    }
 };
 
 TEST_F(TurnCycle, EachResultCodeLeadsToItsState) {
+    // A decided battle (2, 3, 6) stops the AT bar and is over for the
+    // result manager; only a victory tells the valiant manager it was won.
     struct Case {
         std::int32_t code;
         std::int32_t state;
         bool over;
+        bool won;
     };
-    const Case cases[] = {{2, 5, true},   {3, 6, true},   {6, 6, true},  {5, 8, false},
-                          {10, 8, false}, {14, 10, false}, {15, 11, false}, {17, 12, false}};
+    const Case cases[] = {{2, 5, true, true},    {3, 6, true, false},   {6, 6, true, false},
+                          {5, 8, false, false},  {10, 8, false, false}, {14, 10, false, false},
+                          {15, 11, false, false}, {17, 12, false, false}};
+    BattleAtManager* bar = m_battle->atManager;
+    ValiantRageMgr* valiant = m_battle->valiantRage;
+    ASSERT_NE(valiant, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         m_battle->enterState(2);
         m_battle->phaseStep = 4;
         m_battle->resultManager->battleOver = 0;
+        bar->barFlags = 0;
+        valiant->reset();
         m_battle->applyTurnResult(c.code, false);
         EXPECT_EQ(m_battle->phase, c.state);
         EXPECT_EQ(m_battle->resultManager->battleOver, c.over ? 1 : 0);
+        EXPECT_EQ(bar->barFlags & BattleAtManager::kStopped, c.over ? BattleAtManager::kStopped : 0u);
+        EXPECT_EQ(valiant->battleWon, c.won ? 1 : 0);
         if (c.state == 10 || c.state == 11) {
             EXPECT_EQ(m_battle->phaseStep, 0);
         }
     }
+    // The stopped bar no longer blinks its actor's icon; the next wave's
+    // (or a retry's) reset sets it going again.
+    bar->barFlags = BattleAtManager::kStopped;
+    bar->displayState = 5;
+    bar->show();
+    const float blink = bar->blinkPhase;
+    (void)bar->update(kTurnFrame);
+    EXPECT_EQ(bar->blinkPhase, blink);
+    bar->reset(false);
+    EXPECT_EQ(bar->barFlags, 0u);
+    bar->displayState = 5;
+    (void)bar->update(kTurnFrame);
+    EXPECT_NE(bar->blinkPhase, blink);
     m_battle->enterState(2);
     m_battle->phaseStep = 4;
     m_battle->applyTurnResult(7, false);
@@ -138,6 +195,35 @@ TEST_F(TurnCycle, ATurnRunsItsHooksNamesTheNextActorAndHandsItToItsAction) {
     }
 }
 
+// A brave order's extra action moves the bar on with the actor's icon
+// kept locked: no turn counted, no next attacker named; the flag is used up.
+TEST_F(TurnCycle, ABraveOrdersExtraActionMovesTheBarOnWithoutEndingTheTurn) {
+    BattleCharWork* previous = member(0);
+    for (const bool extra : {false, true}) {
+        SCOPED_TRACE(extra);
+        m_battle->atManager->currentActor = previous;
+        UIBtlAtIcon* icon = m_battle->atManager->findIcon(previous, false);
+        ASSERT_NE(icon, nullptr);
+        icon->iconFlags |= UIBtlAtIcon::kLocked;
+        previous->aiWork->state = 0;
+        const std::int32_t ownTurns = previous->ownTurnCount;
+        m_battle->braveOrder->extraAction = extra ? 1 : 0;
+        m_battle->resultManager->turnCount = 0;
+        m_battle->enterState(2);
+        m_battle->phaseStep = 4;
+        m_sink.clear();
+        m_battle->applyTurnResult(1, false);
+        EXPECT_EQ(m_battle->phaseStep, 5);
+        EXPECT_EQ(m_battle->resultManager->turnCount, extra ? 0 : 1);
+        EXPECT_EQ((icon->iconFlags & UIBtlAtIcon::kLocked) != 0, extra);
+        EXPECT_EQ(logged(2, "nextAttacker chrid:"), !extra);
+        EXPECT_EQ(m_battle->braveOrder->extraAction, 0);
+        if (m_battle->getCurrentActor() == previous) {
+            EXPECT_EQ(previous->ownTurnCount, ownTurns + (extra ? 0 : 1));
+        }
+    }
+}
+
 TEST_F(TurnCycle, AChargingActorsTurnIsNotCountedAndNeitherIsABonusTurn) {
     struct Case {
         const char* name;
@@ -155,7 +241,9 @@ TEST_F(TurnCycle, AChargingActorsTurnIsNotCountedAndNeitherIsABonusTurn) {
         m_battle->enterState(2);
         m_battle->phaseStep = 4;
         m_sink.clear();
+        m_battle->linkMgr->turnStarted = 1;
         m_battle->checkTurnResult(c.bonus);
+        EXPECT_EQ(m_battle->linkMgr->turnStarted, 0) << "the links' turn is over before its result";
         EXPECT_EQ(m_battle->phaseStep, 5);
         EXPECT_EQ(m_battle->resultManager->turnCount, c.counted);
         const std::string charging = std::string("★詠唱はターンにかぞえない(") + previous->statusRow.name.text() + ")\n";
@@ -168,6 +256,19 @@ TEST_F(TurnCycle, AChargingActorsTurnIsNotCountedAndNeitherIsABonusTurn) {
     actor->workFlags |= 0x100000u;
     m_battle->beginActorTurn(true);
     EXPECT_EQ(actor->workFlags & 0x100000u, 0u);
+}
+
+// A script on the field's battle command thread (a brave order's cancel)
+// holds the turn while it runs; the battle's frame steps it to its end.
+TEST_F(TurnCycle, TheFieldsBattleCommandThreadRunsInTheBattlesFrameAndHoldsTheTurn) {
+    m_battle->phaseStep = 2;
+    ASSERT_TRUE(m_field->startBattleCommandFunction("AniBtlBraveOrderCancel", member(0)->getCharId(), false));
+    ASSERT_EQ(m_battle->update(kTurnFrame), 1);
+    EXPECT_EQ(m_battle->phaseStep, 2) << "the turn waits for it";
+    EXPECT_EQ(work(kCancelWork), 0);
+    runUntilStep(4, 30);
+    EXPECT_EQ(m_battle->phaseStep, 4);
+    EXPECT_EQ(work(kCancelWork), 1);
 }
 
 TEST_F(TurnCycle, AScriptsResultCodeEndsTheBattleThroughTheHandOver) {
@@ -282,16 +383,7 @@ TEST_F(TurnCycle, TurnsFollowEachOtherAfterADamagingHit) {
             }
         }
         ASSERT_NE(struck, nullptr);
-        MagicData& action = actor->magicWork->action;
-        action.clear();
-        action.id = 100;
-        action.category = 1;
-        action.flags = 0x80;  // a sure hit
-        action.effects[0].type = 1;
-        action.effects[0].values[0] = 100;
-        actor->status.str = 40;
-        struck->status.def = 0;
-        struck->status.hp = struck->status.maxHp = 1000;
+        armSureHit(actor, struck);
         m_battle->scriptDamage(actor->getCharId(), struck->getCharId(), actor->getCharId(), 100, false);
         struckHp = struck->status.hp;
         ASSERT_LT(struckHp, 1000) << "the hit lands";
@@ -329,10 +421,7 @@ TEST_F(TurnCycle, AnActorTakenOffTheBarDuringItsTurnStaysOffWhenItPasses) {
 TEST_F(TurnCycle, AnActorsTurnBeginsWithoutWhatTheLastTurnLeftOnTheFighters) {
     BattleCharWork* actor = member(0);
     BattleCharWork* parked = member(1);
-    BattleCharWork* enemy = nullptr;
-    for (BattleCharWork* c : m_battle->chars) {
-        enemy = enemy == nullptr && c->isEnemy() ? c : enemy;
-    }
+    BattleCharWork* enemy = firstEnemy();
     ASSERT_NE(enemy, nullptr);
     MagicData action;
     action.clear();
@@ -365,7 +454,9 @@ TEST_F(TurnCycle, AnActorsTurnBeginsWithoutWhatTheLastTurnLeftOnTheFighters) {
         leaveTurn();
         m_battle->atManager->currentActor = c.actor;
         m_battle->resultManager->setWinner(parked);
+        m_battle->linkMgr->turnStarted = 0;
         m_battle->beginActorTurn(false);
+        EXPECT_EQ(m_battle->linkMgr->turnStarted, 1);
         for (const BattleCharWork* f : m_battle->chars) {
             EXPECT_EQ(f->costFlags, 0x14u) << "only the reflection mark 0x4 and 0x10 stay";
             EXPECT_EQ(f->targetedActions.count(), 0u);
@@ -376,6 +467,47 @@ TEST_F(TurnCycle, AnActorsTurnBeginsWithoutWhatTheLastTurnLeftOnTheFighters) {
     }
     EXPECT_EQ(pass.turns, 2) << "the party actor's own pass";
     EXPECT_EQ(other.turns, 2) << "the enemy's, on its turn";
+}
+
+// The grid of cell states belongs to one turn: a fighter that moved after
+// the last build stands where the next turn's grid says, even when the same
+// fighter (a bonus turn, a quick AT) moves again.
+TEST_F(TurnCycle, EachTurnsStartHasTheGridBuiltAfreshForTheNextMover) {
+    BattleCharWork* mover = member(0);
+    BattleCharWork* other = firstEnemy();
+    ASSERT_NE(other, nullptr);
+    BattleMap& map = m_battle->battleMap;
+    map.buildCells(mover, false, false);
+    // A cell inside the area, two units from everyone.
+    std::int32_t column = -1;
+    std::int32_t row = -1;
+    for (std::int32_t j = 0; j < BattleMap::kCells && column < 0; ++j) {
+        for (std::int32_t i = 0; i < BattleMap::kCells && column < 0; ++i) {
+            const std::int16_t state = map.stateAt(i, j);
+            if (state != BattleMap::kFree && state != BattleMap::kBeyondMove) {
+                continue;
+            }
+            const Zizuz::Math::Vector3 at = map.cellCentre(i, j, true);
+            bool clear = true;
+            for (const BattleCharWork* c : m_battle->chars) {
+                const Zizuz::Math::Vector3 p = c->chara->getPosition();
+                const float dx = p.getX() - at.getX();
+                const float dz = p.getZ() - at.getZ();
+                clear = clear && dx * dx + dz * dz >= 4.0f;
+            }
+            if (clear) {
+                column = i;
+                row = j;
+            }
+        }
+    }
+    ASSERT_GE(column, 0);
+    other->chara->setPosition(map.cellCentre(column, row, true));
+    map.buildCells(mover, false, false);
+    EXPECT_NE(map.stateAt(column, row), BattleMap::kOccupied) << "within one turn the mover's grid stands";
+    m_battle->startTurn(false);
+    map.buildCells(mover, false, false);
+    EXPECT_EQ(map.stateAt(column, row), BattleMap::kOccupied);
 }
 
 TEST_F(TurnCycle, AnActorInAQueuedTaskGoesOnWithItInsteadOfTheCommandInput) {
@@ -436,22 +568,10 @@ TEST_F(TurnCycle, AnAssistCharactersAppearanceHoldsTheTurnUntilItIsOver) {
 // other kinds are dropped with it.
 TEST_F(TurnCycle, AQueuedBlowLandsInTheNextFrame) {
     BattleCharWork* actor = member(0);
-    BattleCharWork* struck = nullptr;
-    for (BattleCharWork* c : m_battle->chars) {
-        struck = struck == nullptr && c->isEnemy() ? c : struck;
-    }
+    BattleCharWork* struck = firstEnemy();
     ASSERT_NE(struck, nullptr);
     ASSERT_NE(m_battle->requestQueue, nullptr);
-    MagicData& action = actor->magicWork->action;
-    action.clear();
-    action.id = 100;
-    action.category = 1;
-    action.flags = 0x80;  // a sure hit
-    action.effects[0].type = 1;
-    action.effects[0].values[0] = 100;
-    actor->status.str = 40;
-    struck->status.def = 0;
-    struck->status.hp = struck->status.maxHp = 1000;
+    armSureHit(actor, struck);
     m_battle->queueRequest(7, actor, struck);
     m_battle->queueRequest(2, actor, struck);
     ASSERT_EQ(m_battle->update(kTurnFrame), 1);
@@ -493,10 +613,7 @@ TEST_F(TurnCycle, TheAimsCameraFollowsTheActionsTargetKindAndTheInformationPage)
 TEST_F(TurnCycle, AGiantRobotPartyTurnAsksForTheAssistThenTheReadyPose) {
     BattleCharWork* actor = member(0);
     ASSERT_TRUE(actor->chara->loadAniScript("turn_ani", false, false));
-    BattleCharWork* enemy = nullptr;
-    for (BattleCharWork* c : m_battle->chars) {
-        enemy = enemy == nullptr && c->isEnemy() ? c : enemy;
-    }
+    BattleCharWork* enemy = firstEnemy();
     ASSERT_NE(enemy, nullptr);
     ASSERT_TRUE(enemy->chara->loadAniScript("turn_ani", false, false));
     struct Case {

@@ -173,7 +173,10 @@ TEST_F(VardanRules, AScriptedResetLeavesTheCharacterWithNothingPending) {
     m_unit->scriptObject = new ScriptScn();
     m_unit->scriptObject->setVar(3, 9);
     std::snprintf(m_unit->scriptObject->m_name, sizeof m_unit->scriptObject->m_name, "%s", "alunit");
+    m_unit->magicWork->setPendingSe(35792);
+    ASSERT_EQ(m_unit->magicWork->pendingSeId(), 35792);
     m_battle.resetCharacterForScript(m_unit);
+    EXPECT_EQ(m_unit->magicWork->pendingSeId(), 0xFFFF) << "its waiting sound dropped";
     EXPECT_EQ(m_unit->aiWork->current, nullptr);
     EXPECT_EQ(m_unit->aiWork->lastAction, &m_row) << "the action is remembered as the last one";
     EXPECT_EQ(m_unit->aiWork->state, BattleAiWork::kStateIdle);

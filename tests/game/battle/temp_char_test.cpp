@@ -186,4 +186,16 @@ TEST_F(TempChars, TheFrameRunsOnlyForActiveCharacters) {
     EXPECT_FLOAT_EQ(m_store.slots[1]->taskTimer, 0.0f);
 }
 
+// The battle's own holder: its characters run in the battle's frame.
+TEST_F(TempChars, TheBattlesFrameRunsItsTemporaryCharacters) {
+    ASSERT_NE(m_battle->tempChars, nullptr);
+    TempChar::create(*m_battle->tempChars, m_owner, 0, TempChar::kNoCharId, "MD_KIT", "tmp_ani");
+    BattleCharWork* held = m_battle->tempChars->slots[0];
+    ASSERT_NE(held, nullptr);
+    held->setTask(25);
+    ASSERT_EQ(m_battle->update(0.25f), 1);
+    EXPECT_FLOAT_EQ(held->taskTimer, 0.25f);
+    m_battle->tempChars->releaseAll();
+}
+
 }  // namespace

@@ -242,6 +242,21 @@ TEST(CameraView, UnprojectInvertsTheView) {
     EXPECT_LT(farPoint.getZ(), -100.0f);
 }
 
+TEST(CameraView, UnprojectKeepsAPointThatTheProjectionSendsToInfinityFinite) {
+    KX3CameraMngr camera;
+    camera.initialize();
+    // The inverse view-projection gives the near plane's centre w 0 and the
+    // far plane's w 2.
+    const Matrix4 toWorld(Vector4(1, 0, 0, 0), Vector4(0, 1, 0, 0), Vector4(0, 0, 1, 1), Vector4(0, 0, 0, 1));
+    camera.m_viewProjectionMatrix = Zizuz::Math::inverse(toWorld);
+    Vector3 nearPoint;
+    Vector3 farPoint;
+    camera.unproject(0.0f, 0.0f, nearPoint, farPoint);
+    EXPECT_TRUE(std::isfinite(nearPoint.getZ()));
+    EXPECT_NEAR(nearPoint.getZ(), -1.0f, 1e-4f);
+    EXPECT_NEAR(farPoint.getZ(), 0.5f, 1e-4f);
+}
+
 TEST(CameraSway, FollowsTheWalkAndSkipsClipsTooShortToCycle) {
     CameraTest::TestWorld world;
     KX3CameraMngr camera;

@@ -4,6 +4,7 @@
 #include "game/camp/menu/camp_menu_services.h"
 #include "game/camp/screens/camp_pages.h"
 #include "game/field/field_map.h"
+#include "tests/support/sound_command_reader.h"
 #include "tools/demo/demo_maps.h"
 
 namespace CampTest {
@@ -18,6 +19,11 @@ void CampFieldOnDemo::SetUp() {
 }
 
 void CampFieldOnDemo::TearDown() {
+    if (m_appSound != nullptr) {
+        m_app->m_soundManager = m_appSound;
+        m_appSound = nullptr;
+        m_sound.terminate();
+    }
     TitleOnDemo::TearDown();
     uninstallScreens();
 }
@@ -57,6 +63,31 @@ bool CampFieldOnDemo::runUntil(const std::function<bool()>& done, int count) {
         step(kFrame);
     }
     return done();
+}
+
+void CampFieldOnDemo::listenToSounds() {
+    ASSERT_EQ(m_sound.init(), 0);
+    m_appSound = m_app->m_soundManager;
+    m_app->m_soundManager = &m_sound;
+}
+
+std::vector<std::string> CampFieldOnDemo::takeSounds() {
+    std::vector<std::string> names;
+    const std::vector<QueuedSoundCommand> queued = queuedSoundCommands(m_sound, FSoundBase::kPlaySe);
+    for (std::size_t n = m_soundsSeen; n < queued.size(); ++n) {
+        names.push_back(queued[n].name);
+    }
+    m_soundsSeen = queued.size();
+    return names;
+}
+
+bool CampFieldOnDemo::holds(const std::vector<std::string>& names, const std::string& file) {
+    for (const std::string& name : names) {
+        if (name.find(file) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace CampTest

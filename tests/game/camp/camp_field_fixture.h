@@ -6,6 +6,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/sound/sound_base.h"
 
 #include "game/camp/field_menus.h"
 #include "tests/game/title/screens/title_demo_fixture.h"
@@ -39,6 +43,18 @@ protected:
     void waitForCampMenu();
     // Frames until done holds (at most the count); whether it does.
     bool runUntil(const std::function<bool()>& done, int count = 600);
+
+    // The sound layer's command queue in the application's place, without
+    // a device to drain it: what the menus ask for stays there to be read.
+    void listenToSounds();
+    // The sound effects asked for since the last call, by file name.
+    std::vector<std::string> takeSounds();
+    // Whether one of the names holds the file name.
+    static bool holds(const std::vector<std::string>& names, const std::string& file);
+
+    FSoundBase m_sound;
+    FSoundBase* m_appSound = nullptr;
+    std::size_t m_soundsSeen = 0;
 };
 
 }  // namespace CampTest

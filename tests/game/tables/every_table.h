@@ -14,6 +14,7 @@
 #include "game/minigames/coaster/mg11_data_table.h"
 #include "game/minigames/game07/mg07_table_data.h"
 #include "game/minigames/mg14/mg14_data_table.h"
+#include "game/minigames/mg16/mg16_data_table.h"
 #include "game/minigames/tables/fish_data_table.h"
 #include "game/missions/mission_table_set.h"
 #include "game/tables/active_voice_table.h"
@@ -50,7 +51,7 @@ inline const char* const kEveryTableFile[] = {
     "t_hikitugi", "t_footstep", "t_trade",      "t_shop",         "t_quest",   "t_navi",        "t_notebook",
     "t_notesynp", "t_notecard", "t_notehelp",   "t_notechar",     "t_notecook", "t_notefish",   "t_fish",
     "t_notemons", "t_infrf",    "t_infinity",   "t_evtable",      "t_face",    "t_marker",    "t_active",
-    "t_mission", "t_charaviewer", "t_route", "t_mg_result", "t_mg07",   "t_mg08",      "t_mg11",      "t_mg14",      "t_jump",
+    "t_mission", "t_charaviewer", "t_route", "t_mg_result", "t_mg07",   "t_mg08",      "t_mg11",      "t_mg14",      "t_mg16",      "t_jump",
     "t_naviicon", "t_btlwin",
 };
 
@@ -248,6 +249,17 @@ inline std::uint64_t buildEveryTable() {
             records += mech->pilots.count() + mech->actions.count() + mech->algos.count() + mech->stages.count() +
                        mech->charMsgs.count();
             delete mech;
+        }
+        auto* shooter = new Mg16::DataTable();
+        if (shooter != nullptr) {
+            (void)shooter->load();
+            (void)shooter->findChara(1, "x");
+            (void)shooter->findComposition(1);
+            (void)shooter->findMapSet(1);
+            records += shooter->charas.count() + shooter->ataris.count() + shooter->assists.count() +
+                       shooter->shots.count() + shooter->arranges.count() + shooter->mapPieces.count() +
+                       shooter->mapSets.count() + shooter->mapColors.count() + shooter->compositions.count();
+            delete shooter;
         }
         BtlWinTbl wins;
         wins.findChr(1);

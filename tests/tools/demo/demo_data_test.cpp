@@ -535,6 +535,14 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
             EXPECT_TRUE(std::filesystem::exists(path(std::string(DemoTool::kDemoAssetFolder) + prop.model + ".pkg")))
                 << prop.model;
         }
+        // The cap and the crown both sit on the head: they share an element
+        // and so clash; the satchel shares none.
+        const ItemData* cap = items.find(DemoTool::kDemoViewerItems[1].id);
+        const ItemData* crown = items.find(DemoTool::kDemoViewerItems[2].id);
+        const ItemData* satchel = items.find(DemoTool::kDemoViewerItems[3].id);
+        ASSERT_TRUE(cap != nullptr && crown != nullptr && satchel != nullptr);
+        EXPECT_NE(ItemRow::elementBits(*cap) & ItemRow::elementBits(*crown), 0);
+        EXPECT_EQ(ItemRow::elementBits(*cap) & ItemRow::elementBits(*satchel), 0);
         EXPECT_STREQ(name.find(DemoTool::kDemoViewerGuide)->m_model.c_str(), DemoTool::kDemoViewerGuideModel);
         for (const DemoTool::DemoBattleItem& battleItem : {DemoTool::kDemoEscapeItem, DemoTool::kDemoBattleSalve,
                                                             DemoTool::kDemoPotion, DemoTool::kDemoAntidote}) {

@@ -63,38 +63,6 @@ protected:
         press(pad);
         settle();
     }
-    void TearDown() override {
-        if (m_appSound != nullptr) {
-            m_app->m_soundManager = m_appSound;
-            m_sound.terminate();
-        }
-        CampTest::CampFieldOnDemo::TearDown();
-    }
-    // The sound layer's command queue in the application's place, without
-    // a device to drain it: what the menu asks for stays there to be read.
-    void listenToSounds() {
-        ASSERT_EQ(m_sound.init(), 0);
-        m_appSound = m_app->m_soundManager;
-        m_app->m_soundManager = &m_sound;
-    }
-    // The sound effects asked for since the last call, by file name.
-    std::vector<std::string> takeSounds() {
-        std::vector<std::string> names;
-        const std::vector<QueuedSoundCommand> queued = queuedSoundCommands(m_sound, FSoundBase::kPlaySe);
-        for (std::size_t n = m_soundsSeen; n < queued.size(); ++n) {
-            names.push_back(queued[n].name);
-        }
-        m_soundsSeen = queued.size();
-        return names;
-    }
-    static bool holds(const std::vector<std::string>& names, const std::string& file) {
-        for (const std::string& name : names) {
-            if (name.find(file) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
     // The stage's equipment snapshot with one slot of a character changed
     // from what the save holds now.
     void changeEquipmentSince(std::uint16_t id, std::uint32_t slot) {
@@ -103,9 +71,6 @@ protected:
         table[id][slot] = static_cast<std::uint16_t>(table[id][slot] + 1);
         camp().m_stage.takeEquipmentSnapshot(&table[0][0]);
     }
-    FSoundBase m_sound;
-    FSoundBase* m_appSound = nullptr;
-    std::size_t m_soundsSeen = 0;
     // A party of the ids, the first leading.
     void useParty(std::initializer_list<std::uint16_t> ids, std::initializer_list<std::uint16_t> support = {}) {
         m_app->setPartyList(listOf(ids));

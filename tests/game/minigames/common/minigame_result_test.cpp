@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/minigames/common/mg_result_reward_data_table.h"
+#include "framework/sound/sound.h"
 #include "game/app/kx3_app.h"
 #include "game/draw/font_mgr.h"
 #include "game/minigames/common/minigame_result.h"
@@ -16,9 +17,11 @@
 #include "game/minigames/common/minigame_result_windows.h"
 #include "game/missions/item_manager.h"
 #include "game/tables/item_table.h"
+#include "game/tables/sound_tables.h"
 #include "game/ui/ui_sprite.h"
 #include "game/ui/ui_text.h"
 #include "tests/game/tables/table_fixture.h"
+#include "tests/support/sound_command_reader.h"
 
 namespace {
 
@@ -111,12 +114,12 @@ protected:
     void SetUp() override {
         TableFixture::SetUp();
         writeRows("t_mg_result", {rank(113, 0, 10, 5000, 10001), rank(113, 0, 8, 3000, 10002),
-                                  rank(113, 0, 8, 1000, 10009), rank(113, 0, 0, 0, 10003), rank(113, 1, 6, 0, 10004),
+                                  rank(113, 0, 8, 1000, 10009), rank(113, 0, 0, 0, 10003), rank(113, 1, 6, 0, 10004), rank(113, 2, 6, 0, 10005),
                                   row("MGStage", {{"gameId", N{113}}, {"stage", N{0}}, {"title", S{"Dial"}}}),
                                   text(10, "Total"), text(11, "Best"), text(16, "Got %s and 100%% %d")});
         writeRows("t_item", {item(700, "Melon"), item(701, "Plum")});
         writeRows("t_itemset", {itemSet(10001, 700, 5, 0, "Fruit basket"), itemSet(10002, 701, 3, 0, "abc"),
-                                itemSet(10003, 700, 1, 4, "Ranged set")});
+                                itemSet(10003, 700, 1, 4, "Ranged set"), itemSet(10005, 701, 2, 0, "ab")});
         m_itemRows = std::make_unique<ItemTable>();
         m_app.getTables().item = m_itemRows.get();
         m_screen.build(113);
@@ -314,6 +317,68 @@ TEST_F(ResultScreenTest, ScoreLinesCountUpStackAndStartTheirValuesAtTheColumn) {
     EXPECT_STREQ(line(1).label->getText(), "#1000g" "A" "#0g");
 }
 
+// The count's tick (sound 6010) on the real sound layer in lock step: once
+// for each update in which the shown number changes, however many units
+// pass in it, and never for a line that stays at 0.
+TEST_F(ResultScreenTest, TheCountTicksOncePerUpdateInWhichTheShownValueChanges) {
+    writeRows("t_se", {TblTool::schemaRow("se", {{"id", N{6010}},
+                                                 {"fileName", S("se6010")},
+                                                 {"volumeScale", 1.0},
+                                                 {"distance", 15.0}})});
+    SeTable effects(0);
+    ASSERT_NE(effects.find(6010), nullptr);
+    FSound sound;
+    sound.setLockStep(true);
+    ASSERT_EQ(sound.init(), 0);
+    // Given back however the test ends.
+    struct Installed {
+        KX3App& app;
+        FSound& sound;
+        FSoundBase* previous;
+        ~Installed() {
+            app.m_soundManager = previous;
+            app.getTables().se = nullptr;
+            sound.terminate();
+        }
+    } installed{m_app, sound, m_app.m_soundManager};
+    m_app.getTables().se = &effects;
+    m_app.m_soundManager = &sound;
+
+    const struct {
+        std::int32_t target;
+        float duration;
+        int frames;
+        int ticks;
+    } kCases[] = {
+        {7, 1.0f, 30, 7},   // one unit every few frames
+        {7, 0.1f, 5, 3},    // several units an update: three updates, three ticks
+        {0, 1.0f, 30, 0},   // nothing to count
+        {40, 0.0f, 5, 0},   // shown at once
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.target) + " over " + std::to_string(c.duration));
+        m_screen.clearLines();
+        ASSERT_TRUE(m_screen.addScoreLine(MinigameResult::kTotalLine, 10, c.target));
+        UIItem_MgResultScoreElement& total = line(MinigameResult::kTotalLine);
+        (void)takePlayedSoundEffects(sound, kFrame);
+        total.startCount(c.duration);
+        int ticks = 0;
+        int changed = 0;
+        for (int n = 0; n < c.frames; ++n) {
+            const std::int32_t before = total.counter.current;
+            (void)total.update(kFrame);
+            changed += total.counter.current != before ? 1 : 0;
+            for (const int id : takePlayedSoundEffects(sound, kFrame)) {
+                EXPECT_EQ(id, 6010);
+                ++ticks;
+            }
+        }
+        EXPECT_EQ(total.counter.current, c.target);
+        EXPECT_EQ(ticks, c.ticks);
+        EXPECT_EQ(ticks, changed);
+    }
+}
+
 TEST_F(ResultScreenTest, RewardRowsNameTheirSets) {
     m_screen.open();
     const MinigameResultRewardWindow& window = *m_screen.rewardWindow;
@@ -336,6 +401,18 @@ TEST_F(ResultScreenTest, RewardRowsNameTheirSets) {
     EXPECT_STREQ(window.getReward(0).name.c_str(), "Not ITEMSET(t_itemset)");
     EXPECT_EQ(window.getReward(0).count, 0);
     EXPECT_STREQ(m_screen.stageTitle->getText(), "Dial") << "no stage row keeps the title";
+
+    // A short-named set whose members are gone (the table's rows always
+    // give one, so they are taken here): nothing is read past its lists.
+    auto* memberless = const_cast<ItemSetData*>(m_itemRows->findItemSet(10005));
+    ASSERT_NE(memberless, nullptr);
+    memberless->itemIds = TableList<std::uint16_t>();
+    memberless->counts = TableList<std::uint16_t>();
+    m_screen.stage = 2;
+    m_screen.open();
+    ASSERT_EQ(window.getRewardCount(), 1u);
+    EXPECT_STREQ(window.getReward(0).name.c_str(), "");
+    EXPECT_EQ(window.getReward(0).count, 0);
 }
 
 TEST_F(ResultScreenTest, TheRewardMessageIsFormattedBoundedAndTheTextImageRegisteredOnce) {

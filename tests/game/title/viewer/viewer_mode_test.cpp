@@ -1,5 +1,6 @@
 // The viewer mode on a real field whose characters are made of the model
-// kit: entering it, the missing tutorial, the character changes (also one
+// kit: entering it, the tutorial that holds input and the missing one, an
+// attachment refused for its element, the character changes (also one
 // the field cannot make), the action cooldown, a photo refused while the
 // indicator runs, and the map change that makes the script start it again.
 #include "game/title/viewer/viewer_mode.h"
@@ -12,6 +13,8 @@
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/draw/draw_object.h"
 #include "game/missions/item_manager.h"
+#include "game/tables/item_table.h"
+#include "game/tables/text_tables.h"
 #include "game/ui/ui_list.h"
 #include "tests/game/field/field_chr_commands_fixture.h"
 
@@ -151,6 +154,126 @@ TEST_F(ViewerModeTest, StartingShowsCharacterTwentyNineAndAMissingTutorialLeaves
     EXPECT_TRUE(m_app.isTutorialSeen(ViewerProgress::kViewerTutorial));
     EXPECT_TRUE(mode().getCamera().isInputEnabled());
     EXPECT_FALSE(m_field->isCharaViewerDone());
+}
+
+// With "TU_CharaViewer" in the system script the first entry runs it:
+// neither the menu nor the camera takes input until it ends; the entry
+// after that goes straight to input.
+TEST_F(ViewerModeTest, TheFirstEntryRunsTheTutorialWithInputOffUntilItEnds) {
+    using CharaViewer::Menu;
+    writeScript("scripts/scena/dat/system.dat",
+                ".script system\n.function \"TU_CharaViewer\" @Tutorial\nTutorial:\n  wait 500\n  return\n");
+    ASSERT_NE(m_app.getSystemScript(), nullptr);
+    ASSERT_NE(Script::Load(m_app.getSystemScript(), "data/scripts/scena/dat/system.dat", 3, true), nullptr);
+    ASSERT_FALSE(m_app.isTutorialSeen(ViewerProgress::kViewerTutorial));
+
+    m_field->startCharaViewer();
+    frames(20);
+    ASSERT_TRUE(mode().isTutorialRunning());
+    EXPECT_FALSE(mode().getCamera().isInputEnabled());
+    Menu& menu = *mode().getMenu();
+    ASSERT_EQ(menu.getState(), Menu::kNavigate);
+    press(14);
+    EXPECT_EQ(menu.getRow(), 0) << "the menu ignores the press";
+    press(10);
+    frames(1);
+    EXPECT_EQ(mode().getState(), ViewerMode::kMain) << "no help while the tutorial runs";
+    EXPECT_FALSE(m_app.isTutorialSeen(ViewerProgress::kViewerTutorial));
+
+    for (int k = 0; k < 120 && mode().isTutorialRunning(); ++k) {
+        frames(1);
+    }
+    ASSERT_FALSE(mode().isTutorialRunning());
+    EXPECT_TRUE(m_app.isTutorialSeen(ViewerProgress::kViewerTutorial));
+    EXPECT_TRUE(mode().getCamera().isInputEnabled());
+    press(14);
+    EXPECT_EQ(menu.getRow(), 1) << "input from the frame it ended";
+    EXPECT_FALSE(m_sink.contains(1, "TU_CharaViewer cannot be started"));
+
+    EXPECT_TRUE(m_field->finishCharaViewer());
+    m_field->startCharaViewer();
+    frames(20);
+    EXPECT_FALSE(mode().isTutorialRunning()) << "seen once";
+    EXPECT_TRUE(mode().getCamera().isInputEnabled());
+    EXPECT_TRUE(m_field->finishCharaViewer());
+}
+
+// The second attachment's list while the first slot holds an element-1
+// ribbon: the items of that element are listed marked as clashing, and
+// choosing one is refused with text 378 (the list stays, the slot keeps
+// its item); the message closes on confirm; an item of another element is
+// put on.
+TEST_F(ViewerModeTest, AnAttachmentSharingAnElementIsListedMarkedAndRefusedWithItsMessage) {
+    using CharaViewer::Menu;
+    const auto attachment = [](N id, const char* name, N element) {
+        return TblTool::schemaRow("item", {{"id", id},
+                                           {"ownerId", N{0xFFFF}},
+                                           {"stackMax", N{1}},
+                                           {"category", N{194}},
+                                           {"area", element},
+                                           {"name", S(name)}});
+    };
+    writeTable("t_item", {attachment(301, "Ribbon", 1), attachment(302, "Bow", 1), attachment(303, "Pin", 2)});
+    writeTable("t_text", {TblTool::schemaRow("TextTableData", {{"id", N{378}}, {"text", S("It clashes")}})});
+    GameDataTables& tables = m_app.getTables();
+    delete tables.item;
+    tables.item = new ItemTable();
+    delete tables.text;
+    tables.text = new TextTable();
+    for (const std::uint32_t id : {301u, 302u, 303u}) {
+        m_app.getSystemSaveData().setItemObtained(id);
+    }
+    ItemManager& items = *m_app.getItemManager();
+    items.area().equipment[29][6] = 301;
+    items.area().equipment[29][7] = Chara::kEmpty;
+    items.area().equipment[29][8] = Chara::kEmpty;
+
+    m_field->startCharaViewer();
+    frames(20);
+    Menu& menu = *mode().getMenu();
+    ASSERT_EQ(menu.getState(), Menu::kNavigate);
+    for (int n = 0; n < 3; ++n) {
+        press(14);
+    }
+    ASSERT_EQ(menu.getRow(), 3) << "the second attachment";
+    press(2);
+    frames(1);
+    ASSERT_EQ(menu.getState(), Menu::kAttachmentList);
+    const ListMenu& list = menu.getList()->menu;
+    ASSERT_EQ(list.getCount(), 4) << "none, ribbon, bow, pin";
+    const struct {
+        std::int64_t value;
+        bool clashes;
+    } kEntries[] = {{-1, false}, {301, true}, {302, true}, {303, false}};
+    for (std::int32_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(list.getEntry(i), nullptr);
+        EXPECT_EQ(list.getEntry(i)->value, kEntries[i].value);
+        EXPECT_EQ((list.getEntry(i)->flags & Menu::kClashEntry) != 0, kEntries[i].clashes);
+    }
+
+    press(14);
+    press(14);
+    ASSERT_EQ(list.getCursorData(), 302);
+    press(2);
+    frames(1);
+    EXPECT_TRUE(m_app.isSystemMessageOpen(false)) << "refused with its message";
+    EXPECT_EQ(menu.getState(), Menu::kAttachmentList) << "the list stays";
+    EXPECT_EQ(menu.requestCode(), 0);
+    EXPECT_EQ(items.getEquip(29, 7), Chara::kEmpty);
+    press(2);
+    frames(1);
+    EXPECT_FALSE(m_app.isSystemMessageOpen(false)) << "confirm closes it";
+    EXPECT_EQ(menu.getState(), Menu::kAttachmentList);
+
+    press(14);
+    ASSERT_EQ(list.getCursorData(), 303);
+    press(2);
+    frames(1);
+    ASSERT_TRUE(settle(*mode().getChara()));
+    EXPECT_EQ(items.getEquip(29, 7), 303);
+    EXPECT_EQ(items.getEquip(29, 6), 301) << "the ribbon stays on";
+    EXPECT_FALSE(m_app.isSystemMessageOpen(false));
 }
 
 TEST_F(ViewerModeTest, WhileItRunsTheViewerHoldsTheFieldCameraOnTheCharacterAndHidesTheHud) {
