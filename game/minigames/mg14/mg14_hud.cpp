@@ -161,6 +161,8 @@ void playSe(std::int32_t id) {
 float clampRatio(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
 constexpr const char* kHudTexture = "I_MG14_00";
+// The virtual screen's width over its height.
+constexpr float kAspect = 1920.0f / 1080.0f;
 
 // A picture of the HUD texture placed on the HUD's plane: its texel
 // rectangle drawn at the corners, taking its parent's additive colour. A
@@ -848,6 +850,32 @@ void MiniGame14UIMgr::forget(const MG14::Chr* chr) {
     }
 }
 
+void MiniGame14UIMgr::placeEnemyBars() {
+    FieldMap* field = MG14::currentField();
+    for (UIItem_hpGauge& bar : enemyBars) {
+        if ((bar.getFlags() & kHidden) != 0) {
+            continue;
+        }
+        if (bar.owner == nullptr || bar.owner->chara == nullptr) {
+            bar.hide();
+            continue;
+        }
+        if (field == nullptr) {
+            continue;
+        }
+        // Over the head, on the HUD's plane; not drawn behind the camera.
+        const CharWork& c = *bar.owner->chara;
+        const Zizuz::Math::Vector3 head = c.getPosition() + Zizuz::Math::Vector3(0.0f, c.getHeight(), 0.0f);
+        const Zizuz::Math::Vector4 clip = field->getCamera().m_viewProjectionMatrix * Zizuz::Math::Vector4(head, 1.0f);
+        if (clip.getW() <= 0.0f) {
+            bar.addFlags(kBehindCamera);
+            continue;
+        }
+        bar.clearFlags(kBehindCamera);
+        bar.moveTo(clip.getX() / clip.getW() * 540.0f * kAspect, clip.getY() / clip.getW() * -540.0f, 0.0f, 0);
+    }
+}
+
 void MiniGame14UIMgr::updateClock(float) {
     const float r = game != nullptr ? game->remainingTime : 0.0f;
     const auto c = static_cast<std::int32_t>(r * 100.0f);
@@ -1116,10 +1144,8 @@ bool MiniGame14UIMgr::update(float dt) {
     if (root != nullptr) {
         root->placeBeforeCamera(-1.0f, 0.0f);
     }
+    placeEnemyBars();
     for (UIItem_hpGauge& bar : enemyBars) {
-        if ((bar.getFlags() & kHidden) == 0 && bar.owner == nullptr) {
-            bar.hide();
-        }
         (void)bar.update(dt);
     }
     updateClock(dt);
@@ -1136,7 +1162,7 @@ void MiniGame14UIMgr::render() {
     MiniGameUIMgrBase::render();
     if ((getFlags() & kHidden) == 0) {
         for (UIItem_hpGauge& bar : enemyBars) {
-            if ((bar.getFlags() & (kHidden | 0x200000u)) == 0 && bar.owner != nullptr) {
+            if ((bar.getFlags() & (kHidden | kBehindCamera)) == 0 && bar.owner != nullptr) {
                 bar.render();
             }
         }

@@ -85,6 +85,8 @@ public:
     static constexpr std::uint32_t kIndicatorCount = 10;
     static constexpr std::int32_t kRequestShow = 1;
     static constexpr std::int32_t kRequestHide = 2;
+    // An enemy bar whose enemy is behind the camera is not drawn.
+    static constexpr std::uint32_t kBehindCamera = 0x200000;
 
     // A bar whose fill drops at once while its dark-red trail follows, and
     // whose overlay pulses while the warning condition holds.
@@ -230,6 +232,8 @@ public:
     // A character drops out of everything that tracks it.
     void forget(const MG14::Chr* chr);
     void updateClock(float dt);
+    // Each shown enemy bar over its enemy's head; one without an enemy hides.
+    void placeEnemyBars();
     void showMonitor(std::uint32_t index, CharWork* chara);
     void setMonitorChara(UIItem3_monitor& monitor, CharWork* chara);
     // A monitor that shows the character, or -1.

@@ -338,4 +338,31 @@ TEST_F(Mg14OnField, SpeechWindowsStayUntilTypedAndASpeakerKeepsItsSlot) {
     EXPECT_FALSE(hud.showMonitorMessage(4321, 0, &line, 1.0f)) << "no such character";
 }
 
+TEST_F(Mg14OnField, AnEnemyBarStandsOverItsEnemyAndHidesBehindTheCamera) {
+    KX3CameraMngr* camera = m_app.getCameraMngr();
+    ASSERT_NE(camera, nullptr);
+    const Vector3 eye = camera->getEye();
+    const Vector3 back = camera->getViewDirection();
+    MG14::Chr& ahead = made(300, "RAIDER", eye - back * 6.0f);
+    MG14::Chr& behind = made(301, "GUARD", eye + back * 6.0f);
+    ahead.side = behind.side = MG14::kEnemySide;
+    MiniGame14UIMgr& hud = *m_game->hud;
+    hud.build();
+    hud.resetHud();
+    hud.setHpBar(ahead, false);
+    hud.setHpBar(behind, false);
+    MiniGame14UIMgr::UIItem_hpGauge& aheadBar = hud.enemyBars[MiniGame14UIMgr::kEnemyBarCount - 1];
+    MiniGame14UIMgr::UIItem_hpGauge& behindBar = hud.enemyBars[MiniGame14UIMgr::kEnemyBarCount - 2];
+    ASSERT_EQ(aheadBar.owner, &ahead);
+    ASSERT_EQ(behindBar.owner, &behind);
+    hud.placeEnemyBars();
+    EXPECT_EQ(aheadBar.getFlags() & MiniGame14UIMgr::kBehindCamera, 0u);
+    EXPECT_NE(behindBar.getFlags() & MiniGame14UIMgr::kBehindCamera, 0u);
+    // A shown bar whose enemy went hides.
+    hud.forget(&behind);
+    behindBar.show();
+    hud.placeEnemyBars();
+    EXPECT_NE(behindBar.getFlags() & UIItem::kHidden, 0u);
+}
+
 }  // namespace
