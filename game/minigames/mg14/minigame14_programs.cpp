@@ -11,6 +11,7 @@
 #include "game/app/kx3_app_save_areas.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
+#include "game/draw/texture_mgr.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/minigames/common/mg_result_reward_data_table.h"
@@ -218,7 +219,7 @@ void MiniGame14::playInit(float) {
             if (hud != nullptr) {
                 hud->build();
                 if (pause != nullptr) {
-                    pause->build(hud->root);
+                    pause->build(hud->root, hud->textureEntry != nullptr ? hud->textureEntry->texture : nullptr);
                 }
             }
         }
