@@ -324,7 +324,9 @@ bool MiniGame14Pause::update(float dt) {
             break;
         case kOpen: stepMenu(); break;
         case kCloseRequested:
-            list.clearItems();
+            // The list's window goes with its entries: the draw list it was
+            // made in may be gone before the game object.
+            list.release();
             if (pauseMark != nullptr) {
                 pauseMark->hide();
             }

@@ -209,7 +209,9 @@ void MiniGame14::playInit(float) {
         if (!resourcesCreated) {
             resourcesCreated = true;
             frameworkLog(2, "｜ Create\n");
-            if (KX3EffectMgr* effects = getEffectMgr()) {
+            // The effects stay loaded for the object's life; the screens come
+            // again after a map's exit took them.
+            if (KX3EffectMgr* effects = effectCount == 0 ? getEffectMgr() : nullptr) {
                 for (const EffectFile& e : kEffectFiles) {
                     if (effectCount < kEffectCapacity && effects->loadEffectFileWidtId(e.id, e.path)) {
                         effectIds[effectCount++] = static_cast<std::int32_t>(e.id);
