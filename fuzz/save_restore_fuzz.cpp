@@ -14,7 +14,10 @@
 // menu and equipment screen open on the restored crew lists, step and close
 // (the party menu writing the lists back); the camp menu opens on the
 // restored party (its member lists, party snapshot and equipment copy come
-// from the image), runs a few frames and closes. The restore trusts nothing
+// from the image), runs a few frames and closes; then it opens again on each
+// of the equipment, crafts, tactics, link status and costume pages and plays
+// an input stream taken from the input's last bytes (a pressed button a
+// frame), and closes. The restore trusts nothing
 // of the image: no id, count or text in it may lead a write or a read
 // outside its area.
 #include <cstddef>
@@ -59,6 +62,40 @@ void openAndCloseCampMenu() {
     }
     if (menu.isOpen() || menu.m_page != CampMenu::kClosed) {
         __builtin_trap();
+    }
+}
+
+// The pages over the restored party, equipment, links and costume views, each
+// driven by the stream: byte b holds action kActions[b % count] down for
+// the frame (the confirm and cancel buttons among them).
+void playCampPages(KX3App& app, const std::uint8_t* stream, std::size_t length) {
+    static constexpr std::int32_t kPages[] = {CampMenu::kEquipPage, CampMenu::kCraftsPage, CampMenu::kTacticsPage,
+                                              CampMenu::kLinkPage, CampMenu::kCostumePage};
+    const std::uint32_t actions[] = {static_cast<std::uint32_t>(KX3App::getActionButton(1000)),
+                                     static_cast<std::uint32_t>(KX3App::getActionButton(1001)), 3, 4, 5, 6, 7,
+                                     11, 12, 13, 14, 15};
+    constexpr std::size_t kFrames = 48;
+    CampMenu& menu = campMenu();
+    std::size_t next = 0;
+    for (const std::int32_t page : kPages) {
+        menu.open(CampMenu::kMainPage, 0);
+        if (!menu.isOpen()) {
+            continue;
+        }
+        menu.setPage(page);
+        for (std::size_t frame = 0; frame < kFrames && menu.isOpen() && length > 0; ++frame) {
+            const std::uint8_t b = stream[next++ % length];
+            const std::uint32_t action = actions[b % (sizeof actions / sizeof actions[0])];
+            app.setActionHoldFrames(action, 1);
+            menu.update(1.0f / 30.0f);
+            app.setActionHoldFrames(action, 0);
+        }
+        if (menu.isOpen()) {
+            menu.closeMenu();
+        }
+        if (menu.isOpen() || menu.m_page != CampMenu::kClosed) {
+            __builtin_trap();
+        }
     }
 }
 
@@ -163,6 +200,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         equip.close();
     }
     openAndCloseCampMenu();
+    {
+        constexpr std::size_t kStream = 96;
+        const std::size_t length = size < kStream ? size : kStream;
+        playCampPages(app, data + size - length, length);
+    }
     app.buildSaveImage(0);
     // The screens' sprites wait for a game frame that would let go of them
     // once no draw can hold them; these inputs run none.

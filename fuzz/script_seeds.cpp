@@ -952,6 +952,9 @@ constexpr const char* kMinigameCommands = R"(Commands:
   minigame_cmd 52 3 0
   minigame_cmd 52 4 1
   minigame_cmd 52 5 1 "node"
+  minigame_cmd 52 5 -7 "node"
+  minigame_cmd 52 0 -2147483648
+  minigame_cmd 52 2 -1
   minigame_cmd 52 6 9
   minigame_cmd 52 200 9
   minigame_cmd 53 1 500
@@ -960,6 +963,7 @@ constexpr const char* kMinigameCommands = R"(Commands:
   minigame_cmd 55 3
   minigame_cmd 56 1 1 "s"
   minigame_cmd 58 1 2 1 2 3 4 5 6 7 8
+  minigame_cmd 58 1 65535 1 2 3 4 5 6 7 8
   minigame_cmd 59 1 1
   minigame_cmd 60 20 250
   minigame_cmd 61 3 250
@@ -967,31 +971,37 @@ constexpr const char* kMinigameCommands = R"(Commands:
   minigame_cmd 63 4
   minigame_cmd 64
   minigame_cmd 65 1 1 2.0 100
+  minigame_cmd 65 1 65535 1.0e30 65535
   minigame_cmd 66 1 3
   minigame_cmd 67 1 3
   minigame_cmd 68 1 1
   minigame_cmd 69 1 1
-  minigame_cmd 70 1 1.0 2
+  minigame_cmd 70 1 -1 2
+  minigame_cmd 70 0xFFFF 9999 1
   minigame_cmd 71
   minigame_cmd 72 1
   minigame_cmd 73 1
-  minigame_cmd 74 1 1 2 3.0
+  minigame_cmd 74 1 1.0 2.0 3.0
+  minigame_cmd 74 1 -1.0e30 1.0e30 0.0
   minigame_cmd 75 1
   minigame_cmd 76 9 1
   minigame_cmd 77
   minigame_cmd 78
   minigame_cmd 79
   minigame_cmd 80 5
-  minigame_cmd 81 1 1.0 1
+  minigame_cmd 81 1 -50 1
+  minigame_cmd 81 1 -2147483648 0
+  minigame_cmd 81 1 2147483647 255
   minigame_cmd 82
-  minigame_cmd 83 1 2
+  minigame_cmd 83 1.0 2.0
+  minigame_cmd 83 -1.0e38 0.0
   minigame_cmd 84 0
   minigame_cmd 84 1
   minigame_cmd 85
   minigame_cmd 86 1
   minigame_cmd 88
-  minigame_cmd 89 1.0
-  minigame_cmd 89 -3.0e30
+  minigame_cmd 89 1
+  minigame_cmd 89 -2147483648
   minigame_cmd 90
   minigame_cmd 99
   minigame_cmd 3

@@ -103,8 +103,13 @@ void ActiveVoiceWindow::drawBack() {
     const float y = m_position[1];
     const float width = frameWidth(measuredWidth());
     const WindowImages::Image sheet = WindowImages::get(WindowImages::kWindow3, 2048.0f, 1024.0f);
-    const WindowImages::Image bandSheet =
-        minigame ? WindowImages::get(WindowImages::kWindow1, 2048.0f, 1024.0f) : sheet;
+    WindowImages::Image bandSheet = minigame ? WindowImages::get(WindowImages::kWindow1, 2048.0f, 1024.0f) : sheet;
+    // The stage shooter lends its own sheet while it runs.
+    if (Zizuz::PRendering::PTexture2D* shooter = minigame ? app->getMinigameMgr().getGame16UiTexture() : nullptr) {
+        bandSheet.texture = shooter;
+        bandSheet.width = shooter->m_width != 0 ? static_cast<float>(shooter->m_width) : bandSheet.width;
+        bandSheet.height = shooter->m_height != 0 ? static_cast<float>(shooter->m_height) : bandSheet.height;
+    }
 
     if (!minigame) {
         threePieces(sheet, x, y, width, kFrameHeight, kFrameU, kFrameLowerV, kFrameLeftCap, kFrameMiddle,

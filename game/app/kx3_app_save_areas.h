@@ -87,7 +87,10 @@ struct KX3App::SaveAreas : public Zizuz::PMemoryBase {
     std::uint8_t carryLinkByte = 0;
     std::uint8_t bravePointBytes[4] = {};
     // The per-character block after the item manager's two tables: the
-    // formation positions with their copy and the camp menu's bytes.
+    // formation positions with their copy and the camp menu's bytes (the
+    // costume page's 64 views of 32 bytes).
+    static constexpr std::uint32_t kCostumeViewOffset = 0xC00;
+    static constexpr std::uint32_t kCostumeViewBytes = 2048;
     std::uint8_t characterBlockRest[5120] = {};
     BraveOrder carryBraveOrder[kBraveOrderCapacity];
     std::uint32_t carryBraveOrderCount = 0;

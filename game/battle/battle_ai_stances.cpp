@@ -38,7 +38,7 @@ constexpr std::uint32_t kUntouchable = 0x10;
 constexpr std::uint16_t kNoCounterEffect = 192;
 constexpr std::uint32_t kNoCounterFlag = 0x1000000u;
 constexpr std::uint16_t kFirstStance = 1000;
-constexpr std::uint16_t kTutorialStance = 1001;
+constexpr std::uint16_t kStanceTutorialStance = 1001;
 constexpr std::uint16_t kNoStance = 0xFFFF;
 constexpr std::uint16_t kChaseMove = 15052;
 constexpr std::uint8_t kStanceTask = 75;
@@ -63,9 +63,9 @@ constexpr std::uint16_t kPairUnitB = 836;
 constexpr std::uint16_t kPairMove = 15544;
 constexpr std::uint16_t kPairTrioMove = 15545;
 // Game flags of the stance tutorial.
-constexpr std::uint16_t kTutorialFlag = 768;
-constexpr std::uint16_t kTutorialSeenFlag = 981;
-constexpr std::uint16_t kTutorialShownFlag = 982;
+constexpr std::uint16_t kStanceTutorialFlag = 768;
+constexpr std::uint16_t kStanceTutorialSeenFlag = 981;
+constexpr std::uint16_t kStanceTutorialShownFlag = 982;
 
 bool anyoneStanding(const BattleProc& battle) {
     for (const BattleCharWork* c : battle.chars) {
@@ -393,11 +393,11 @@ void BattleAiWork::endStanceTurn(bool second) {
     u->faceOpponent(true, true);
     KX3App* app = getApp();
     if (u->isEnemy() && app != nullptr) {
-        app->resetFlag(kTutorialShownFlag);
+        app->resetFlag(kStanceTutorialShownFlag);
     }
-    if (app != nullptr && app->checkFlag(kTutorialFlag) && !app->checkFlag(kTutorialSeenFlag) &&
-        !app->checkFlag(kTutorialShownFlag) && u->isEnemy() && s == kTutorialStance) {
-        app->setFlag(kTutorialShownFlag);
+    if (app != nullptr && app->checkFlag(kStanceTutorialFlag) && !app->checkFlag(kStanceTutorialSeenFlag) &&
+        !app->checkFlag(kStanceTutorialShownFlag) && u->isEnemy() && s == kStanceTutorialStance) {
+        app->setFlag(kStanceTutorialShownFlag);
         battle->vardanAim(0.5f, u, 400.0f);
     } else if (u->isEnemy()) {
         battle->vardanAim(0.5f, u, 4.0f);

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "framework/core/text_helpers.h"
+#include "game/app/kx3_app.h"
 #include "game/battle/battle_ai_rules.h"
 #include "game/battle/battle_ai_work.h"
 #include "game/battle/battle_at_manager.h"
@@ -32,6 +33,9 @@ constexpr std::uint32_t kNoChoice = 0x100051D0u;
 constexpr std::uint32_t kNoChoice2 = 0x1010u;
 constexpr std::uint16_t kAtMoveEffect = 223;
 constexpr std::uint16_t kNoAiRow = 0xFFFF;
+// Game flags of the battle tutorial: on, and its counter lesson done.
+constexpr std::uint16_t kCounterTutorialFlag = 768;
+constexpr std::uint16_t kCounterTutorialDoneFlag = 947;
 // Failed starts of one turn after which an AI fighter stands by instead of
 // choosing again: a row its choice takes and its start refuses would hold
 // the battle otherwise.
@@ -501,12 +505,25 @@ bool BattleAiWork::afterAction() {
         if (waitBeforeAction(true)) {
             return false;
         }
+        if (battle != nullptr && battle->isVardanBattle()) {
+            // A link chance the blow made waits for the end of the turn.
+            const bool chance = c->magicWork->breakOccurred != 0;
+            restoreAfterReaction(!chance);
+            if (chance) {
+                state = 12;
+            }
+            return false;
+        }
         if (battle != nullptr) {
             for (const BattleCharWork* o : battle->chars) {
                 if (o->aiWork != nullptr && (o->aiWork->state == 9 || o->aiWork->state == 10)) {
                     idle();
                     return false;
                 }
+            }
+            const KX3App* app = getApp();
+            if (app != nullptr && app->checkFlag(kCounterTutorialFlag) && !app->checkFlag(kCounterTutorialDoneFlag)) {
+                battle->queueScriptCall(0, "BattleTutorial03");
             }
         }
         restoreAfterReaction(true);

@@ -91,7 +91,33 @@ void BattleBraveOrder::start() {
         Zizuz::logPrintf(1, "BattleBraveOrder::start(): Not Supported BraveOrder\n");
         return;
     }
-    order = *record;
+    begin(*record);
+}
+
+bool BattleBraveOrder::start(BattleCharWork* by, std::uint16_t orderId) {
+    const BraveOrderRecord* record = nullptr;
+    if (by != nullptr && by->aiWork != nullptr) {
+        record = by->aiWork->findEnhanceRow(orderId);
+    } else if (by != nullptr && (orderId < 1000 || orderId > 1999) && magicTable() != nullptr) {
+        record = magicTable()->findBraveOrder(orderId);
+    }
+    if (record == nullptr || battle == nullptr) {
+        Zizuz::logPrintf(1, "BattleBraveOrder::start(): Not Supported BraveOrder\n");
+        return false;
+    }
+    issuer = by;
+    begin(*record);
+    return true;
+}
+
+void BattleBraveOrder::setValue(std::uint32_t value) {
+    if (isActive()) {
+        order.effects[0].effectValue = value;
+    }
+}
+
+void BattleBraveOrder::begin(const BraveOrderRecord& record) {
+    order = record;
     startTurn = currentTurn();
     turnsLeft = order.duration;
     shownTurns = 0;

@@ -31,6 +31,12 @@ public:
     // The order the current actor prepared; without one (or its record) a
     // level-1 line and the old order stays.
     void start();
+    // The order of the id for the issuer (an action's brave-order effect):
+    // ids 1000 to 1999 from the issuer's own action list, others from the
+    // magic table. Without the record a level-1 line and the old order stays.
+    bool start(BattleCharWork* by, std::uint16_t orderId);
+    // The running order's first value (its strength); nothing without an order.
+    void setValue(std::uint32_t value);
     // The turn tick; true when the order ran out (its cancel hook started).
     bool onTurn();
     void end();
@@ -82,4 +88,5 @@ public:
 private:
     std::int32_t currentTurn() const;
     void clearOrder();
+    void begin(const BraveOrderRecord& record);
 };

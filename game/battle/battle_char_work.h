@@ -514,6 +514,9 @@ public:
     BattleProc* battle = nullptr;
     CharWork* chara = nullptr;
     StatusData statusRow;
+    // The model name the fighter had before it transformed into another
+    // monster (empty when it never did).
+    TableString formerModelName;
     Zizuz::PArray<std::uint16_t> craftIds;
     Zizuz::PArray<std::uint16_t> extraCraftIds;
     Zizuz::PArray<std::uint16_t> sealedCraftIds;

@@ -46,7 +46,7 @@ constexpr std::uint32_t kAtBonusDraw[13] = {COND_POISON,  COND_SEAL,    COND_MUT
                                             COND_BURN,    COND_FREEZE,  COND_PETRIFY, COND_FAINT,  COND_CONFUSE,
                                             COND_DEATHBLOW, COND_NIGHTMARE, COND_VANISH};
 
-const char* passName(const BattleCharWork* c) { return c != nullptr ? c->statusRow.name.c_str() : ""; }
+const char* passName(const BattleCharWork* c) { return c != nullptr ? c->statusRow.name.text() : ""; }
 
 // The first slot of the kind not pending removal, when it is active.
 bool activeSlot(BattleCharWork* c, std::uint32_t kind, bool secondList) {
@@ -477,7 +477,7 @@ void BattleMagic::damage(BattleCharWork* target, std::int8_t share, float knockB
     }
     if (share > 0) {
         Zizuz::logPrintf(2, "┌ダメージ・回復・効果計算(%s)(%d％)----------------------------------------\n",
-                         owner->statusRow.name.c_str(), static_cast<int>(share));
+                         owner->statusRow.name.text(), static_cast<int>(share));
     }
     bool tookEffect = false;
     const std::int32_t total = applyEffectsToTarget(target, tookEffect, true);

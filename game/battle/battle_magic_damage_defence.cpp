@@ -120,7 +120,7 @@ void fixedMultipliers(Pass& pass) {
         if (r != 100) {
             pass.d = DamagePass::percentUnsigned(pass.d, r);
             Zizuz::logPrintf(2, "｜ リンクアビリティ(%s)のダメージ変化 (chrId:%s(%d))：%d(+%d％)n", action.name.c_str(),
-                             attacker->statusRow.name.c_str(), static_cast<int>(attacker->getCharId()), logInt(pass.d),
+                             attacker->statusRow.name.text(), static_cast<int>(attacker->getCharId()), logInt(pass.d),
                              static_cast<int>(r));
         }
     }

@@ -472,7 +472,7 @@ void reactions(Pass& pass) {
             target->setPushVelocity(angle, pass.knockBack, 0.0f, 0.0f, pass.knockLift);
         }
         if (target != attacker) {
-            const bool retreat = false;  // the AI's retreat test answers no yet
+            const bool retreat = target->aiWork != nullptr && target->aiWork->checkRetreat();
             if (retreat || !target->isIncapacitated(false) || carries(target, COND_VANISH, false)) {
                 if (target->magicWork != nullptr) {
                     target->magicWork->lastAttackerId = attacker->getCharId();

@@ -41,7 +41,7 @@ std::int32_t absEvadeRate(const KX3App::CharacterStatus& s) { return s.extra2; }
 
 bool sameSide(const BattleCharWork* a, const BattleCharWork* b) { return a->isEnemy() == b->isEnemy(); }
 
-const char* nameOf(const BattleCharWork* c) { return c != nullptr ? c->statusRow.name.c_str() : ""; }
+const char* nameOf(const BattleCharWork* c) { return c != nullptr ? c->statusRow.name.text() : ""; }
 
 BattleHitRecord* recordOf(Zizuz::PArray<BattleHitRecord>& records, const BattleCharWork* target) {
     for (BattleHitRecord& record : records) {
@@ -122,6 +122,9 @@ float criticalRate(HitCheck& h, bool caseA) {
         r += static_cast<float>(mark->param1());
     }
     if (h.vardan) {
+        if (h.battle != nullptr && h.battle->viewBattleMode == 2) {
+            return r;
+        }
         r = 0.0f;
         const BattleCharWork* ownerChar = h.battle != nullptr ? h.battle->getOwnerChar(h.owner) : nullptr;
         if (ownerChar != nullptr && ownerChar->isEnemy() && (ownerChar->ownerFlags & 0x3u) == 0) {
@@ -270,7 +273,8 @@ bool acrossSides(HitCheck& h) {
     const MagicData& action = h.work.action;
     BattleCharWork* owner = h.owner;
     BattleCharWork* target = h.target;
-    if (h.vardan && h.battle != nullptr && h.battle->atManager != nullptr && h.battle->atManager->currentActor == owner) {
+    if (h.vardan && h.battle != nullptr && h.battle->viewBattleMode != 2 && h.battle->atManager != nullptr &&
+        h.battle->atManager->currentActor == owner) {
         const BattleCharWork* mine = h.battle->getOwnerChar(owner);
         const BattleCharWork* theirs = h.battle->getOwnerChar(target);
         const MagicData* ownerAction = mine != nullptr && mine->magicWork != nullptr ? &mine->magicWork->action : nullptr;
@@ -476,9 +480,10 @@ std::uint32_t BattleMagic::baseDamage(BattleCharWork* target, std::int32_t formu
     std::int64_t e = 0;
     switch (formula) {
     case 1: {
-        // The robot attack bonus of a giant-robot battle is not kept by the
-        // battle characters yet: the power alone.
-        d = static_cast<std::int64_t>(static_cast<std::uint64_t>(std::max(power, 0)) *
+        // In a giant-robot battle the attacker's spare word holds its robot
+        // attack bonus, added to the power.
+        const std::int64_t a = std::int64_t{power} + (vardan ? owner->spareWord : 0);
+        d = static_cast<std::int64_t>(static_cast<std::uint64_t>(std::max<std::int64_t>(a, 0)) *
                                       static_cast<std::uint64_t>(std::max(mine.str, 0)) / 100);
         e = theirs.def;
         break;

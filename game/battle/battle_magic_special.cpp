@@ -9,10 +9,12 @@
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_ai_work.h"
 #include "game/battle/battle_at_manager.h"
+#include "game/battle/battle_brave_order.h"
 #include "game/battle/battle_char_entries.h"
 #include "game/battle/battle_effect_apply.h"
 #include "game/battle/battle_form_state.h"
 #include "game/battle/battle_rule_helpers.h"
+#include "game/battle/link/battle_link_point.h"
 #include "game/battle/result/battle_result_manager.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
@@ -29,9 +31,11 @@ constexpr std::uint32_t kAtMark = 8;
 constexpr std::uint32_t kAbortFlag = 0x1;
 constexpr std::int32_t kAbortState = 7;
 constexpr std::int32_t kAbortText = 1036;
-constexpr std::uint16_t kBpGainSe = 35770;
+// The party gauge's animation when an effect spends brave points.
+constexpr float kSpendPulse = 0.25f;
+constexpr float kSpendHold = 6.0f;
 
-const char* specialName(const BattleCharWork* c) { return c != nullptr ? c->statusRow.name.c_str() : ""; }
+const char* specialName(const BattleCharWork* c) { return c != nullptr ? c->statusRow.name.text() : ""; }
 
 std::uint8_t specialSCraftLevel(const BattleCharWork* actor) {
     return actor != nullptr && actor->aiWork != nullptr ? static_cast<std::uint8_t>(actor->aiWork->sCraftLevel) : 0;
@@ -215,9 +219,10 @@ void transform(const Call& call) {
                 const MonsInfo copy = *old;
                 (void)notes->setAnalyzeBits(name, copy.analyzeBits, true);
                 notes->setDefeatCount(name, copy.defeatCount);
-                notes->setValue(name, copy.level);
             }
+            notes->setValue(name, static_cast<std::uint16_t>(actor->getStatus().baseLevel));
         }
+        (void)actor->formerModelName.assign(oldName.c_str());
     }
     delete script;
 }
@@ -304,19 +309,16 @@ bool applySpecial(Call& call, std::int32_t& result) {
     case 94:
         if (call.hit && work.oncePerActionDone == 0 && battle != nullptr) {
             work.oncePerActionDone = 1;
-            const std::uint32_t spend = static_cast<std::uint32_t>(std::max(call.p1, 0));
-            battle->bravePoints = battle->bravePoints > spend ? battle->bravePoints - spend : 0;
+            if (battle->linkPoint != nullptr) {
+                battle->linkPoint->addPoints(BattleLinkPoint::kPartyGauge, -std::max(call.p1, 0));
+                battle->linkPoint->setGaugeAnimation(kSpendPulse, kSpendHold, kSpendHold);
+            }
         }
         return true;
     case 125:
         if (call.hit && work.oncePerActionDone == 0 && battle != nullptr) {
             work.oncePerActionDone = 1;
             battle->addBravePoints(target, call.p1);
-            if (!target->isEnemy()) {
-                if (KX3App* app = getApp()) {
-                    (void)app->playSe(kBpGainSe, 1.0f);
-                }
-            }
         }
         return true;
     case 190:
@@ -402,6 +404,12 @@ bool applySpecial(Call& call, std::int32_t& result) {
     case 242:
         if (m) {
             emptyAndRetire(call);
+        }
+        return true;
+    case 244:
+        if (m && battle != nullptr && battle->braveOrder != nullptr && !battle->braveOrder->isActive() &&
+            battle->braveOrder->start(actor, work.action.id)) {
+            battle->braveOrder->setValue(static_cast<std::uint32_t>(call.effect.param2()));
         }
         return true;
     case 245:

@@ -780,6 +780,9 @@ public:
     std::int32_t phaseValue2 = 0;
     std::uint32_t battleFlags = 0;
     BattleView* view = nullptr;
+    // The view's battle mode value: at 2 a giant-robot battle's hits keep
+    // their critical rate and roll their evasion as an ordinary battle's.
+    std::int32_t viewBattleMode = 0;
     BattleArea* battleArea = nullptr;
     BattleTable* battleTable = nullptr;
     BattleResultManager* resultManager = nullptr;

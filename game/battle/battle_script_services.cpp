@@ -146,11 +146,10 @@ void BattleProc::addBravePoints(BattleCharWork* character, std::int32_t amount) 
         return;
     }
     linkPoint->addPoints(BattleLinkPoint::kPartyGauge, amount);
+    // The effect stands at the gauge's place; the sound plays with or without it.
     const BattleUIData* row = battleTable != nullptr ? battleTable->find(kPointsRow) : nullptr;
-    if (row == nullptr) {
-        return;
-    }
-    if (KX3EffectMgr* effects = getEffectMgr()) {
+    KX3EffectMgr* effects = row != nullptr ? getEffectMgr() : nullptr;
+    if (effects != nullptr) {
         (void)effects->playEffect2DById(kPointsEffect, static_cast<float>(row->layout[0]),
                                         static_cast<float>(row->layout[1]), 0.0f, 1.0f, 0);
     }

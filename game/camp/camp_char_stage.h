@@ -24,6 +24,8 @@ struct ItemData;
 // with a line, for an item of another category.
 std::uint16_t getPriority(const ItemData& row, std::uint16_t item, std::uint32_t index);
 
+class UIItem_List;
+
 class CampCharStage {
 public:
     static constexpr std::uint32_t kSlotCount = 63;
@@ -184,6 +186,12 @@ public:
     // Both columns' models and rows.
     void showEquipColumns(std::uint16_t shownBefore, std::uint16_t id);
     void showCostumeColumns(std::uint16_t shownBefore, std::uint16_t id);
+    // The Lumicore page's columns: each one's arts list, quartz panel and
+    // board for its character, the row chosen on the right kept.
+    void showLumicoreColumns(std::uint16_t shownBefore, std::uint16_t id);
+    // A quartz-page list with the character's arts: those marked to come
+    // first (0x20 in the magic row's flag byte), then the others.
+    void fillArtsList(UIItem_List* list, std::int16_t id);
     // The slot rows of a column (0 left, 1 right) for the character.
     void setEquipItemText(std::uint32_t column, std::uint16_t id);
     void setCostumeItemText(std::uint32_t column, std::uint16_t id);
@@ -255,6 +263,9 @@ public:
     // The costume view a character comes with: its record, or the defaults
     // for an id without one or a record that cannot be used.
     CharView storedView(std::uint16_t id) const;
+    // The 64 view records to and from the game data's 2,048 bytes.
+    void loadCharViews(const std::uint8_t* data);
+    void storeCharViews(std::uint8_t* data) const;
     // After the selector moved on the costume page (0 next, 1 previous).
     void switchCostumeCharacter(std::int32_t slideKind);
     // The pages the stage drives; -1 when the page is done.

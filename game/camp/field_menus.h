@@ -144,7 +144,7 @@ public:
     // ability panels empty, links only between front members.
     void prepareTacticsPage();
     bool updateTacticsPage(float dt);
-    bool updateLinkPage(float dt);
+    bool updateLinkStatusPage(float dt);
     // Changes the page: the old page leaves, the new one enters.
     void setPage(std::int32_t page);
     void enterPage(std::int32_t page, bool argument);
@@ -371,6 +371,8 @@ public:
     std::uint16_t m_shopId = 0;
     std::int32_t m_kind = 0;
     float m_value = 0.0f;
+    // The cursor pulse the open shop lends to its lists' current tabs.
+    float m_pulse = 0.0f;
 };
 // Until the horse menu's screens come it opens as the other menus do; the
 // bike paint it applies is kept on the bike character.

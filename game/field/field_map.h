@@ -70,6 +70,7 @@
 #include "game/script/kx3_script.h"
 #include "game/script/script_thread.h"
 
+class AfterimageMgr;
 class KX3App;
 class CharWork;
 class ObjectBase;
@@ -364,6 +365,8 @@ public:
     // leader's attachment entry when the candidate is attached to it.
     ObjectBase::Attachment* findTalkTarget(float dt);
     std::uint16_t m_runningEventId = 0;
+    // The afterimage sets of the field's characters (null: none kept).
+    AfterimageMgr* m_afterimageMgr = nullptr;
     // 0 on the plain field; a mini-game's stage writes 0xFFFF while it runs.
     std::uint16_t m_modeWord = 0;
     // The message backlog takes lines while this is set.

@@ -748,8 +748,9 @@ public:
     HelpMenu* getHelpMenu() override { return m_field.getHeapMembers().helpMenu; }
     NoteMenu* getNoteMenu() override { return m_field.getHeapMembers().noteMenu; }
     Mg08SelectMenu* getDeckSelectMenu() override { return m_field.getHeapMembers().mg08SelectMenu; }
+    // The refresh flag also reloads the time's assets and resets the renderer.
     void changeTimeType(std::int32_t type, std::int32_t refresh) override {
-        m_field.changeTimeType(type, refresh, 0, 0);
+        m_field.changeTimeType(type, refresh, refresh, refresh);
     }
     void closePromptPopups(float seconds) override {
         m_field.m_actionPopup.close(seconds);

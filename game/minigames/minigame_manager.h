@@ -85,6 +85,9 @@ public:
     MiniGame13Script* getGame13Script() const;
     MiniGame14Script* getGame14Script() const;
     MiniGame16Script* getGame16Script() const;
+    // The stage shooter's sheet for the chatter window while it has an
+    // object; null otherwise.
+    Zizuz::PRendering::PTexture2D* getGame16UiTexture() const;
 
     bool hasStepped = false;
     std::int32_t savedModeWord = 0;

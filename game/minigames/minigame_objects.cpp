@@ -120,3 +120,7 @@ MiniGame14Script* MinigameMgr::getGame14Script() const {
 MiniGame16Script* MinigameMgr::getGame16Script() const {
     return scriptSide(*this, game16, 116, &MinigameRow::game16Script);
 }
+
+Zizuz::PRendering::PTexture2D* MinigameMgr::getGame16UiTexture() const {
+    return scriptSide(*this, game16, 116, &MinigameRow::uiTexture);
+}

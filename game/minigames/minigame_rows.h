@@ -19,6 +19,7 @@ class ScriptThread;
 namespace Zizuz {
 namespace PRendering {
 class PRenderer;
+class PTexture2D;
 }  // namespace PRendering
 }  // namespace Zizuz
 
@@ -63,6 +64,9 @@ struct MinigameRow {
     MiniGame13Script* (*game13Script)(void* game) = nullptr;
     MiniGame14Script* (*game14Script)(void* game) = nullptr;
     MiniGame16Script* (*game16Script)(void* game) = nullptr;
+    // The image the party chatter's window draws its frame from while the
+    // game runs (null: the window's own).
+    Zizuz::PRendering::PTexture2D* (*uiTexture)(void* game) = nullptr;
     // The game's own values in a replay's frame state.
     void (*writeFrameState)(void* game, FrameStateWriter& writer) = nullptr;
 };

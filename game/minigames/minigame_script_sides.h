@@ -67,67 +67,75 @@ public:
     virtual std::int32_t scriptOp27(std::uint16_t unit) = 0;
 };
 
-// The stage shooter: a stage with four unit slots bound to characters, six
-// slot marks, 13 lerped values, a wave with a counter, a request flag, a
-// phase request, a hold switch, two switches, a state number with a step
-// counter, and a score.
+// The stage shooter as its script commands (sub-commands 50 to 89) reach
+// it. Characters are named by the id of their field character; 0xFFFF is
+// no character.
 class MiniGame16Script {
 public:
     static constexpr std::int32_t kStepDone = 1000;
     static constexpr std::uint32_t kBoundSlots = 4;
-    static constexpr std::uint32_t kSlotMarks = 6;
+    static constexpr std::uint16_t kNoCharacter = 0xFFFF;
 
     virtual ~MiniGame16Script() = default;
     virtual std::int32_t getState() const = 0;
     virtual std::int32_t getStepCounter() const = 0;
-    // Enters a state with the request's time.
-    virtual void enterState(std::int32_t state, float time) = 0;
-    // The character bound to one of the four slots (0xFFFF: none).
+    // The field character id of a party slot (0xFFFF: none).
     virtual std::uint16_t getBoundCharacter(std::uint32_t slot) const = 0;
 
-    virtual void scriptOp50(std::uint16_t id, const char* text) = 0;
-    virtual void scriptOp51(std::uint16_t id, const char* text) = 0;
-    virtual std::int32_t scriptOp52(std::uint32_t value) = 0;
+    // 50 makes a character, 51 puts one into the first free party slot.
+    virtual void scriptOp50(std::uint16_t id, const char* key) = 0;
+    virtual void scriptOp51(std::uint16_t id, const char* clips) = 0;
+    // Sub-command 52: op 0 loads a stage, 1 reads its number, 2 starts a
+    // formation timeline, 3 waits while it runs, 4 preloads the enemies, 5
+    // names an enemy type's row, 6 sets the stage end code.
+    virtual std::int32_t scriptOp52(std::int32_t stage) = 0;
     virtual std::int32_t getStageValue() const = 0;
-    virtual void raiseRequestFlag(std::uint32_t value) = 0;
-    virtual bool isRequestFlagRaised() const = 0;
+    virtual void startFormation(std::int32_t group) = 0;
+    virtual bool isFormationRunning() const = 0;
     virtual std::int32_t scriptOp52b() = 0;
-    virtual void scriptOp52c(std::uint32_t slot, const char* node) = 0;
-    // Sub-command 52's query 6 and sub-command 80: values kept in the stage.
-    virtual void storeStageValue(std::uint32_t value) = 0;
-    virtual void storeStageWord(std::uint16_t value) = 0;
-    virtual void scriptOp55(std::uint8_t value) = 0;
-    virtual void mg16_execute(std::uint16_t character, std::uint8_t mode, const char* text) = 0;
-    virtual void scriptOp58(std::uint16_t character, std::uint16_t count, const std::uint32_t values[8]) = 0;
-    virtual void scriptOp59(std::uint16_t unit, bool on) = 0;
-    virtual void scriptOp60(std::uint32_t channel, float time) = 0;
-    virtual void scriptOp61(std::uint32_t value, float time) = 0;
-    // Whether the wave is active and its counter above count.
-    virtual bool scriptOp62(std::uint16_t count) = 0;
-    virtual void raisePhaseRequest(std::uint16_t value) = 0;
-    virtual bool isHoldSwitchSet() const = 0;
-    virtual void scriptOp65(std::uint16_t unit, std::uint16_t kind, float value, float time) = 0;
-    virtual void setUnitFlags(std::uint16_t unit, std::uint32_t bits) = 0;
-    virtual void clearUnitFlags(std::uint16_t unit, std::uint32_t bits) = 0;
-    virtual void scriptOp68(std::uint16_t unit, std::uint16_t value) = 0;
-    virtual void scriptOp69(std::uint16_t unit, std::uint16_t value) = 0;
-    virtual void scriptOp70(std::uint16_t character, float value, std::uint16_t count) = 0;
+    virtual void scriptOp52c(std::int32_t index, const char* key) = 0;
+    virtual void storeEndCode(std::int32_t code) = 0;
+    // True while the state request waits.
+    virtual bool requestState(std::uint8_t kind, float seconds) = 0;
+    // 55 turns the stage camera toward the controlled character.
+    virtual void scriptOp55() = 0;
+    virtual void execute(std::uint16_t character, std::uint8_t mode, const char* function) = 0;
+    // x, y, z, delay, three parameters and the depth adjustment.
+    // 58 fires a shot (x, y, z, delay, three parameters and the depth
+    // adjustment), 59 revives or defeats, 60 blends to a composition, 61 arms
+    // the gate, 62 tells whether the gate is still farther than parameter.
+    virtual void scriptOp58(std::uint16_t character, std::uint16_t shot, const float values[8]) = 0;
+    virtual void scriptOp59(std::uint16_t character, bool alive) = 0;
+    virtual void scriptOp60(std::int32_t id, float seconds) = 0;
+    virtual void scriptOp61(std::int32_t id, float seconds) = 0;
+    virtual bool scriptOp62(std::uint16_t parameter) const = 0;
+    virtual void requestBoss(std::uint16_t value) = 0;
+    virtual bool bossRequested() const = 0;
+    virtual void scriptOp65(std::uint16_t character, std::uint16_t index, float value, float seconds) = 0;
+    virtual void setCharacterFlags(std::uint16_t character, std::uint32_t bits, bool on) = 0;
+    // 65 eases a script channel; 68 and 69 show and hide the boss bar; 70
+    // ends shots; 71 takes the checkpoint; 72 opens or closes a shot group.
+    virtual void scriptOp68(std::uint16_t character, bool instant) = 0;
+    virtual void scriptOp69(std::uint16_t character, bool instant) = 0;
+    virtual void scriptOp70(std::uint16_t character, std::int32_t shot, std::uint16_t mode) = 0;
     virtual void scriptOp71() = 0;
-    virtual void scriptOp72(bool on) = 0;
-    virtual void setSecondSwitch(bool on) = 0;
-    virtual void scriptOp74(std::uint16_t unit, std::uint32_t a, std::uint32_t b, float c) = 0;
-    virtual void scriptOp75(std::uint16_t unit) = 0;
-    // Slot index below 6.
-    virtual void markSlot(std::uint16_t index, std::uint8_t flag) = 0;
-    virtual void clearSlotMarks() = 0;
+    virtual void scriptOp72(bool open) = 0;
+    virtual void setPauseAllowed(bool on) = 0;
+    // 74 gives a shield, 75 takes it away.
+    virtual void scriptOp74(std::uint16_t character, float size, float height, float depth) = 0;
+    virtual void scriptOp75(std::uint16_t character) = 0;
+    virtual void setAssistAvailable(std::uint16_t index, bool preferred) = 0;
+    virtual void clearAssists() = 0;
+    // 78 sets up the assist slots, 79 applies the stage's lighting again.
     virtual void scriptOp78() = 0;
     virtual void scriptOp79() = 0;
-    virtual void scriptOp81(std::uint16_t unit, float value, bool flag) = 0;
-    virtual void scriptOp83(std::uint32_t a, std::uint32_t b) = 0;
-    // Each stage effect's visibility byte.
-    virtual void setEffectsVisible(std::uint8_t visible) = 0;
+    virtual void setSpecialBossId(std::uint16_t id) = 0;
+    // 81 changes a boss's hit points, 83 pushes the player back.
+    virtual void scriptOp81(std::uint16_t character, std::int32_t amount, bool asPercent) = 0;
+    virtual void scriptOp83(float amount, float limit) = 0;
+    virtual void showStage(bool show) = 0;
+    // 85: the stage rank into the game script's variable 0.
     virtual void scriptOp85() = 0;
-    virtual void setFirstSwitch(bool on) = 0;
-    // Sub-command 89's time.
-    virtual void setTime(float time) = 0;
+    virtual void setControlsActive(bool on) = 0;
+    virtual void setTimeOfDay(std::int32_t time) = 0;
 };

@@ -29,8 +29,6 @@ namespace minigame_cmd {
 
 constexpr std::uint32_t kMaxWords = 10;
 constexpr std::uint32_t kMaxFloats = 4;
-// The character flag the stage shooter's sub-command 84 sets and clears.
-constexpr std::uint32_t kStageCharacterFlag = 64;
 
 struct Operands {
     std::uint32_t v[kMaxWords] = {};
@@ -101,14 +99,14 @@ const char* shooterOperands(std::uint8_t sub) {
         case 65: return "cwfw";
         case 66: case 67: return "cd";
         case 68: case 69: return "cw";
-        case 70: return "cfw";
+        case 70: return "cdw";
         case 72: case 73: return "b";
-        case 74: return "cddf";
+        case 74: return "cfff";
         case 75: return "c";
         case 76: return "wb";
         case 80: return "w";
-        case 81: return "cfb";
-        case 83: return "dd";
+        case 81: return "cdb";
+        case 83: return "ff";
         case 84: case 86: return "b";
         default: return "";
     }
@@ -135,54 +133,34 @@ bool characterId(KX3Script& script, ScriptThread& thread, std::uint32_t referenc
     return true;
 }
 
-// A time type from the script's float; one no type can be keeps the
-// current (255).
-std::int32_t timeType(float value) {
-    return std::isfinite(value) && value >= 0.0f && value < 256.0f ? static_cast<std::int32_t>(value) : 255;
-}
-
-// The state requests of both games: mech is the mech battle's table, else
-// the stage shooter's. True while the command waits.
-template <class Game>
-bool stateRequestWaits(Game& game, std::uint8_t request, bool mech, float time) {
-    const auto enter = [&](std::int32_t state) {
-        if constexpr (std::is_same_v<Game, MiniGame14Script>) {
-            (void)time;
-            game.setNextState(state);
-        } else {
-            game.enterState(state, time);
-        }
-    };
+// The mech battle's state requests (selector 15). True while the command
+// waits.
+bool stateRequestWaits(MiniGame14Script& game, std::uint8_t request) {
     const std::int32_t state = game.getState();
-    const bool done = game.getStepCounter() == Game::kStepDone;
+    const bool done = game.getStepCounter() == MiniGame14Script::kStepDone;
     std::int32_t target = -1;
     switch (request) {
         case 0: target = 8; break;
         case 1:
             if (state != 9) {
-                enter(9);
+                game.setNextState(9);
             }
             return false;
         case 2: target = 2; break;
         case 3:
-            if (!mech) {
-                target = 4;
-                break;
-            }
             if (state != 2) {
                 return !done;
             }
-            enter(4);
+            game.setNextState(4);
             return true;
-        case 4: return mech ? state != 0 : state >= 4 && state <= 11;
+        case 4: return state != 0;
         case 5: target = 3; break;
-        case 6: return !mech && state != 5;
         default: return false;
     }
     if (state == target) {
         return !done;
     }
-    enter(target);
+    game.setNextState(target);
     return true;
 }
 
@@ -195,26 +173,13 @@ public:
         if (sub >= 20 && sub <= 49) {
             return mechBattle();
         }
-        if (sub >= 50 && sub <= 88) {
+        if (sub >= 50 && sub <= 89) {
             return stageShooter(sub);
         }
         switch (sub) {
             case 0: case 1: fishingSpots(sub == 1); break;
             case 2: partyFishes(); break;
             case 15: case 16: case 17: case 18: case 19: return menus(sub);
-            case 89: {
-                const float time = m_thread.readCode<float>(m_pos);
-                if (m_thread.m_codeFault || m_app == nullptr) {
-                    break;
-                }
-                if (MiniGame16Script* shooter = m_app->getMinigameMgr().getGame16Script()) {
-                    shooter->setTime(time);
-                }
-                if (ScriptFieldMap* field = getFieldMap(); field != nullptr) {
-                    field->changeTimeType(timeType(time), 1);
-                }
-                break;
-            }
             default:
                 if (sub >= 90 && sub <= 99) {
                     MiniGame13Script* game = m_app != nullptr ? m_app->getMinigameMgr().getGame13Script() : nullptr;
@@ -411,7 +376,7 @@ private:
                 game.scriptOp14(u8(op.v[0]), characterId(m_script, m_thread, op.v[1], a) ? a : u16(0xFFFF));
                 break;
             case 15:
-                if (stateRequestWaits(game, u8(op.v[0]), true, 0.0f)) {
+                if (stateRequestWaits(game, u8(op.v[0]))) {
                     return waitAgain(m_thread, m_head);
                 }
                 break;
@@ -467,129 +432,133 @@ private:
 
     int stageShooter(std::uint8_t sub) {
         Operands op;
-        readOperands(m_script, m_thread, m_pos, shooterOperands(sub), op);
+        if (sub == 89) {
+            op.v[0] = m_thread.readCode<std::uint32_t>(m_pos);
+        } else {
+            readOperands(m_script, m_thread, m_pos, shooterOperands(sub), op);
+        }
         if (sub == 52 && op.v[0] == 5) {
             op.s = m_thread.readCodeString(m_pos);
         }
-        MiniGame16Script* game = m_app != nullptr ? m_app->getMinigameMgr().getGame16Script() : nullptr;
-        if (m_thread.m_codeFault || game == nullptr) {
+        if (m_thread.m_codeFault || m_app == nullptr) {
+            return next(m_thread, m_pos);
+        }
+        MiniGame16Script* game = m_app->getMinigameMgr().getGame16Script();
+        // 57 and 89 work without a running shooter.
+        if (sub == 57) {
+            m_app->getMinigameMgr().end(false);
+            return next(m_thread, m_pos);
+        }
+        if (sub == 89) {
+            const auto time = static_cast<std::int32_t>(op.v[0]);
+            if (game != nullptr) {
+                game->setTimeOfDay(time);
+            }
+            if (ScriptFieldMap* field = getFieldMap(); field != nullptr) {
+                field->changeTimeType(time, 1);
+            }
+            return next(m_thread, m_pos);
+        }
+        if (game == nullptr) {
             return next(m_thread, m_pos);
         }
         return shooterOperation(*game, sub, op);
     }
 
+    // The field character id of a script character reference; 0xFFFF when
+    // it names none.
+    std::uint16_t shooterCharacter(std::uint32_t reference) {
+        std::uint16_t id = MiniGame16Script::kNoCharacter;
+        return characterId(m_script, m_thread, reference, id) ? id : MiniGame16Script::kNoCharacter;
+    }
+
     int shooterOperation(MiniGame16Script& game, std::uint8_t sub, const Operands& op) {
         std::int32_t& result = m_script.m_intResult;
-        std::uint16_t c = 0;
-        // The rows that name a character do nothing when it is missing.
-        const auto withCharacter = [&](auto action) {
-            if (characterId(m_script, m_thread, op.v[0], c)) {
-                action(c);
-            }
-        };
+        const auto signedWord = [](std::uint32_t v) { return static_cast<std::int32_t>(v); };
         switch (sub) {
             case 50: game.scriptOp50(u16(op.v[0]), op.s); break;
             case 51: game.scriptOp51(u16(op.v[0]), op.s); break;
             case 52:
                 switch (op.v[0]) {
-                    case 0: result = game.scriptOp52(op.v[1]); break;
+                    case 0: result = game.scriptOp52(signedWord(op.v[1])); break;
                     case 1: result = game.getStageValue(); break;
                     case 2:
+                        game.startFormation(signedWord(op.v[1]));
                         result = 0;
-                        game.raiseRequestFlag(op.v[1]);
                         break;
                     case 3:
-                        if (game.isRequestFlagRaised()) {
+                        if (game.isFormationRunning()) {
                             return waitAgain(m_thread, m_head);
                         }
                         break;
                     case 4: result = game.scriptOp52b(); break;
                     case 5:
+                        game.scriptOp52c(signedWord(op.v[1]), op.s);
                         result = 0;
-                        game.scriptOp52c(op.v[1], op.s);
                         break;
                     case 6:
+                        game.storeEndCode(signedWord(op.v[1]));
                         result = 0;
-                        game.storeStageValue(op.v[1]);
                         break;
                     default: break;
                 }
                 break;
             case 53:
-                if (stateRequestWaits(game, u8(op.v[0]), false, seconds(op.v[1]))) {
+                if (game.requestState(u8(op.v[0]), seconds(op.v[1]))) {
                     return waitAgain(m_thread, m_head);
                 }
                 break;
-            case 55: game.scriptOp55(u8(op.v[0])); break;
-            case 56: withCharacter([&](std::uint16_t id) { game.mg16_execute(id, u8(op.v[1]), op.s); }); break;
-            case 57: m_app->getMinigameMgr().end(false); break;
-            case 58:
-                withCharacter([&](std::uint16_t id) { game.scriptOp58(id, u16(op.v[1]), op.v + 2); });
+            case 55: game.scriptOp55(); break;
+            case 56: game.execute(shooterCharacter(op.v[0]), u8(op.v[1]), op.s); break;
+            case 58: {
+                float values[8];
+                for (int n = 0; n < 8; ++n) {
+                    std::memcpy(&values[n], &op.v[2 + n], sizeof(float));
+                }
+                game.scriptOp58(shooterCharacter(op.v[0]), u16(op.v[1]), values);
                 break;
-            case 59: withCharacter([&](std::uint16_t id) { game.scriptOp59(id, op.v[1] != 0); }); break;
-            case 60: game.scriptOp60(op.v[0], seconds(op.v[1])); break;
-            case 61: game.scriptOp61(op.v[0], seconds(op.v[1])); break;
+            }
+            case 59: game.scriptOp59(shooterCharacter(op.v[0]), op.v[1] != 0); break;
+            case 60: game.scriptOp60(signedWord(op.v[0]), seconds(op.v[1])); break;
+            case 61: game.scriptOp61(signedWord(op.v[0]), seconds(op.v[1])); break;
             case 62:
                 if (game.scriptOp62(u16(op.v[0]))) {
                     return waitAgain(m_thread, m_head);
                 }
                 break;
-            case 63: game.raisePhaseRequest(u16(op.v[0])); break;
+            case 63: game.requestBoss(u16(op.v[0])); break;
             case 64:
-                if (game.isHoldSwitchSet()) {
+                if (game.bossRequested()) {
                     return waitAgain(m_thread, m_head);
                 }
                 break;
-            case 65:
-                withCharacter([&](std::uint16_t id) { game.scriptOp65(id, u16(op.v[1]), op.f[0], seconds(op.v[2])); });
-                break;
-            case 66: withCharacter([&](std::uint16_t id) { game.setUnitFlags(id, op.v[1]); }); break;
-            case 67: withCharacter([&](std::uint16_t id) { game.clearUnitFlags(id, op.v[1]); }); break;
-            case 68: withCharacter([&](std::uint16_t id) { game.scriptOp68(id, u16(op.v[1])); }); break;
-            case 69: withCharacter([&](std::uint16_t id) { game.scriptOp69(id, u16(op.v[1])); }); break;
-            case 70: withCharacter([&](std::uint16_t id) { game.scriptOp70(id, op.f[0], u16(op.v[1])); }); break;
+            case 65: game.scriptOp65(shooterCharacter(op.v[0]), u16(op.v[1]), op.f[0], seconds(op.v[2])); break;
+            case 66: game.setCharacterFlags(shooterCharacter(op.v[0]), op.v[1], true); break;
+            case 67: game.setCharacterFlags(shooterCharacter(op.v[0]), op.v[1], false); break;
+            case 68: game.scriptOp68(shooterCharacter(op.v[0]), op.v[1] != 0); break;
+            case 69: game.scriptOp69(shooterCharacter(op.v[0]), op.v[1] != 0); break;
+            case 70: game.scriptOp70(shooterCharacter(op.v[0]), signedWord(op.v[1]), u16(op.v[2])); break;
             case 71: game.scriptOp71(); break;
             case 72: game.scriptOp72(op.v[0] != 0); break;
-            case 73: game.setSecondSwitch(op.v[0] != 0); break;
-            case 74: withCharacter([&](std::uint16_t id) { game.scriptOp74(id, op.v[1], op.v[2], op.f[0]); }); break;
-            case 75: withCharacter([&](std::uint16_t id) { game.scriptOp75(id); }); break;
-            case 76:
-                if (op.v[0] < MiniGame16Script::kSlotMarks) {
-                    game.markSlot(u16(op.v[0]), u8(op.v[1]));
-                }
-                break;
-            case 77: game.clearSlotMarks(); break;
+            case 73: game.setPauseAllowed(op.v[0] != 0); break;
+            case 74: game.scriptOp74(shooterCharacter(op.v[0]), op.f[0], op.f[1], op.f[2]); break;
+            case 75: game.scriptOp75(shooterCharacter(op.v[0])); break;
+            case 76: game.setAssistAvailable(u16(op.v[0]), op.v[1] != 0); break;
+            case 77: game.clearAssists(); break;
             case 78: game.scriptOp78(); break;
             case 79: game.scriptOp79(); break;
-            case 80: game.storeStageWord(u16(op.v[0])); break;
-            case 81: withCharacter([&](std::uint16_t id) { game.scriptOp81(id, op.f[0], op.v[1] > 0); }); break;
-            case 83: game.scriptOp83(op.v[0], op.v[1]); break;
-            case 84: stageCharacterFlags(game, op.v[0] > 0); break;
+            case 80: game.setSpecialBossId(u16(op.v[0])); break;
+            case 81:
+                game.scriptOp81(shooterCharacter(op.v[0]), signedWord(op.v[1]),
+                                  static_cast<std::int8_t>(op.v[2]) > 0);
+                break;
+            case 83: game.scriptOp83(op.f[0], op.f[1]); break;
+            case 84: game.showStage(static_cast<std::int8_t>(op.v[0]) > 0); break;
             case 85: game.scriptOp85(); break;
-            case 86: game.setFirstSwitch(op.v[0] != 0); break;
+            case 86: game.setControlsActive(op.v[0] != 0); break;
             default: break;
         }
         return next(m_thread, m_pos);
-    }
-
-    // Sub-command 84: character flag 64 cleared (clear) or set on the
-    // characters of the four bound slots, and the stage effects shown
-    // without it, hidden with it.
-    void stageCharacterFlags(MiniGame16Script& game, bool clear) {
-        ScriptFieldMap* field = getFieldMap();
-        for (std::uint32_t slot = 0; slot < MiniGame16Script::kBoundSlots && field != nullptr; ++slot) {
-            const std::uint16_t id = game.getBoundCharacter(slot);
-            ScriptCharacter* character = id != 0xFFFF ? field->findChara(id, 1) : nullptr;
-            if (character == nullptr) {
-                continue;
-            }
-            if (clear) {
-                resetChrFlags(character, kStageCharacterFlag);
-            } else {
-                setChrFlags(character, kStageCharacterFlag);
-            }
-        }
-        game.setEffectsVisible(clear ? 0 : 1);
     }
 
     KX3Script& m_script;

@@ -22,16 +22,22 @@ namespace {
 
 constexpr float kStepTime = 0.075f;
 
-// The cursor pulse the open camp menu lends to the current tab; 0 outside
-// it. The shop menu keeps no pulse of its own yet and lends none.
+// The cursor pulse the open camp menu, else the open shop menu, lends to the
+// current tab; 0 outside them.
 float menuGlow() {
     const KX3App* app = getApp();
     const auto* field = dynamic_cast<const FieldMap*>(app != nullptr ? app->getFieldMap() : nullptr);
     if (field == nullptr) {
         return 0.0f;
     }
-    const CampMenu* camp = field->getHeapMembers().campMenu;
-    return camp != nullptr && camp->isOpen() ? camp->m_pulse : 0.0f;
+    float glow = 0.0f;
+    if (const CampMenu* camp = field->getHeapMembers().campMenu; camp != nullptr && camp->isOpen()) {
+        glow = camp->m_pulse;
+    }
+    if (const ShopMenu* shop = field->getHeapMembers().shopMenu; shop != nullptr && shop->isOpen()) {
+        glow = shop->m_pulse;
+    }
+    return glow;
 }
 constexpr std::int32_t kEaseOut = 2;
 

@@ -25,6 +25,7 @@
 #include "tools/demo/demo_map_jump.h"
 #include "tools/demo/demo_mech_arena.h"
 #include "tools/demo/demo_mech_battle.h"
+#include "tools/demo/demo_stage_shooter.h"
 #include "tools/demo/demo_minimap_texts.h"
 #include "tools/demo/demo_icons.h"
 #include "tools/demo/demo_coaster.h"
@@ -672,6 +673,7 @@ bool buildDemoTables(std::vector<DemoTable>& tables, std::string* problem) {
         tables.push_back({"t_mg11", TblTool::writeTable(coasterTable())});
         tables.push_back({"t_mg13", TblTool::writeTable(dialGameTable())});
         tables.push_back({"t_mg14", TblTool::writeTable(mechBattleTable())});
+        tables.push_back({"t_mg16", TblTool::writeTable(stageShooterTable())});
         tables.push_back({"t_btlwin", TblTool::writeTable(victoryLinkTable())});
         tables.push_back({"t_mg15", TblTool::writeTable(quizTable())});
         tables.push_back({"t_mission", TblTool::writeTable(missionTable())});

@@ -24,8 +24,17 @@ public:
     // giant-robot battle scenario work value 120.
     std::uint8_t getMaxBravePoints(std::uint32_t gauge) const;
 
+    // The party gauge's spend animation: its two timing values and its
+    // hold, set when an action spends the party's points; the link HUD's
+    // gauge plays them.
+    void setGaugeAnimation(float first, float second, float hold) {
+        gaugeAnimation[0] = first;
+        gaugeAnimation[1] = second;
+        gaugeAnimation[2] = hold;
+    }
     // The battle's start: the gauge comes into view.
     void startBattle() { show(); }
 
     std::uint8_t enemyBp = 0;
+    float gaugeAnimation[3] = {};
 };

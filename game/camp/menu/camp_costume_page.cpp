@@ -3,9 +3,12 @@
 // costume slot cursor, the character switch, and the refusal of a locked
 // slot.
 #include <cmath>
+#include <cstring>
+
 
 #include "engine/core/log.h"
 #include "game/app/kx3_app.h"
+#include "game/app/kx3_app_save_areas.h"
 #include "game/camp/camp_char_stage.h"
 #include "game/camp/field_menus.h"
 #include "game/camp/menu/camp_menu_internal.h"
@@ -40,6 +43,11 @@ CampCharStage::CharView CampCharStage::storedView(std::uint16_t id) const {
         return CharView();
     }
     const CharView& view = m_charViews[id];
+    // A record the game never stored (all bytes 0) gives the defaults.
+    static constexpr CharView kNeverStored{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0, {0, 0}};
+    if (std::memcmp(&view, &kNeverStored, sizeof view) == 0) {
+        return CharView();
+    }
     const float values[5] = {view.pitch, view.yaw, view.distance, view.offsetX, view.offsetY};
     for (const float value : values) {
         if (!std::isfinite(value)) {
@@ -54,6 +62,20 @@ CampCharStage::CharView CampCharStage::storedView(std::uint16_t id) const {
         return fixed;
     }
     return view;
+}
+
+static_assert(sizeof(CampCharStage::CharView) == 32, "a view record is 32 bytes of the game data");
+
+void CampCharStage::loadCharViews(const std::uint8_t* data) {
+    if (data != nullptr) {
+        std::memcpy(m_charViews, data, sizeof m_charViews);
+    }
+}
+
+void CampCharStage::storeCharViews(std::uint8_t* data) const {
+    if (data != nullptr) {
+        std::memcpy(data, m_charViews, sizeof m_charViews);
+    }
 }
 
 void CampCharStage::switchCostumeCharacter(std::int32_t slideKind) {
@@ -127,6 +149,10 @@ std::int16_t CampCharStage::updateCostumePage(float dt) {
         }
     } else if (CampMenuFlow::cancelPressed(busy)) {
         CampMenuFlow::playSe(CampMenuFlow::kSeCancel);
+        // Only leaving the page keeps the views in the game data.
+        if (KX3App* app = CampMenuFlow::app(); app != nullptr && app->getSaveAreas() != nullptr) {
+            storeCharViews(app->getSaveAreas()->characterBlockRest + KX3App::SaveAreas::kCostumeViewOffset);
+        }
         return -1;
     } else if (const std::int32_t slide = CampStagePages::characterSwitch(*this); slide >= 0) {
         switchCostumeCharacter(slide);

@@ -99,7 +99,7 @@ void CampMenu::prepareLinkPage() {
     m_stage.placeCursorOn(m_uiPanels[kAbilities], 0.0f, 0.0f, 0.0f, 2, true);
 }
 
-bool CampMenu::updateLinkPage(float) {
+bool CampMenu::updateLinkStatusPage(float) {
     const bool busy = m_uiBusy != 0;
     UIItem_LinkAbility* current = abilities(*this, kAbilities);
     if (CampMenuFlow::cancelPressed(busy)) {

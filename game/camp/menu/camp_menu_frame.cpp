@@ -196,7 +196,7 @@ void CampMenu::updateFrame(float dt) {
             case kItemPage: stays = updateItemPage(dt); break;
             case kCraftsPage: stays = updateCraftsPage(dt); break;
             case kTacticsPage: stays = updateTacticsPage(dt); break;
-            case kLinkPage: stays = updateLinkPage(dt); break;
+            case kLinkPage: stays = updateLinkStatusPage(dt); break;
             case kCostumePage:
                 if (m_stage.updateCostumePage(dt) == -1) {
                     setPage(kMainPage);

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/memory.h"
 #include "game/app/kx3_app.h"
+#include "game/app/kx3_app_save_areas.h"
 #include "game/app/save/save_image_layout.h"
 #include "game/camp/field_menus.h"
 #include "game/ui/ui_char_list.h"
@@ -219,4 +220,7 @@ void CampMenu::openMenu(std::int32_t kind, std::uint32_t flags) {
     setPage(kind);
     m_leaderChanged = 0;
     m_partyChanged = 0;
+    if (app != nullptr && app->getSaveAreas() != nullptr) {
+        m_stage.loadCharViews(app->getSaveAreas()->characterBlockRest + KX3App::SaveAreas::kCostumeViewOffset);
+    }
 }

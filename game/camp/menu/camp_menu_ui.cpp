@@ -16,10 +16,16 @@
 #include "game/ui/ui_effect.h"
 #include "game/ui/ui_frame.h"
 #include "game/ui/ui_list.h"
+#include "game/ui/ui_lumicore.h"
+#include "game/ui/ui_master_quartz_info.h"
 #include "game/ui/ui_num.h"
 #include "game/ui/ui_option_mgr.h"
+#include "game/ui/ui_quartz_list.h"
+#include "game/ui/ui_shardel_info.h"
+#include "game/ui/ui_sprite.h"
 #include "game/ui/ui_tactics.h"
 #include "game/ui/ui_text.h"
+#include "game/ui/ui_tgt_list.h"
 #include "game/ui/ui_wave.h"
 
 using Zizuz::PRendering::PTexture2D;
@@ -299,10 +305,36 @@ void buildPanels(CampMenu& menu, const Sheets& s) {
     p[74] = sprite(p[71], 320, 80, s.g, 1024, 80, 1344, 160, 400, 463, false, 1.0f);
     p[75] = sprite(p[72], 320, 80, s.g, 1024, 0, 1344, 80, 384, 352, false, 1.0f);
     p[76] = sprite(p[72], 320, 80, s.g, 1024, 80, 1344, 160, 400, 463, false, 1.0f);
+    for (std::uint32_t c = 0; c < 2; ++c) {
+        auto* board = UIItem_Lumicore::create(p[71 + c]);
+        if (board != nullptr) {
+            board->createHolder();
+            board->moveTo(510, 0, 0.0f, 0);
+        }
+        p[77 + c] = board;
+    }
     p[79] = list(p[71], 570, 486, 535, 184, s, 1.0f);
     p[80] = list(p[72], 570, 486, 535, 184, s, 1.0f);
+    for (std::uint32_t c = 0; c < 2; ++c) {
+        p[81 + c] = UIItem_QuartzList::create(p[71 + c], s.e, s.g);
+        if (p[81 + c] != nullptr) {
+            p[81 + c]->moveTo(535, 184, 0.0f, 0);
+            p[81 + c]->fadeTo(0.0f, 0.0f, 0);
+        }
+    }
     p[83] = list(p[72], 487, 563, 105, 228, s, 0.0f);
     p[84] = list(p[70], 530, 495, 1200, 276, s, 1.0f);
+    p[85] = UIItem_ArtsCatalog::create(p[72], s.e, s.g);
+    if (p[85] != nullptr) {
+        p[85]->moveTo(320, 280, 0.0f, 0);
+        p[85]->fadeTo(0.0f, 0.0f, 0);
+    }
+    auto* masterQuartz = new UIItem_MasterQuartzInfo;
+    UIItem_MasterQuartzInfo::create(masterQuartz);
+    masterQuartz->setParent(p[72]);
+    masterQuartz->moveTo(606, 220, 0.0f, 0);
+    masterQuartz->fadeTo(0.0f, 0.0f, 0);
+    p[86] = masterQuartz;
     if (p[84] != nullptr) {
         (void)p[84]->setName("m_uiLumicoreItemList");
     }
@@ -321,13 +353,34 @@ void buildPanels(CampMenu& menu, const Sheets& s) {
             p[n]->moveTo(128, 192, 0.0f, 0);
         }
     }
+    for (std::uint32_t c = 0; c < 2; ++c) {
+        // The stand image and name plate of the column's character: shown
+        // once a page gives them a picture.
+        auto* portrait = new UIItem_CampCharImage;
+        if (!portrait->init(p[89 + c], 0, 0, 2048, 2048, 0, 0, 32, 32, s.white)) {
+            delete portrait;
+            portrait = nullptr;
+        } else {
+            portrait->hide();
+        }
+        p[93 + c] = portrait;
+        auto* plate = new UIItem_CampCharName;
+        plate->setParent(p[89 + c]);
+        plate->sizeTo(640, 104, 0.0f, 0);
+        plate->init(s.white);
+        plate->hide();
+        p[95 + c] = plate;
+    }
     static constexpr float kListSizes[3][3] = {{65, 600, 184}, {177, 600, 332}, {59, 600, 588}};
+    static constexpr float kMarkU[3] = {562, 616, 672};
     for (std::uint32_t c = 0; c < 2; ++c) {
         // Special crafts 97/98, crafts 99/100, brave orders 101/102: left
         // and right.
         for (std::uint32_t n = 0; n < 3; ++n) {
             p[97 + 2 * n + c] =
                 list(p[89 + c], 546, kListSizes[n][0], kListSizes[n][1], kListSizes[n][2], s, 1.0f);
+            p[103 + 2 * n + c] = sprite(p[97 + 2 * n + c], 56, 80, s.e, kMarkU[n], 192, kMarkU[n] + 56, 272, -56, 4,
+                                        false, 1.0f);
         }
         p[109 + c] = UIItem_AttackLevelInfo::create(p[89 + c], s.e);
         if (p[109 + c] != nullptr) {
@@ -341,6 +394,13 @@ void buildPanels(CampMenu& menu, const Sheets& s) {
         (void)p[112]->setName("m_uiToolBoxItemList");
     }
     p[113] = list(p[111], 92, 60, 0, 0, s, 0.0f);
+    auto* targets = new UIItem_TgtList;
+    targets->setParent(p[111]);
+    p[114] = targets;
+    p[115] = UIItem_ShardelInfo::create(p[111], s.e, 0);
+    if (p[115] != nullptr) {
+        p[115]->moveTo(1430, 300, 0.0f, 0);
+    }
     // The link page.
     p[116] = node(menu.m_uiRoot, true);
     p[117] = node(p[116], false);

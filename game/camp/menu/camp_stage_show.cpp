@@ -13,15 +13,24 @@
 #include "game/missions/item_manager.h"
 #include "game/missions/item_row.h"
 #include "game/tables/item_table.h"
+#include "game/tables/magic_table.h"
 #include "game/tables/text_tables.h"
 #include "game/ui/ui_3d.h"
 #include "game/ui/ui_char_status.h"
+#include "game/ui/ui_list.h"
+#include "game/ui/ui_lumicore.h"
+#include "game/ui/ui_quartz_list.h"
 #include "game/ui/ui_text.h"
 
 namespace {
 
 constexpr std::uint32_t kEquipColumn = 9;
 constexpr std::uint32_t kCostumeColumn = 24;
+constexpr std::uint32_t kLumicoreColumn = 38;
+constexpr std::uint32_t kArtsList = 41;
+constexpr std::uint32_t kQuartzPanel = 43;
+constexpr std::uint8_t kArtsFirst = 0x20;
+constexpr std::int16_t kArtsRows = 13;
 constexpr std::uint32_t kEquipRows = 14;
 constexpr std::uint32_t kCostumeRows = 28;
 constexpr std::uint32_t kAttackLevelPanel = 109;
@@ -232,6 +241,9 @@ void CampCharStage::showCharacter(std::int16_t id, std::int32_t pageKind, bool f
     } else if (pageKind == kCostumeView) {
         showCostumeColumns(previous, shown);
         rootEntry = kCostumeColumn;
+    } else if (pageKind == kLumicoreView) {
+        showLumicoreColumns(previous, shown);
+        rootEntry = kLumicoreColumn;
     }
     for (std::uint32_t c = 0; c < 2; ++c) {
         const std::uint16_t character = c == 0 && previous != kNoCharacter ? previous : shown;
@@ -252,9 +264,73 @@ void CampCharStage::showCharacter(std::int16_t id, std::int32_t pageKind, bool f
             }
         }
     }
+    if (pageKind == kLumicoreView) {
+        // The boards face the player while a column is chosen, and turn to
+        // the view once the board itself is worked on.
+        for (std::uint32_t entry : {static_cast<std::uint32_t>(kBoardA), static_cast<std::uint32_t>(kBoardB)}) {
+            auto* board = dynamic_cast<UIItem_Lumicore*>(slot(entry));
+            if (board == nullptr) {
+                continue;
+            }
+            const bool choosing = m_stageState < 2;
+            applyLumicoreView(board, choosing ? 0 : 1, true, false);
+            board->setAnimation(choosing ? "wait1" : "wait2");
+        }
+    }
     if (m_shownCharRef != nullptr) {
         *m_shownCharRef = id;
     }
+}
+
+void CampCharStage::showLumicoreColumns(std::uint16_t shownBefore, std::uint16_t id) {
+    const auto* right = dynamic_cast<UIItem_QuartzList*>(slot(kQuartzPanel + 1));
+    const std::int16_t row = right != nullptr ? right->cursor : 0;
+    for (std::uint32_t c = 0; c < 2; ++c) {
+        const std::uint16_t character = c == 0 && shownBefore != kNoCharacter ? shownBefore : id;
+        const auto chr = static_cast<std::int16_t>(character);
+        fillArtsList(dynamic_cast<UIItem_List*>(slot(kArtsList + c)), chr);
+        if (auto* quartz = dynamic_cast<UIItem_QuartzList*>(slot(kQuartzPanel + c))) {
+            quartz->setChr(chr);
+            quartz->cursor = row;
+        }
+        if (auto* board = dynamic_cast<UIItem_Lumicore*>(slot(kBoardA + c))) {
+            board->setChr(chr, kEmptySlot);
+            board->setCursor(row);
+        }
+    }
+}
+
+void CampCharStage::fillArtsList(UIItem_List* list, std::int16_t id) {
+    if (list == nullptr) {
+        return;
+    }
+    list->menu.clearItems();
+    KX3App* app = CampMenuFlow::app();
+    const ItemManager* items = app != nullptr ? app->getItemManager() : nullptr;
+    const MagicTable* magic = app != nullptr ? app->getTables().magic : nullptr;
+    if (items != nullptr && magic != nullptr && id >= 0 && static_cast<std::uint32_t>(id) < kCharacters) {
+        const auto character = static_cast<std::uint16_t>(id);
+        // A copy: the rows are added while the list may change under them.
+        const MagicIdList& source = items->getArtList(character);
+        std::uint16_t arts[128];
+        std::uint32_t count = 0;
+        for (std::uint32_t n = 0; n < source.count() && count < 128; ++n) {
+            arts[count++] = source[n];
+        }
+        for (const bool first : {true, false}) {
+            for (std::uint32_t n = 0; n < count; ++n) {
+                const MagicRow* row = magic->find(arts[n], 0, character);
+                if (row != nullptr && ((row->magicFlagA & kArtsFirst) != 0) == first) {
+                    list->menu.addItem(row->action.name.text(), arts[n], 0, 0);
+                }
+            }
+        }
+    }
+    list->menu.openList(0, 0, 0, true, kArtsRows, false);
+    list->menu.displayMode = 2;
+    list->menu.dataKind = 2;
+    list->menu.newMarks = 1;
+    list->menu.character = id;
 }
 
 void CampCharStage::slideEquipColumns(std::int32_t kind) { slideColumns(*this, kEquipColumn, kind, true); }

@@ -95,6 +95,9 @@ MinigameRow minigameBaseRow() {
             static_cast<const Game*>(game)->writeFrameState(writer);
         };
     }
+    if constexpr (requires(const Game& g) { g.getUiTexture(); }) {
+        row.uiTexture = [](void* game) { return static_cast<const Game*>(game)->getUiTexture(); };
+    }
     if constexpr (requires(Game& g) { g.render3D(); }) {
         row.render3D = [](void* game) { static_cast<Game*>(game)->render3D(); };
     }

@@ -1,169 +1,348 @@
+// The stage shooter's manager object and what the script commands reach of
+// it: each operation finds the stage-shooter character of a field
+// character and hands the command to the state object.
 #include "game/minigames/mg16/minigame16.h"
 
+#include "engine/d3d11/texture_d3d11.h"
+#include "framework/core/text_helpers.h"
 #include "game/app/frame_state_record.h"
+#include "game/draw/texture_entry.h"
+#include "game/field/char_work.h"
+#include "game/field/field_map.h"
+#include "game/minigames/common/minigame_result.h"
+#include "game/minigames/mg16/mg16_chr.h"
+#include "game/minigames/mg16/mg16_data_table.h"
+#include "game/minigames/mg16/mg16_effect_handle.h"
+#include "game/minigames/mg16/mg16_game.h"
+#include "game/minigames/mg16/mg16_world.h"
+#include "game/script/kx3_script.h"
+#include "game/script/script_thread.h"
 
-namespace {
 
-std::int32_t word(std::uint32_t value) { return static_cast<std::int32_t>(value); }
+MiniGame16::MiniGame16() { game = new MG16(this); }
 
-}  // namespace
+MiniGame16::~MiniGame16() {
+    delete game;
+    game = nullptr;
+}
 
-MiniGame16::MiniGame16() {
-    for (std::uint16_t& character : boundCharacters) {
-        character = kNoCharacter;
+void MiniGame16::setUp(std::int32_t argument) {
+    if (game != nullptr) {
+        game->init(argument);
     }
 }
 
-void MiniGame16::setUp(std::int32_t value) {
-    argument = value;
-    calls.add("init", {value});
-}
-
-std::int32_t MiniGame16::stepField(float) {
-    stepCounter = kStepDone;
+std::int32_t MiniGame16::step(float dt) {
+    if (game != nullptr) {
+        (void)game->step(dt);
+    }
     return 1;
 }
 
-bool MiniGame16::release(bool leavingMap) {
-    calls.add("release", {leavingMap ? 1 : 0});
-    return true;
+void MiniGame16::updateResult(float dt) {
+    if (game != nullptr) {
+        game->updateUi(dt);
+    }
 }
 
-void MiniGame16::writeFrameState(FrameStateWriter& writer) const {
-    writer.addU32("mg16State", static_cast<std::uint32_t>(state));
-    writer.addU32("mg16Step", static_cast<std::uint32_t>(stepCounter));
-    writer.addU32("mg16Requests", requestFlag ^ (static_cast<std::uint32_t>(phaseRequest) << 16));
-    writer.addU32("mg16Switches", (holdSwitch ? 1u : 0u) | (firstSwitch ? 2u : 0u) | (secondSwitch ? 4u : 0u));
+bool MiniGame16::isBusy() { return game != nullptr && game->isBusy(); }
+
+std::uint16_t MiniGame16::mapCharId(std::uint16_t id, ScriptThread*) {
+    return game != nullptr ? game->mapCharId(id) : id;
 }
 
-void MiniGame16::enterState(std::int32_t next, float time) {
-    calls.add("enterState", {next}, {time});
-    state = next;
-    stateTime = time;
-    stepCounter = 0;
+void MiniGame16::draw() {
+    if (game != nullptr && game->isActive()) {
+        game->sortPopups();
+    }
+    if (resultScreen != nullptr) {
+        resultScreen->render();
+    }
 }
 
-void MiniGame16::scriptOp50(std::uint16_t id, const char* text) {
-    if (id >= 4568 && id <= 4573) {
+void MiniGame16::drawScene(Zizuz::PRendering::PRenderer* renderer) {
+    // The floors are drawn only while the script shows them.
+    if (game == nullptr || renderer == nullptr || game->play.floorsVisible == 0) {
         return;
     }
-    calls.add("scriptOp50", {id}, {}, text);
 }
 
-void MiniGame16::scriptOp51(std::uint16_t id, const char* text) {
-    calls.add("scriptOp51", {id}, {}, text);
-    for (std::uint16_t& character : boundCharacters) {
-        if (character == kNoCharacter) {
-            character = id;
-            return;
+void MiniGame16::render3D() {}
+
+bool MiniGame16::release(bool) { return game == nullptr || game->end(); }
+
+void MiniGame16::writeFrameState(FrameStateWriter& writer) const {
+    if (game == nullptr) {
+        return;
+    }
+    writer.addU32("mg16State", static_cast<std::uint32_t>(game->state));
+    writer.addU32("mg16Step", static_cast<std::uint32_t>(game->phase));
+    writer.addU32("mg16Requests", game->play.bossRequest ^ (static_cast<std::uint32_t>(game->play.bossRequestValue) << 16));
+    writer.addU32("mg16Switches", (game->play.pauseAllowed != 0 ? 1u : 0u) |
+                                      (game->play.controlsActive != 0 ? 2u : 0u) | (game->playing != 0 ? 4u : 0u));
+}
+
+Zizuz::PRendering::PTexture2D* MiniGame16::getUiTexture() const {
+    const TextureEntry* entry = game != nullptr ? game->textures[0] : nullptr;
+    return entry != nullptr ? entry->texture : nullptr;
+}
+
+// ---- The script commands ----
+
+std::int32_t MiniGame16::getState() const { return game != nullptr ? game->state : 0; }
+
+std::int32_t MiniGame16::getStepCounter() const { return game != nullptr ? game->phase : 0; }
+
+std::uint16_t MiniGame16::getBoundCharacter(std::uint32_t slot) const {
+    if (game == nullptr || slot >= Mg16::kPartySlots || game->play.party[slot] == nullptr) {
+        return kNoCharacter;
+    }
+    return game->play.party[slot]->fieldId();
+}
+
+void MiniGame16::scriptOp50(std::uint16_t id, const char* key) {
+    // Ids 4568 to 4573 name characters the game makes itself.
+    if (game != nullptr && (id < 4568 || id > 4573)) {
+        (void)game->createChr(id, key);
+    }
+}
+
+void MiniGame16::scriptOp51(std::uint16_t id, const char* clips) {
+    if (game != nullptr) {
+        game->bindPartySlot(id, clips);
+    }
+}
+
+std::int32_t MiniGame16::scriptOp52(std::int32_t stage) { return game != nullptr ? game->loadStage(stage) : 0; }
+
+std::int32_t MiniGame16::getStageValue() const { return game != nullptr ? game->course.stage : 0; }
+
+void MiniGame16::startFormation(std::int32_t group) {
+    if (game != nullptr) {
+        game->startFormation(group);
+    }
+}
+
+bool MiniGame16::isFormationRunning() const { return game != nullptr && game->course.timelineOn; }
+
+std::int32_t MiniGame16::scriptOp52b() {
+    if (game != nullptr) {
+        game->preloadEnemies();
+    }
+    return 0;
+}
+
+void MiniGame16::scriptOp52c(std::int32_t index, const char* key) {
+    // Types 0 to 5; a key without a row stores no row.
+    if (game != nullptr && index >= 0 && index < 6) {
+        const MG16Chara* row = game->dataTable != nullptr ? game->dataTable->findChara(-1, key) : nullptr;
+        game->enemyTypes[index] = {row, index};
+    }
+}
+
+void MiniGame16::storeEndCode(std::int32_t code) {
+    if (game != nullptr) {
+        game->course.endCode = code;
+    }
+}
+
+bool MiniGame16::requestState(std::uint8_t kind, float seconds) {
+    return game != nullptr && game->requestState(kind, seconds);
+}
+
+void MiniGame16::scriptOp55() {
+    if (game != nullptr && game->play.party[0] != nullptr) {
+        game->applySavedCamera(game->play.party[0]);
+    }
+}
+
+void MiniGame16::execute(std::uint16_t character, std::uint8_t mode, const char* function) {
+    if (game == nullptr) {
+        return;
+    }
+    if (mode != 0xFF) {
+        frameworkLog(1, "mg16_execute: Not created\n");
+        return;
+    }
+    if (game->script != nullptr && function != nullptr) {
+        (void)runScriptFunction(game->script, function, character);
+    }
+}
+
+void MiniGame16::scriptOp58(std::uint16_t character, std::uint16_t shot, const float v[8]) {
+    Mg16::Chr* chr = game != nullptr ? game->findChrByFieldId(character) : nullptr;
+    if (chr != nullptr) {
+        game->fireShot(*chr, shot, Zizuz::Math::Vector3(v[0], v[1], v[2]), v[3], v[4], v[5], v[6], v[7]);
+    }
+}
+
+void MiniGame16::scriptOp59(std::uint16_t character, bool alive) {
+    if (Mg16::Chr* chr = game != nullptr ? game->findChrByFieldId(character) : nullptr) {
+        game->setAlive(*chr, alive);
+    }
+}
+
+void MiniGame16::scriptOp60(std::int32_t id, float seconds) {
+    if (game != nullptr && id < 13) {
+        game->setComposition(id, seconds);
+    }
+}
+
+void MiniGame16::scriptOp61(std::int32_t id, float seconds) {
+    if (game != nullptr) {
+        (void)game->armGate(id, seconds);
+    }
+}
+
+bool MiniGame16::scriptOp62(std::uint16_t parameter) const { return game != nullptr && game->gateWaits(parameter); }
+
+void MiniGame16::requestBoss(std::uint16_t value) {
+    if (game != nullptr) {
+        game->play.bossRequest = 1;
+        game->play.bossRequestValue = value;
+    }
+}
+
+bool MiniGame16::bossRequested() const { return game != nullptr && game->play.bossRequest != 0; }
+
+void MiniGame16::scriptOp65(std::uint16_t character, std::uint16_t index, float value, float seconds) {
+    if (Mg16::Chr* chr = game != nullptr ? game->findChrByFieldId(character) : nullptr) {
+        chr->setChannel(index, value, seconds);
+    }
+}
+
+void MiniGame16::setCharacterFlags(std::uint16_t character, std::uint32_t flagBits, bool on) {
+    if (Mg16::Chr* chr = game != nullptr ? game->findChrByFieldId(character) : nullptr) {
+        chr->flags = on ? chr->flags | flagBits : chr->flags & ~flagBits;
+    }
+}
+
+void MiniGame16::scriptOp68(std::uint16_t character, bool instant) {
+    if (Mg16::Chr* chr = game != nullptr ? game->findChrByFieldId(character) : nullptr) {
+        game->showBossBar(*chr, instant);
+    }
+}
+
+void MiniGame16::scriptOp69(std::uint16_t character, bool instant) {
+    if (game != nullptr) {
+        game->hideBossBar(game->findChrByFieldId(character), instant);
+    }
+}
+
+void MiniGame16::scriptOp70(std::uint16_t character, std::int32_t shot, std::uint16_t mode) {
+    if (game == nullptr) {
+        return;
+    }
+    // No character: every shot of the game; a character that is no
+    // stage-shooter character: nothing.
+    if (character == kNoCharacter) {
+        game->endShotsOf(nullptr, shot, mode);
+    } else if (Mg16::Chr* chr = game->findChrByFieldId(character)) {
+        game->endShotsOf(chr->charWork, shot, mode);
+    }
+}
+
+void MiniGame16::scriptOp71() {
+    if (game != nullptr) {
+        game->saveCheckpoint();
+    }
+}
+
+void MiniGame16::scriptOp72(bool open) {
+    if (game != nullptr) {
+        game->shotGroup(open);
+    }
+}
+
+void MiniGame16::setPauseAllowed(bool on) {
+    if (game != nullptr) {
+        game->play.pauseAllowed = on ? 1 : 0;
+    }
+}
+
+void MiniGame16::scriptOp74(std::uint16_t character, float size, float height, float depth) {
+    if (Mg16::Chr* chr = game != nullptr ? game->findChrByFieldId(character) : nullptr) {
+        game->giveShield(*chr, size, height, depth);
+    }
+}
+
+void MiniGame16::scriptOp75(std::uint16_t character) {
+    if (Mg16::Chr* chr = game != nullptr ? game->findChrByFieldId(character) : nullptr) {
+        chr->removeShield(true);
+        chr->flags &= ~Mg16::Chr::kShielded;
+    }
+}
+
+void MiniGame16::setAssistAvailable(std::uint16_t index, bool preferred) {
+    if (game != nullptr && index < Mg16::kAssistSlots) {
+        game->play.assistAvailable[index] = 1;
+        game->play.assistPreferred[index] = preferred ? 1 : 0;
+    }
+}
+
+void MiniGame16::clearAssists() {
+    if (game != nullptr) {
+        for (std::uint32_t i = 0; i < Mg16::kAssistSlots; ++i) {
+            game->play.assistAvailable[i] = 0;
+            game->play.assistPreferred[i] = 0;
         }
     }
 }
 
-std::int32_t MiniGame16::scriptOp52(std::uint32_t value) {
-    calls.add("scriptOp52", {word(value)});
-    return 0;
-}
-
-void MiniGame16::raiseRequestFlag(std::uint32_t value) {
-    calls.add("raiseRequestFlag", {word(value)});
-    requestFlag = value;
-}
-
-std::int32_t MiniGame16::scriptOp52b() {
-    calls.add("scriptOp52b");
-    return 0;
-}
-
-void MiniGame16::scriptOp52c(std::uint32_t slot, const char* node) { calls.add("scriptOp52c", {word(slot)}, {}, node); }
-
-void MiniGame16::storeStageValue(std::uint32_t value) {
-    calls.add("storeStageValue", {word(value)});
-    stageValue = value;
-}
-
-void MiniGame16::storeStageWord(std::uint16_t value) {
-    calls.add("storeStageWord", {value});
-    stageWord = value;
-}
-
-void MiniGame16::scriptOp55(std::uint8_t value) { calls.add("scriptOp55", {value}); }
-
-void MiniGame16::mg16_execute(std::uint16_t character, std::uint8_t mode, const char* text) {
-    calls.add("mg16_execute", {character, mode}, {}, text);
-}
-
-void MiniGame16::scriptOp58(std::uint16_t character, std::uint16_t count, const std::uint32_t values[8]) {
-    calls.add("scriptOp58", {character, count, word(values[0]), word(values[7])});
-}
-
-void MiniGame16::scriptOp59(std::uint16_t unit, bool on) { calls.add("scriptOp59", {unit, on ? 1 : 0}); }
-
-void MiniGame16::scriptOp60(std::uint32_t channel, float time) {
-    // The stage has 13 lerped values.
-    if (channel >= 13) {
-        return;
-    }
-    calls.add("scriptOp60", {word(channel)}, {time});
-}
-
-void MiniGame16::scriptOp61(std::uint32_t value, float time) { calls.add("scriptOp61", {word(value)}, {time}); }
-
-bool MiniGame16::scriptOp62(std::uint16_t count) {
-    calls.add("scriptOp62", {count});
-    return false;
-}
-
-void MiniGame16::raisePhaseRequest(std::uint16_t value) {
-    calls.add("raisePhaseRequest", {value});
-    phaseRequest = value;
-}
-
-void MiniGame16::scriptOp65(std::uint16_t unit, std::uint16_t kind, float value, float time) {
-    calls.add("scriptOp65", {unit, kind}, {value, time});
-}
-
-void MiniGame16::setUnitFlags(std::uint16_t unit, std::uint32_t bits) { calls.add("setUnitFlags", {unit, word(bits)}); }
-
-void MiniGame16::clearUnitFlags(std::uint16_t unit, std::uint32_t bits) {
-    calls.add("clearUnitFlags", {unit, word(bits)});
-}
-
-void MiniGame16::scriptOp68(std::uint16_t unit, std::uint16_t value) { calls.add("scriptOp68", {unit, value}); }
-void MiniGame16::scriptOp69(std::uint16_t unit, std::uint16_t value) { calls.add("scriptOp69", {unit, value}); }
-void MiniGame16::scriptOp70(std::uint16_t character, float value, std::uint16_t count) {
-    calls.add("scriptOp70", {character, count}, {value});
-}
-void MiniGame16::scriptOp71() { calls.add("scriptOp71"); }
-void MiniGame16::scriptOp72(bool on) { calls.add("scriptOp72", {on ? 1 : 0}); }
-void MiniGame16::scriptOp74(std::uint16_t unit, std::uint32_t a, std::uint32_t b, float c) {
-    calls.add("scriptOp74", {unit, word(a), word(b)}, {c});
-}
-void MiniGame16::scriptOp75(std::uint16_t unit) { calls.add("scriptOp75", {unit}); }
-
-void MiniGame16::markSlot(std::uint16_t index, std::uint8_t flag) {
-    if (index >= kSlotMarks) {
-        return;
-    }
-    slotUsed[index] = true;
-    slotFlags[index] = flag;
-}
-
-void MiniGame16::clearSlotMarks() {
-    for (std::uint32_t n = 0; n < kSlotMarks; ++n) {
-        slotUsed[n] = false;
-        slotFlags[n] = 0;
+void MiniGame16::scriptOp78() {
+    if (game != nullptr) {
+        game->setupAssists();
     }
 }
 
-void MiniGame16::scriptOp78() { calls.add("scriptOp78"); }
-void MiniGame16::scriptOp79() { calls.add("scriptOp79"); }
-void MiniGame16::scriptOp81(std::uint16_t unit, float value, bool flag) {
-    calls.add("scriptOp81", {unit, flag ? 1 : 0}, {value});
+void MiniGame16::scriptOp79() {
+    if (game != nullptr) {
+        game->applyLighting();
+    }
 }
-void MiniGame16::scriptOp83(std::uint32_t a, std::uint32_t b) { calls.add("scriptOp83", {word(a), word(b)}); }
-void MiniGame16::scriptOp85() { calls.add("scriptOp85"); }
-void MiniGame16::setTime(float time) { calls.add("setTime", {}, {time}); }
+
+void MiniGame16::setSpecialBossId(std::uint16_t id) {
+    if (game != nullptr) {
+        game->play.specialBossId = id;
+    }
+}
+
+void MiniGame16::scriptOp81(std::uint16_t character, std::int32_t amount, bool asPercent) {
+    Mg16::Chr* chr = game != nullptr ? game->findChrByFieldId(character) : nullptr;
+    if (chr != nullptr && chr->charaKind() == MG16Chara::kBoss) {
+        (void)game->changeHp(*chr, amount, asPercent, false, true);
+    }
+}
+
+void MiniGame16::scriptOp83(float amount, float limit) {
+    if (game != nullptr) {
+        game->pushPlayerBack(amount, false, 0.0f, limit);
+    }
+}
+
+void MiniGame16::showStage(bool show) {
+    if (game != nullptr) {
+        game->showStage(show);
+    }
+}
+
+void MiniGame16::scriptOp85() {
+    if (game != nullptr && game->script != nullptr) {
+        game->script->setVar(0, game->stageRank());
+    }
+}
+
+void MiniGame16::setControlsActive(bool on) {
+    if (game != nullptr) {
+        game->play.controlsActive = on ? 1 : 0;
+    }
+}
+
+void MiniGame16::setTimeOfDay(std::int32_t time) {
+    if (game != nullptr) {
+        game->setTimeOfDay(time);
+    }
+}
 
 void installMiniGame16() {
     static const MinigameRow row = minigameBaseRow<MiniGame16>();

@@ -265,6 +265,17 @@ TEST_F(AiTurn, ACounterEndsTheTurnBeforeAnythingElse) {
     EXPECT_EQ(member->workFlags & 0x20u, 0u);
     frame(enemy);
     EXPECT_EQ(enemy->aiWork->state, 12u) << "still countered";
+    // With the battle tutorial on, the counter's end asks for its lesson.
+    m_app.setFlag(768);
+    taskDone(member);
+    frame(member);
+    bool lesson = false;
+    for (const auto& call : m_battle->scriptCalls) {
+        lesson = lesson || std::string(call.name) == "BattleTutorial03";
+    }
+    EXPECT_TRUE(lesson);
+    EXPECT_NE(member->aiWork->state, 3u) << "the counterer's reaction is over";
+    m_app.resetFlag(768);
 }
 
 TEST_F(AiTurn, AReplyTheHitAskedForIsStartedOnceAndTheTurnEndsAfterIt) {

@@ -206,6 +206,18 @@ TEST_F(DamagePassTest, AReactionPassPushesAndAVanishedDefenderTakesNothing) {
     // A negative share never damages.
     hero->magicWork->damage(foe, -50, 0.0f, 0.0f, false, false);
     EXPECT_EQ(foe->status.hp, 100000);
+
+    // A fallen target takes its down task, unless its AI is withdrawing it.
+    for (const auto& [retreatState, task] : {std::pair{0, 2}, std::pair{1001, 1}}) {
+        BattleCharWork* fallen = fighter(static_cast<std::uint16_t>(4 + task), 10, true);
+        fallen->status.hp = 0;
+        fallen->status.maxHp = 1000;
+        give(fallen, COND_DEATH, false);
+        ASSERT_TRUE(fallen->isIncapacitated(false));
+        fallen->aiWork->retreatState = retreatState;
+        hero->magicWork->damage(fallen, 0, 0.0f, 0.0f, false, false);
+        EXPECT_EQ(fallen->taskId, task) << retreatState;
+    }
 }
 
 TEST_F(DamagePassTest, ForcedDamageSkipsEveryBonusYetIsCapped) {

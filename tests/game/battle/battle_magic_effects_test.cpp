@@ -8,9 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "framework/sound/sound.h"
+#include "framework/sound/sound_mix_settings.h"
 #include "game/battle/battle_ai_work.h"
+#include "game/battle/battle_brave_order.h"
 #include "game/battle/battle_char_entries.h"
+#include "game/battle/link/battle_link_point.h"
+#include "game/missions/mons_data_info_manager.h"
+#include "game/tables/sound_tables.h"
+#include "game/tables/status_table.h"
 #include "tests/game/battle/battle_condition_fixture.h"
+#include "tests/support/sound_command_reader.h"
 
 namespace {
 
@@ -261,12 +269,25 @@ TEST_F(MagicEffectsTest, TheftMovesWhatTheTargetHas) {
 }
 
 TEST_F(MagicEffectsTest, SpecialKindsActOnceAndEmptyAndRefuseAsTheyShould) {
-    // Brave points are spent once an action.
-    m_battle.bravePoints = 100;
-    aim(1, {fx(94, 30), fx(94, 30)});
+    // The party's brave points are spent once an action, never below 0,
+    // and the gauge is told to play its spend.
+    BattleLinkPoint gauge;
+    m_battle.linkPoint = &gauge;
+    m_app.setFlag(1027);
+    gauge.setBravePoints(BattleLinkPoint::kPartyGauge, 5);
+    aim(1, {fx(94, 2), fx(94, 2)});
     (void)applyAll(foe);
     (void)applyAll(foe);
-    EXPECT_EQ(m_battle.bravePoints, 70u);
+    EXPECT_EQ(gauge.getBravePoints(BattleLinkPoint::kPartyGauge), 3);
+    EXPECT_FLOAT_EQ(gauge.gaugeAnimation[0], 0.25f);
+    EXPECT_FLOAT_EQ(gauge.gaugeAnimation[1], 6.0f);
+    EXPECT_FLOAT_EQ(gauge.gaugeAnimation[2], 6.0f);
+    aim(1, {fx(94, 9)});
+    (void)applyAll(foe, false);
+    EXPECT_EQ(gauge.getBravePoints(BattleLinkPoint::kPartyGauge), 3) << "a miss spends nothing";
+    (void)applyAll(foe);
+    EXPECT_EQ(gauge.getBravePoints(BattleLinkPoint::kPartyGauge), 0);
+    m_battle.linkPoint = nullptr;
 
     // Kind 242 empties the three pools.
     foe->status.ep = 50;
@@ -289,6 +310,45 @@ TEST_F(MagicEffectsTest, SpecialKindsActOnceAndEmptyAndRefuseAsTheyShould) {
     EXPECT_FALSE(hero->magicWork->takenIn.contains(held));
 }
 
+TEST_F(MagicEffectsTest, AnActionsBraveOrderStartsOnlyWhenNoneRunsAndTakesItsValue) {
+    BattleBraveOrder order(&m_battle);
+    order.init(&m_battle);
+    m_battle.braveOrder = &order;
+    BraveOrderRecord rally;
+    rally.orderId = 1200;
+    rally.duration = 3;
+    rally.effects[0] = {300, 20, 0};
+    BraveOrderRecord guard = rally;
+    guard.orderId = 1201;
+    (void)hero->aiWork->enhanceRows.pushBack(rally);
+    (void)hero->aiWork->enhanceRows.pushBack(guard);
+
+    aim(1, {fx(244, 0, 35)}, 1200);
+    (void)applyAll(foe, false);
+    EXPECT_FALSE(order.isActive()) << "a miss starts no order";
+    (void)applyAll(foe);
+    ASSERT_TRUE(order.isActive());
+    EXPECT_EQ(order.order.orderId, 1200);
+    EXPECT_EQ(order.order.effects[0].effectValue, 35u);
+    EXPECT_EQ(order.turnsLeft, 3);
+    EXPECT_EQ(order.issuer, hero);
+
+    // A running order is neither replaced nor changed.
+    aim(1, {fx(244, 0, 80)}, 1201);
+    (void)applyAll(foe);
+    EXPECT_EQ(order.order.orderId, 1200);
+    EXPECT_EQ(order.order.effects[0].effectValue, 35u);
+
+    // An action that names no order leaves none and says so.
+    order.end();
+    aim(1, {fx(244, 0, 80)}, 1300);
+    m_log.clear();
+    (void)applyAll(foe);
+    EXPECT_FALSE(order.isActive());
+    EXPECT_TRUE(logged(1, "BattleBraveOrder::start(): Not Supported BraveOrder\n"));
+    m_battle.braveOrder = nullptr;
+}
+
 TEST_F(MagicEffectsTest, ATransformationNamesTheMonsterByNumberAndVariant) {
     for (const auto& [variant, path] : {std::pair{-1, "data/scripts/battle/dat/almon012.dat"},
                                         std::pair{3, "data/scripts/battle/dat/almon012_c03.dat"},
@@ -299,6 +359,60 @@ TEST_F(MagicEffectsTest, ATransformationNamesTheMonsterByNumberAndVariant) {
         EXPECT_TRUE(logged(2, std::string("BattleMagic transform: ") + path + "\n")) << variant;
         EXPECT_TRUE(logged(1, "transform: no status row")) << "no such row: the actor stays as it is";
     }
+}
+
+// A monster's transformation into a row of the status table.
+class MagicTransformTest : public MagicEffectsTest {
+protected:
+    void writeTables() override {
+        MagicEffectsTest::writeTables();
+        writeRows("t_status", {TblTool::schemaRow("status_p", {{"chrId", N{70}}, {"name", std::string("p_x")}})});
+        writeRows("t_mons", {TblTool::schemaRow("status", {{"name", std::string("mon012")}, {"dword1", N{2000}},
+                                                           {"pairA0", N{300}}, {"word1", N{80}}, {"flags", std::string("M")}})});
+        m_status = std::make_unique<StatusTable>();
+        m_app.getTables().status = m_status.get();
+    }
+    void TearDown() override {
+        m_app.getTables().status = nullptr;
+        MagicEffectsTest::TearDown();
+    }
+    std::unique_ptr<StatusTable> m_status;
+};
+
+TEST_F(MagicTransformTest, AMonsterBecomesTheRowKeepsItsPoolsAndCarriesItsNotes) {
+    MonsDataInfoManager notes;
+    m_battle.monsInfo = &notes;
+    (void)foe->statusRow.name.assign("mon011");
+    (void)notes.setAnalyzeBits("mon011", 0x5, true);
+    notes.setDefeatCount("mon011", 3);
+    foe->status.hp = 400;
+    foe->status.ep = 50;
+    foe->status.cp = 60;
+    MagicData action;
+    action.id = 120;
+    action.category = 1;
+    foe->magicWork->resetAction();
+    foe->magicWork->setTableData(action, false);
+    std::uint8_t took = 0;
+    (void)foe->magicWork->applyEffect(foe, "Test", fx(230, 12, -1), 0, 0, &took, true, false);
+
+    EXPECT_STREQ(foe->statusRow.name.c_str(), "mon012");
+    EXPECT_STREQ(foe->formerModelName.c_str(), "mon011");
+    EXPECT_EQ(foe->status.hp, 400) << "the pools come back as they were";
+    EXPECT_EQ(foe->status.ep, 50);
+    EXPECT_EQ(foe->status.cp, 60);
+    const MonsInfo* carried = notes.getInfo("mon012");
+    ASSERT_NE(carried, nullptr);
+    EXPECT_EQ(carried->analyzeBits & 0x5, 0x5);
+    EXPECT_EQ(carried->defeatCount, 3);
+    EXPECT_EQ(carried->level, foe->getStatus().baseLevel) << "the new row's level";
+
+    // A party member's transformation writes no notes.
+    (void)hero->statusRow.name.assign("member1");
+    (void)hero->magicWork->applyEffect(hero, "Test", fx(230, 12, -1), 0, 0, &took, true, false);
+    EXPECT_STREQ(hero->statusRow.name.c_str(), "mon012");
+    EXPECT_TRUE(hero->formerModelName.empty());
+    m_battle.monsInfo = nullptr;
 }
 
 TEST_F(MagicEffectsTest, KindTwoTwentyFourAbortsOnlyABattleThatAllowsIt) {
@@ -349,6 +463,52 @@ TEST_F(MagicEffectsTest, ADamagePassTriggerInflictsThroughTheConditionRules) {
     hero->magicWork->damage(foe, 100, 0.0f, 0.0f, false, false);
     EXPECT_EQ(flags(foe) & COND_ABNORMAL_MASK & ~COND_NIGHTMARE, 0u);
     EXPECT_EQ(foe->magicWork->resisted, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Brave points given by an action on the real sound layer in lock step.
+class MagicEffectsSound : public MagicEffectsTest {
+protected:
+    void SetUp() override {
+        MagicEffectsTest::SetUp();
+        soundMixSettings().reset();
+        writeRows("t_se", {TblTool::schemaRow("se", {{"id", N{35770}}, {"label", std::string("points")},
+                                                    {"fileName", std::string("se35770")}, {"volumeScale", 1.0},
+                                                    {"distance", 15.0}})});
+        m_app.getTables().se = new SeTable(0);
+        m_sound.setLockStep(true);
+        ASSERT_EQ(m_sound.init(), 0);
+        m_app.m_soundManager = &m_sound;
+        m_battle.linkPoint = &m_gauge;
+        m_app.setFlag(1027);
+    }
+    void TearDown() override {
+        m_battle.linkPoint = nullptr;
+        m_app.m_soundManager = nullptr;
+        m_sound.terminate();
+        delete m_app.getTables().se;
+        m_app.getTables().se = nullptr;
+        soundMixSettings().reset();
+        MagicEffectsTest::TearDown();
+    }
+    std::vector<int> played() { return takePlayedSoundEffects(m_sound, 1.0f / 30.0f); }
+    FSound m_sound;
+    BattleLinkPoint m_gauge;
+};
+
+TEST_F(MagicEffectsSound, BravePointsForThePartySoundOnceAndForTheEnemyNot) {
+    (void)played();
+    aim(1, {fx(125, 2)});
+    (void)applyAll(ally);
+    EXPECT_EQ(m_gauge.getBravePoints(BattleLinkPoint::kPartyGauge), 2);
+    EXPECT_EQ(played(), std::vector<int>{35770}) << "once: the points play it, the effect does not again";
+    aim(1, {fx(125, 1)});
+    (void)applyAll(foe);
+    EXPECT_EQ(m_gauge.getEnemyBravePoints(), 1);
+    EXPECT_TRUE(played().empty());
 }
 
 }  // namespace

@@ -103,6 +103,26 @@ TEST_F(MagicHitsTest, ABlindAttackersNegativeRateGoesToTheDefender) {
     EXPECT_TRUE(logged(2, "< 防御側: 絶対回避率(20)\n"));
 }
 
+TEST_F(MagicHitsTest, AGiantRobotBattleRollsAsAnOrdinaryOneOnlyInViewModeTwo) {
+    // The current actor's hit is sure and its critical rate 0 in a giant-
+    // robot battle; in the view's battle mode 2 its DEX roll and its own
+    // critical rate decide as in any battle.
+    m_battle.isVardan = 1;
+    m_bar->currentActor = hero;
+    hero->status.dex = 0;
+    foe->status.agl = 50;
+    hero->status.extra[0] = 100;
+    for (const auto& [mode, hit] : {std::pair{0, true}, std::pair{2, false}}) {
+        m_battle.viewBattleMode = mode;
+        setRandomCounter(11);
+        EXPECT_EQ(check(foe), hit) << mode;
+        EXPECT_EQ(hero->magicWork->getHitRecord(foe).critical, mode == 2 ? 1 : 0) << mode;
+    }
+    m_battle.viewBattleMode = 0;
+    m_battle.isVardan = 0;
+    m_bar->currentActor = nullptr;
+}
+
 TEST_F(MagicHitsTest, AlliesAndSleepersAreHitAndOnlyAnActiveSleepIsCritical) {
     BattleCharWork* friendOf = member(2);
     friendOf->status.agl = 1000;
@@ -206,6 +226,23 @@ TEST_F(MagicHitsTest, BaseDamageSpreadsAroundTheFormulaAndFollowsTheEfficacy) {
     }
     EXPECT_EQ(low, 350u);
     EXPECT_EQ(high, 399u);
+
+    // A giant-robot attacker's attack bonus (its spare word) adds to the
+    // power of formula 1 only, and only in a giant-robot battle.
+    hero->spareWord = 20;
+    setRandomCounter(4);
+    const std::uint32_t raised = hero->magicWork->baseDamage(foe, 1, 120, 0, 0);
+    setRandomCounter(4);
+    EXPECT_NE(hero->magicWork->baseDamage(foe, 1, 100, 0, 0), raised) << "outside a giant-robot battle";
+    m_battle.isVardan = 1;
+    setRandomCounter(4);
+    EXPECT_EQ(hero->magicWork->baseDamage(foe, 1, 100, 0, 0), raised);
+    setRandomCounter(4);
+    const std::uint32_t arts = hero->magicWork->baseDamage(foe, 2, 100, 0, 0);
+    m_battle.isVardan = 0;
+    setRandomCounter(4);
+    EXPECT_EQ(hero->magicWork->baseDamage(foe, 2, 100, 0, 0), arts) << "formula 2 takes no bonus";
+    hero->spareWord = 0;
 
     // Element 3 at efficacy 150 is half again; at 0 the damage is 1 half the time.
     foe->statusRow.bytesB[2] = 150;

@@ -17,6 +17,7 @@
 #include "game/minigames/mg08_select_menu.h"
 #include "game/minigames/mg13/minigame13.h"
 #include "game/minigames/mg14/minigame14.h"
+#include "game/minigames/mg16/mg16_game.h"
 #include "game/minigames/mg16/minigame16.h"
 #include "game/minigames/tables/fish_data_table.h"
 #include "game/tables/notebook_collection_tables.h"
@@ -278,13 +279,13 @@ TEST_F(MinigameCommands, EverySubCommandReadsItsOperands) {
         "minigame_cmd 52 9 9", "minigame_cmd 53 1 500", "minigame_cmd 53 9 0", "minigame_cmd 54 1 2",
         "minigame_cmd 55 3", "minigame_cmd 56 7 1 \"s\"", "minigame_cmd 58 7 2 1 2 3 4 5 6 7 8",
         "minigame_cmd 59 7 1", "minigame_cmd 60 2 250", "minigame_cmd 61 3 250", "minigame_cmd 62 5",
-        "minigame_cmd 63 4", "minigame_cmd 64", "minigame_cmd 65 7 1 2.0 100", "minigame_cmd 66 7 3",
-        "minigame_cmd 67 7 3", "minigame_cmd 68 7 1", "minigame_cmd 69 7 1", "minigame_cmd 70 7 1.0 2",
-        "minigame_cmd 71", "minigame_cmd 72 1", "minigame_cmd 73 1", "minigame_cmd 74 7 1 2 3.0",
+        "minigame_cmd 64", "minigame_cmd 63 4", "minigame_cmd 65 7 1 2.0 100", "minigame_cmd 66 7 3",
+        "minigame_cmd 67 7 3", "minigame_cmd 68 7 1", "minigame_cmd 69 7 1", "minigame_cmd 70 7 -1 2",
+        "minigame_cmd 71", "minigame_cmd 72 1", "minigame_cmd 73 1", "minigame_cmd 74 7 1.0 2.0 3.0",
         "minigame_cmd 75 7", "minigame_cmd 76 2 1", "minigame_cmd 77", "minigame_cmd 78", "minigame_cmd 79",
-        "minigame_cmd 80 5", "minigame_cmd 81 7 1.0 1", "minigame_cmd 82", "minigame_cmd 83 1 2",
+        "minigame_cmd 80 5", "minigame_cmd 81 7 -50 1", "minigame_cmd 82", "minigame_cmd 83 1.0 2.0",
         "minigame_cmd 84 1", "minigame_cmd 85", "minigame_cmd 86 1", "minigame_cmd 87", "minigame_cmd 88",
-        "minigame_cmd 89 1.0", "minigame_cmd 90", "minigame_cmd 95", "minigame_cmd 99", "minigame_cmd 3",
+        "minigame_cmd 89 1", "minigame_cmd 90", "minigame_cmd 95", "minigame_cmd 99", "minigame_cmd 3",
         "minigame_cmd 100", "minigame_cmd 255",
     };
     m_world.addCharacter(7);
@@ -313,7 +314,7 @@ TEST_F(MinigameCommands, EverySubCommandReadsItsOperands) {
     run("  minigame_cmd 20 23");
     EXPECT_FALSE(games().holdsGame(114)) << "told to finish, then ended";
     for (const char* cut : {"minigame_cmd 20 5 7 1.0 2.0 3.0 4.0", "minigame_cmd 58 7 2 1 2 3 4 5 6 7 8",
-                            "minigame_cmd 52 5 1 \"node\"", "minigame_cmd 89 1.0"}) {
+                            "minigame_cmd 52 5 1 \"node\"", "minigame_cmd 89 1"}) {
         expectCutCommandEnds(m_script, m_thread, cut);
     }
 }
@@ -330,7 +331,7 @@ TEST_F(MinigameCommands, OperandLengthsOfTheTrickySubCommands) {
                           {"minigame_cmd 52 6 1", 6 + 1 + 4},
                           {"minigame_cmd 20 10 1 2 3 4 5", 6 + 1 + 16},
                           {"minigame_cmd 41 13 4 9", 6 + 1 + 1 + 4},
-                          {"minigame_cmd 89 2.0", 6 + 4},
+                          {"minigame_cmd 89 2", 6 + 4}, {"minigame_cmd 74 7 1.0 2.0 3.0", 6 + 14},
                           {"minigame_cmd 97", 6}};
     const std::size_t empty = assembled(".function Main\nMain:\n  end\n").size();
     for (const Case& c : cases) {
@@ -348,12 +349,11 @@ TEST_F(MinigameCommands, WithoutTheirGamesTheBlocksLogOnlyForTheMechBattle) {
     EXPECT_TRUE(m_log.lines().empty()) << "the shooter's block and 13's skip silently";
     run("  minigame_cmd 3");
     EXPECT_TRUE(logged(6, "): minigame_cmd 3 is not supported\n"));
-    // 89 changes the time type even without the shooter.
+    // 89 changes the time type even without the shooter, with the time's
+    // objects refreshed.
     m_world.m_calls.clear();
-    run("  minigame_cmd 89 2.0");
+    run("  minigame_cmd 89 2");
     EXPECT_EQ(m_world.m_calls, (std::vector<std::string>{"timeType 2 1"}));
-    run("  minigame_cmd 89 -1.0");
-    EXPECT_EQ(m_world.m_calls.back(), "timeType 255 1") << "no type below 0: the current one";
 }
 
 TEST_F(MinigameCommands, TheMechBattleOperationsReachItsUnits) {
@@ -438,76 +438,89 @@ TEST_F(MinigameCommands, TheMechBattleOperationsReachItsUnits) {
     EXPECT_EQ(lastCall(game14()->calls), "mg14_execute 65535 255 0 0 \"F\"");
 }
 
-TEST_F(MinigameCommands, TheStageShooterOperationsReachItsStage) {
-    m_world.addCharacter(7);
+// The commands that need no stage-shooter character, on a running shooter:
+// the play record's switches and requests, the stage operations, the
+// composition and gate, shot groups, the time of day; the waits hold while
+// the game says so.
+TEST_F(MinigameCommands, TheStageShooterCommandsSetItsStage) {
     ASSERT_TRUE(games().start(116, 0));
-    struct Case {
-        const char* command;
-        std::string call;
-    };
-    const Case cases[] = {
-        {"minigame_cmd 50 7 \"a\"", "scriptOp50 7 0 0 0 \"a\""},
-        {"minigame_cmd 51 7 \"b\"", "scriptOp51 7 0 0 0 \"b\""},
-        {"minigame_cmd 52 0 3", "scriptOp52 3 0 0 0"},
-        {"minigame_cmd 52 2 5", "raiseRequestFlag 5 0 0 0"},
-        {"minigame_cmd 52 4 0", "scriptOp52b 0 0 0 0"},
-        {"minigame_cmd 52 5 2 \"node\"", "scriptOp52c 2 0 0 0 \"node\""},
-        {"minigame_cmd 52 6 9", "storeStageValue 9 0 0 0"},
-        {"minigame_cmd 55 3", "scriptOp55 3 0 0 0"},
-        {"minigame_cmd 56 7 1 \"s\"", "mg16_execute 7 1 0 0 \"s\""},
-        {"minigame_cmd 58 7 2 1 2 3 4 5 6 7 8", "scriptOp58 7 2 1 8"},
-        {"minigame_cmd 59 7 1", "scriptOp59 7 1 0 0"},
-        {"minigame_cmd 60 2 250", "scriptOp60 2 0 0 0"},
-        {"minigame_cmd 61 3 250", "scriptOp61 3 0 0 0"},
-        {"minigame_cmd 62 5", "scriptOp62 5 0 0 0"},
-        {"minigame_cmd 63 4", "raisePhaseRequest 4 0 0 0"},
-        {"minigame_cmd 65 7 1 2.0 100", "scriptOp65 7 1 0 0"},
-        {"minigame_cmd 66 7 3", "setUnitFlags 7 3 0 0"},
-        {"minigame_cmd 67 7 3", "clearUnitFlags 7 3 0 0"},
-        {"minigame_cmd 68 7 1", "scriptOp68 7 1 0 0"},
-        {"minigame_cmd 69 7 2", "scriptOp69 7 2 0 0"},
-        {"minigame_cmd 70 7 1.0 2", "scriptOp70 7 2 0 0"},
-        {"minigame_cmd 71", "scriptOp71 0 0 0 0"},
-        {"minigame_cmd 72 1", "scriptOp72 1 0 0 0"},
-        {"minigame_cmd 74 7 1 2 3.0", "scriptOp74 7 1 2 0"},
-        {"minigame_cmd 75 7", "scriptOp75 7 0 0 0"},
-        {"minigame_cmd 78", "scriptOp78 0 0 0 0"},
-        {"minigame_cmd 79", "scriptOp79 0 0 0 0"},
-        {"minigame_cmd 80 5", "storeStageWord 5 0 0 0"},
-        {"minigame_cmd 81 7 1.0 1", "scriptOp81 7 1 0 0"},
-        {"minigame_cmd 83 1 2", "scriptOp83 1 2 0 0"},
-        {"minigame_cmd 85", "scriptOp85 0 0 0 0"},
-        {"minigame_cmd 89 2.0", "setTime 0 0 0 0"},
-    };
-    for (const Case& c : cases) {
-        run(std::string("  ") + c.command);
-        EXPECT_EQ(lastCall(game16()->calls), c.call) << c.command;
-    }
-    const ScriptCallRecord::Call* timed = game16()->calls.last();
-    EXPECT_FLOAT_EQ(timed->floats[0], 2.0f);
-    run("  minigame_cmd 61 3 250");
-    EXPECT_FLOAT_EQ(game16()->calls.last()->floats[0], 0.25f) << "milliseconds as seconds";
-    // The stage's own values.
-    run("  minigame_cmd 73 1\n  minigame_cmd 86 1\n  minigame_cmd 76 2 9\n  minigame_cmd 76 6 9");
-    EXPECT_TRUE(game16()->secondSwitch);
-    EXPECT_TRUE(game16()->firstSwitch);
-    EXPECT_TRUE(game16()->slotUsed[2]);
-    EXPECT_EQ(game16()->slotFlags[2], 9);
+    MG16& g = *game16()->game;
+    run("  minigame_cmd 73 0\n  minigame_cmd 86 1\n  minigame_cmd 80 5");
+    EXPECT_EQ(g.play.pauseAllowed, 0);
+    EXPECT_EQ(g.play.controlsActive, 1);
+    EXPECT_EQ(g.play.specialBossId, 5);
+    run("  minigame_cmd 76 2 1\n  minigame_cmd 76 0 0\n  minigame_cmd 76 6 1");
+    EXPECT_EQ(g.play.assistAvailable[2], 1);
+    EXPECT_EQ(g.play.assistPreferred[2], 1);
+    EXPECT_EQ(g.play.assistAvailable[0], 1);
+    EXPECT_EQ(g.play.assistPreferred[0], 0);
+    run("  minigame_cmd 78");
+    EXPECT_EQ(g.play.assistSlot[0], 2) << "the preferred assist first";
+    EXPECT_EQ(g.play.assistSlot[1], 0);
+    EXPECT_EQ(g.play.assistCount, 2);
     run("  minigame_cmd 77");
-    EXPECT_FALSE(game16()->slotUsed[2]);
-    // 84: flag 64 on the bound slots' characters, the effects hidden with it.
-    FakeCharacter& bound = m_world.addCharacter(30);
-    run("  minigame_cmd 51 30 \"slot\"\n  minigame_cmd 84 0");
-    EXPECT_NE(bound.m_flags & 64u, 0u);
-    EXPECT_EQ(game16()->effectsVisible, 1);
-    run("  minigame_cmd 84 1");
-    EXPECT_EQ(bound.m_flags & 64u, 0u);
-    EXPECT_EQ(game16()->effectsVisible, 0);
-    // A missing character reaches nothing.
-    const std::uint32_t before = game16()->calls.total();
-    run("  minigame_cmd 56 99 1 \"s\"\n  minigame_cmd 66 99 3");
-    EXPECT_EQ(game16()->calls.total(), before);
-    EXPECT_EQ(run("  minigame_cmd 52 1 0"), 0);
+    EXPECT_EQ(g.play.assistAvailable[2], 0);
+    EXPECT_EQ(g.play.assistPreferred[2], 0);
+
+    // Stage operations: the stage number back, the end code, the timeline.
+    run("  minigame_cmd 52 0 2\n  minigame_cmd 52 6 4");
+    EXPECT_EQ(run("  minigame_cmd 52 1 0"), 2);
+    EXPECT_EQ(g.course.endCode, 4);
+    run("  minigame_cmd 52 2 1");
+    EXPECT_TRUE(g.course.timelineOn);
+    EXPECT_EQ(g.course.runningGroup, 1);
+    begin("  minigame_cmd 52 3 0");
+    m_thread.update(kMinigameFrame);
+    EXPECT_FALSE(sentinelRan()) << "waits while the timeline runs";
+    g.course.timelineOn = false;
+    m_thread.update(kMinigameFrame);
+    EXPECT_TRUE(sentinelRan());
+
+    // The boss request holds 64 until it is taken back.
+    run("  minigame_cmd 63 4");
+    EXPECT_EQ(g.play.bossRequest, 1);
+    EXPECT_EQ(g.play.bossRequestValue, 4);
+    begin("  minigame_cmd 64");
+    EXPECT_FALSE(sentinelRan());
+    g.play.bossRequest = 0;
+    m_thread.update(kMinigameFrame);
+    EXPECT_TRUE(sentinelRan());
+
+    // Compositions below 13 only; the gate holds 62 while it is farther.
+    run("  minigame_cmd 60 13 250");
+    EXPECT_EQ(g.play.compositionId, 0);
+    run("  minigame_cmd 60 2 250");
+    EXPECT_EQ(g.play.compositionId, 2);
+    EXPECT_FLOAT_EQ(g.play.nextCompositionTime, 0.25f) << "milliseconds as seconds";
+    run("  minigame_cmd 61 3 500");
+    EXPECT_TRUE(g.course.gateArmed);
+    EXPECT_EQ(g.play.nextCompositionId, 3);
+    g.course.gateParameter = 10.0f;
+    begin("  minigame_cmd 62 5");
+    EXPECT_FALSE(sentinelRan());
+    g.course.gateParameter = 5.0f;
+    m_thread.update(kMinigameFrame);
+    EXPECT_TRUE(sentinelRan());
+
+    // A shot group opens once with its empty entry; closing empties it.
+    run("  minigame_cmd 72 1\n  minigame_cmd 72 1");
+    ASSERT_EQ(g.shotGroups.count(), 1u);
+    EXPECT_EQ(g.shotGroups[0], nullptr);
+    run("  minigame_cmd 72 0");
+    EXPECT_EQ(g.shotGroups.count(), 0u);
+
+    // 56 runs a function only with mode 0xFF.
+    m_log.clear();
+    run("  minigame_cmd 56 7 0 \"MG16_None\"");
+    EXPECT_TRUE(logged(1, "mg16_execute: Not created\n"));
+
+    // 89 sets the shooter's time of day and the field's time type.
+    m_world.m_calls.clear();
+    run("  minigame_cmd 89 3");
+    EXPECT_FLOAT_EQ(g.course.time, 3.0f);
+    EXPECT_EQ(m_world.m_calls, (std::vector<std::string>{"timeType 3 1"}));
+    run("  minigame_cmd 57");
+    EXPECT_FALSE(games().holdsGame(116));
 }
 
 TEST_F(MinigameCommands, StateRequestsWaitOnTheTargetState) {
@@ -537,8 +550,8 @@ TEST_F(MinigameCommands, StateRequestsWaitOnTheTargetState) {
                      std::to_string(c.state));
         games().releaseGames();
         ASSERT_TRUE(games().start(c.id, 0));
-        std::int32_t* state = c.id == 114 ? &game14()->state : &game16()->state;
-        std::int32_t* counter = c.id == 114 ? &game14()->stepCounter : &game16()->stepCounter;
+        std::int32_t* state = c.id == 114 ? &game14()->state : &game16()->game->state;
+        std::int32_t* counter = c.id == 114 ? &game14()->stepCounter : &game16()->game->phase;
         *state = c.state;
         *counter = c.done ? 1000 : 0;
         begin(c.id == 114 ? "  minigame_cmd 20 15 " + std::to_string(c.request)
@@ -546,7 +559,7 @@ TEST_F(MinigameCommands, StateRequestsWaitOnTheTargetState) {
         EXPECT_EQ(!sentinelRan(), c.waits);
         EXPECT_EQ(*state, c.after);
         if (c.id == 116 && *state != c.state) {
-            EXPECT_FLOAT_EQ(game16()->stateTime, 1.5f) << "entered with the request's time";
+            EXPECT_FLOAT_EQ(game16()->game->stateFade.duration, 1.5f) << "entered with the request's fade time";
         }
         if (c.waits) {
             // A wait reads the whole command again: done, it goes on.
@@ -556,22 +569,6 @@ TEST_F(MinigameCommands, StateRequestsWaitOnTheTargetState) {
             EXPECT_TRUE(sentinelRan());
         }
     }
-}
-
-TEST_F(MinigameCommands, TheWaitsOfTheBlocksHoldWhileTheirGameSaysSo) {
-    ASSERT_TRUE(games().start(116, 0));
-    game16()->holdSwitch = true;
-    begin("  minigame_cmd 64");
-    EXPECT_FALSE(sentinelRan());
-    game16()->holdSwitch = false;
-    m_thread.update(kMinigameFrame);
-    EXPECT_TRUE(sentinelRan());
-    game16()->requestFlag = 1;
-    begin("  minigame_cmd 52 3 0");
-    EXPECT_FALSE(sentinelRan());
-    game16()->requestFlag = 0;
-    m_thread.update(kMinigameFrame);
-    EXPECT_TRUE(sentinelRan());
 }
 
 TEST_F(MinigameCommands, TheDeckAndHelpMenusAndTheCardGameTalk) {

@@ -123,7 +123,7 @@ TEST_F(UITabsTest, BarAndEmblemDrawBehindTheTabsAndTheMarker) {
     EXPECT_FLOAT_EQ(marker.u0, 1216.0f / 1024.0f);
 }
 
-TEST_F(UITabsTest, TheCurrentTabGlowsOnlyWithTheOpenCampMenusPulse) {
+TEST_F(UITabsTest, TheCurrentTabGlowsOnlyWithTheOpenCampOrShopMenusPulse) {
     m_tabs.init(&m_screen);
     addTabs(3);
     m_tabs.layoutTabs(0, 0.0f, 0.0f);
@@ -133,19 +133,26 @@ TEST_F(UITabsTest, TheCurrentTabGlowsOnlyWithTheOpenCampMenusPulse) {
     FieldMap field(0, nullptr);
     CampMenu camp;
     camp.m_pulse = 0.7f;
+    ShopMenu shop;
+    shop.m_pulse = 0.3f;
     field.getHeapMembers().campMenu = &camp;
+    field.getHeapMembers().shopMenu = &shop;
     m_app->m_currentScene = &field;
     struct Case {
-        bool open;
+        bool campOpen;
+        bool shopOpen;
         std::uint8_t glowCurrent;
         float current;
-    } cases[] = {{false, 1, 0.0f}, {true, 1, 0.7f}, {true, 0, 0.0f}};
+    } cases[] = {{false, false, 1, 0.0f}, {true, false, 1, 0.7f}, {true, false, 0, 0.0f},
+                 {false, true, 1, 0.3f},  {false, true, 0, 0.0f}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.open << " " << int(c.glowCurrent));
-        if (c.open) {
-            camp.open();
-        } else {
-            (void)camp.close();
+        SCOPED_TRACE(testing::Message() << c.campOpen << " " << c.shopOpen << " " << int(c.glowCurrent));
+        for (auto [menu, open] : {std::pair<FieldMenuBase*, bool>{&camp, c.campOpen}, {&shop, c.shopOpen}}) {
+            if (open) {
+                menu->open();
+            } else {
+                (void)menu->close();
+            }
         }
         m_tabs.glowCurrent = c.glowCurrent;
         ASSERT_TRUE(m_tabs.update(1.0f / 60.0f));
@@ -154,7 +161,9 @@ TEST_F(UITabsTest, TheCurrentTabGlowsOnlyWithTheOpenCampMenusPulse) {
         EXPECT_FLOAT_EQ(glowOf(2), 0.0f);
     }
     (void)camp.close();
+    (void)shop.close();
     field.getHeapMembers().campMenu = nullptr;
+    field.getHeapMembers().shopMenu = nullptr;
     m_app->m_currentScene = nullptr;
 }
 

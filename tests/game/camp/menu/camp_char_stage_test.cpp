@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/app/kx3_app.h"
+#include "game/app/kx3_app_save_areas.h"
 #include "game/camp/camp_char_stage.h"
 #include "game/camp/field_menus.h"
 #include "game/field/char_lists.h"
@@ -22,6 +23,8 @@
 #include "game/ui/ui_char_list.h"
 #include "game/ui/ui_link_status.h"
 #include "game/ui/ui_list.h"
+#include "game/ui/ui_lumicore.h"
+#include "game/ui/ui_quartz_list.h"
 #include "game/ui/ui_text.h"
 #include "framework/core/asset_loader.h"
 #include "tests/game/camp/camp_field_fixture.h"
@@ -164,6 +167,8 @@ TEST(CampCharStageView, OnlyTheSixtyFourCharactersHaveAUsableCostumeView) {
     stage.m_charViews[6].yaw = std::nanf("");
     stage.m_charViews[7].offsetY = INFINITY;
     stage.m_charViews[8].pose = 77;
+    // A record the game never wrote: every byte 0.
+    std::memset(&stage.m_charViews[9], 0, sizeof stage.m_charViews[9]);
     const CampCharStage::CharView defaults;
     struct Case {
         std::uint16_t id;
@@ -171,7 +176,7 @@ TEST(CampCharStageView, OnlyTheSixtyFourCharactersHaveAUsableCostumeView) {
         std::int32_t pose;
     };
     for (const Case& c : {Case{5, 3.0f, 2}, Case{6, defaults.distance, 0}, Case{7, defaults.distance, 0},
-                          Case{8, defaults.distance, 0}, Case{63, defaults.distance, 0}, Case{64, defaults.distance, 0},
+                          Case{8, defaults.distance, 0}, Case{9, defaults.distance, 0}, Case{63, defaults.distance, 0}, Case{64, defaults.distance, 0},
                           Case{CampCharStage::kSpecialEntry, defaults.distance, 0},
                           Case{CampCharStage::kNoCharacter, defaults.distance, 0}}) {
         const CampCharStage::CharView view = stage.storedView(c.id);
@@ -230,6 +235,14 @@ protected:
         tick();
         m_app->setActionHoldFrames(action, 0);
         tick();
+    }
+    // The model view's zoom-out button held for ten frames; the distance.
+    float zoomOut() {
+        m_app->setActionHoldFrames(6, 1);
+        ticks(10);
+        m_app->setActionHoldFrames(6, 0);
+        tick();
+        return stage().m_viewDistance;
     }
     std::uint32_t countModelsOf(std::uint16_t id) {
         std::uint32_t count = 0;
@@ -483,11 +496,7 @@ TEST_F(CampStageOnDemo, TheCostumePageKeepsEachCharactersViewAcrossSwitches) {
     EXPECT_FLOAT_EQ(stage().m_viewDistance, 1.65f);
     ASSERT_NE(stage().findCampModel(0), nullptr);
     // Tovin's view zoomed out with the held zoom button.
-    m_app->setActionHoldFrames(6, 1);
-    ticks(10);
-    m_app->setActionHoldFrames(6, 0);
-    tick();
-    const float tovin = stage().m_viewDistance;
+    const float tovin = zoomOut();
     ASSERT_GT(tovin, 1.7f);
     EXPECT_FLOAT_EQ(stage().m_charViews[0].distance, tovin);
     hold(5);
@@ -503,6 +512,34 @@ TEST_F(CampStageOnDemo, TheCostumePageKeepsEachCharactersViewAcrossSwitches) {
     settle();
     hold(KX3App::getActionButton(1001));
     EXPECT_EQ(camp().m_page, CampMenu::kMainPage);
+}
+
+TEST_F(CampStageOnDemo, TheCostumeViewsReachTheGameDataOnlyWhenThePageIsLeft) {
+    useParty({0, 1});
+    const std::uint8_t* data = m_app->getSaveAreas()->characterBlockRest + KX3App::SaveAreas::kCostumeViewOffset;
+    auto storedDistance = [data](std::uint16_t id) {
+        CampCharStage::CharView view;
+        std::memcpy(&view, data + sizeof view * id, sizeof view);
+        return view.distance;
+    };
+    const float before = storedDistance(0);
+    camp().open(CampMenu::kCostumePage, 0);
+    settle();
+    const float tovin = zoomOut();
+    ASSERT_GT(tovin, 1.7f);
+    hold(5);
+    hold(4);
+    EXPECT_FLOAT_EQ(storedDistance(0), before) << "a switch keeps the views in the stage";
+    settle();
+    hold(KX3App::getActionButton(1001));
+    ASSERT_EQ(camp().m_page, CampMenu::kMainPage);
+    EXPECT_FLOAT_EQ(storedDistance(0), tovin) << "leaving the page stores them";
+    camp().closeMenu();
+    settle();
+    camp().open(CampMenu::kMainPage, 0);
+    settle();
+    EXPECT_FLOAT_EQ(stage().m_charViews[0].distance, tovin) << "the next open takes them from the game data";
+    EXPECT_FLOAT_EQ(stage().storedView(1).distance, 1.65f) << "a record never stored gives the defaults";
 }
 
 TEST_F(CampStageOnDemo, ACostumeChosenFromTheListIsWornAndStaysWornAfterTheClose) {
@@ -833,6 +870,51 @@ TEST_F(CampCraftsOnDemo, TheThreeListsWalkAsOneAndOnlyASpecialCraftIsChosen) {
     settle();
     hold(KX3App::getActionButton(1001));
     EXPECT_EQ(camp().m_page, CampMenu::kMainPage);
+}
+
+// The Lumicore page's columns on the party's two demo arts, the second one
+// marked to come first while the test runs.
+TEST_F(CampStageOnDemo, TheLumicoreColumnsListTheMarkedArtsFirstAndKeepTheChosenRow) {
+    constexpr std::uint16_t kPlain = 410;
+    constexpr std::uint16_t kMarked = 420;
+    auto* row = const_cast<MagicRow*>(m_app->getTables().magic->find(kMarked));
+    ASSERT_NE(row, nullptr);
+    const MagicRow saved = *row;
+    row->magicFlagA = static_cast<std::uint8_t>(row->magicFlagA | 0x20);
+    for (const std::uint16_t id : {0, 1}) {
+        MagicIdList& arts = m_app->getItemManager()->area().arts[id];
+        (void)arts.reset();
+        ASSERT_EQ(arts.pushBack(kPlain), Zizuz::ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(arts.pushBack(kMarked), Zizuz::ZE_RESULT_NO_ERROR);
+    }
+    useParty({0, 1});
+    camp().open(CampMenu::kMainPage, 0);
+    settle();
+    camp().setPage(CampMenu::kLumicorePage);
+    settle();
+    ASSERT_EQ(camp().m_shownChar, 0);
+    auto* list = dynamic_cast<UIItem_List*>(camp().m_uiPanels[80]);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->menu.getCount(), 2);
+    EXPECT_EQ(list->menu.getEntry(0)->value, kMarked) << "the marked art first";
+    EXPECT_EQ(list->menu.getEntry(1)->value, kPlain);
+    EXPECT_EQ(list->menu.character, 0);
+    auto* quartz = dynamic_cast<UIItem_QuartzList*>(camp().m_uiPanels[82]);
+    auto* board = dynamic_cast<UIItem_Lumicore*>(camp().m_uiPanels[78]);
+    ASSERT_NE(quartz, nullptr);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(quartz->charId, 0);
+    EXPECT_EQ(board->charId, 0);
+    // The next character keeps the row chosen on the right; the left column
+    // takes the one before.
+    quartz->cursor = 3;
+    stage().showCharacter(1, CampCharStage::kLumicoreView, false);
+    EXPECT_EQ(quartz->charId, 1);
+    EXPECT_EQ(quartz->cursor, 3);
+    EXPECT_EQ(board->cursorSlot, 3);
+    EXPECT_EQ(dynamic_cast<UIItem_QuartzList*>(camp().m_uiPanels[81])->charId, 0);
+    EXPECT_EQ(dynamic_cast<UIItem_List*>(camp().m_uiPanels[79])->menu.character, 0);
+    *row = saved;
 }
 
 }  // namespace

@@ -27,6 +27,11 @@
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/ui/ui_item.h"
+#include "game/ui/ui_lumicore.h"
+#include "game/ui/ui_master_quartz_info.h"
+#include "game/ui/ui_quartz_list.h"
+#include "game/ui/ui_tactics.h"
+#include "game/ui/ui_tgt_list.h"
 #include "game/ui/ui_char_image.h"
 #include "game/ui/ui_sprite.h"
 #include "tests/game/camp/camp_field_fixture.h"
@@ -97,6 +102,19 @@ TEST_F(CampMenuOnDemo, TheWidgetTreeHandsTheStageItsTableOnce) {
     EXPECT_EQ(menu.m_stage.slotHandle(CampCharStage::kNoSlot), nullptr);
     EXPECT_EQ(menu.m_stage.slotHandle(CampCharStage::kCursor), &menu.m_uiCursor);
     EXPECT_EQ(menu.m_stage.slot(CampCharStage::kDim), menu.m_uiPanels[132]);
+    // Every page's panel is there from the start (the options manager comes
+    // with each visit of its page).
+    for (std::uint32_t n = 0; n < CampMenu::kPanelCount; ++n) {
+        if (n != 129) {
+            EXPECT_NE(menu.m_uiPanels[n], nullptr) << "panel " << n;
+        }
+    }
+    EXPECT_NE(dynamic_cast<UIItem_Lumicore*>(menu.m_uiPanels[78]), nullptr);
+    EXPECT_NE(dynamic_cast<UIItem_QuartzList*>(menu.m_uiPanels[81]), nullptr);
+    EXPECT_NE(dynamic_cast<UIItem_MasterQuartzInfo*>(menu.m_uiPanels[86]), nullptr);
+    EXPECT_NE(dynamic_cast<UIItem_TgtList*>(menu.m_uiPanels[114]), nullptr);
+    EXPECT_NE(dynamic_cast<UIItem_Tactics*>(menu.m_uiPanels[123]), nullptr);
+    EXPECT_NE(dynamic_cast<UIItem_TacticsAbility*>(menu.m_uiPanels[125]), nullptr);
     // The lists in their fixed order: the three roots first, the dim last.
     UIItem* first = menu.getUIItems();
     ASSERT_NE(first, nullptr);

@@ -343,6 +343,36 @@ TEST_F(QuizTest, AWrongAnswerThatEmptiesTheClockEndsTheRunWithoutAResult) {
     EXPECT_FLOAT_EQ(game.timeLeft, 120.0f);
 }
 
+// A level whose question rows are gone: each question is drawn with empty
+// texts and a log line, and its answer counts as 0.
+TEST_F(QuizTest, AQuestionWithoutItsRowShowsEmptyTextsAndItsAnswerCountsAsZero) {
+    std::vector<TblTool::Row> rows;
+    for (N i = 0; i < 30; ++i) {
+        rows.push_back(question(1000 + i, 0));
+    }
+    for (N id : {4011, 4012, 4034, 4035, 4036, 4042, 4043, 4044, 4045, 4046, 4060, 4061}) {
+        rows.push_back(talk(id, "line " + std::to_string(id)));
+    }
+    for (N id : {6000, 6001, 6002, 6003, 6005, 6100, 6101, 6102, 6200, 6201, 6202}) {
+        rows.push_back(talk(id, "entry " + std::to_string(id)));
+    }
+    writeRows("t_mg15", rows);
+    MiniGame15& game = start();
+    toFirstQuestion();
+    EXPECT_LT(game.questionId, 1000) << "a level-0 question";
+    EXPECT_TRUE(logged(6, "has no row; its texts stay empty"));
+    EXPECT_STREQ(game.quizWindow.questionText, "");
+    for (const char* text : game.quizWindow.slotTexts) {
+        EXPECT_STREQ(text, "");
+    }
+    // Its answer counts as 0: the slot showing choice 0 is the right one.
+    EXPECT_EQ(game.choiceOrder[game.correctSlot], 0);
+    answer(true);
+    EXPECT_EQ(game.correctCount, 1u);
+    EXPECT_EQ(game.state, 9) << "on to the next question";
+    EXPECT_STREQ(game.quizWindow.questionText, "");
+}
+
 TEST_F(QuizTest, TimeRunningOutWithTenRightStillShowsTheResult) {
     MiniGame15& game = start();
     toFirstQuestion();

@@ -4,14 +4,18 @@
 // orbits frames her beside the menu and the world around her is drawn
 // through the viewer's depth of field. The frames are judged by the coat's
 // and the cap's colours where she stands, the last also by a golden image;
-// each is kept as a PNG in the build folder.
+// each is kept as a PNG in the build folder. Last a photo is taken and read
+// back from the PNG the viewer wrote (also kept in the build folder).
 #include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "tests/game/title/program_run_fixture.h"
 #include "tests/support/golden_image.h"
+#include "tests/support/png_reader.h"
 #include "tools/demo/demo_chara_viewer.h"
 
 namespace {
@@ -22,7 +26,7 @@ using ZizuzTest::Bitmap;
 // orchard, the run to the sign (as the play session's script), Enter at the
 // sign: the viewer with its first tutorial message, which Enter closes.
 // Down and Enter, Down and Enter: the coat; Down and Enter, Down and Enter:
-// the cap on her head.
+// the cap on her head; Tab: a photo of her.
 std::string coatAndCapScript() {
     std::string script = "Timestep(0.0333333)\nFrames(135)\n";
     const auto key = [&script](const char* name, int held, int after) {
@@ -50,14 +54,17 @@ std::string coatAndCapScript() {
     key("Enter", 3, 20);
     key("Down", 3, 15);
     key("Enter", 3, 60);
-    script += "RenderFrame(chara_viewer_coat_cap.bmp)\nQuit()\n";
+    script += "RenderFrame(chara_viewer_coat_cap.bmp)\n";
+    // Tab: the photo, into the per-user folder's "screenshot".
+    key("Tab", 3, 90);
+    script += "Quit()\n";
     return script;
 }
 
 // The pixels of a part of the screen (1920 x 1080 coordinates) that a
 // test of their red, green and blue picks.
-template <typename Picks>
-std::uint32_t pixelsWhere(const Bitmap& picture, float left, float top, float right, float bottom, Picks picks) {
+template <typename Picture, typename Picks>
+std::uint32_t pixelsWhere(const Picture& picture, float left, float top, float right, float bottom, Picks picks) {
     std::uint32_t count = 0;
     const float sx = static_cast<float>(picture.width) / 1920.0f;
     const float sy = static_cast<float>(picture.height) / 1080.0f;
@@ -90,13 +97,27 @@ constexpr Area kTorso = {1110.0f, 465.0f, 1290.0f, 615.0f};
 constexpr Area kLegs = {1140.0f, 645.0f, 1260.0f, 750.0f};
 constexpr Area kFeet = {1140.0f, 675.0f, 1260.0f, 757.0f};
 constexpr Area kHead = {1110.0f, 390.0f, 1290.0f, 510.0f};
+// For the photo the menu closes and she eases to the middle of the view.
+constexpr Area kCentredTorso = {870.0f, 465.0f, 1050.0f, 615.0f};
+constexpr Area kCentredHead = {870.0f, 390.0f, 1050.0f, 510.0f};
 // The corner the minimap stands in on the field.
 constexpr Area kMinimapCorner = {1560.0f, 45.0f, 1838.0f, 322.0f};
 
-template <typename Picks>
-std::uint32_t count(const Bitmap& picture, const Area& area, Picks picks) {
+template <typename Picture, typename Picks>
+std::uint32_t count(const Picture& picture, const Area& area, Picks picks) {
     return pixelsWhere(picture, area.left, area.top, area.right, area.bottom, picks);
 }
+
+// A PNG read back: rows of red, green and blue, top row first.
+struct RgbPicture {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::vector<std::uint8_t> rgb;
+    std::array<std::uint8_t, 3> at(std::uint32_t x, std::uint32_t y) const {
+        const std::size_t i = (std::size_t{y} * width + x) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+};
 
 class CharaViewerProgram : public ProgramTest::ProgramRun {};
 
@@ -130,6 +151,28 @@ TEST_F(CharaViewerProgram, CassInTheCoatAndTheCapStandsFramedBesideTheMenu) {
     const std::vector<std::uint8_t> rgb = frame.rgbRows();
     ZizuzTest::expectMatchesGolden(ZIZUZ_TEST_DATA_DIR "/golden", "chara_viewer_coat_cap", rgb, frame.width, frame.height,
                                    8);
+
+    // The photo: one PNG in a "screenshot" folder of the per-user folder,
+    // read back as the screen it was taken of, Cass in her coat and cap.
+    // The program draws only the script's pictures, so the screen holds the
+    // last one (the menu beside her); a fully drawn run has her centred.
+    std::vector<std::filesystem::path> photos;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_scratch.path() / "user")) {
+        if (entry.is_regular_file() && entry.path().extension() == ".png" &&
+            entry.path().parent_path().filename() == "screenshot") {
+            photos.push_back(entry.path());
+        }
+    }
+    ASSERT_EQ(photos.size(), 1u) << "one photo";
+    const char* folder = std::getenv("KORVANE_TEST_BINARY_DIR");
+    std::filesystem::copy_file(photos[0], std::string(folder != nullptr ? folder : ".") + "/chara_viewer_photo.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    RgbPicture photo;
+    ASSERT_TRUE(ZizuzTest::readRgbPng(photos[0].string(), photo.rgb, photo.width, photo.height));
+    ASSERT_EQ(photo.width, 1280u);
+    ASSERT_EQ(photo.height, 720u);
+    EXPECT_GT(count(photo, kTorso, coatGold) + count(photo, kCentredTorso, coatGold), 1000u) << "the coat in the photo";
+    EXPECT_GT(count(photo, kHead, capGreen) + count(photo, kCentredHead, capGreen), 300u) << "the cap in the photo";
 }
 
 }  // namespace

@@ -9,12 +9,15 @@
 
 #include <cmath>
 
+#include "framework/core/asset_loader.h"
 #include "game/app/viewer_progress.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/draw/draw_object.h"
 #include "game/missions/item_manager.h"
+#include "game/tables/help_attach_tables.h"
 #include "game/tables/item_table.h"
 #include "game/tables/text_tables.h"
+#include "game/ui/ui_frame.h"
 #include "game/ui/ui_list.h"
 #include "tests/game/field/field_chr_commands_fixture.h"
 
@@ -202,7 +205,7 @@ TEST_F(ViewerModeTest, TheFirstEntryRunsTheTutorialWithInputOffUntilItEnds) {
 // ribbon: the items of that element are listed marked as clashing, and
 // choosing one is refused with text 378 (the list stays, the slot keeps
 // its item); the message closes on confirm; an item of another element is
-// put on.
+// put on, though not while the character is still changing.
 TEST_F(ViewerModeTest, AnAttachmentSharingAnElementIsListedMarkedAndRefusedWithItsMessage) {
     using CharaViewer::Menu;
     const auto attachment = [](N id, const char* name, N element) {
@@ -266,11 +269,24 @@ TEST_F(ViewerModeTest, AnAttachmentSharingAnElementIsListedMarkedAndRefusedWithI
     EXPECT_FALSE(m_app.isSystemMessageOpen(false)) << "confirm closes it";
     EXPECT_EQ(menu.getState(), Menu::kAttachmentList);
 
+    // While the character is changing a decision is refused: the list stays.
+    Chara& chara = *mode().getChara();
+    chara.setCostume(4999);
+    frames(1);
+    ASSERT_TRUE(chara.isBusy());
     press(14);
     ASSERT_EQ(list.getCursorData(), 303);
     press(2);
     frames(1);
-    ASSERT_TRUE(settle(*mode().getChara()));
+    ASSERT_TRUE(chara.isBusy());
+    EXPECT_EQ(menu.getState(), Menu::kAttachmentList);
+    EXPECT_EQ(menu.requestCode(), 0);
+    EXPECT_EQ(items.getEquip(29, 7), Chara::kEmpty);
+    ASSERT_TRUE(settle(chara));
+
+    press(2);
+    frames(1);
+    ASSERT_TRUE(settle(chara));
     EXPECT_EQ(items.getEquip(29, 7), 303);
     EXPECT_EQ(items.getEquip(29, 6), 301) << "the ribbon stays on";
     EXPECT_FALSE(m_app.isSystemMessageOpen(false));
@@ -367,6 +383,77 @@ TEST_F(ViewerModeTest, ACharacterChangeEmptiesTheOldSlotsAndAFailedOneKeepsTheCh
     EXPECT_EQ(chara.getState(), Chara::kIdle);
 }
 
+// A costume whose model is the one worn fades the character out and in
+// again without a rebuild; one with another model goes through the
+// rebuild (its release state) and changes the model.
+TEST_F(ViewerModeTest, ACostumeOfTheSameModelFadesWithoutARebuild) {
+    const auto costumeRow = [](N item, const char* model) {
+        return TblTool::schemaRow("AttachTableData", {{"chrId", N{29}},
+                                                      {"slotKind", N{5}},
+                                                      {"itemId", item},
+                                                      {"textA", S("null")},
+                                                      {"textB", S(model)},
+                                                      {"textC", S("")}});
+    };
+    writeTable("t_attach", {costumeRow(900, "CH_LEAD"), costumeRow(901, "CH_LEAD2")});
+    GameDataTables& tables = m_app.getTables();
+    delete tables.attachEquip;
+    tables.attachEquip = new AttachEquipTable();
+    // The packages only need to be there: the kit makes every model.
+    writeText("data/asset/D3D11/CH_LEAD.pkg", "-");
+    writeText("data/asset/D3D11/CH_LEAD2.pkg", "-");
+
+    m_field->startCharaViewer();
+    frames(15);
+    Chara& chara = *mode().getChara();
+    CharWork* shown = chara.getCharacter();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_STREQ(shown->getModelName(), "CH_LEAD");
+    ASSERT_FLOAT_EQ(chara.getFade(), 1.0f);
+    // A loader that finds the packages, given back however the test ends.
+    FAssetLoader loader;
+    loader.setPresentedFrameSource([](void*) -> std::uint16_t { return 0; }, nullptr);
+    struct Installed {
+        KX3App& app;
+        ~Installed() { app.m_assetLoader = nullptr; }
+    } installed{m_app};
+    m_app.m_assetLoader = &loader;
+    ASSERT_TRUE(loader.exists("CH_LEAD2", nullptr));
+    // The states met and the lowest fade until the character is idle.
+    const auto change = [&](std::uint16_t item, std::vector<std::int32_t>& states) {
+        float lowest = 1.0f;
+        chara.setCostume(item);
+        for (int k = 0; k < 200 && (chara.isBusy() || chara.getFade() < 1.0f); ++k) {
+            if (chara.getState() != Chara::kIdle && (states.empty() || states.back() != chara.getState())) {
+                states.push_back(chara.getState());
+            }
+            frames(1);
+            loader.processAsyncLoads();
+            lowest = std::min(lowest, chara.getFade());
+        }
+        return lowest;
+    };
+    const FDaeController* model = shown->getModel();
+    std::vector<std::int32_t> same;
+    EXPECT_FLOAT_EQ(change(900, same), 0.0f) << "faded out";
+    EXPECT_FALSE(chara.isBusy());
+    EXPECT_FLOAT_EQ(chara.getFade(), 1.0f) << "and in again";
+    EXPECT_EQ(same, (std::vector<std::int32_t>{Chara::kChangeCostume}));
+    EXPECT_EQ(chara.getCharacter(), shown);
+    EXPECT_EQ(shown->getModel(), model) << "not rebuilt";
+    // The packages hold no asset: their loads fail, are logged and count as
+    // finished, so the change did not wait for ever.
+    EXPECT_TRUE(m_sink.contains(1, "CH_LEAD did not load"));
+
+    std::vector<std::int32_t> other;
+    (void)change(901, other);
+    EXPECT_FALSE(chara.isBusy());
+    ASSERT_GE(other.size(), 2u);
+    EXPECT_EQ(other[0], Chara::kChangeCostume);
+    EXPECT_EQ(other[1], Chara::kReleaseCostume) << "rebuilt";
+    EXPECT_STREQ(shown->getModelName(), "CH_LEAD2");
+}
+
 TEST_F(ViewerModeTest, TwoActionPressesWithinASecondPlayOnce) {
     m_field->startCharaViewer();
     frames(1);
@@ -460,6 +547,59 @@ TEST_F(ViewerModeTest, TheExitQuestionsSecondAnswerGoesBackToMainAndItsFirstLeav
     EXPECT_TRUE(m_field->finishCharaViewer());
     EXPECT_EQ(m_field->getCharaViewer(), nullptr);
     EXPECT_EQ(m_field->getCameraMngr().getSecondFlags() & 0x20u, 0u) << "cleared when the viewer is over";
+}
+
+// In VR the exit input asks only once it is let go, and only when it was
+// held fewer than 30 frames; a photo is refused; the question hides the
+// menu and its second answer gives it back.
+TEST_F(ViewerModeTest, InVrTheExitAsksOnAShortPressLetGoAndAPhotoIsRefused) {
+    using CharaViewer::Menu;
+    m_field->startCharaViewer();
+    frames(20);
+    (void)m_field->setVrMode(true);
+    ASSERT_TRUE(m_field->isVrMode());
+    frames(2);
+    ASSERT_EQ(mode().getMenu()->getState(), Menu::kNavigate);
+    // Held for the frames given, then let go (the release lasts one frame).
+    const auto holdExit = [&](std::uint32_t held) {
+        for (std::uint32_t k = 1; k <= held; ++k) {
+            m_app.setActionHoldFrames(9, k);
+            frames(1);
+            ASSERT_EQ(mode().getState(), ViewerMode::kMain) << "nothing while it is held, frame " << k;
+        }
+        m_app.setActionHoldFrames(9, 0);
+        frames(1);
+        m_app.resetInputState();
+    };
+
+    press(0);
+    m_app.resetInputState();
+    frames(1);
+    EXPECT_EQ(mode().getState(), ViewerMode::kMain) << "no photo in VR";
+    EXPECT_FALSE(mode().getSaveIcon()->m_visibleMark);
+
+    holdExit(40);
+    frames(2);
+    EXPECT_EQ(mode().getState(), ViewerMode::kMain) << "held too long";
+    EXPECT_FALSE(m_app.isChoiceOpen());
+
+    holdExit(29);
+    for (int k = 0; k < 30 && mode().getState() != ViewerMode::kExitConfirm; ++k) {
+        frames(1);
+    }
+    ASSERT_EQ(mode().getState(), ViewerMode::kExitConfirm);
+    EXPECT_EQ(mode().getMenu()->getState(), Menu::kClosed) << "the question hides the menu";
+    answer(1);
+    for (int k = 0; k < 60 && mode().getState() != ViewerMode::kMain; ++k) {
+        frames(1);
+    }
+    ASSERT_EQ(mode().getState(), ViewerMode::kMain);
+    for (int k = 0; k < 60 && mode().getMenu()->getState() != Menu::kNavigate; ++k) {
+        frames(1);
+    }
+    EXPECT_EQ(mode().getMenu()->getState(), Menu::kNavigate) << "the menu it hid comes back";
+    EXPECT_FALSE(m_field->isCharaViewerDone());
+    (void)m_field->setVrMode(false);
 }
 
 TEST_F(ViewerModeTest, TheMenusEndRowAsksAndTheQuestionGetsThePressThatAnswersIt) {
@@ -593,6 +733,58 @@ TEST_F(ViewerModeTest, TheHelpOpensOnItsButtonAndClosesBackToMain) {
     EXPECT_EQ(mode().getState(), ViewerMode::kMain);
     EXPECT_EQ(mode().getHelp()->getState(), CharaViewer::Help::kIdle);
     EXPECT_TRUE(mode().getCamera().isInputEnabled());
+}
+
+// Turning VR on moves the help and switches the key guide's bar on the
+// next update, and back; in VR the help hides a shown menu and gives it
+// back when it closes, but opens no menu that was closed before it.
+TEST_F(ViewerModeTest, VrMovesTheHelpAndTheGuideAndTheHelpGivesBackOnlyAShownMenu) {
+    using CharaViewer::Menu;
+    m_field->startCharaViewer();
+    frames(20);
+    CharaViewer::Help& help = *mode().getHelp();
+    CharaViewer::KeyHelp& keys = *mode().getKeyHelp();
+    Menu& menu = *mode().getMenu();
+    const auto expectLayout = [&](bool vr) {
+        EXPECT_FLOAT_EQ(help.getPosition().getX(), vr ? 40.0f : 370.0f);
+        EXPECT_FLOAT_EQ(help.getPosition().getY(), vr ? 100.0f : 75.0f);
+        EXPECT_EQ(keys.getBar(false)->isHiddenInTree(), vr) << "the flat screen's bar";
+        EXPECT_EQ(keys.getBar(true)->isHiddenInTree(), !vr) << "the VR bar";
+    };
+    expectLayout(false);
+    (void)m_field->setVrMode(true);
+    frames(1);
+    expectLayout(true);
+
+    const auto helpOpenAndClose = [&] {
+        press(10);
+        for (int k = 0; k < 60 && help.getState() != CharaViewer::Help::kShown; ++k) {
+            frames(1);
+        }
+        ASSERT_EQ(help.getState(), CharaViewer::Help::kShown);
+        EXPECT_NE(menu.getState(), Menu::kNavigate) << "no menu under the help";
+        press(1);
+        for (int k = 0; k < 60 && mode().getState() != ViewerMode::kMain; ++k) {
+            frames(1);
+        }
+        ASSERT_EQ(mode().getState(), ViewerMode::kMain);
+        frames(30);
+    };
+    ASSERT_EQ(menu.getState(), Menu::kNavigate);
+    helpOpenAndClose();
+    EXPECT_EQ(menu.getState(), Menu::kNavigate) << "the menu it hid is back";
+
+    press(1);  // closes the menu
+    for (int k = 0; k < 60 && menu.getState() != Menu::kClosed; ++k) {
+        frames(1);
+    }
+    ASSERT_EQ(menu.getState(), Menu::kClosed);
+    helpOpenAndClose();
+    EXPECT_EQ(menu.getState(), Menu::kClosed) << "a closed menu stays closed";
+
+    (void)m_field->setVrMode(false);
+    frames(1);
+    expectLayout(false);
 }
 
 TEST_F(ViewerModeTest, InVrAnEyeWithinTheRadiusFadesTheIdleCharacterOut) {

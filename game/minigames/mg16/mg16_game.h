@@ -1,0 +1,263 @@
+// The stage shooter's state object: everything the game uses (its script
+// and four threads, the table, the interface, the characters, the shot and
+// damage-number pools, the course, the reticle, the checkpoint and the play
+// record), its construction, set-up and release, the per-frame step in its
+// fixed order, the state machine with the pause sub-states, and what the
+// script commands do.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/array.h"
+#include "engine/core/vector_math.h"
+#include "framework/core/lerped_value.h"
+#include "game/camera_effects/camera_param.h"
+#include "game/camera_effects/effect_play_work.h"
+#include "game/minigames/mg16/mg16_chr.h"
+#include "game/minigames/mg16/mg16_hud.h"
+#include "game/minigames/mg16/mg16_play_state.h"
+#include "game/minigames/mg16/mg16_stage_parts.h"
+
+class CharWork;
+class KX3CameraMngr;
+class MiniGame16;
+class ScriptScn;
+class ScriptScnThread;
+struct TextureEntry;
+struct MG16Atari;
+struct MG16Chara;
+struct MG16Shot;
+
+namespace Mg16 {
+class Chr;
+class DataTable;
+struct Drop;
+struct HitNode;
+}  // namespace Mg16
+
+// The camera the stage shooter drives: the field camera's set saved at the
+// set-up and the set it writes.
+struct StageCamera {
+    KX3CameraMngr* camera = nullptr;
+    CameraParam saved;
+    CameraParam applied;
+};
+
+class MG16 {
+public:
+    // States; a phase of 1000 waits for the script.
+    enum : std::int32_t {
+        TITLE = 2, FIELD_EVENT = 3, PLAY_INIT = 4, PLAY = 5, RESTART = 6, EVENT = 8, EVENT_END = 9, RESULT = 10,
+        MENU = 11, END = 12
+    };
+    static constexpr std::int32_t kPhaseWaits = 1000;
+    static constexpr std::uint32_t kShotCount = 768;
+    static constexpr std::uint32_t kPopupCount = 768;
+    static constexpr const char* kScriptPath = "data/scripts/minigame/dat/mg16.dat";
+    // The enemy types' first ids for the preload.
+    static constexpr std::uint16_t kEnemyTypeIds[6] = {4400, 4430, 4460, 4490, 4520, 4540};
+
+    explicit MG16(MiniGame16* owner);
+    ~MG16();
+    MG16(const MG16&) = delete;
+    MG16& operator=(const MG16&) = delete;
+
+    // ---- Life (mg16_game.cpp) ----
+    // Mg16::init: the table and the script, the field's camera and
+    // controlled character saved, the field's HUD hidden.
+    void init(std::int32_t argument);
+    std::int32_t step(float dt);
+    // Each named part of the step calls the recorder when one is set, so
+    // that the order of the step can be watched.
+    using StepRecorder = void (*)(void* user, const char* step);
+    void setStepRecorder(StepRecorder recorder, void* user) {
+        stepRecorder = recorder;
+        stepRecorderUser = user;
+    }
+    bool isActive() const;
+    bool isBusy() const { return pauseOpen != 0 || frozen != 0; }
+    std::uint16_t mapCharId(std::uint16_t id) const;
+    // The manager's end: false in FIELD_EVENT while no field event runs.
+    bool end();
+    // Frees what the game owns, each part once; may run twice.
+    bool release();
+    void releaseChars(bool keepParty);
+    void endShot(Mg16::Shot& shot, std::int32_t mode, bool member, bool withGroup);
+    void resetCharge();
+    void releaseEventObjects();
+    void updateUi(float dt);
+
+    // ---- State machine (mg16_flow.cpp) ----
+    void setState(std::int32_t next, float fadeTime);
+    void runState(float dt);
+    void playInit();
+    void handleEndCode(float dt, std::int32_t code);
+    void stopPlay();
+    void saveCheckpoint();
+    void restoreCheckpoint();
+    void updatePause(float dt);
+    void releaseMarkers();
+    void placeMarkers();
+    void clearShots();
+    void loadStageEffects();
+    std::int32_t partyMaxHpSum() const;
+    std::int32_t noDamageBonus() const;
+    void applySavedCamera(const Mg16::Chr* chr);
+    void resetParty(bool show);
+
+    // ---- Characters (mg16_create_chr.cpp) ----
+    Mg16::Chr* createChr(std::uint16_t id, const char* key);
+    void buildHitSpheres(CharWork* c, Zizuz::PArray<const MG16Atari*>& hitRows,
+                         Zizuz::PArray<Mg16::HitNode>& hitNodes) const;
+    // The character that drives the field character of the id; null when none.
+    Mg16::Chr* findChrByFieldId(std::uint16_t id) const;
+
+    // ---- What the script commands do (mg16_script_ops.cpp) ----
+    void bindPartySlot(std::uint16_t id, const char* clips);
+    void startFormation(std::int32_t group);
+    void preloadEnemies();
+    bool requestState(std::int32_t kind, float seconds);
+    std::int32_t changeHp(Mg16::Chr& chr, std::int32_t amount, bool asPercent, bool keep, bool updateBar);
+    void setAlive(Mg16::Chr& chr, bool alive);
+    void pushPlayerBack(float amount, bool chargeShot, float charge, float limit);
+    void endShotsOf(CharWork* character, std::int32_t shot, std::int32_t mode);
+    // The shot-th row a script command names: among a party character's
+    // special rows, else among all its rows; null past them.
+    const MG16Shot* shotRowOf(const Mg16::Chr& chr, std::int32_t index) const;
+    void shotGroup(bool open);
+    void giveShield(Mg16::Chr& chr, float size, float height, float depth);
+    void showBossBar(Mg16::Chr& chr, bool instant);
+    void hideBossBar(Mg16::Chr* chr, bool instant);
+    std::int32_t armGate(std::int32_t compositionId, float seconds);
+    bool gateWaits(std::uint16_t parameter) const;
+    void showStage(bool show);
+    std::int32_t stageRank() const;
+    // The shooter's shot ends with a shot of the row, a group, an assist.
+    void setComposition(std::int32_t id, float seconds);
+    std::int32_t loadStage(std::int32_t stage);
+    void setupAssists();
+    void applyLighting();
+    void setTimeOfDay(std::int32_t time);
+    void fireShot(Mg16::Chr& chr, std::uint16_t shot, const Zizuz::Math::Vector3& at, float delay, float p1,
+                  float p2, float p3, float zAdjust);
+    void blendComposition(float dt);
+    void placeStageCamera();
+
+    // ---- What the step calls each frame (mg16_stage_step.cpp) ----
+    void updateCourse(float dt, Mg16::PlayState& play, bool active);
+    void updateAppearance(float dt);
+    void readSpecialSticks();
+    // 0, or what the slot's assist did: 2 it started, 6 it ended.
+    std::int32_t updateAssistSlot(Mg16::UIMgr* hud, std::uint32_t slot, float dt, Mg16::PlayState& play);
+    void updateCombat(float dt);
+    void processDeaths();
+    // Damage numbers by their sort key, ascending.
+    static bool comparePopups(const Mg16::Popup* a, const Mg16::Popup* b);
+    void sortPopups();
+    // The field's character light for the stage, and the application's
+    // light direction from the main light.
+    void setChrLightRotation();
+
+    // ---- Parts, in the order they are owned ----
+    MiniGame16* owner = nullptr;
+    ScriptScn* script = nullptr;
+    ScriptScnThread* subThreadA = nullptr;
+    ScriptScnThread* stageThread = nullptr;
+    ScriptScnThread* subThreadB = nullptr;
+    ScriptScnThread* specialThread = nullptr;
+    Mg16::DataTable* dataTable = nullptr;
+    StageCamera* stageCamera = nullptr;
+    Mg16::UIMgr* uiMgr = nullptr;
+    Mg16::UIMgrFront* uiFront = nullptr;
+    Mg16::Title* title = nullptr;
+    Mg16::LockOn lockOn;
+    Zizuz::PArray<Mg16::Chr*> chars;
+    Zizuz::PArray<std::int32_t> effectIds;
+    std::int32_t state = 0;
+    std::int32_t phase = 0;
+    std::int32_t pauseStep = 0;
+    float inputDelay[3] = {};
+    float stateTime = 0.0f;
+    LerpedValue<float> stateFade;
+    float stageTime = 0.0f;
+    float pauseTimer = 0.0f;
+    std::uint8_t playing = 0;
+    std::uint8_t pauseOpen = 0;
+    std::uint8_t frozen = 0;
+    std::uint8_t initialised = 0;
+    std::uint8_t resourcesLoaded = 0;
+    std::uint8_t retryPending = 0;
+    std::uint8_t shotSoundPlayed = 0;
+    // Set by a saveCheckpoint: a retry before the first one starts afresh.
+    std::uint8_t checkpointSaved = 0;
+    std::uint32_t savedEventId = 0;
+    std::int32_t partySlot[4];
+    std::int32_t partyMaxHp[4] = {};
+    std::int32_t assistIds[6];
+    Zizuz::Math::Vector3 savedOffset = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    std::int32_t savedComposition = 0;
+    std::int32_t savedScore = 0;
+    std::int32_t savedScoreTotal = 0;
+    std::int32_t savedDamage = 0;
+    float savedBomb = 0.0f;
+    float savedAssistCharge[6] = {};
+    std::int16_t savedPlayerId = -1;
+    CameraParam savedCamera;
+    Mg16::Course course;
+    EffectPlayWork* dashMarker = nullptr;
+    EffectHandle specialEffect;
+    EffectHandle assistEffect;
+    EffectPlayWork* moveMarker = nullptr;
+    EffectHandle chargeEffect;
+    EffectHandle chargeFullEffect;
+    float chargeTime = 0.0f;
+    std::uint8_t chargeFull = 0;
+    float savedLightA = 1.5f;
+    float savedLightB = 1.0f;
+    Mg16::Shot* shots = nullptr;
+    std::uint32_t burstCount = 0;
+    Zizuz::PArray<Mg16::Shot*> shotGroups;
+    Mg16::Popup* popups = nullptr;
+    // The damage numbers in drawing order, sorted once a frame.
+    Mg16::Popup* popupOrder[kPopupCount] = {};
+    // The two stick values of the special sequence.
+    float specialSticks[2] = {};
+    TextureEntry* textures[4] = {};
+    Mg16::PlayState play;
+    // The enemy type rows of the stage's formations.
+    struct EnemyType {
+        const MG16Chara* row = nullptr;
+        std::int32_t index = 0;
+    };
+    EnemyType enemyTypes[6];
+    // The pause menu's cursor and scroll kept across its confirmation.
+    std::int32_t savedCursor = 0;
+    std::int32_t savedScroll = 0;
+    // What the result showed: the stored best and the entry index (-1 when
+    // the stage or difficulty has no entry).
+    std::int32_t resultBest = 0;
+    std::int32_t resultEntry = -1;
+    StepRecorder stepRecorder = nullptr;
+    void* stepRecorderUser = nullptr;
+
+private:
+    void noteStep(const char* name) const {
+        if (stepRecorder != nullptr) {
+            stepRecorder(stepRecorderUser, name);
+        }
+    }
+    void runTitle();
+    void runPlay(float dt);
+    void runEvent(float dt);
+    void runEventEnd();
+    void runResult();
+    void playInitSettle();
+    void closeFrontMenu();
+    void stepThreads(float dt);
+};
+
+namespace Mg16 {
+// What the reticle sprites are built from (texture rectangle, quad corners)
+// for set s: the table's rows with X = 288 s.
+void reticleRect(std::uint32_t set, std::uint32_t sprite, float rect[4], float corners[4]);
+}  // namespace Mg16

@@ -1,0 +1,176 @@
+#include "game/minigames/mg16/mg16_hud.h"
+
+#include "game/minigames/mg16/mg16_chr.h"
+#include "game/minigames/mg16/mg16_data_table.h"
+#include "game/minigames/mg16/mg16_play_state.h"
+
+namespace Mg16 {
+
+using Zizuz::Math::Vector3;
+using Zizuz::Math::Vector4;
+
+void UIItem_barGuage::disappear(float time) {
+    colour.set(Vector4(1.0f, 1.0f, 1.0f, 1.0f), 0.0f, 0);
+    colour.set(Vector4(0.0f, 0.0f, 0.0f, 0.0f), time, 1);
+    scale.set(Vector3(1.0f, 1.0f, 1.0f), 0.0f, 0);
+    scale.set(Vector3(0.0f, 1.0f, 1.0f), time, 0);
+    for (LerpedValue<Vector4>& mark : marks) {
+        mark.set(Vector4(1.0f, 1.0f, 1.0f, 1.0f), 0.0f, 0);
+        mark.set(Vector4(0.0f, 0.0f, 0.0f, 0.0f), time * 0.1f, 1);
+    }
+}
+
+void UIItem_barGuage::appear(float time, float markTime, float step) {
+    (void)markTime;
+    (void)step;
+    shown = true;
+    appearTime = time;
+    colour.set(Vector4(1.0f, 1.0f, 1.0f, 1.0f), time, 0);
+    scale.set(Vector3(1.0f, 1.0f, 1.0f), time, 0);
+}
+
+void UIItem_assistGuage::setAssist(const MG16Assist* assist) {
+    row = assist;
+    if (row != nullptr) {
+        maxCharge = maxRunning = row->gaugeAmount;
+    }
+}
+
+HpBar* UIMgr::findEnemyBar(const Chr& chr) {
+    for (HpBar& bar : enemyBars) {
+        if (bar.owner == &chr) {
+            return &bar;
+        }
+    }
+    return nullptr;
+}
+
+void UIMgr::setHpBar(const Chr& chr, const PlayState& play, bool updateBar) {
+    (void)updateBar;
+    HpBar* bar = nullptr;
+    if (chr.isPartyKind()) {
+        for (std::uint32_t k = 0; k < kPartySlots; ++k) {
+            if (play.party[k] == &chr) {
+                bar = &partyBars[k];
+            }
+        }
+    } else if (chr.charaKind() == MG16Chara::kBoss) {
+        bar = &bossBar.bar;
+    } else {
+        bar = findEnemyBar(chr);
+        for (std::uint32_t n = 0; bar == nullptr && n < kEnemyBars; ++n) {
+            if (enemyBars[n].owner == nullptr) {
+                bar = &enemyBars[n];
+            }
+        }
+    }
+    if (bar == nullptr) {
+        return;
+    }
+    bar->owner = &chr;
+    bar->maxValue = chr.maxHp;
+    bar->value = chr.hp;
+    bar->hidden = false;
+    bar->scale = 1.0f;
+}
+
+void UIMgr::removeHpBar(const Chr& chr) {
+    if (chr.isPartyKind()) {
+        return;
+    }
+    if (chr.charaKind() == MG16Chara::kBoss) {
+        bossBar.bar.refilling = false;
+        bossBar.colour.set(Vector4(1.0f, 1.0f, 1.0f, 0.0f), 0.0f, 0);
+        return;
+    }
+    if (HpBar* bar = findEnemyBar(chr)) {
+        bar->scale = 0.0f;
+        bar->refilling = false;
+        bar->owner = nullptr;
+        bar->hidden = true;
+    }
+}
+
+void UIMgr::resetForPlay() {
+    request = 0;
+    assistTimers[0] = assistTimers[1] = 0.0f;
+    for (HpBar& bar : enemyBars) {
+        bar.owner = nullptr;
+    }
+    bombGauge.set(0.0f, 0.0f);
+}
+
+void PauseMenu::begin(bool withFades) {
+    begun = true;
+    fadedVolumes = withFades;
+}
+
+void PauseMenu::end() {
+    begun = false;
+    fadedVolumes = false;
+}
+
+void UIMgrFront::openMenu(std::int32_t kind, std::uint16_t hintFlag) {
+    menuKind = kind;
+    if (kind == kHint) {
+        pauseMenu.begin(true);
+        openHelp(hintFlag == 28015 ? 3 : hintFlag == 28046 ? 2 : 1);
+        return;
+    }
+    if (kind == kFreeze) {
+        pauseMenu.begin(false);
+        return;
+    }
+    frontEffectShown = true;
+    if (kind == kPause) {
+        frontEffectPart = "PAUSE";
+        pauseMenu.begin(true);
+    } else {
+        frontEffectPart = "GAMEOVER";
+    }
+    menuWindow.open = true;
+    menuWindow.decided = -1;
+}
+
+void UIMgrFront::closeMenu() {
+    if (menuKind == kHint) {
+        hidePictures();
+        pageAlpha = 0.0f;
+        helpWindow.open = false;
+    } else if (menuKind != kFreeze) {
+        frontEffectShown = false;
+        frontEffectPart = "";
+    }
+    menuWindow.open = false;
+    if (menuKind == kPause || menuKind == kFreeze || menuKind == kHint) {
+        pauseMenu.end();
+    }
+}
+
+void UIMgrFront::buildMenu(bool withRetry, bool withReturnAndHelp) {
+    menuHasRetry = withRetry;
+    menuHasReturnAndHelp = withReturnAndHelp;
+    menuWindow.open = true;
+    menuWindow.decided = -1;
+}
+
+void UIMgrFront::showQuestion(std::int32_t textId) {
+    questionOpen = true;
+    questionText = textId;
+}
+
+void UIMgrFront::showYesNo() {
+    yesNoOpen = true;
+    yesNo = 0;
+}
+
+void UIMgrFront::openHelp(std::int32_t page) {
+    helpWindow.open = true;
+    helpWindow.decided = -1;
+    helpWindow.focus = -1;
+    helpPage = page;
+    showPictures();
+    pageAlpha = 1.0f;
+}
+
+}  // namespace Mg16

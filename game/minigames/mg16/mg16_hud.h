@@ -1,0 +1,173 @@
+// The stage shooter's interface as the game object and the stage flow drive
+// it: the in-play HUD (party and enemy bars, the boss bar, the bomb gauge,
+// the assist slots, its entry request), the front layer with the pause,
+// game-over and hint windows and the help pages, the title with its
+// choices, and the pause's field-menu state. They keep the values the flow
+// sets and the answers the windows give; their widgets and drawing come
+// with the HUD.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/vector_math.h"
+#include "framework/core/lerped_value.h"
+
+struct MG16Assist;
+
+namespace Mg16 {
+
+class Chr;
+struct PlayState;
+
+// One hit-point bar.
+struct HpBar {
+    const Chr* owner = nullptr;
+    std::int32_t maxValue = 0;
+    std::int32_t value = 0;
+    std::int32_t warnPercent = 0;
+    bool refilling = false;
+    float scale = 1.0f;
+    bool hidden = false;
+};
+
+// The boss's bar (a Guage of its own kind) with its seven marks.
+struct UIItem_barGuage {
+    // Fades out and narrows over the time (0: at once).
+    void disappear(float time);
+    // Grows in over the time.
+    void appear(float time, float markTime, float step);
+
+    HpBar bar;
+    bool shown = false;
+    LerpedValue<Zizuz::Math::Vector4> colour;
+    LerpedValue<Zizuz::Math::Vector3> scale;
+    LerpedValue<Zizuz::Math::Vector4> marks[7];
+    float appearTime = 0.0f;
+};
+
+// The bomb gauge: its value, set at once or eased.
+struct UIItem_bombGuage {
+    void set(float to, float time) {
+        ease.set(to, time, 0);
+        value = ease.current;
+    }
+    float value = 0.0f;
+    LerpedValue<float> ease;
+};
+
+// One assist slot widget: the assist it shows and its two gauges.
+struct UIItem_assistGuage {
+    // Shows the assist's row; both gauges are full at its gauge amount.
+    void setAssist(const MG16Assist* assist);
+
+    const MG16Assist* row = nullptr;
+    float charge = 0.0f;
+    float maxCharge = 0.0f;
+    float maxRunning = 0.0f;
+};
+
+class UIMgr {
+public:
+    static constexpr std::uint32_t kEnemyBars = 16;
+
+    // Binds the character's bar: a party character's party bar, a boss's
+    // bar, else the first free enemy bar; the value follows its hit points.
+    void setHpBar(const Chr& chr, const PlayState& play, bool updateBar);
+    void removeHpBar(const Chr& chr);
+    // The HUD's reset of a play start: no request, assist timers 0, no
+    // enemy bar owners, the bomb gauge 0.
+    void resetForPlay();
+    HpBar* findEnemyBar(const Chr& chr);
+
+    std::int32_t request = 0;
+    float assistTimers[2] = {};
+    HpBar partyBars[4];
+    HpBar enemyBars[kEnemyBars];
+    UIItem_barGuage bossBar;
+    LerpedValue<Zizuz::Math::Vector4> bossLabel;
+    UIItem_bombGuage bombGauge;
+    UIItem_assistGuage assistSlots[6];
+    float rootAlpha = 1.0f;
+    bool resourcesBuilt = false;
+};
+
+// The pause's field-menu state: volumes fade down while it is begun.
+struct PauseMenu {
+    void begin(bool withFades);
+    void end();
+
+    bool begun = false;
+    bool fadedVolumes = false;
+};
+
+// A list window: open, its cursor and scroll, and what it reports
+// (-1 nothing yet, -2 cancel, a decided row otherwise).
+struct MenuWindow {
+    bool open = false;
+    std::int32_t cursor = 0;
+    std::int32_t scroll = 0;
+    std::int32_t decided = -1;
+    // The focused row of a help list (-1: none).
+    std::int32_t focus = -1;
+};
+
+class UIMgrFront {
+public:
+    // Menu kinds besides the game-over kinds 3 and 4.
+    static constexpr std::int32_t kPause = 6;
+    static constexpr std::int32_t kFreeze = 7;
+    static constexpr std::int32_t kHint = 8;
+
+    // The window of the kind: the pause and game-over menus play the retry
+    // effect from their part; the hint window shows its help page.
+    void openMenu(std::int32_t kind, std::uint16_t hintFlag);
+    // Hides what the kind showed; the pause, freeze and hint kinds end the
+    // pause's field-menu state, the game-over kinds keep it.
+    void closeMenu();
+    // The menu's rows: retry, quit, and with the full menu return and help.
+    void buildMenu(bool withRetry, bool withReturnAndHelp);
+    void showQuestion(std::int32_t textId);
+    void showYesNo();
+    // The help window's two picture items.
+    void showPictures() { picturesShown = true; }
+    void hidePictures() { picturesShown = false; }
+    // 0 while unanswered, 1 yes, anything else no.
+    std::int32_t yesNoAnswer() const { return yesNo; }
+    void openHelp(std::int32_t page);
+
+    std::int32_t menuKind = 0;
+    // The effect part the front effect plays ("" when stopped).
+    const char* frontEffectPart = "";
+    bool frontEffectShown = false;
+    MenuWindow menuWindow;
+    bool menuHasRetry = false;
+    bool menuHasReturnAndHelp = false;
+    bool questionOpen = false;
+    std::int32_t questionText = 0;
+    bool yesNoOpen = false;
+    std::int32_t yesNo = 0;
+    MenuWindow helpWindow;
+    std::int32_t helpPage = 0;
+    bool picturesShown = false;
+    float pageAlpha = 1.0f;
+    PauseMenu pauseMenu;
+    float rootAlpha = 1.0f;
+};
+
+class Title {
+public:
+    void show() { shown = true; }
+    void closeMenus() { menusOpen = false; }
+
+    // 1 while its main menu runs, back to 0 when the player has chosen.
+    std::int32_t state = 0;
+    std::int32_t difficultyChoice = 1;
+    std::int32_t mainChoice = 0;
+    std::int32_t stageChoice = 1;
+    std::int32_t entryChoice = 0;
+    std::uint32_t flags = 0;
+    bool shown = false;
+    bool menusOpen = true;
+};
+
+}  // namespace Mg16

@@ -1,0 +1,66 @@
+#include "game/minigames/mg16/mg16_stage_parts.h"
+
+namespace Mg16 {
+
+using Zizuz::Math::Vector3;
+using Zizuz::Math::Vector4;
+
+void Shot::reset() {
+    active = delay = spent = false;
+    age = 0.0f;
+    fade.set(0.0f, 0.0f, 0);
+    owner = nullptr;
+    row = nullptr;
+    (void)group.reset();
+    bodyEffect = EffectHandle();
+    shadowEffect = EffectHandle();
+}
+
+Sprite3D::Sprite3D() {
+    position.set(Vector3(0.0f, 0.0f, 0.0f), 0.0f, 0);
+    rotation.set(Vector3(0.0f, 0.0f, 0.0f), 0.0f, 0);
+    scale.set(Vector3(1.0f, 1.0f, 1.0f), 0.0f, 0);
+    colour.set(Vector4(1.0f, 1.0f, 1.0f, 1.0f), 0.0f, 0);
+    addColour.set(Vector4(0.0f, 0.0f, 0.0f, 0.0f), 0.0f, 0);
+}
+
+void Sprite3D::build(TextureEntry* entry, float textureWidth, float textureHeight, const float rect[4],
+                     const float quad[4]) {
+    texture = entry;
+    for (int i = 0; i < 4; ++i) {
+        corners[i] = quad[i];
+    }
+    const float w = textureWidth > 0.0f ? textureWidth : 1.0f;
+    const float h = textureHeight > 0.0f ? textureHeight : 1.0f;
+    uv[0] = rect[0] / w;
+    uv[1] = rect[1] / h;
+    uv[2] = (rect[0] + rect[2]) / w;
+    uv[3] = (rect[1] + rect[3]) / h;
+}
+
+void LockOn::reset() {
+    cursor[0] = cursor[1] = 0.0f;
+    target = nullptr;
+    locked = false;
+    depth = 50.0f;
+}
+
+void Course::reset() {
+    for (auto& list : pieces) {
+        (void)list.reset();
+    }
+    (void)pieceEffects.reset();
+    (void)items.reset();
+    stage = 0;
+    endCode = 0;
+    speedScale = 1.0f;
+    distance = 0.0f;
+    time = 0.0f;
+    timelineOn = false;
+    timelineTime = 0.0f;
+    runningGroup = 0;
+    gateArmed = false;
+    gateParameter = 0.0f;
+}
+
+}  // namespace Mg16

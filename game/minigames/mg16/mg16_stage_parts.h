@@ -1,0 +1,120 @@
+// The stage shooter's pooled pieces as the game object holds them: the shot
+// records, the 3D sprites of the lock-on reticle and of the damage numbers,
+// and the course with its stage end code. Their motion, hits and drawing
+// come with the combat and course code; what the stage flow and the script
+// commands need of them is here.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/array.h"
+#include "engine/core/vector_math.h"
+#include "framework/core/lerped_value.h"
+#include "game/camera_effects/effect_play_work.h"
+
+struct MG16MapPiece;
+struct MG16Shot;
+struct TextureEntry;
+
+namespace Mg16 {
+
+class Chr;
+
+// One shot of the pool of 768.
+struct Shot {
+    bool active = false;
+    bool delay = false;
+    bool spent = false;
+    // Seconds since it was fired.
+    float age = 0.0f;
+    // 1 falling to 0 while the shot fades out.
+    LerpedValue<float> fade;
+    Chr* owner = nullptr;
+    const MG16Shot* row = nullptr;
+    // The shots fired with it in one group (itself included).
+    Zizuz::PArray<Shot*> group;
+    EffectHandle bodyEffect;
+    EffectHandle shadowEffect;
+
+    // Back to its state of construction, group emptied.
+    void reset();
+    bool isFree() const { return !active && !delay; }
+};
+
+// A textured quad in the 3D scene with eased place, turn, size and colours.
+struct Sprite3D {
+    Sprite3D();
+    // The quad's corners and the texture rectangle (pixels of the texture
+    // of the size given); v is not flipped here.
+    void build(TextureEntry* texture, float textureWidth, float textureHeight, const float rect[4],
+               const float corners[4]);
+
+    TextureEntry* texture = nullptr;
+    float corners[4] = {};
+    LerpedValue<Zizuz::Math::Vector3> position;
+    LerpedValue<Zizuz::Math::Vector3> rotation;
+    LerpedValue<Zizuz::Math::Vector3> scale;
+    LerpedValue<Zizuz::Math::Vector4> colour;
+    LerpedValue<Zizuz::Math::Vector4> addColour;
+    // u0, v0, u1, v1.
+    float uv[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    std::int32_t blendKind = 2;
+    bool hasMesh = false;
+};
+
+// The lock-on reticle: four sets of ten sprites, the cursor and the target.
+struct LockOn {
+    static constexpr std::uint32_t kSets = 4;
+    static constexpr std::uint32_t kSprites = 10;
+
+    // Cursor at the centre, no target, not locked, depth 50.
+    void reset();
+
+    Sprite3D sprites[kSets][kSprites];
+    float cursor[2] = {};
+    Chr* target = nullptr;
+    bool locked = false;
+    float depth = 50.0f;
+    // The set drawn additively and the set drawn blended (4 or more: none).
+    std::int32_t lockState = 0;
+    std::int32_t reticleSet = 5;
+};
+
+// One damage number: two rows of three digits.
+struct Popup {
+    static constexpr std::uint32_t kRows = 2;
+    static constexpr std::uint32_t kDigits = 3;
+
+    Sprite3D digits[kRows][kDigits];
+    std::int32_t kind = 0;
+    double sortKey = 0.0;
+    std::int32_t shownRow = 0;
+    bool shown = false;
+};
+
+// The course: its pieces by kind, the formation timeline, the gate and the
+// stage end code the flow reads.
+struct Course {
+    // Counters, the speed scale 1, the item list and the end code cleared.
+    void reset();
+
+    // Floors, objects and effects of the loaded stage.
+    Zizuz::PArray<const MG16MapPiece*> pieces[3];
+    // The effect works of the stage's effect pieces.
+    Zizuz::PArray<EffectPlayWork*> pieceEffects;
+    Zizuz::PArray<std::int32_t> items;
+    std::int32_t stage = 0;
+    std::int32_t endCode = 0;
+    float speedScale = 1.0f;
+    float distance = 0.0f;
+    float time = 0.0f;
+    bool timelineOn = false;
+    float timelineTime = 0.0f;
+    std::int32_t runningGroup = 0;
+    bool gateArmed = false;
+    float gateParameter = 0.0f;
+    // The two flag bytes after the course the checkpoint restore clears.
+    std::uint8_t afterFlags[2] = {};
+};
+
+}  // namespace Mg16

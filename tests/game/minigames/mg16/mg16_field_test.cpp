@@ -1,0 +1,215 @@
+// The stage shooter running in the application on a real field, driven by
+// scene scripts assembled by tools/script: characters made from their rows
+// or adopted, the boss classes by key, hit spheres, the late-creation
+// report; the commands on characters (hit points, defeat and revival, shots
+// and their groups, shot ends), the enemy preload and the stage rank.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "game/battle/battle_afterimage.h"
+#include "game/minigames/mg16/mg16_chr.h"
+#include "game/minigames/mg16/mg16_data_table.h"
+#include "game/minigames/mg16/mg16_game.h"
+#include "game/minigames/mg16/minigame16.h"
+#include "game/script/kx3_script.h"
+#include "tests/game/field/field_chr_commands_fixture.h"
+#include "tests/game/minigames/test_games.h"
+
+namespace {
+
+using Zizuz::Math::Vector3;
+
+class Mg16OnField : public FieldTest::FieldChrCommands {
+protected:
+    void writeFiles() override {
+        const auto chara = [](const char* key, N id, N kind, N hp) {
+            return TblTool::schemaRow("MG16Chara", {{"key", S{key}}, {"modelName", S{"CH_KIT"}}, {"scale", 1.0},
+                                                    {"height", 2.0}, {"maxHp0", hp}, {"charaKind", kind},
+                                                    {"charaId", id}, {"knockbackRate", 1.0}});
+        };
+        const auto shot = [](const char* owner, N flags) {
+            return TblTool::schemaRow("MG16Shot", {{"owner", S{owner}}, {"shotFlags", flags}, {"damage", N{10}}});
+        };
+        std::vector<TblTool::Row> rows = {
+            chara("quill", 1, 1, 800), chara("quill2", 20, 1, 800), chara("enemy_a", 4400, 2, 100),
+            chara("boss_10", 4560, 1, 1000),
+            chara("boss_11", 4561, 3, 1000), chara("plain", 4570, 5, 10),
+            TblTool::schemaRow("MG16Atari", {{"key", S{"enemy_a"}}, {"radius", 1.5}}),
+            TblTool::schemaRow("MG16Atari", {{"key", S{"enemy_a"}}, {"nodeName", S{"NO_SUCH_NODE"}},
+                                             {"nodeName2", S{"NODE_CENTER"}}, {"radius", 0.5}}),
+            shot("enemy_a", 0x10), shot("enemy_a", 0x10), shot("enemy_a", 0x10),
+            shot("quill", 0x1), shot("quill", 0x02000001)};
+        // Stage 1's first formation: 21 lines of one type-5 enemy each; the
+        // first line of the file, the list's last, has a second one.
+        for (int n = 0; n < 21; ++n) {
+            rows.push_back(TblTool::schemaRow("MG16Arrange", {{"group", N{0}}, {"cell4", S{"f"}},
+                                                              {"cell5", S{n == 0 ? "f" : "_"}}}));
+        }
+        writeTable("t_mg16", rows);
+        writeTable("t_mg_result", {TblTool::schemaRow("MGText", {{"id", N{1}}, {"text", S{"-"}}}),
+                                   TblTool::schemaRow("MGRank", {{"gameId", N{116}}, {"stage", N{0}}, {"rank", N{3}},
+                                                                 {"minScore", N{50000}}}),
+                                   TblTool::schemaRow("MGRank", {{"gameId", N{116}}, {"stage", N{0}}, {"rank", N{1}},
+                                                                 {"minScore", N{0}}})});
+        FieldChrCommands::writeFiles();
+    }
+    void SetUp() override {
+        FieldChrCommands::SetUp();
+        ASSERT_TRUE(m_app.getMinigameMgr().start(116, 0));
+        m_shooter = static_cast<MiniGame16*>(m_app.getMinigameMgr().getGameObject(116));
+        ASSERT_NE(m_shooter, nullptr);
+    }
+    void TearDown() override {
+        m_app.getMinigameMgr().releaseGames();
+        FieldChrCommands::TearDown();
+    }
+    MG16& game() { return *m_shooter->game; }
+    Mg16::Chr* chr(std::uint16_t id) { return game().findChrByFieldId(id); }
+
+    MinigameTest::ScopedRow m_row{116, []() {
+                                      static const MinigameRow row = minigameBaseRow<MiniGame16>();
+                                      return &row;
+                                  }()};
+    MiniGame16* m_shooter = nullptr;
+};
+
+TEST_F(Mg16OnField, CharactersAreMadeFromTheirRowsOrAdopted) {
+    run("  minigame_cmd 50 4400 \"enemy_a\"\n  minigame_cmd 50 4570 \"plain\"");
+    ASSERT_EQ(game().chars.count(), 1u) << "4568 to 4573 are the game's own";
+    Mg16::Chr* enemy = chr(4400);
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_NE(dynamic_cast<Mg16::ChrEnemy*>(enemy), nullptr);
+    EXPECT_EQ(enemy->ownsCharWork, 1);
+    EXPECT_EQ(m_field->findChara(4400), enemy->charWork);
+    EXPECT_TRUE(enemy->charWork->hasFlags(CharWork::kFlagInactive)) << "made at rest";
+    EXPECT_STREQ(enemy->charWork->m_keyName, "enemy_a");
+    EXPECT_EQ(enemy->maxHp, 100);
+    EXPECT_EQ(enemy->shots.count(), 3u);
+    ASSERT_EQ(enemy->hitRows.count(), 2u);
+    EXPECT_EQ(enemy->hitNodes[0].first, nullptr) << "no node name, no node";
+    EXPECT_EQ(enemy->hitNodes[1].first, nullptr);
+    EXPECT_EQ(enemy->hitNodes[1].second, nullptr) << "the second only when the first was found";
+    EXPECT_TRUE(m_sink.contains(2, "│MG16::createChr(4400:"));
+    // The same id again: the same character, put to rest again.
+    enemy->charWork->activate(true);
+    run("  minigame_cmd 50 4400 \"enemy_a\"");
+    EXPECT_EQ(game().chars.count(), 1u);
+    EXPECT_TRUE(enemy->charWork->hasFlags(CharWork::kFlagInactive));
+    // A boss key chooses its class before the kind.
+    run("  minigame_cmd 50 4560 \"boss_10\"");
+    EXPECT_NE(dynamic_cast<Mg16::ChrBoss_Mordrake*>(chr(4560)), nullptr);
+    EXPECT_TRUE(chr(4560)->isScripted());
+    // A player row gets an afterimage set when the field keeps them; the
+    // four party keys give their copies the clip set.
+    AfterimageMgr afterimages;
+    m_field->m_afterimageMgr = &afterimages;
+    run("  minigame_cmd 50 1 \"quill\"\n  minigame_cmd 50 20 \"quill2\"");
+    m_field->m_afterimageMgr = nullptr;
+    ASSERT_EQ(afterimages.sets.count(), 2u);
+    EXPECT_EQ(afterimages.sets[0].owner, chr(1)->charWork);
+    EXPECT_EQ(afterimages.sets[0].count, 2);
+    EXPECT_STREQ(afterimages.sets[0].clipSet, "C_CHR011_MG16");
+    EXPECT_STREQ(afterimages.sets[1].clipSet, "") << "another player key: no clip set";
+    game().releaseChars(false);
+    // An adopted field character stays on the map at the release.
+    CharWork* present = m_field->createChara("CH_KIT", "kit", 4561, Vector3(2, 0, 2), Vector3(0, 0, 0),
+                                             Vector3(1, 1, 1), 0.4f, 1.6f, 0, 1, 3, 8, true, 0, false);
+    ASSERT_NE(present, nullptr);
+    run("  minigame_cmd 50 4561 \"boss_11\"");
+    ASSERT_NE(chr(4561), nullptr);
+    EXPECT_EQ(chr(4561)->ownsCharWork, 0);
+    // Made after the stage's set-up: still made, and reported.
+    m_sink.clear();
+    game().setState(MG16::PLAY_INIT, 0.0f);
+    game().phase = 2;
+    run("  minigame_cmd 50 1 \"quill\"");
+    EXPECT_NE(chr(1), nullptr);
+    EXPECT_TRUE(m_sink.contains(6, "mg16_create_chr(id:1)"));
+    game().releaseChars(false);
+    EXPECT_EQ(m_field->findChara(4400), nullptr);
+    EXPECT_EQ(m_field->findChara(4561), present);
+}
+
+TEST_F(Mg16OnField, HitPointCommandsOnTheBossAndTheDefeat) {
+    run("  minigame_cmd 50 4561 \"boss_11\"\n  minigame_cmd 50 4400 \"enemy_a\"");
+    Mg16::Chr& boss = *chr(4561);
+    boss.hp = 1000;
+    boss.onStage = 1;
+    run("  minigame_cmd 81 4561 -50 1");
+    EXPECT_EQ(boss.hp, 500) << "50 per cent of 1000";
+    boss.hp = 600;
+    boss.flags |= Mg16::Chr::kHalfGuard;
+    run("  minigame_cmd 81 4561 -200 0");
+    EXPECT_EQ(boss.hp, 502) << "held at half and two";
+    EXPECT_NE(boss.flags & Mg16::Chr::kHalfGuardCaught, 0u);
+    Mg16::Chr& enemy = *chr(4400);
+    enemy.hp = 40;
+    run("  minigame_cmd 81 4400 -50 1");
+    EXPECT_EQ(enemy.hp, 40) << "only a boss takes 81";
+    run("  minigame_cmd 59 4400 0");
+    EXPECT_EQ(enemy.hp, 0);
+    EXPECT_EQ(enemy.onStage, 0);
+    run("  minigame_cmd 59 4400 1");
+    EXPECT_EQ(enemy.hp, 100);
+    EXPECT_EQ(enemy.onStage, 1);
+    EXPECT_FLOAT_EQ(enemy.recoilSmoothed, 0.0f);
+}
+
+TEST_F(Mg16OnField, ShotsFiredInAGroupAndEndedByCharacter) {
+    run("  minigame_cmd 50 4400 \"enemy_a\"\n  minigame_cmd 50 1 \"quill\"");
+    run("  minigame_cmd 72 1\n"
+        "  minigame_cmd 58 4400 0 0 0 0 0 0 0 0 0\n"
+        "  minigame_cmd 58 4400 1 0 0 0 0 0 0 0 0\n"
+        "  minigame_cmd 58 4400 2 0 0 0 0 0 0 0 0\n"
+        "  minigame_cmd 72 0");
+    Mg16::Shot* shots = game().shots;
+    for (int n = 0; n < 3; ++n) {
+        ASSERT_TRUE(shots[n].active) << n;
+        EXPECT_EQ(shots[n].owner, chr(4400));
+        ASSERT_EQ(shots[n].group.count(), 3u) << "each shot has the group of three";
+        EXPECT_EQ(shots[n].group[0], &shots[0]);
+        EXPECT_EQ(shots[n].group[2], &shots[2]);
+    }
+    EXPECT_EQ(shots[1].row, chr(4400)->shots[1]);
+    // A party character names its special rows only: index 1 is past them.
+    run("  minigame_cmd 58 1 1 0 0 0 0 0 0 0 0");
+    EXPECT_FALSE(shots[3].active) << "nothing fired";
+    run("  minigame_cmd 58 1 0 0 0 0 0 0 0 0 0");
+    ASSERT_TRUE(shots[3].active);
+    EXPECT_EQ(shots[3].row, chr(1)->shots[1]) << "the special row";
+    run("  minigame_cmd 70 1 1 1");
+    EXPECT_TRUE(shots[3].active) << "an index past the special rows ends nothing";
+    run("  minigame_cmd 70 4400 -1 1");
+    for (int n = 0; n < 3; ++n) {
+        EXPECT_TRUE(shots[n].isFree()) << n;
+    }
+    EXPECT_TRUE(shots[3].active) << "another character's shot";
+    run("  minigame_cmd 70 9999 0 1");
+    EXPECT_TRUE(shots[3].isFree()) << "no character: every shot";
+}
+
+TEST_F(Mg16OnField, ThePreloadCountsTwentyLinesAndTheRankGoesToTheScript) {
+    m_sink.clear();
+    run("  minigame_cmd 52 0 1\n  minigame_cmd 52 5 5 \"enemy_a\"\n  minigame_cmd 52 5 9 \"enemy_a\"\n"
+        "  minigame_cmd 52 4 0");
+    EXPECT_EQ(game().course.stage, 1);
+    EXPECT_EQ(game().enemyTypes[5].row, game().dataTable->findChara(-1, "enemy_a"));
+    EXPECT_TRUE(m_sink.contains(1, "同時出現キャラ数が多すぎます（index:5）"));
+    for (std::uint16_t id = 4540; id < 4560; ++id) {
+        ASSERT_NE(chr(id), nullptr) << id;
+        EXPECT_NE(chr(id)->charWork->getObjectFlags() & 0x21u, 0u);
+    }
+    EXPECT_EQ(chr(4560), nullptr) << "the list's 21st line does not count";
+    // The rank: a full party without damage earns the 50000 bonus.
+    run("  minigame_cmd 50 1 \"quill\"\n  minigame_cmd 51 1 \"\"");
+    ASSERT_EQ(game().play.party[0], chr(1));
+    game().play.party[0]->hp = game().play.party[0]->maxHp;
+    run("  minigame_cmd 85");
+    EXPECT_EQ(game().script->getVar(0), 3);
+    game().play.damageTaken = 400;
+    run("  minigame_cmd 85");
+    EXPECT_EQ(game().script->getVar(0), 1);
+}
+
+}  // namespace

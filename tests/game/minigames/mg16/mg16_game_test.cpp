@@ -1,0 +1,275 @@
+// The stage shooter's game object: the reticle and digit sprites, the
+// step's early returns (global pause, the result and event frames, the
+// frozen and paused game, the pause button and the one-time hints), the
+// script's character ids, the end hook, the release and ending shots.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/draw/texture_entry.h"
+#include "tests/game/minigames/mg16/mg16_fixture.h"
+
+namespace {
+
+using Mg16Test::Mg16Game;
+using Zizuz::Math::Vector3;
+
+constexpr float kGameFrame = 1.0f / 30.0f;
+
+TEST_F(Mg16Game, TheReticleAndDigitsAreCutFromTheirTextures) {
+    float rect[4];
+    float corners[4];
+    Mg16::reticleRect(1, 3, rect, corners);
+    EXPECT_FLOAT_EQ(rect[0], 360.0f);
+    EXPECT_FLOAT_EQ(rect[1], 1560.0f);
+    EXPECT_FLOAT_EQ(rect[2], 112.0f);
+    EXPECT_FLOAT_EQ(rect[3], 32.0f);
+    EXPECT_FLOAT_EQ(corners[0], 0.0f);
+    EXPECT_FLOAT_EQ(corners[2], 224.0f);
+    // The textures are not in the test's data: the 2048 page stands in.
+    const Mg16::Sprite3D& sprite = game().lockOn.sprites[1][3];
+    EXPECT_FLOAT_EQ(sprite.uv[0], 360.0f / 2048.0f);
+    EXPECT_FLOAT_EQ(sprite.uv[1], 1560.0f / 2048.0f);
+    EXPECT_FLOAT_EQ(sprite.uv[2], 472.0f / 2048.0f);
+    EXPECT_FLOAT_EQ(sprite.uv[3], 1592.0f / 2048.0f);
+    EXPECT_EQ(sprite.blendKind, 2);
+    EXPECT_FLOAT_EQ(game().lockOn.sprites[3][0].uv[0], 864.0f / 2048.0f) << "set 3 starts at 864";
+    EXPECT_EQ(game().lockOn.lockState, 0);
+    EXPECT_EQ(game().lockOn.reticleSet, 5);
+    EXPECT_FLOAT_EQ(game().popups[767].digits[1][2].uv[1], 256.0f / 2048.0f) << "row 1 sits 48 lower";
+    EXPECT_EQ(game().popups[0].shownRow, 0);
+    for (std::int32_t id : game().assistIds) {
+        EXPECT_EQ(id, 99);
+    }
+    EXPECT_EQ(game().play.assistEffectRow, 99);
+    EXPECT_EQ(game().play.pauseAllowed, 1);
+}
+
+TEST_F(Mg16Game, AGlobalPauseAdvancesNothingNotEvenTheFade) {
+    game().setState(MG16::EVENT, 1.0f);
+    Mg16::Chr& enemy = character("enemy_a", 4400);
+    enemy.setChannel(0, 1.0f, 1.0f);
+    m_app.m_paused = 1;
+    for (int n = 0; n < 10; ++n) {
+        EXPECT_EQ(game().step(kGameFrame), 1);
+    }
+    EXPECT_FLOAT_EQ(game().stateFade.current, 1.0f);
+    EXPECT_FLOAT_EQ(game().stateTime, 0.0f);
+    EXPECT_FLOAT_EQ(enemy.channels[0].current, 0.0f);
+    EXPECT_EQ(game().phase, 0) << "the state machine did not run";
+    m_app.m_paused = 0;
+    game().step(kGameFrame);
+    EXPECT_LT(game().stateFade.current, 1.0f);
+    EXPECT_GT(enemy.channels[0].current, 0.0f);
+    EXPECT_EQ(game().phase, 1);
+}
+
+TEST_F(Mg16Game, TheResultFramesRunOnlyTheStatesAndTwoThreads) {
+    Mg16::Chr& enemy = character("enemy_a", 4400);
+    enemy.setChannel(1, 1.0f, 1.0f);
+    game().setState(MG16::RESULT, 0.0f);
+    game().step(kGameFrame);
+    EXPECT_FLOAT_EQ(enemy.channels[1].current, 0.0f) << "no character steps";
+    EXPECT_FLOAT_EQ(game().stateTime, 0.0f);
+    EXPECT_EQ(game().phase, 2) << "the result opened its window";
+    // An event's end fades the HUD in and its fade still runs out, so play
+    // comes back.
+    game().setState(MG16::EVENT_END, 0.5f);
+    for (int n = 0; n < 40 && game().state == MG16::EVENT_END; ++n) {
+        game().step(kGameFrame);
+    }
+    EXPECT_EQ(game().state, MG16::PLAY);
+    EXPECT_EQ(game().playing, 1);
+}
+
+TEST_F(Mg16Game, ThePauseButtonOpensTheMenuOnlyWhenAllowed) {
+    party();
+    game().setState(MG16::PLAY, 0.0f);
+    game().step(kGameFrame);
+    ASSERT_EQ(game().playing, 1);
+    game().play.pauseAllowed = 0;
+    m_app.setActionHoldFrames(9, 1);
+    game().step(kGameFrame);
+    EXPECT_EQ(game().pauseOpen, 0);
+    game().play.pauseAllowed = 1;
+    m_app.setActionHoldFrames(9, 1);
+    game().step(kGameFrame);
+    EXPECT_EQ(game().pauseOpen, 1);
+    EXPECT_EQ(game().pauseStep, 4);
+    EXPECT_EQ(game().uiFront->menuKind, Mg16::UIMgrFront::kPause);
+    EXPECT_STREQ(game().uiFront->frontEffectPart, "PAUSE");
+    EXPECT_TRUE(game().uiFront->menuHasRetry);
+    EXPECT_TRUE(game().isBusy());
+    // While the menu is open play stands still.
+    const float time = game().stateTime;
+    game().step(kGameFrame);
+    EXPECT_FLOAT_EQ(game().stateTime, time);
+    EXPECT_FLOAT_EQ(game().inputDelay[0], 0.2f);
+}
+
+TEST_F(Mg16Game, HintRequestsAreOneFrameAndSeenHintsOpenNoWindow) {
+    party();
+    game().setState(MG16::PLAY, 0.0f);
+    game().step(kGameFrame);
+    m_app.setFlag(28047);
+    m_app.setFlag(28046);
+    m_app.setFlag(28016);
+    m_app.setFlag(27997);
+    game().step(kGameFrame);
+    EXPECT_FALSE(m_app.checkFlag(28047)) << "cleared in the same frame";
+    EXPECT_FALSE(m_app.checkFlag(28016));
+    EXPECT_EQ(game().pauseOpen, 0);
+    m_app.resetFlag(27997);
+    m_app.setFlag(28016);
+    game().step(kGameFrame);
+    EXPECT_EQ(game().pauseStep, 14);
+    EXPECT_EQ(game().play.pendingHintFlag, 28015);
+    EXPECT_EQ(game().frozen, 1);
+    EXPECT_EQ(game().uiFront->helpPage, 3);
+}
+
+TEST_F(Mg16Game, TheScriptsPartyIdsMapToTheirCharacters) {
+    EXPECT_EQ(m_shooter->mapCharId(4566, nullptr), 4566) << "no party yet";
+    EXPECT_EQ(m_shooter->mapCharId(4567, nullptr), 4567);
+    party();
+    EXPECT_EQ(m_shooter->mapCharId(4566, nullptr), 1);
+    EXPECT_EQ(m_shooter->mapCharId(12, nullptr), 12);
+    EXPECT_EQ(m_shooter->getBoundCharacter(1), 10);
+    EXPECT_EQ(m_shooter->getBoundCharacter(2), 0xFFFF);
+}
+
+TEST_F(Mg16Game, TheEndKeepsTheGameInTheFieldEventStateAndReleasesOnce) {
+    party();
+    game().setState(MG16::FIELD_EVENT, 0.0f);
+    EXPECT_FALSE(m_shooter->release(false));
+    EXPECT_NE(game().dataTable, nullptr) << "everything kept";
+    EXPECT_EQ(game().chars.count(), 2u);
+    EXPECT_EQ(game().initialised, 1);
+    game().setState(MG16::PLAY, 0.0f);
+    EXPECT_TRUE(m_shooter->release(false));
+    EXPECT_EQ(game().dataTable, nullptr);
+    EXPECT_EQ(game().chars.count(), 0u);
+    EXPECT_EQ(game().play.party[0], nullptr);
+    EXPECT_EQ(game().initialised, 0);
+    EXPECT_TRUE(game().release()) << "a second release is harmless";
+    EXPECT_EQ(m_shooter->step(kGameFrame), 1) << "and so is a step after it";
+}
+
+TEST_F(Mg16Game, EndingAShotFadesItOrFreesItWithItsGroupOneLevelDeep) {
+    Mg16::Chr& enemy = character("enemy_a", 4400);
+    Mg16::Shot* s = game().shots;
+    const MG16Shot row;
+    for (int n = 0; n < 3; ++n) {
+        s[n].active = true;
+        s[n].owner = &enemy;
+        s[n].row = &row;
+    }
+    (void)s[0].group.pushBack(&s[0]);
+    (void)s[0].group.pushBack(&s[1]);
+    (void)s[1].group.pushBack(&s[1]);
+    (void)s[1].group.pushBack(&s[2]);
+    game().endShot(s[0], 2, false, true);
+    EXPECT_TRUE(s[0].active) << "a fading shot stays";
+    EXPECT_EQ(s[0].owner, &enemy);
+    EXPECT_FLOAT_EQ(s[0].fade.current, 1.0f);
+    s[0].fade.update(0.2f);
+    EXPECT_FLOAT_EQ(s[0].fade.current, 0.0f) << "0.2 s";
+    EXPECT_TRUE(s[1].spent) << "its group fades with it";
+    game().endShot(s[0], 0, false, true);
+    EXPECT_TRUE(s[0].isFree());
+    EXPECT_EQ(s[0].owner, nullptr);
+    EXPECT_TRUE(s[1].isFree()) << "a member of the group";
+    EXPECT_TRUE(s[2].active) << "the member's own group is not followed";
+    game().endShot(s[2], 1, true, true);
+    EXPECT_TRUE(s[2].isFree());
+    game().resetCharge();
+    EXPECT_EQ(game().chargeFull, 0);
+    EXPECT_EQ(m_app.getLastSeParam().id, 4323);
+}
+
+TEST_F(Mg16Game, TheStepRunsItsPartsInTheirOrder) {
+    std::vector<std::string> steps;
+    game().setStepRecorder([](void* user, const char* step) { static_cast<std::vector<std::string>*>(user)->push_back(step); },
+                           &steps);
+    party();
+    game().setState(MG16::PLAY, 0.0f);
+    game().step(kGameFrame);
+    steps.clear();
+    game().play.controlsActive = 1;
+    game().step(kGameFrame);
+    EXPECT_EQ(steps, (std::vector<std::string>{"blendComposition", "updateCourse", "updateAppearance",
+                                               "readSpecialSticks", "updateAssistSlot", "runState", "stepThreads",
+                                               "update", "updatePlayerControl", "act", "updateCombat",
+                                               "setHighlight", "processDeaths", "placeStageCamera", "stateFade"}));
+    // Frozen, only the pause sub-state runs; in the result, only the states
+    // and the threads (and the fade).
+    game().pauseTimer = 1.0f;
+    game().pauseStep = 3;
+    game().updatePause(0.0f);  // as the damage rules begin a hit stop
+    steps.clear();
+    game().step(kGameFrame);
+    EXPECT_EQ(steps, (std::vector<std::string>{"updatePause"}));
+    steps.clear();
+    game().frozen = game().pauseOpen = 0;
+    game().setState(MG16::RESULT, 0.0f);
+    game().step(kGameFrame);
+    EXPECT_EQ(steps, (std::vector<std::string>{"runState", "stepThreads"}));
+    game().setStepRecorder(nullptr, nullptr);
+}
+
+// The chatter window draws its frame from the shooter's first sheet while
+// the shooter has an object; without the sheet it keeps its own.
+TEST_F(Mg16Game, TheChatterWindowBorrowsTheFirstSheet) {
+    EXPECT_EQ(m_shooter->getUiTexture(), nullptr) << "not in the test's data";
+    static const MinigameRow row = minigameBaseRow<MiniGame16>();
+    ASSERT_NE(row.uiTexture, nullptr);
+    TextureEntry entry;
+    auto* texture = reinterpret_cast<Zizuz::PRendering::PTexture2D*>(&entry);
+    entry.texture = texture;
+    game().textures[0] = &entry;
+    EXPECT_EQ(row.uiTexture(m_shooter.get()), texture);
+    game().textures[0] = nullptr;
+}
+
+// What the step runs each frame of play: a fading shot leaves the pool when
+// its fade is over, a shot of a limited life when it has lived it, a
+// defeated enemy leaves the stage with its score, and a formation
+// timeline ends a second after its last line.
+TEST_F(Mg16Game, ThePlayStepEndsShotsDefeatsAndTimelines) {
+    party();
+    Mg16::Chr& enemy = character("enemy_a", 4400);
+    enemy.setOnStage(true);
+    enemy.hp = 0;
+    game().setState(MG16::PLAY, 0.0f);
+    game().step(kGameFrame);
+    MG16Shot shortLived;
+    shortLived.lifetime = 0.5f;
+    Mg16::Shot* s = game().shots;
+    s[0].active = true;
+    s[0].row = &shortLived;
+    s[1].active = true;
+    game().endShot(s[1], 2, false, true);
+    game().course.stage = 1;
+    game().startFormation(0);
+    for (int n = 0; n < 9; ++n) {
+        game().step(kGameFrame);
+    }
+    EXPECT_TRUE(s[0].active) << "0.3 s of its 0.5";
+    EXPECT_TRUE(s[1].isFree()) << "faded out after 0.2 s";
+    EXPECT_EQ(enemy.onStage, 0);
+    EXPECT_EQ(game().play.score, 100) << "10 points, ten times";
+    EXPECT_EQ(game().play.scoreTotal, 100);
+    for (int n = 0; n < 9; ++n) {
+        game().step(kGameFrame);
+    }
+    EXPECT_TRUE(s[0].isFree());
+    EXPECT_TRUE(game().course.timelineOn) << "0.6 s";
+    for (int n = 0; n < 13; ++n) {
+        game().step(kGameFrame);
+    }
+    EXPECT_FALSE(game().course.timelineOn) << "no lines: it ends after a second";
+    EXPECT_EQ(game().play.score, 100) << "a defeat counts once";
+}
+
+}  // namespace

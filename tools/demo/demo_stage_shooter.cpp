@@ -1,0 +1,180 @@
+#include "tools/demo/demo_stage_shooter.h"
+
+#include <array>
+#include <utility>
+
+#include "tools/demo/demo_assets.h"
+#include "tools/demo/demo_images.h"
+#include "tools/script/script_assembler.h"
+
+namespace DemoTool {
+
+namespace {
+
+using N = std::int64_t;
+using S = std::string;
+using TblTool::schemaRow;
+
+// The party: the figures stand in for the four models.
+struct PartyMember {
+    const char* key;
+    N charaId;
+    const char* model;
+};
+constexpr PartyMember kParty[] = {
+    {"quill", 1, "chr000"}, {"ravel", 10, "chr001"}, {"orsela", 12, "chr002"}, {"nerith", 13, "chr000"}};
+constexpr const char* kBossKeys[] = {"boss_10", "boss_11", "boss_20", "boss_21a",
+                                     "boss_21b", "boss_30", "boss_31", "boss_32"};
+
+TblTool::Row chara(const char* key, N id, const char* model, N kind, N hp, N points, const char* flags,
+                   double scale) {
+    return schemaRow("MG16Chara", {{"key", S{key}}, {"modelName", S{model}}, {"aniScriptName", S{model}},
+                                   {"scale", scale}, {"shadowScale", 1.0}, {"height", 1.6}, {"markerHeight", 0.2},
+                                   {"standHeight", 1.5}, {"standDepth", 4.0}, {"moveScale", 0.4},
+                                   {"moveSpeed", N{10}}, {"knockbackRate", 1.0}, {"maxHp0", hp},
+                                   {"maxHp1", hp * 3 / 2}, {"maxHp2", hp * 2}, {"points", points},
+                                   {"levelValue0", N{1}}, {"levelValue1", N{2}}, {"levelValue2", N{3}},
+                                   {"levelValue3", N{4}}, {"charaKind", kind}, {"charaFlags", S{flags}},
+                                   {"charaId", id}});
+}
+
+TblTool::Row shot(const char* owner, N flags, N body, N damage) {
+    return schemaRow("MG16Shot", {{"owner", S{owner}}, {"shotFlags", flags}, {"bodyEffectId", body},
+                                  {"muzzleEffectId", body + 1}, {"hitEffectId", body + 2},
+                                  {"shadowEffectId", body + 3}, {"damage", damage}, {"lifetime", 3.0},
+                                  {"speed", 40.0}, {"power", 1.0}, {"muzzleEffectScale", 1.0},
+                                  {"hitEffectScale", 1.0}, {"hitRadius", 0.5}, {"shadowEffectScale", 1.0},
+                                  {"fireSeId", N{30101}}, {"fireSeVolume", 0.8}, {"hitSeId", N{30102}},
+                                  {"hitSeVolume", 1.0}, {"vibrationStrength", 0.5}, {"vibrationTime", 0.2}});
+}
+
+TblTool::Row sphere(const char* key, double radius) {
+    return schemaRow("MG16Atari", {{"key", S{key}}, {"radius", radius}, {"offset1", 0.8}});
+}
+
+// The script the game runs: the stage's characters and party, the main
+// loop's start, the bomb and the result's end.
+const char* stageScriptSource() {
+    return ".script mg16\n"
+           ".function MG16_StageInit\n"
+           ".function MG16_StageMain\n"
+           ".function MG16_Bomb\n"
+           ".function MG16_StageResultEnd\n"
+           "MG16_StageInit:\n"
+           "  minigame_cmd 50 1 \"quill\"\n"
+           "  minigame_cmd 50 10 \"ravel\"\n"
+           "  minigame_cmd 50 12 \"orsela\"\n"
+           "  minigame_cmd 50 13 \"nerith\"\n"
+           "  minigame_cmd 51 1 \"\"\n"
+           "  minigame_cmd 51 10 \"\"\n"
+           "  minigame_cmd 51 12 \"\"\n"
+           "  minigame_cmd 51 13 \"\"\n"
+           "  end\n"
+           "MG16_StageMain:\n"
+           "  minigame_cmd 86 1\n"
+           "  end\n"
+           "MG16_Bomb:\n"
+           "  end\n"
+           "MG16_StageResultEnd:\n"
+           "  minigame_cmd 85\n"
+           "  end\n";
+}
+
+}  // namespace
+
+TblTool::Table stageShooterTable() {
+    TblTool::Table table;
+    auto& rows = table.rows;
+    for (const PartyMember& p : kParty) {
+        rows.push_back(chara(p.key, p.charaId, p.model, 1, 800, 0, "", 1.0));
+    }
+    // One enemy of each formation type a to f.
+    const char* const enemies[] = {"enemy_a", "enemy_b", "enemy_c", "enemy_d", "enemy_e", "enemy_f"};
+    for (int t = 0; t < 6; ++t) {
+        rows.push_back(chara(enemies[t], -1, "chr001", 2, 60 + 20 * t, 10 + t, t % 2 == 0 ? "L" : "LE", 1.0));
+    }
+    rows.push_back(chara("eye", -1, "chr002", 2, 200, 20, "F", 1.5));
+    N bossId = 4560;
+    for (const char* key : kBossKeys) {
+        rows.push_back(chara(key, bossId++, "chr002", 3, 3000, 40, "LEF", 2.0));
+    }
+    for (const PartyMember& p : kParty) {
+        rows.push_back(sphere(p.key, 1.0));
+        rows.push_back(shot(p.key, 0x1, 2300, 10));
+        rows.push_back(shot(p.key, 0x02000001, 2348, 60));
+    }
+    for (const char* key : enemies) {
+        rows.push_back(sphere(key, 0.8));
+        rows.push_back(shot(key, 0x10, 2316, 20));
+    }
+    for (const char* key : kBossKeys) {
+        rows.push_back(sphere(key, 1.2));
+        rows.push_back(shot(key, 0x10, 2316, 40));
+        rows.push_back(shot(key, 0x10, 2330, 60));
+    }
+    for (N id = 0; id < 6; ++id) {
+        rows.push_back(schemaRow("MG16Assist", {{"assistId", id}, {"gaugeAmount", 30.0 + 5.0 * id},
+                                                {"duration", 8.0}, {"shotPowerScale", 0.5},
+                                                {"moveSpeedScale", 10.0}, {"voiceId", N{0}},
+                                                {"column7", 2381 + id}}));
+    }
+    // Stage 1's two formations: lines of the six types across the columns.
+    for (N line = 0; line < 6; ++line) {
+        TblTool::NamedValues a = {{"group", N{0}}, {"interval", line * 2}};
+        TblTool::NamedValues b = {{"group", N{1}}, {"interval", line * 2 + 1}};
+        for (int c = 0; c < 9; ++c) {
+            const bool filled = (c + line) % 3 == 0;
+            a.push_back({"cell" + std::to_string(c), S{filled ? S(1, static_cast<char>('a' + line)) + "U2" : "_"}});
+            b.push_back({"cell" + std::to_string(c), S{filled ? S(1, static_cast<char>('f' - line)) + "sz1" : "_"}});
+        }
+        rows.push_back(schemaRow("MG16Arrange", a));
+        rows.push_back(schemaRow("MG16Arrange", b));
+    }
+    rows.push_back(schemaRow("MG16MapSet", {{"stageId", N{1}}, {"mapSetName", S{"stage1"}}, {"rowCount", N{8}},
+                                            {"rowSpacing", 10.0}, {"nearDepth", -20.0}, {"farDepth", 200.0},
+                                            {"swayMaxX", 2.0}, {"swayMaxY", 1.0}, {"swayMinX", -2.0},
+                                            {"swayMinY", -1.0}, {"swaySpeed", 0.5}, {"swaySpeedLimit", 2.0}}));
+    rows.push_back(schemaRow("MG16MapColor", {{"stageId", N{1}}, {"fogColor0", 0.5}, {"fogColor1", 0.6},
+                                              {"fogColor2", 0.8}, {"fogNear", 50.0}, {"fogFar", 300.0},
+                                              {"fogRate", 1.0}, {"dofRatio", 0.5}, {"dofRange", 20.0},
+                                              {"lightRotation0", -45.0}, {"lightColor0", 1.0},
+                                              {"lightColor1", 1.0}, {"lightColor2", 1.0}, {"glowScale", 1.2}}));
+    rows.push_back(schemaRow("MG16MapFloor", {{"stageId", N{1}}, {"pieceName", S{"I_MG16_30"}}, {"blendKind", N{1}},
+                                              {"color0", 1.0}, {"color1", 1.0}, {"color2", 1.0}, {"color3", 1.0},
+                                              {"halfWidth", 30.0}, {"uSpan", 1.0}, {"vStep", 0.25},
+                                              {"speed", 0.2}}));
+    rows.push_back(schemaRow("MG16MapObj", {{"stageId", N{1}}, {"pieceName", S{"gate"}}, {"offset2", 150.0},
+                                            {"scale0", 2.0}, {"speed", 1.0}, {"wrapParam", -1.0}}));
+    rows.push_back(schemaRow("MG16MapEff", {{"stageId", N{1}}, {"pieceEffectId", N{2390}},
+                                            {"pieceName", S{"minigame/mini16_hokori.eff"}}, {"offset2", 80.0},
+                                            {"scale", 1.5}, {"speed", 1.0}, {"wrapParam", -1.0}}));
+    for (N id = 0; id < 2; ++id) {
+        TblTool::NamedValues values = {{"compositionId", id}};
+        for (int v = 0; v < 24; ++v) {
+            values.push_back({"value" + std::to_string(v), 1.0 + static_cast<double>(v) + 10.0 * id});
+        }
+        rows.push_back(schemaRow("MG16Composition", values));
+    }
+    return table;
+}
+
+bool buildDemoStageShooter(std::vector<DemoFile>& files, std::string* problem) {
+    Bytes script;
+    if (!ScriptTool::assemble(stageScriptSource(), script, problem)) {
+        return false;
+    }
+    files.push_back({"data/scripts/minigame/dat/mg16.dat", std::move(script)});
+    // The HUD sheets: flat pictures of their colours.
+    const std::array<std::pair<const char*, std::uint32_t>, 4> sheets = {
+        {{"I_MG16_00", 0xFF3060A0u}, {"I_MG16_01", 0xFFE04040u}, {"I_MG16_05", 0xFF40A040u},
+         {"I_MG16_30", 0xFF806040u}}};
+    std::vector<std::pair<const char*, Picture>> pictures;
+    for (const auto& [name, colour] : sheets) {
+        Picture picture(64, 64);
+        picture.fill(colour);
+        pictures.emplace_back(name, std::move(picture));
+    }
+    return addPicturePackages(files, pictures, TextureFormat::Rgba8, problem);
+}
+
+}  // namespace DemoTool
