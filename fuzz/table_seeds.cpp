@@ -58,6 +58,21 @@ int main(int argc, char** argv) {
     shooter.computedKinds = false;
     shooter.kinds = {{"MG16Chara", 3}, {"MG16Shot", 100000}, {"MG16Arrange", 2}, {"MG16MapObj", 4}};
     TblTool::writeFileBytes(dir + "/t_mg16_long_cells.tbl", TblTool::writeTable(shooter));
+    // The boat course's table with both difficulties, a route per course,
+    // flags of the three kinds and a header that counts fewer points.
+    TblTool::Table boat;
+    for (std::int64_t level = 0; level < 2; ++level) {
+        boat.rows.push_back(TblTool::schemaRow("DifficultyParam", {{"difficulty", level}, {"boatSpeed0", 8.0}}));
+    }
+    for (std::int64_t course = 0; course < 4; ++course) {
+        for (int n = 0; n < 3; ++n) {
+            boat.rows.push_back(TblTool::schemaRow("CoursePoint", {{"course", course}, {"x", 10.0 * n}, {"z", 5.0 * n}}));
+        }
+        boat.rows.push_back(TblTool::schemaRow("FlagData", {{"course", course}, {"kind", std::int64_t{10 + course % 3}}}));
+    }
+    boat.computedKinds = false;
+    boat.kinds = {{"DifficultyParam", 2}, {"CoursePoint", 7}, {"FlagData", 4}};
+    TblTool::writeFileBytes(dir + "/t_mg12_courses.tbl", TblTool::writeTable(boat));
     const TblTool::Bytes plain = TblTool::writeTable(all);
     TblTool::writeFileBytes(dir + "/all.tbl", plain);
     TblTool::writeFileBytes(dir + "/all_enciphered.tbl", TblTool::encipherContainer(plain));

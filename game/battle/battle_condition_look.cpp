@@ -385,6 +385,7 @@ void BattleMagic::endPossessionsOf() {
             continue;
         }
         BattleMagic& qw = *q->magicWork;
+        qw.actionTimer = 0.0f;
         qw.currentTarget = o;
         qw.setTargetPoint(o->getPosition());
         qw.targets.clear();

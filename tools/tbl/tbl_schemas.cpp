@@ -670,6 +670,23 @@ void coasterRide(std::vector<Schema>& schemas) {
     });
 }
 
+// The boat course's one file "t_mg12": the flag sizes, the two difficulty
+// rows, the route points of the four courses and the flags along them; each
+// payload has a fixed size (12, 48, 20 and 11 bytes).
+void boatCourse(std::vector<Schema>& schemas) {
+    schemas.insert(schemas.end(), {
+        {"BaseParam", {{"normalFlagScale", T::F32}, {"specialFlagScale", T::F32}, {"flagFadeTime", T::F32}}},
+        {"DifficultyParam", join({{{"difficulty", T::U8}}, series("clearThreshold", 3, T::U8),
+                                  {{"normalHitRadius", T::F32}, {"specialHitRadius", T::F32},
+                                   {"steeringGain", T::F32}, {"rollCoupling", T::F32}, {"capsizeTime", T::F32},
+                                   {"counterLeanRate", T::F32}, {"counterLeanMax", T::F32}},
+                                  series("boatSpeed", 4, T::F32)})},
+        {"CoursePoint", {{"course", T::I32}, {"x", T::F32}, {"y", T::F32}, {"z", T::F32}, {"keepAngle", T::F32}}},
+        {"FlagData", {{"course", T::U8}, {"difficulty", T::U8}, {"kind", T::U8}, {"position", T::F32},
+                      {"offset", T::F32}}},
+    });
+}
+
 // The card game's one file "t_mg08": the catalogue and its texts, the ready
 // decks and the title's opponents, and the match's opponent rows.
 void cardGame(std::vector<Schema>& schemas) {
@@ -739,7 +756,7 @@ std::vector<Schema> makeSchemas() {
                                  boardsAndSlots, placesAndPictures, charaViewer,        storyRoutes,       fieldMapTables,
                                  shopsAndTrades, questsAndNotebook, missions,           endlessDungeon,
                                  miniGames,      cardGame,          casinoTables,      fastTravel,
-                                 coasterRide,    mechBattle,        stageShooter};
+                                 coasterRide,    mechBattle,        stageShooter,      boatCourse};
     for (SchemaGroup group : parts) {
         group(schemas);
     }

@@ -24,6 +24,7 @@ using Zizuz::Math::Vector4;
 namespace {
 
 constexpr float kPi = 3.14159265f;
+constexpr std::int32_t kDropLimit = 768;
 
 FieldMap* currentField() {
     KX3App* app = getApp();
@@ -329,11 +330,14 @@ void Chr::collectDrops(Zizuz::PArray<Drop>& list, const PlayState& play) const {
     std::int32_t n = chara->points;
     if (chara->charaKind == MG16Chara::kBoss) {
         static const float kBossFactor[3] = {1.75f, 1.6f, 1.3f};
-        n = static_cast<std::int32_t>(static_cast<float>(n) * kBossFactor[std::clamp(play.difficulty, 1, 3) - 1]);
+        n = FMath::toInt32Saturated(static_cast<double>(static_cast<float>(n) *
+                                                 kBossFactor[std::clamp(play.difficulty, 1, 3) - 1]));
     }
     if (n <= 0) {
         return;
     }
+    // A row's points past the particle pool drop no more than the pool holds.
+    n = std::min(n, kDropLimit);
     const Vector3 origin = centreOf(*charWork);
     const std::uint32_t kinds[3] = {MG16Chara::kDropsKind1, MG16Chara::kDropsKind2, MG16Chara::kDropsKind3};
     std::int32_t k = 0;

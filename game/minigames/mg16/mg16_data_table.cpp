@@ -3,6 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "framework/core/math_helpers.h"
 #include "framework/core/text_helpers.h"
 
 namespace Mg16 {
@@ -42,7 +43,8 @@ void readChara(TableRowReader& rows, MG16Chara& r) {
     r.charaKind = rows.i32();
     r.charaFlags = charaFlagLetters(rows.view());
     r.charaId = rows.i16(-1);
-    r.moveSpeed = static_cast<std::int32_t>(static_cast<float>(r.moveSpeed) * 1.11f);
+    // Truncated toward zero; a speed past the range stops at its end.
+    r.moveSpeed = FMath::toInt32Saturated(static_cast<double>(static_cast<float>(r.moveSpeed) * 1.11f));
 }
 
 void readAtari(TableRowReader& rows, MG16Atari& r) {

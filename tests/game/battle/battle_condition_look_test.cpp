@@ -83,6 +83,7 @@ TEST_F(ConditionLook, PossessionEndsForThoseHoldingOnlyTheFallen) {
     ASSERT_TRUE(onlyHer->magicWork->possessedChars.append(possessed));
     ASSERT_TRUE(both->magicWork->possessedChars.append(possessed));
     ASSERT_TRUE(both->magicWork->possessedChars.append(other));
+    both->magicWork->actionTimer = 2.5f;
     possessed->magicWork->endPossessionsOf();
     EXPECT_EQ(flags(possessed, true) & COND2_POSSESSED, 0u);
     EXPECT_EQ(onlyHer->magicWork->possessedChars.count(), 0u);
@@ -92,6 +93,7 @@ TEST_F(ConditionLook, PossessionEndsForThoseHoldingOnlyTheFallen) {
     EXPECT_EQ(both->magicWork->possessedChars[0], other);
     EXPECT_NE(both->taskId, 19);
     EXPECT_EQ(both->magicWork->currentTarget, possessed);
+    EXPECT_EQ(both->magicWork->actionTimer, 0.0f) << "its aim starts afresh on the one released";
 }
 
 TEST_F(ConditionLook, TakeInReleaseModes) {

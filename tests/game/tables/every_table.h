@@ -11,6 +11,7 @@
 #include "game/minigames/common/mg_result_reward_data_table.h"
 #include "game/minigames/card/mg08_data_table.h"
 #include "game/minigames/card/mg08_game_table.h"
+#include "game/minigames/boat/mg12_data_table.h"
 #include "game/minigames/coaster/mg11_data_table.h"
 #include "game/minigames/game07/mg07_table_data.h"
 #include "game/minigames/mg14/mg14_data_table.h"
@@ -51,7 +52,7 @@ inline const char* const kEveryTableFile[] = {
     "t_hikitugi", "t_footstep", "t_trade",      "t_shop",         "t_quest",   "t_navi",        "t_notebook",
     "t_notesynp", "t_notecard", "t_notehelp",   "t_notechar",     "t_notecook", "t_notefish",   "t_fish",
     "t_notemons", "t_infrf",    "t_infinity",   "t_evtable",      "t_face",    "t_marker",    "t_active",
-    "t_mission", "t_charaviewer", "t_route", "t_mg_result", "t_mg07",   "t_mg08",      "t_mg11",      "t_mg14",      "t_mg16",      "t_jump",
+    "t_mission", "t_charaviewer", "t_route", "t_mg_result", "t_mg07",   "t_mg08",      "t_mg11",      "t_mg12",      "t_mg14",      "t_mg16",      "t_jump",
     "t_naviicon", "t_btlwin",
 };
 
@@ -239,6 +240,17 @@ inline std::uint64_t buildEveryTable() {
             records += coaster->targetCount + coaster->textCount + coaster->mainTimeCount + coaster->eventTimeCount +
                        coaster->charaCount;
             delete coaster;
+        }
+        auto* boat = new Mg12::DataTable();
+        if (boat != nullptr) {
+            (void)boat->load();
+            for (std::int32_t course = 0; course < Mg12::kCourseCount; ++course) {
+                for (std::int32_t level = 0; level < Mg12::kDifficultyCount; ++level) {
+                    const Mg12::CourseRecord* r = boat->courseRecord(course, level);
+                    records += r->points.count() + r->flags.count() + (boat->isPlayable(course, level) ? 1 : 0);
+                }
+            }
+            delete boat;
         }
         auto* mech = new MG14DataTable();
         if (mech != nullptr) {

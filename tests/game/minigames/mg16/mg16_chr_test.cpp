@@ -54,6 +54,13 @@ TEST_F(Mg16Game, DropsFollowThePointsAndTheFlags) {
     game().play.difficulty = 3;
     boss.collectDrops(drops, game().play);
     EXPECT_EQ(drops.count(), 13u);
+    // A row of absurd points drops no more than the particle pool holds.
+    MG16Chara huge = *boss.chara;
+    huge.points = 2147483647;
+    boss.chara = &huge;
+    boss.collectDrops(drops, game().play);
+    EXPECT_EQ(drops.count(), 768u);
+    boss.chara = nullptr;
 }
 
 TEST_F(Mg16Game, TheSetUpFromARowOrWithoutOne) {

@@ -50,6 +50,8 @@ TEST_F(TableFixture, Mg16TableCorrectsValuesWhileReading) {
     writeRows("t_mg16",
               {shot("quill", 1), chara("quill", 1, 2.0, 1, "MS"), chara("enemy_a", 20, 1.0, 2, "Q"),
                row("MG16Chara", {{"key", S{"slow"}}, {"scale", 1.0}, {"moveSpeed", N{-10}}}),
+               row("MG16Chara", {{"key", S{"fast"}}, {"scale", 1.0}, {"moveSpeed", N{2147483647}}}),
+               row("MG16Chara", {{"key", S{"back"}}, {"scale", 1.0}, {"moveSpeed", N{-2147483647 - 1}}}),
                atari("quill", 1.0), atari("enemy_a", 1.0), shot("quill", 0x2), shot("enemy_a", 0x10),
                row("MG16MapColor", {{"stageId", N{2}}, {"dofRatio", 3.0}, {"dofRange", 10.0}}),
                row("MG16MapObj", {{"stageId", N{1}}, {"pieceName", S{"gate"}}, {"scale0", 2.0}, {"scale1", 0.0},
@@ -59,10 +61,12 @@ TEST_F(TableFixture, Mg16TableCorrectsValuesWhileReading) {
                row("MG16MapFloor", {{"stageId", N{1}}, {"pieceName", S{"floor"}}, {"blendKind", N{3}}})});
     Mg16::DataTable table;
     ASSERT_TRUE(table.load());
-    ASSERT_EQ(table.charas.count(), 3u);
+    ASSERT_EQ(table.charas.count(), 5u);
     const MG16Chara& quill = table.charas[0];
     EXPECT_EQ(quill.moveSpeed, 11) << "10 x 1.11 truncated";
     EXPECT_EQ(table.charas[2].moveSpeed, -11) << "truncated toward zero";
+    EXPECT_EQ(table.charas[3].moveSpeed, 2147483647) << "a speed past the range stops at its end";
+    EXPECT_EQ(table.charas[4].moveSpeed, -2147483647 - 1);
     EXPECT_EQ(quill.charaFlags, 0x84u);
     EXPECT_EQ(table.charas[1].charaFlags, 0u) << "an unknown letter sets nothing";
     EXPECT_FLOAT_EQ(quill.height, 4.0f) << "sizes follow the scale 2";

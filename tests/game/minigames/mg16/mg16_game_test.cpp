@@ -46,6 +46,24 @@ TEST_F(Mg16Game, TheReticleAndDigitsAreCutFromTheirTextures) {
     EXPECT_EQ(game().play.pauseAllowed, 1);
 }
 
+TEST_F(Mg16Game, PlayIsActiveOutsideTheResultAndTheEventFades) {
+    const struct {
+        std::int32_t state;
+        float fade;
+        bool playing;
+        bool active;
+    } cases[] = {{MG16::PLAY, 0.0f, true, true},      {MG16::PLAY, 0.0f, false, false},
+                 {MG16::RESULT, 0.0f, true, false},   {MG16::EVENT, 0.0f, true, false},
+                 {MG16::EVENT, 0.5f, true, true},     {MG16::EVENT_END, 0.5f, true, false},
+                 {MG16::EVENT_END, 0.0f, true, true}, {MG16::MENU, 0.0f, true, true}};
+    for (const auto& c : cases) {
+        game().state = c.state;
+        game().stateFade.set(c.fade, 0.0f, 0);
+        game().playing = c.playing ? 1 : 0;
+        EXPECT_EQ(game().isActive(), c.active) << c.state << " " << c.fade;
+    }
+}
+
 TEST_F(Mg16Game, AGlobalPauseAdvancesNothingNotEvenTheFade) {
     game().setState(MG16::EVENT, 1.0f);
     Mg16::Chr& enemy = character("enemy_a", 4400);
