@@ -8,6 +8,7 @@
 #include "tools/demo/demo_coaster.h"
 #include "tools/demo/demo_dungeon_maps.h"
 #include "tools/demo/demo_encounter.h"
+#include "tools/demo/demo_mech_arena.h"
 #include "tools/demo/demo_card_game.h"
 #include "tools/demo/demo_casino.h"
 #include "tools/demo/demo_fishing.h"
@@ -167,7 +168,10 @@ std::string demoMapSource(const std::string& map) {
         std::string source = kFieldSource;
         source.insert(source.find("  Entrys\n"),
                       std::string(kDemoFishingLookPoint) + campSiteLookPoint() + demoSupplyLookPointSource() +
-                          dungeonEntryLookPoint() + gameCornerLookPoint() + coasterEntryLookPoint());
+                          dungeonEntryLookPoint() + gameCornerLookPoint() + coasterEntryLookPoint() +
+                          mechKioskLookPoint());
+        // With the arrival from the mech battle's arena last of its entries.
+        source += mechReturnEntry();
         // With mini-game 13's stage marker last of its map objects.
         source.insert(source.find("  Lights\n"), dialStageObjectLine());
         return source;
@@ -217,6 +221,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         // The ways to the endless dungeon's gate and to the coaster ride, declared last.
         source += ".function \"" + std::string(kDemoDungeonLookPoint) + "\" @" + kDemoDungeonLookPoint + "\n";
         source += ".function \"" + std::string(kDemoCoasterLookPoint) + "\" @" + kDemoCoasterLookPoint + "\n";
+        source += ".function \"" + std::string(kDemoMechKioskLookPoint) + "\" @" + kDemoMechKioskLookPoint + "\n";
     }
     for (const DemoHookDigit& hook : kDemoHookDigits) {
         source += std::string(hook.hook) + ":\n  set_work " + std::to_string(map.hookWork) + " [ 10 * " +
@@ -274,6 +279,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         source += dungeonEntrySource();
         source += gameCornerSource();
         source += coasterEntrySource();
+        source += mechKioskSource();
     }
     if (encounter) {
         source += demoCommandTutorialSource();

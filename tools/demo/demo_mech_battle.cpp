@@ -3,7 +3,9 @@
 #include <string>
 
 #include "tools/demo/demo_effects.h"
+#include "tools/demo/demo_minigame_sheets.h"
 #include "tools/eff/eff_writer.h"
+#include "tools/script/script_assembler.h"
 
 namespace DemoTool {
 
@@ -110,8 +112,70 @@ TblTool::Table mechBattleTable() {
     return table;
 }
 
+void addMechBattleTexts(TblTool::Table& texts) {
+    const std::pair<N, const char*> lines[] = {
+        {1009, "Retry"},
+        {1013, "Quit"},
+        {1433, "Battle"},
+        {1434, "Records"},
+        {1436, "Leave"},
+        {1437, "Fight a stage."},
+        {1438, "Look back on your battles."},
+        {1440, "Leave the arena."},
+        {1441, "Stage 1"},
+        {1442, "Stage 2"},
+        {1443, "Stage 3"},
+        {1445, "Two raiders."},
+        {1446, "A raider and a sentry."},
+        {1447, "The last stand."},
+        {1449, "Normal"},
+        {1450, "Easy"},
+        {1451, "Enemies hit as hard as they can."},
+        {1452, "Enemies hit softly; your blows land harder."},
+        {1453, "Continue"},
+        {1454, "How to play"},
+        {1455, "Quit"},
+        {1456, "Results"},
+        {1457, "Pilots"},
+        {1458, "Mechs"},
+        {1459, "Secrets"},
+        {1460, "The best scores."},
+        {1461, "Who flies what."},
+        {1462, "The frames and their arms."},
+        {1463, "What the quest left."},
+    };
+    for (const auto& [id, text] : lines) {
+        texts.rows.push_back(schemaRow("TextTableData", {{"id", id}, {"text", S{text}}}));
+    }
+}
+
+void addMechBattleResultRows(TblTool::Table& results) {
+    // The reward ranks by kind: 1 stage 1 normal, 10 stage 2 easy, 11
+    // stage 2 normal, 0 every other play.
+    for (const N kind : {N{1}, N{10}, N{11}, N{0}}) {
+        for (const auto& [rank, score] : {std::pair<N, N>{10, 2500}, {8, 1800}, {6, 1000}, {4, 0}}) {
+            results.rows.push_back(schemaRow("MGRank", {{"gameId", N{114}}, {"stage", kind}, {"rank", rank},
+                                                        {"minScore", score}, {"itemSetId", N{0}}}));
+        }
+    }
+    const std::pair<N, const char*> texts[] = {
+        {10, "Total"}, {11400, "Time bonus"}, {11401, "Enemies"}, {11402, "Armour"}, {11403, "Time left"}};
+    for (const auto& [id, text] : texts) {
+        results.rows.push_back(schemaRow("MGText", {{"id", id}, {"text", S{text}}}));
+    }
+}
+
 bool buildDemoMechBattle(std::vector<DemoFile>& files, std::string* problem) {
-    (void)problem;
+    // The pause's help: a page the player closes; the result: a moment.
+    const std::string own = ".script mg14\n.function \"MG14_Prog_Help\" @help\n.function \"MG14_Prog_Result\" @result\n"
+                            "help:\n  msg_show 0xFFFF \"Move with the stick, attack with the confirm button; "
+                            "guard, step and shoot to win.\"\n  message_wait\n  msg_close 0\n  return\n"
+                            "result:\n  wait 500\n  return\n";
+    Bytes script;
+    if (!ScriptTool::assemble(own, script, problem)) {
+        return false;
+    }
+    files.push_back({"data/scripts/minigame/dat/mg14.dat", std::move(script)});
     // An effect of the spark sprite with one node of each name.
     const auto named = [](std::initializer_list<const char*> names) {
         EffTool::EffectModel effect = EffTool::spriteEffect(kDemoEffectTexture);
@@ -136,7 +200,8 @@ bool buildDemoMechBattle(std::vector<DemoFile>& files, std::string* problem) {
     files.push_back({folder + "mini14_spawn.eff", named({"spawn"})});
     files.push_back({folder + "mini14_gd0.eff", named({"guard"})});
     files.push_back({folder + "damage03.eff", named({"hit"})});
-    return true;
+    files.push_back({folder + "mini14_title.eff", named({"title"})});
+    return addMechBattleSheet(files, problem);
 }
 
 }  // namespace DemoTool

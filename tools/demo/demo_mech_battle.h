@@ -21,6 +21,12 @@ constexpr std::int16_t kDemoRaiderPilot = 4221;
 constexpr std::int16_t kDemoSentryPilot = 4231;
 
 TblTool::Table mechBattleTable();
+// The battle's texts in the text table (the retry choice, the title's
+// menus and the pause's) and its rows in the result table (the reward
+// ranks of kinds 0, 1, 10 and 11, the score lines' labels).
+void addMechBattleTexts(TblTool::Table& texts);
+void addMechBattleResultRows(TblTool::Table& results);
+// The script of its own ("mg14.dat": the pause's help and the result hook).
 // The battle's effect files under "data/effects/minigame/": the lock-on
 // marker, the HUD's intro, the end banner (nodes "TIMEUP" and "GAMEOVER"),
 // the alerts (one node per alert, named by its text), the stage banner, the

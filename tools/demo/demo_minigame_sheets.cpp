@@ -91,6 +91,24 @@ Picture coasterIconsPicture() {
     return sheet(1024, 1024, {{0, 384, 96, 448, 0xFFF08030u}, {624, 656, 880, 720, 0xFF30D0F0u}});
 }
 
+Picture mechBattleSheetPicture() {
+    return sheet(2048, 512, {{0, 0, 416, 48, 0xFFFF4040u},      {0, 48, 416, 96, 0xFF202830u},
+                             {10, 96, 406, 144, 0xFF40E060u},   {0, 144, 416, 192, 0xFFFFC040u},
+                             {0, 192, 416, 240, 0xFF202830u},   {10, 240, 406, 288, 0xFF40A0FFu},
+                             {0, 296, 128, 328, 0xFF202830u},   {6, 328, 122, 360, 0xFFFF9020u},
+                             {0, 360, 128, 392, 0xFFFFFF80u},   {0, 440, 128, 476, 0xFFE0E0E0u},
+                             {0, 476, 128, 512, 0xFFC0C0FFu},   {128, 440, 192, 504, 0xFFFF6060u},
+                             {288, 288, 404, 308, 0xFF301818u}, {294, 308, 398, 328, 0xFFE04040u},
+                             {416, 0, 672, 256, 0xFF5080C0u},   {416, 272, 576, 432, 0xFFFFFFFFu},
+                             {416, 432, 576, 496, 0xFF303840u}, {684, 12, 916, 244, 0xFF606870u},
+                             {940, 12, 1172, 244, 0x6080C0FFu}, {768, 272, 1024, 336, 0xFFF0F0F0u},
+                             {1660, 328, 1692, 392, 0xFF1C2A48u}});
+}
+
+bool addMechBattleSheet(std::vector<DemoFile>& files, std::string* problem) {
+    return addSheet("I_MG14_00", mechBattleSheetPicture(), files, problem);
+}
+
 std::uint32_t sheetColourAt(const Picture& picture, std::uint32_t u, std::uint32_t v) {
     if (u >= picture.width || v >= picture.height) {
         return 0;

@@ -27,6 +27,12 @@ Picture quizSheetPicture();
 // and the shared icons sheet's hand cursor and pause label.
 Picture coasterSheetPicture();
 Picture coasterIconsPicture();
+// The mech battle's HUD sheet ("I_MG14_00"): the bars with their frames,
+// fills and overlays, the labels, the gun gauge's ring and frame, the
+// arrow, the enemy bar, the monitors' frame, glass and ring, the pause mark
+// and the title's banner.
+Picture mechBattleSheetPicture();
+bool addMechBattleSheet(std::vector<DemoFile>& files, std::string* problem);
 // The colour of the piece that holds the texel (0 outside every piece).
 std::uint32_t sheetColourAt(const Picture& picture, std::uint32_t u, std::uint32_t v);
 

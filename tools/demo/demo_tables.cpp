@@ -23,6 +23,7 @@
 #include "tools/demo/demo_routes.h"
 #include "tools/demo/demo_hud.h"
 #include "tools/demo/demo_map_jump.h"
+#include "tools/demo/demo_mech_arena.h"
 #include "tools/demo/demo_mech_battle.h"
 #include "tools/demo/demo_stage_shooter.h"
 #include "tools/demo/demo_minimap_texts.h"
@@ -72,6 +73,7 @@ Table textTable() {
     }
     addMinigameTexts(table);
     addCoasterTexts(table);
+    addMechBattleTexts(table);
     for (const DemoTitleText& text : kDemoFishingTexts) {
         addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
     }
@@ -155,6 +157,7 @@ Table placeTable() {
             {"name", std::string("Orchard")}, {"subCaption", std::string("")}});
     addInfinityPlaces(table);
     addCoasterPlace(table);
+    addMechArenaPlace(table);
     return table;
 }
 
@@ -665,6 +668,7 @@ bool buildDemoTables(std::vector<DemoTable>& tables, std::string* problem) {
         tables.push_back({"t_mgcasino", TblTool::writeTable(casinoTable())});
         TblTool::Table results = puzzleResultTable();
         addMinigameResultRows(results);
+        addMechBattleResultRows(results);
         tables.push_back({"t_mg_result", TblTool::writeTable(results)});
         tables.push_back({"t_mg11", TblTool::writeTable(coasterTable())});
         tables.push_back({"t_mg13", TblTool::writeTable(dialGameTable())});

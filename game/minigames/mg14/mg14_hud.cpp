@@ -9,13 +9,21 @@
 #include "game/camera_effects/effect_data.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
+#include "game/draw/custom_sprite.h"
+#include "game/draw/texture_mgr.h"
 #include "game/draw/windows/list_menu.h"
 #include "game/draw/windows/popup_msg_window.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/minigames/mg14/mg14_chr.h"
 #include "game/minigames/mg14/mg14_world.h"
+#include "game/minigames/common/minigame_result_lines.h"
 #include "game/minigames/mg14/minigame14.h"
+#include "game/ui/ui_draw.h"
+#include "game/ui/ui_gauge.h"
+#include "game/ui/ui_num.h"
+#include "game/ui/ui_sprite.h"
+#include "game/ui/ui_text.h"
 #include "engine/core/timer.h"
 #include "framework/core/math_helpers.h"
 
@@ -152,6 +160,34 @@ void playSe(std::int32_t id) {
 
 float clampRatio(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
+constexpr const char* kHudTexture = "I_MG14_00";
+// The virtual screen's width over its height.
+constexpr float kAspect = 1920.0f / 1080.0f;
+
+// A picture of the HUD texture placed on the HUD's plane: its texel
+// rectangle drawn at the corners, taking its parent's additive colour. A
+// plain item where no sprite can be made.
+UIItem* picture(UIItem* parent, float x1, float y1, float x2, float y2, float u1, float v1, float u2, float v2, float x,
+                float y, Zizuz::PRendering::PTexture2D* texture, float alpha) {
+    UIItem* item = UIItem_Sprite::create(parent, x1, y1, x2, y2, u1, v1, u2, v2, x, y, texture, alpha);
+    if (item == nullptr) {
+        item = UIItem::createNode(parent, x, y, alpha);
+    }
+    if (item != nullptr) {
+        giveResultHolder3D(item);
+        item->addFlags(UIItem::kParentAddColour);
+    }
+    return item;
+}
+
+void renderParts(std::initializer_list<UIItem*> parts) {
+    for (UIItem* part : parts) {
+        if (part != nullptr && (part->getFlags() & UIItem::kHidden) == 0) {
+            part->render();
+        }
+    }
+}
+
 // Shows an item at full alpha and fades it away after the time.
 void showFor(UIItem& item, float seconds) {
     item.show();
@@ -184,6 +220,46 @@ MiniGame14UIMgr::UIItem_barGauge::~UIItem_barGauge() {
         delete part;
     }
 }
+
+void MiniGame14UIMgr::UIItem_barGauge::dress(Zizuz::PRendering::PTexture2D* image, const float frameTexels[4],
+                                             float fillMargin, const float overlayTexels[4]) {
+    for (UIItem* part : {frame, trail, fill, overlay}) {
+        delete part;
+    }
+    texture = image;
+    giveResultHolder3D(this);
+    const float w = frameTexels[2] - frameTexels[0];
+    const float h = frameTexels[3] - frameTexels[1];
+    fillTexels[0] = frameTexels[0] + fillMargin;
+    fillTexels[1] = frameTexels[3];
+    fillTexels[2] = w - 2.0f * fillMargin;
+    fillTexels[3] = h;
+    frame = picture(this, 0.0f, 0.0f, w, h, frameTexels[0], frameTexels[1], frameTexels[2], frameTexels[3], 0.0f, 0.0f,
+                    image, 1.0f);
+    const float* f = fillTexels;
+    trail = picture(this, 0.0f, 0.0f, f[2], f[3], f[0], f[1], f[0] + f[2], f[1] + f[3], fillMargin, 0.0f, image, 1.0f);
+    fill = picture(this, 0.0f, 0.0f, f[2], f[3], f[0], f[1], f[0] + f[2], f[1] + f[3], fillMargin, 0.0f, image, 1.0f);
+    overlay = picture(this, 0.0f, 0.0f, w, h, overlayTexels[0], overlayTexels[1], overlayTexels[2], overlayTexels[3],
+                      0.0f, 0.0f, image, 0.0f);
+    if (trail != nullptr) {
+        trail->colorTo(0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0);
+        trail->addColorTo(0.5f, 0.0f, 0.0f, 1.0f, 0.0f, 0);
+    }
+}
+
+void MiniGame14UIMgr::UIItem_barGauge::cropFill(UIItem* part, float ratio) {
+    if (part == nullptr) {
+        return;
+    }
+    // The picture shrinks toward its left edge and shows the left part of
+    // the fill's texels.
+    part->scaleTo3D(Zizuz::Math::Vector3(ratio, 1.0f, 1.0f), 0.0f, 0);
+    if (auto* sprite = dynamic_cast<UIItem_Sprite*>(part); sprite != nullptr && sprite->sprite != nullptr) {
+        sprite->sprite->m_uvScale[0] = ratio;
+    }
+}
+
+void MiniGame14UIMgr::UIItem_barGauge::render() { renderParts({frame, trail, fill, overlay}); }
 
 void MiniGame14UIMgr::UIItem_barGauge::setValue(float value, float time) {
     target = value;
@@ -226,12 +302,8 @@ bool MiniGame14UIMgr::UIItem_barGauge::update(float dt) {
     }
     trailRatio = clampRatio(trailValue / max);
     fillRatio = target > start || !hasTrail ? trailRatio : clampRatio(target / max);
-    if (trail != nullptr) {
-        trail->scaleTo3D(Zizuz::Math::Vector3(trailRatio, 1.0f, 1.0f), 0.0f, 0);
-    }
-    if (fill != nullptr) {
-        fill->scaleTo3D(Zizuz::Math::Vector3(fillRatio, 1.0f, 1.0f), 0.0f, 0);
-    }
+    cropFill(trail, trailRatio);
+    cropFill(fill, fillRatio);
     if (overlay != nullptr && !UIItem::isAnimating(overlay)) {
         const float alpha = overlayAlpha();
         if (warns()) {
@@ -278,6 +350,41 @@ bool MiniGame14UIMgr::UIItem_overHeatGauge::update(float dt) {
     return active;
 }
 
+MiniGame14UIMgr::UIItem_GunGauge::~UIItem_GunGauge() {
+    delete valueRing;
+    delete backRing;
+    delete frame;
+    delete label;
+}
+
+void MiniGame14UIMgr::UIItem_GunGauge::dress(Zizuz::PRendering::PTexture2D* image) {
+    giveResultHolder3D(this);
+    const float at[3] = {0.0f, 0.0f, 0.0f};
+    backRing = UIItem_CircleGauge::create(this, -80.0f, -80.0f, 80.0f, 80.0f, 416.0f, 272.0f, 576.0f, 432.0f, at, image,
+                                          1.0f);
+    valueRing = UIItem_CircleGauge::create(this, -80.0f, -80.0f, 80.0f, 80.0f, 416.0f, 272.0f, 576.0f, 432.0f, at,
+                                           image, 1.0f);
+    for (UIItem_CircleGauge* r : {backRing, valueRing}) {
+        if (r != nullptr) {
+            giveResultHolder3D(r);
+            r->addFlags(kParentAddColour);
+            r->sweepAngle = 270.0f;
+            r->maxValue = kRingMax;
+            r->value.set(kRingMax, 0.0f, 0);
+            r->dirty = 1;
+        }
+    }
+    if (backRing != nullptr) {
+        backRing->colorTo(0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0);
+    }
+    frame = picture(this, -80.0f, 0.0f, 80.0f, 64.0f, 416.0f, 432.0f, 576.0f, 496.0f, 0.0f, 64.0f, image, 1.0f);
+    label = UIItem_Text::create(this, "99", 48.0f, false, false, 0.0f, 0.0f, 1.0f);
+    if (label != nullptr) {
+        giveResultHolder3D(label);
+        label->addFlags(kParentAddColour);
+    }
+}
+
 void MiniGame14UIMgr::UIItem_GunGauge::setValue(float value, float time) { ring.set(value, time, 0); }
 
 bool MiniGame14UIMgr::UIItem_GunGauge::update(float dt) {
@@ -285,7 +392,30 @@ bool MiniGame14UIMgr::UIItem_GunGauge::update(float dt) {
     (void)number.update(dt);
     (void)ring.update(dt);
     (void)std::snprintf(text, sizeof text, "%d", number.current);
+    if (label != nullptr) {
+        label->setText(text, 0.0f);
+        const Zizuz::Math::Vector2 size = label->getSize();
+        label->moveTo(-size.getX() / 2.0f, -size.getY() / 2.0f, 0.0f, 0);
+    }
+    if (valueRing != nullptr) {
+        valueRing->value.set(ring.current, 0.0f, 0);
+    }
+    for (UIItem* tinted : {static_cast<UIItem*>(label), static_cast<UIItem*>(valueRing), frame}) {
+        if (tinted != nullptr) {
+            tinted->colorTo(tint.getX(), tint.getY(), tint.getZ(), tint.getW(), 0.0f, 0);
+        }
+    }
+    for (UIItem* part : {static_cast<UIItem*>(label), static_cast<UIItem*>(backRing), static_cast<UIItem*>(valueRing),
+                         frame}) {
+        if (part != nullptr) {
+            (void)part->update(dt);
+        }
+    }
     return active;
+}
+
+void MiniGame14UIMgr::UIItem_GunGauge::render() {
+    renderParts({frame, static_cast<UIItem*>(label), static_cast<UIItem*>(backRing), static_cast<UIItem*>(valueRing)});
 }
 
 // ---- Indicators ----
@@ -294,6 +424,67 @@ MiniGame14UIMgr::UIItem_EnemyIndicatorMgr::UIItem_EnemyIndicatorMgr() {
     for (UIItem_EnemyIndicator& a : arrows) {
         a.setParent(this);
         a.moveTo(0.0f, -486.0f, 0.0f, 0);
+    }
+}
+
+MiniGame14UIMgr::UIItem_EnemyIndicatorMgr::~UIItem_EnemyIndicatorMgr() {
+    for (UIItem* p : pictures) {
+        delete p;
+    }
+}
+
+void MiniGame14UIMgr::UIItem_EnemyIndicatorMgr::dress(Zizuz::PRendering::PTexture2D* image) {
+    giveResultHolder3D(this);
+    for (std::uint32_t n = 0; n < kIndicatorCount; ++n) {
+        giveResultHolder3D(&arrows[n]);
+        pictures[n] = picture(&arrows[n], -32.0f, -32.0f, 32.0f, 32.0f, 128.0f, 440.0f, 192.0f, 504.0f, 0.0f, 0.0f,
+                              image, 1.0f);
+    }
+}
+
+bool MiniGame14UIMgr::UIItem_EnemyIndicatorMgr::update(float dt) {
+    const bool active = UIItem::update(dt);
+    KX3CameraMngr* camera = MG14::currentCamera();
+    for (std::uint32_t n = 0; n < kIndicatorCount; ++n) {
+        UIItem_EnemyIndicator& a = arrows[n];
+        if (a.owner != nullptr && a.owner->chara != nullptr && camera != nullptr) {
+            // The arrow turns around the screen centre toward the enemy and
+            // shows while the enemy is off the screen.
+            const Zizuz::Math::Vector3 eye = camera->getEye();
+            const Zizuz::Math::Vector3 at = a.owner->chara->getCenterPosition();
+            const Zizuz::Math::Vector3 look = camera->getLiveTarget();
+            const Zizuz::Math::Vector3 view = look - eye;
+            const Zizuz::Math::Vector3 to = at - look;
+            const float h = std::atan2(to.getX() * view.getZ() - to.getZ() * view.getX(),
+                                       -(to.getX() * view.getX() + to.getZ() * view.getZ()));
+            const float vl = std::sqrt(view.getX() * view.getX() + view.getY() * view.getY() + view.getZ() * view.getZ());
+            const float tl = std::sqrt(to.getX() * to.getX() + to.getY() * to.getY() + to.getZ() * to.getZ());
+            float angle = 0.0f;
+            if (vl > 0.0f && tl > 0.0f) {
+                const float c = (view.getX() * to.getX() + view.getY() * to.getY() + view.getZ() * to.getZ()) / (vl * tl);
+                angle = std::acos(c < -1.0f ? -1.0f : (c > 1.0f ? 1.0f : c));
+            }
+            const bool offScreen = (a.owner->flags & MG14::Chr::kOffScreen) != 0;
+            const float alpha = offScreen ? clampRatio(angle - 0.7853982f) : 0.0f;
+            a.fadeTo(alpha, 0.0f, 0);
+            a.moveTo(-486.0f * std::sin(h), -486.0f * std::cos(h), 0.0f, 0);
+            a.rotateTo((3.14159265f - h) * 57.295776f, 0.0f, 0);
+        } else {
+            a.fadeTo(0.0f, 0.0f, 0);
+        }
+        (void)a.update(dt);
+        if (pictures[n] != nullptr) {
+            (void)pictures[n]->update(dt);
+        }
+    }
+    return active;
+}
+
+void MiniGame14UIMgr::UIItem_EnemyIndicatorMgr::render() {
+    for (std::uint32_t n = 0; n < kIndicatorCount; ++n) {
+        if (arrows[n].owner != nullptr && pictures[n] != nullptr) {
+            pictures[n]->render();
+        }
     }
 }
 
@@ -326,6 +517,24 @@ std::uint32_t MiniGame14UIMgr::UIItem_EnemyIndicatorMgr::owned() const {
 
 // ---- Monitors ----
 
+MiniGame14UIMgr::UIItem3_monitor::~UIItem3_monitor() {
+    delete frame;
+    delete glass;
+    delete ring;
+}
+
+void MiniGame14UIMgr::UIItem3_monitor::dress(Zizuz::PRendering::PTexture2D* image) {
+    giveResultHolder3D(this);
+    frame = picture(this, -116.0f, -116.0f, 116.0f, 116.0f, 684.0f, 12.0f, 916.0f, 244.0f, 0.0f, 0.0f, image, 0.75f);
+    glass = picture(this, -116.0f, -116.0f, 116.0f, 116.0f, 940.0f, 12.0f, 1172.0f, 244.0f, 0.0f, 0.0f, image, 0.5f);
+    ring = picture(this, -128.0f, -128.0f, 128.0f, 128.0f, 416.0f, 0.0f, 672.0f, 256.0f, 0.0f, 0.0f, image, 1.0f);
+    if (frame != nullptr) {
+        frame->colorTo(0.5f, 0.5f, 0.5f, 0.75f, 0.0f, 0);
+    }
+}
+
+void MiniGame14UIMgr::UIItem3_monitor::render() { renderParts({frame, glass, ring}); }
+
 bool MiniGame14UIMgr::UIItem3_monitor::update(float dt) {
     const bool active = UIItem::update(dt);
     if (shake != 0.0f) {
@@ -336,6 +545,11 @@ bool MiniGame14UIMgr::UIItem3_monitor::update(float dt) {
         offset = baseOffset;
     }
     (void)anchor.update(dt);
+    for (UIItem* part : {frame, glass, ring}) {
+        if (part != nullptr) {
+            (void)part->update(dt);
+        }
+    }
     return active;
 }
 
@@ -366,6 +580,12 @@ MiniGame14UIMgr::~MiniGame14UIMgr() {
     releaseItems();
     delete root;
     root = nullptr;
+    if (textureEntry != nullptr) {
+        if (KX3App* app = getApp()) {
+            app->getTextureMgr().releaseTexture(textureEntry);
+        }
+        textureEntry = nullptr;
+    }
 }
 
 void MiniGame14UIMgr::build() {
@@ -373,10 +593,17 @@ void MiniGame14UIMgr::build() {
         return;
     }
     built = true;
+    KX3App* app = getApp();
+    if (app != nullptr && textureEntry == nullptr) {
+        textureEntry = app->getTextureMgr().loadTexture(kHudTexture, nullptr, 0, -1);
+    }
+    Zizuz::PRendering::PTexture2D* image = textureEntry != nullptr ? textureEntry->texture : nullptr;
+    giveResultHolder3D(root);
     const auto place = [this](UIItem* item, const char* itemName, float x, float y, float turned) {
         if (item == nullptr) {
             return;
         }
+        giveResultHolder3D(item);
         item->setParent(root);
         (void)item->setName(itemName);
         item->moveTo3D(Zizuz::Math::Vector3(x, y, 0.0f), 0.0f, 0);
@@ -384,24 +611,53 @@ void MiniGame14UIMgr::build() {
         item->hide();
         addItem(item, false);
     };
+    const float hpFrame[4] = {0, 48, 416, 96};
+    const float hpOverlay[4] = {0, 0, 416, 48};
+    const float epFrame[4] = {0, 192, 416, 240};
+    const float epOverlay[4] = {0, 144, 416, 192};
+    const float heatFrame[4] = {0, 296, 128, 328};
+    const float heatOverlay[4] = {0, 360, 128, 392};
     hpBar = new UIItem_barGauge();
     place(hpBar, "uiBarHp", 378.0f, 307.8f, -20.0f);
     epBar = new UIItem_barGauge();
     place(epBar, "uiBarEp", 378.0f, 356.4f, -20.0f);
     heatBar = new UIItem_overHeatGauge();
     place(heatBar, "uiBarJp", 378.0f, 243.0f, -20.0f);
+    if (hpBar != nullptr && epBar != nullptr && heatBar != nullptr) {
+        hpBar->dress(image, hpFrame, 10.0f, hpOverlay);
+        epBar->dress(image, epFrame, 10.0f, epOverlay);
+        heatBar->dress(image, heatFrame, 6.0f, heatOverlay);
+        addItem(picture(hpBar, 0.0f, 0.0f, 128.0f, 36.0f, 0.0f, 440.0f, 128.0f, 476.0f, 0.0f, -16.2f, image, 1.0f), false);
+        addItem(picture(epBar, 0.0f, 0.0f, 128.0f, 36.0f, 0.0f, 476.0f, 128.0f, 512.0f, 0.0f, 16.2f, image, 1.0f), false);
+    }
     gunGauge = new UIItem_GunGauge();
     place(gunGauge, "uiBarGp", -756.0f, 162.0f, 20.0f);
     if (gunGauge != nullptr) {
+        gunGauge->dress(image);
         gunGauge->number.set(30, 0.0f, 0);
         gunGauge->ring.set(UIItem_GunGauge::kRingMax, 0.0f, 0);
     }
+    for (UIItem3_monitor& m : monitors) {
+        m.dress(image);
+    }
+    const float enemyFrame[4] = {288, 288, 404, 308};
+    const float enemyOverlay[4] = {288, 288, 404, 308};
+    for (UIItem_hpGauge& bar : enemyBars) {
+        bar.dress(image, enemyFrame, 6.0f, enemyOverlay);
+    }
     minimap = UIItem::createNode(nullptr, 0.0f, 0.0f, 1.0f);
     place(minimap, "minimap", 702.0f, -378.0f, -20.0f);
-    clock = UIItem::createNode(nullptr, 0.0f, 0.0f, 1.0f);
+    clock = UIItem_Num::create(nullptr, 0.0f, 960.0f, 40.0f, 56.0f, 38.0f, 2, 0.0f, 0.0f,
+                               app != nullptr ? app->getSystemTexture(0) : nullptr, 1.0f);
     place(clock, "Time", -702.0f, 378.0f, 20.0f);
+    if (clock != nullptr) {
+        clock->scaleTo3D(Zizuz::Math::Vector3(0.5f, 0.5f, 1.0f), 0.0f, 0);
+    }
     indicatorMgr = new UIItem_EnemyIndicatorMgr();
     place(indicatorMgr, "indicators", 0.0f, 0.0f, 0.0f);
+    if (indicatorMgr != nullptr) {
+        indicatorMgr->dress(image);
+    }
     retryMenuParent = new UIItem_AttachWindow();
     place(retryMenuParent, "m_uiRetryMenuParent", 0.0f, 0.0f, 0.0f);
     if (retryMenuParent != nullptr) {
@@ -594,6 +850,32 @@ void MiniGame14UIMgr::forget(const MG14::Chr* chr) {
     }
 }
 
+void MiniGame14UIMgr::placeEnemyBars() {
+    FieldMap* field = MG14::currentField();
+    for (UIItem_hpGauge& bar : enemyBars) {
+        if ((bar.getFlags() & kHidden) != 0) {
+            continue;
+        }
+        if (bar.owner == nullptr || bar.owner->chara == nullptr) {
+            bar.hide();
+            continue;
+        }
+        if (field == nullptr) {
+            continue;
+        }
+        // Over the head, on the HUD's plane; not drawn behind the camera.
+        const CharWork& c = *bar.owner->chara;
+        const Zizuz::Math::Vector3 head = c.getPosition() + Zizuz::Math::Vector3(0.0f, c.getHeight(), 0.0f);
+        const Zizuz::Math::Vector4 clip = field->getCamera().m_viewProjectionMatrix * Zizuz::Math::Vector4(head, 1.0f);
+        if (clip.getW() <= 0.0f) {
+            bar.addFlags(kBehindCamera);
+            continue;
+        }
+        bar.clearFlags(kBehindCamera);
+        bar.moveTo(clip.getX() / clip.getW() * 540.0f * kAspect, clip.getY() / clip.getW() * -540.0f, 0.0f, 0);
+    }
+}
+
 void MiniGame14UIMgr::updateClock(float) {
     const float r = game != nullptr ? game->remainingTime : 0.0f;
     const auto c = static_cast<std::int32_t>(r * 100.0f);
@@ -604,6 +886,10 @@ void MiniGame14UIMgr::updateClock(float) {
         (void)std::snprintf(clockText, sizeof clockText, "%02d:%02d.%02d", minutes, c / 100 - minutes * 60, c % 100);
     }
     clockColor = r > 5.0f ? Zizuz::Math::Vector4(0.5f, 0.9f, 1.0f, 1.0f) : Zizuz::Math::Vector4(1.0f, 0.0f, 0.0f, 1.0f);
+    if (clock != nullptr) {
+        clock->setText("%s", clockText);
+        clock->colorTo4(clockColor, 0.0f, 0);
+    }
     if (r <= 5.0f) {
         if (r > 0.0f && !countdownAlerted) {
             alerts.play(MG14::AlertMgr::kTimeUp);
@@ -837,7 +1123,7 @@ bool MiniGame14UIMgr::update(float dt) {
             gauge->addColorTo(0.0f, 0.5f, 1.0f, 0.0f, 1.0f, 1);
             gauge->setDelay(0.5f);
         }
-        for (UIItem* item : {minimap, clock, static_cast<UIItem*>(indicatorMgr)}) {
+        for (UIItem* item : {minimap, static_cast<UIItem*>(clock), static_cast<UIItem*>(indicatorMgr)}) {
             if (item != nullptr) {
                 item->show();
                 item->colorTo(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0);
@@ -848,7 +1134,7 @@ bool MiniGame14UIMgr::update(float dt) {
     } else if (request == kRequestHide) {
         stopScreenEffect();
         for (UIItem* item : {static_cast<UIItem*>(hpBar), static_cast<UIItem*>(epBar), static_cast<UIItem*>(gunGauge),
-                             static_cast<UIItem*>(heatBar), minimap, clock, static_cast<UIItem*>(indicatorMgr),
+                             static_cast<UIItem*>(heatBar), minimap, static_cast<UIItem*>(clock), static_cast<UIItem*>(indicatorMgr),
                              static_cast<UIItem*>(&monitors[0]), static_cast<UIItem*>(&monitors[1])}) {
             if (item != nullptr) {
                 item->hide();
@@ -858,10 +1144,8 @@ bool MiniGame14UIMgr::update(float dt) {
     if (root != nullptr) {
         root->placeBeforeCamera(-1.0f, 0.0f);
     }
+    placeEnemyBars();
     for (UIItem_hpGauge& bar : enemyBars) {
-        if ((bar.getFlags() & kHidden) == 0 && bar.owner == nullptr) {
-            bar.hide();
-        }
         (void)bar.update(dt);
     }
     updateClock(dt);
@@ -876,5 +1160,17 @@ bool MiniGame14UIMgr::update(float dt) {
 
 void MiniGame14UIMgr::render() {
     MiniGameUIMgrBase::render();
+    if ((getFlags() & kHidden) == 0) {
+        for (UIItem_hpGauge& bar : enemyBars) {
+            if ((bar.getFlags() & (kHidden | kBehindCamera)) == 0 && bar.owner != nullptr) {
+                bar.render();
+            }
+        }
+        for (UIItem3_monitor& m : monitors) {
+            if ((m.getFlags() & kHidden) == 0) {
+                m.render();
+            }
+        }
+    }
     alerts.draw();
 }

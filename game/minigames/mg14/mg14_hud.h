@@ -18,7 +18,14 @@
 class CharWork;
 class MiniGame14;
 class PopupMsgWindow;
+class UIItem_CircleGauge;
+class UIItem_Num;
+class UIItem_Text;
 struct MG14CharMsg;
+struct TextureEntry;
+namespace Zizuz::PRendering {
+class PTexture2D;
+}
 
 namespace MG14 {
 class Chr;
@@ -78,6 +85,8 @@ public:
     static constexpr std::uint32_t kIndicatorCount = 10;
     static constexpr std::int32_t kRequestShow = 1;
     static constexpr std::int32_t kRequestHide = 2;
+    // An enemy bar whose enemy is behind the camera is not drawn.
+    static constexpr std::uint32_t kBehindCamera = 0x200000;
 
     // A bar whose fill drops at once while its dark-red trail follows, and
     // whose overlay pulses while the warning condition holds.
@@ -90,7 +99,13 @@ public:
         void setValue(float value, float duration);
         // Every value 100 of 100, no warning, no ease running.
         void resetValues();
+        // The bar's pictures from the HUD texture: the frame's texel
+        // rectangle, the fill's below it narrowed by the margins, the
+        // overlay's.
+        void dress(Zizuz::PRendering::PTexture2D* texture, const float frameTexels[4], float fillMargin,
+                   const float overlayTexels[4]);
         bool update(float dt) override;
+        void render() override;
         bool warns() const;
         float overlayAlpha() const;
 
@@ -111,6 +126,12 @@ public:
         // What the trail and the fill show this frame, 0 to 1.
         float trailRatio = 1.0f;
         float fillRatio = 1.0f;
+        // The fill's texels (origin, width, height) and texture.
+        float fillTexels[4] = {};
+        Zizuz::PRendering::PTexture2D* texture = nullptr;
+
+    private:
+        void cropFill(UIItem* part, float ratio);
     };
     class UIItem_hpGauge : public UIItem_barGauge {
     public:
@@ -128,8 +149,16 @@ public:
     class UIItem_GunGauge : public UIItem {
     public:
         static constexpr float kRingMax = 30.0f;
+        ~UIItem_GunGauge() override;
+        void dress(Zizuz::PRendering::PTexture2D* texture);
         void setValue(float value, float duration);
         bool update(float dt) override;
+        // Frame, number, background ring, value ring.
+        void render() override;
+        UIItem_CircleGauge* valueRing = nullptr;
+        UIItem_CircleGauge* backRing = nullptr;
+        UIItem* frame = nullptr;
+        UIItem_Text* label = nullptr;
         // The number the gauge shows and the ring's fill.
         LerpedValue<std::int32_t> number;
         LerpedValue<float> ring;
@@ -143,15 +172,27 @@ public:
             MG14::Chr* owner = nullptr;
         };
         UIItem_EnemyIndicatorMgr();
+        ~UIItem_EnemyIndicatorMgr() override;
+        void dress(Zizuz::PRendering::PTexture2D* texture);
+        bool update(float dt) override;
+        void render() override;
         // The arrow that tracks the character, or null.
         UIItem_EnemyIndicator* of(const MG14::Chr* chr);
         UIItem_EnemyIndicator* firstFree();
         std::uint32_t owned() const;
         UIItem_EnemyIndicator arrows[kIndicatorCount];
+        UIItem* pictures[kIndicatorCount] = {};
     };
     class UIItem3_monitor : public UIItem {
     public:
+        ~UIItem3_monitor() override;
+        // Frame, glass and ring from the HUD texture.
+        void dress(Zizuz::PRendering::PTexture2D* texture);
         bool update(float dt) override;
+        void render() override;
+        UIItem* frame = nullptr;
+        UIItem* glass = nullptr;
+        UIItem* ring = nullptr;
         std::int16_t chrId = -1;
         CharWork* chara = nullptr;
         float shake = 0.0f;
@@ -191,6 +232,8 @@ public:
     // A character drops out of everything that tracks it.
     void forget(const MG14::Chr* chr);
     void updateClock(float dt);
+    // Each shown enemy bar over its enemy's head; one without an enemy hides.
+    void placeEnemyBars();
     void showMonitor(std::uint32_t index, CharWork* chara);
     void setMonitorChara(UIItem3_monitor& monitor, CharWork* chara);
     // A monitor that shows the character, or -1.
@@ -214,7 +257,8 @@ public:
     UIItem_barGauge* epBar = nullptr;
     UIItem_overHeatGauge* heatBar = nullptr;
     UIItem_GunGauge* gunGauge = nullptr;
-    UIItem* clock = nullptr;
+    UIItem_Num* clock = nullptr;
+    TextureEntry* textureEntry = nullptr;
     UIItem* minimap = nullptr;
     UIItem_EnemyIndicatorMgr* indicatorMgr = nullptr;
     UIItem_AttachWindow* retryMenuParent = nullptr;

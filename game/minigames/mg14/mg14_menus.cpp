@@ -2,7 +2,9 @@
 
 #include "game/app/kx3_app.h"
 #include "game/field/field_map.h"
+#include "game/minigames/common/minigame_result_lines.h"
 #include "game/minigames/mg14/mg14_world.h"
+#include "game/ui/ui_sprite.h"
 #include "game/title/quest_mgr.h"
 
 namespace {
@@ -204,7 +206,7 @@ bool MiniGame14Title::update(float dt) {
 
 // ---- Pause ----
 
-void MiniGame14Pause::build(UIItem* hudRoot) {
+void MiniGame14Pause::build(UIItem* hudRoot, Zizuz::PRendering::PTexture2D* texture) {
     if (menuParent != nullptr) {
         return;
     }
@@ -212,8 +214,20 @@ void MiniGame14Pause::build(UIItem* hudRoot) {
     if (menuParent != nullptr) {
         menuParent->setParent(hudRoot);
     }
-    pauseMark = UIItem::createNode(hudRoot, 0.0f, 0.0f, 0.0f);
-    fade = UIItem::createNode(hudRoot, 0.0f, 0.0f, 0.0f);
+    pauseMark = UIItem_Sprite::create(hudRoot, -128.0f, -32.0f, 128.0f, 32.0f, 768.0f, 272.0f, 1024.0f, 336.0f, 0.0f,
+                                      0.0f, texture, 0.0f);
+    // The fade without a texture rectangle: the plain picture, tinted black.
+    fade = UIItem_Sprite::create(hudRoot, -960.0f, -540.0f, 960.0f, 540.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, nullptr,
+                                 0.0f);
+    if (pauseMark == nullptr) {
+        pauseMark = UIItem::createNode(hudRoot, 0.0f, 0.0f, 0.0f);
+    }
+    if (fade == nullptr) {
+        fade = UIItem::createNode(hudRoot, 0.0f, 0.0f, 0.0f);
+    }
+    for (UIItem* item : {static_cast<UIItem*>(menuParent), pauseMark, fade}) {
+        giveResultHolder3D(item);
+    }
     for (UIItem* item : {static_cast<UIItem*>(menuParent), pauseMark, fade}) {
         if (item != nullptr) {
             addItem(item, true);
@@ -310,7 +324,9 @@ bool MiniGame14Pause::update(float dt) {
             break;
         case kOpen: stepMenu(); break;
         case kCloseRequested:
-            list.clearItems();
+            // The list's window goes with its entries: the draw list it was
+            // made in may be gone before the game object.
+            list.release();
             if (pauseMark != nullptr) {
                 pauseMark->hide();
             }

@@ -68,8 +68,9 @@ public:
     static constexpr std::int32_t kHelp = 2;
     static constexpr std::int32_t kQuit = 3;
 
-    // The mark, the fade and the list's carrier under the HUD root.
-    void build(UIItem* hudRoot);
+    // The mark (from the HUD texture), the full-screen fade and the list's
+    // carrier under the HUD root.
+    void build(UIItem* hudRoot, Zizuz::PRendering::PTexture2D* texture);
     bool update(float dt) override;
 
     std::uint32_t openWord = kClosed;

@@ -123,6 +123,8 @@ void MiniGame14::setProgram(std::int32_t forState, Program program) {
 
 void MiniGame14::resume() {
     calls.add("resume");
+    // Made again after a map's exit took it.
+    createResult(114);
     const std::int32_t resumedIn = state;
     if (FieldMap* field = currentField()) {
         field->hideFieldHud(0.4f, 0xFFFFFFFFu);
@@ -168,6 +170,16 @@ bool MiniGame14::release(bool leavingMap) {
         hud->showMonitor(0, nullptr);
         hud->showMonitor(1, nullptr);
         hud->resetHud();
+        hud->hideEndBanner();
+    }
+    // Windows made in the field's draw lists go before the field does.
+    if (pause != nullptr) {
+        pause->list.release();
+        pause->openWord = MiniGame14Pause::kClosed;
+        pause->subStep = 0;
+    }
+    if (leavingMap && state != MG14::RELEASE) {
+        renewScreens();
     }
     removeCharacters(false);
     if (savedControlledId != 0xFFFF) {
@@ -184,6 +196,24 @@ bool MiniGame14::release(bool leavingMap) {
         app->setSuspendByte(1);
     }
     return releaseParts();
+}
+
+void MiniGame14::renewScreens() {
+    // The HUD's and the pause's pictures live in the renderer the map's
+    // exit may take down: they go now and the next stage start builds them
+    // again.
+    deleteOnce(hud);
+    deleteOnce(pause);
+    hud = new MiniGame14UIMgr();
+    if (hud != nullptr) {
+        hud->game = this;
+    }
+    pause = new MiniGame14Pause();
+    if (pause != nullptr) {
+        pause->game = this;
+    }
+    resourcesCreated = false;
+    releaseResult();
 }
 
 bool MiniGame14::releaseParts() {

@@ -77,6 +77,8 @@ public:
     bool release(bool leavingMap);
     // MiniGame14::release: frees what the object owns, each part once.
     bool releaseParts();
+    // A fresh HUD and pause, built again by the next stage start.
+    void renewScreens();
     void writeFrameState(FrameStateWriter& writer) const;
 
     // ---- The state machine and the battle ----

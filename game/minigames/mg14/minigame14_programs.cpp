@@ -11,6 +11,7 @@
 #include "game/app/kx3_app_save_areas.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
+#include "game/draw/texture_mgr.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/minigames/common/mg_result_reward_data_table.h"
@@ -190,6 +191,8 @@ void MiniGame14::titleProgram(float) {
         return;
     }
     if (title != nullptr) {
+        frameworkLog(2, "MG14::title: main %d, sub %d, difficulty %d\n", title->mainChoice, title->subChoice,
+                     title->difficulty);
         difficulty = title->difficulty;
         if (app != nullptr) {
             app->setWork(246, title->mainChoice);
@@ -206,7 +209,9 @@ void MiniGame14::playInit(float) {
         if (!resourcesCreated) {
             resourcesCreated = true;
             frameworkLog(2, "｜ Create\n");
-            if (KX3EffectMgr* effects = getEffectMgr()) {
+            // The effects stay loaded for the object's life; the screens come
+            // again after a map's exit took them.
+            if (KX3EffectMgr* effects = effectCount == 0 ? getEffectMgr() : nullptr) {
                 for (const EffectFile& e : kEffectFiles) {
                     if (effectCount < kEffectCapacity && effects->loadEffectFileWidtId(e.id, e.path)) {
                         effectIds[effectCount++] = static_cast<std::int32_t>(e.id);
@@ -216,7 +221,7 @@ void MiniGame14::playInit(float) {
             if (hud != nullptr) {
                 hud->build();
                 if (pause != nullptr) {
-                    pause->build(hud->root);
+                    pause->build(hud->root, hud->textureEntry != nullptr ? hud->textureEntry->texture : nullptr);
                 }
             }
         }

@@ -67,6 +67,7 @@
 #include "tools/demo/demo_infinity.h"
 #include "tools/demo/demo_dungeon_maps.h"
 #include "tools/demo/demo_maps.h"
+#include "tools/demo/demo_mech_arena.h"
 #include "tools/demo/demo_panel_sheets.h"
 #include "tools/demo/demo_pictures.h"
 #include "tools/demo/demo_script.h"
@@ -906,7 +907,7 @@ TEST_F(DemoData, TheMapsTheirScriptsAndTheFieldTablesReadBackThroughTheField) {
         std::int32_t defaultPlaceId;
     };
     const Expected expected[] = {{"tlogo", 2, 1, 1, DemoTool::kDemoFirstPlaceId},
-                                 {DemoTool::kDemoFieldMap, 6, 20, 2, DemoTool::kDemoFieldPlaceId},
+                                 {DemoTool::kDemoFieldMap, 7, 20, 2, DemoTool::kDemoFieldPlaceId},
                                  {DemoTool::kDemoSecondFieldMap, 3, 9, 1, DemoTool::kDemoSecondFieldPlaceId}};
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.map);
@@ -933,7 +934,7 @@ TEST_F(DemoData, TheMapsTheirScriptsAndTheFieldTablesReadBackThroughTheField) {
     EXPECT_STREQ(back->next, "tlogo");
     EXPECT_STREQ(back->entry, "EN_from_demo01");
     ASSERT_EQ(field.getLightGroups().count(), 1u);
-    ASSERT_EQ(field.getLookPoints().count(), 10u);
+    ASSERT_EQ(field.getLookPoints().count(), 11u);
     EXPECT_EQ(field.getLookPoints()[1]->type, 4) << "the treasure box's";
     EXPECT_EQ(field.getLookPoints()[2]->type, 6) << "the crate's";
     EXPECT_EQ(field.getLookPoints()[3]->type, 7) << "the save point's";
@@ -944,7 +945,9 @@ TEST_F(DemoData, TheMapsTheirScriptsAndTheFieldTablesReadBackThroughTheField) {
     EXPECT_STREQ(field.getLookPoints()[6]->name, DemoTool::kDemoSupplyLookPoint) << "the supply chest's";
     EXPECT_STREQ(field.getLookPoints()[7]->name, DemoTool::kDemoDungeonLookPoint) << "the way to the dungeon's";
     EXPECT_STREQ(field.getLookPoints()[8]->name, DemoTool::kDemoGameCornerLookPoint) << "the game corner's bell";
-    EXPECT_STREQ(field.getLookPoints()[9]->name, DemoTool::kDemoCoasterLookPoint) << "the way to the coaster, last";
+    EXPECT_STREQ(field.getLookPoints()[9]->name, DemoTool::kDemoCoasterLookPoint) << "the way to the coaster";
+    EXPECT_STREQ(field.getLookPoints()[10]->name, DemoTool::kDemoMechKioskLookPoint) << "the mech arena's kiosk, last";
+    EXPECT_STREQ(field.getEntryBoxes()[6]->name, DemoTool::kDemoMechReturn) << "the arrival from the arena, last";
     EXPECT_EQ(field.getMapObjectList()[4]->getFlags() & 0x11u, 0x11u) << "the door";
     EXPECT_STREQ(field.getEntryBoxes()[3]->name, "TRAP_Poison01");
     EXPECT_EQ(field.getEntryBoxes()[3]->kind, EntryBox::kOneShot);

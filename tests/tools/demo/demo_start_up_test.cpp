@@ -335,7 +335,7 @@ TEST_F(DemoStartUp, TheFieldEntersTheLogoMapThenTheWalkableMapOnARequest) {
     ASSERT_NE(other->getTalkScript(), nullptr);
     EXPECT_NE(other->getTalkScript()->findFunction(other->getTalkFunctionName()), nullptr);
     EXPECT_EQ(app.getWork(fieldWork), hookDigits({"PreInit", "Init", "Reinit", "InitFieldEnd"}));
-    ASSERT_EQ(field->getEntryBoxes().count(), 6u) << "the trap is the fourth";
+    ASSERT_EQ(field->getEntryBoxes().count(), 7u) << "the trap is the fourth, the arrival from the mech arena last";
     EXPECT_EQ(field->getEntryBoxes()[2]->nextPlaceId, DemoTool::kDemoFirstPlaceId)
         << "the neighbour's arrival place id comes from the logo map's description";
     EXPECT_STREQ(field->getEntryBoxes()[5]->next, DemoTool::kDemoSecondFieldMap);

@@ -10,7 +10,11 @@
 #include "game/camera_effects/effect_file_reader.h"
 #include "game/minigames/mg14/mg14_data_table.h"
 #include "tests/game/tables/table_fixture.h"
+#include "game/minigames/common/mg_result_reward_data_table.h"
+#include "tools/demo/demo_mech_arena.h"
 #include "tools/demo/demo_mech_battle.h"
+#include "tools/demo/demo_minigame_sheets.h"
+#include "tools/script/script_assembler.h"
 
 namespace {
 
@@ -94,6 +98,50 @@ TEST(DemoMechEffects, TheAlertsAndTheBannerFindTheirNodes) {
                              "mini14_gd0.eff", "damage03.eff"}) {
         KX3EffectData data;
         EXPECT_TRUE(read(name, data)) << name;
+    }
+    KX3EffectData title;
+    EXPECT_TRUE(read("mini14_title.eff", title));
+    bool ownScript = false;
+    for (const DemoTool::DemoFile& f : files) {
+        ownScript = ownScript || f.path == "data/scripts/minigame/dat/mg14.dat";
+    }
+    EXPECT_TRUE(ownScript) << "the help and result hooks";
+}
+
+TEST_F(TableFixture, TheDemosResultRowsRewardEveryKindOfTheMechBattle) {
+    TblTool::Table results;
+    DemoTool::addMechBattleResultRows(results);
+    writeTable("t_mg_result", results);
+    MGResultRewardDataTable table;
+    ASSERT_TRUE(table.load());
+    for (const std::int32_t kind : {0, 1, 10, 11}) {
+        EXPECT_EQ(table.rankForScore(114, kind, 1300), 6) << kind;
+        EXPECT_EQ(table.rankForScore(114, kind, 0), 4) << kind;
+    }
+    for (const std::int32_t text : {10, 11400, 11402, 11403}) {
+        EXPECT_STRNE(table.getTextData(text), "") << text;
+    }
+}
+
+TEST(DemoMechArena, ItsScriptsAssembleAndItsSheetHoldsTheHudsPieces) {
+    std::vector<DemoTool::DemoFile> files;
+    std::string problem;
+    ASSERT_TRUE(DemoTool::buildDemoMechArena(files, &problem)) << problem;
+    ASSERT_EQ(files.size(), 2u) << "the description and the scene script";
+    std::vector<std::uint8_t> kiosk;
+    EXPECT_TRUE(ScriptTool::assemble(".script k\n.function \"K\" @" + std::string(DemoTool::kDemoMechKioskLookPoint) +
+                                         "\n" + DemoTool::mechKioskSource(),
+                                     kiosk, &problem))
+        << problem;
+    // Every texel rectangle the HUD cuts has its own colour at its corners.
+    const DemoTool::Picture sheet = DemoTool::mechBattleSheetPicture();
+    const std::uint32_t pieces[][4] = {{0, 48, 416, 96},     {10, 96, 406, 144},  {0, 192, 416, 240},
+                                       {6, 328, 122, 360},   {416, 272, 576, 432}, {128, 440, 192, 504},
+                                       {288, 288, 404, 308}, {684, 12, 916, 244}, {768, 272, 1024, 336}};
+    for (const auto& p : pieces) {
+        const std::uint32_t colour = DemoTool::sheetColourAt(sheet, p[0], p[1]);
+        EXPECT_NE(colour, 0u) << p[0] << "," << p[1];
+        EXPECT_EQ(DemoTool::sheetColourAt(sheet, p[2] - 1, p[3] - 1), colour) << p[0] << "," << p[1];
     }
 }
 

@@ -15,6 +15,7 @@
 #include "game/minigames/mg14/mg14_chr.h"
 #include "game/minigames/mg14/mg14_hud.h"
 #include "game/minigames/mg14/mg14_menus.h"
+#include "game/draw/windows/popup_msg_window.h"
 #include "game/minigames/mg14/mg14_data_table.h"
 #include "game/minigames/mg14/minigame14.h"
 #include "tests/game/field/field_chr_commands_fixture.h"
@@ -33,7 +34,7 @@ protected:
                                                     {"maxHp", N{500}}, {"maxEp", N{80}}, {"strength", N{60}},
                                                     {"flags", S{"E"}}});
         };
-        writeTable("t_mg14", {pilot(300, "RAIDER"), pilot(301, "GUARD"),
+        writeTable("t_mg14", {pilot(300, "RAIDER"), pilot(301, "GUARD"), pilot(302, "SCOUT"),
                               TblTool::schemaRow("MG14Actoin", {{"actionId", N{3}}, {"kind", N{1}}, {"mag", 100.0},
                                                                 {"hitInterval", 0.5}, {"knockBack", 1.0}}),
                               TblTool::schemaRow("MG14Actoin", {{"actionId", N{11}}, {"kind", N{3}}}),
@@ -301,6 +302,67 @@ TEST_F(Mg14Alerts, AMissingNodeIsLoggedAndUnknownKindsAreIgnored) {
     alerts.play(MG14::AlertMgr::kNoEnergy);
     EXPECT_EQ(alerts.starts(MG14::AlertMgr::kNoEnergy), 0u);
     EXPECT_FALSE(m_sink.contains(1, "MG14::AlertMgr::play( 0 ) effect is not found\n"));
+}
+
+TEST_F(Mg14OnField, SpeechWindowsStayUntilTypedAndASpeakerKeepsItsSlot) {
+    MG14::Chr& raider = made(300, "RAIDER", Vector3(0, 0, 0));
+    MG14::Chr& guard = made(301, "GUARD", Vector3(0, 0, 3));
+    MG14::Chr& scout = made(302, "SCOUT", Vector3(3, 0, 0));
+    m_game->hud->build();
+    m_game->hud->resetHud();
+    MiniGame14UIMgr& hud = *m_game->hud;
+    MG14CharMsg line;
+    (void)line.text.assign("Target in sight.");
+    ASSERT_TRUE(hud.showMonitorMessage(raider.charId(), 0, &line, 0.0f));
+    PopupMsgWindow* window = hud.messageSlots[0].window;
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(hud.messageSlots[0].chrId, raider.charId());
+    // Not typed out: the line stays, whatever its time.
+    window->progress = 0.5f;
+    hud.updateMonitors(2.0f);
+    EXPECT_EQ(hud.messageSlots[0].chrId, raider.charId());
+    // The same speaker again: its slot and its window.
+    ASSERT_TRUE(hud.showMonitorMessage(raider.charId(), 0, &line, 1.0f));
+    EXPECT_EQ(hud.messageSlots[0].window, window);
+    EXPECT_EQ(hud.messageSlots[1].chrId, 0xFFFF);
+    ASSERT_TRUE(hud.showMonitorMessage(guard.charId(), 0, &line, 1.0f));
+    EXPECT_EQ(hud.messageSlots[1].chrId, guard.charId());
+    EXPECT_FALSE(hud.showMonitorMessage(scout.charId(), 0, &line, 1.0f)) << "both slots are another's";
+    // Typed out, the line stays its time, then the slot is free.
+    hud.messageSlots[0].window->progress = TextWindow::kWholeText;
+    hud.updateMonitors(0.5f);
+    EXPECT_EQ(hud.messageSlots[0].chrId, raider.charId());
+    hud.updateMonitors(0.6f);
+    EXPECT_EQ(hud.messageSlots[0].chrId, 0xFFFF);
+    EXPECT_EQ(hud.messageSlots[0].window, nullptr);
+    EXPECT_FALSE(hud.showMonitorMessage(4321, 0, &line, 1.0f)) << "no such character";
+}
+
+TEST_F(Mg14OnField, AnEnemyBarStandsOverItsEnemyAndHidesBehindTheCamera) {
+    KX3CameraMngr* camera = m_app.getCameraMngr();
+    ASSERT_NE(camera, nullptr);
+    const Vector3 eye = camera->getEye();
+    const Vector3 back = camera->getViewDirection();
+    MG14::Chr& ahead = made(300, "RAIDER", eye - back * 6.0f);
+    MG14::Chr& behind = made(301, "GUARD", eye + back * 6.0f);
+    ahead.side = behind.side = MG14::kEnemySide;
+    MiniGame14UIMgr& hud = *m_game->hud;
+    hud.build();
+    hud.resetHud();
+    hud.setHpBar(ahead, false);
+    hud.setHpBar(behind, false);
+    MiniGame14UIMgr::UIItem_hpGauge& aheadBar = hud.enemyBars[MiniGame14UIMgr::kEnemyBarCount - 1];
+    MiniGame14UIMgr::UIItem_hpGauge& behindBar = hud.enemyBars[MiniGame14UIMgr::kEnemyBarCount - 2];
+    ASSERT_EQ(aheadBar.owner, &ahead);
+    ASSERT_EQ(behindBar.owner, &behind);
+    hud.placeEnemyBars();
+    EXPECT_EQ(aheadBar.getFlags() & MiniGame14UIMgr::kBehindCamera, 0u);
+    EXPECT_NE(behindBar.getFlags() & MiniGame14UIMgr::kBehindCamera, 0u);
+    // A shown bar whose enemy went hides.
+    hud.forget(&behind);
+    behindBar.show();
+    hud.placeEnemyBars();
+    EXPECT_NE(behindBar.getFlags() & UIItem::kHidden, 0u);
 }
 
 }  // namespace
