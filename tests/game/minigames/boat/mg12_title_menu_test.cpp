@@ -17,6 +17,8 @@
 #include "game/field/field_map.h"
 #include "game/minigames/boat/mg12_data_table.h"
 #include "game/minigames/boat/mg12_hud.h"
+#include "game/minigames/boat/mg12_pause_menu.h"
+#include "game/minigames/common/script_pair.h"
 #include "game/tables/text_tables.h"
 #include "game/ui/ui_list.h"
 #include "game/ui/ui_num.h"
@@ -56,6 +58,9 @@ protected:
                                           {{"course", N{0}}, {"y", -2.58}, {"z", 50.0}})};
         const TblTool::Bytes courseBytes = TblTool::writeTable(course);
         writeText("data/text/dat/t_mg12.tbl", std::string(courseBytes.begin(), courseBytes.end()));
+        // The pause menu's content: it answers with work 201 after a wait.
+        writeScript("scripts/minigame/dat/mg12.dat", ".script mg12\n.function \"Mg12_Pause\" @pause\n"
+                                                     "pause:\n  wait 2\n  set_work 246 [ work:201 ]\n  return\n");
     }
     void SetUp() override {
         CourseFieldTest::SetUp();
@@ -285,6 +290,35 @@ TEST_F(Mg12TitleMenuTest, TheWarningStaysOnScreenAndTheMarkerFollowsTheProgress)
     m_hud.progress = 0.5f;
     frame();
     EXPECT_FLOAT_EQ(m_hud.progressMarker->getPosition().getX(), 903.0f);
+}
+
+TEST_F(Mg12TitleMenuTest, ThePauseMenuRunsItsScriptOverThePausedFieldAndReadsTheChoice) {
+    ScriptPair game;
+    ASSERT_TRUE(game.load("data/scripts/minigame/dat/mg12.dat"));
+    Mg12::PauseMenu pause(game.script);
+    // Work 246 as the script leaves it, and the choice that follows.
+    const std::pair<std::int32_t, std::int32_t> cases[] = {{0, Mg12::PauseMenu::kRetry},
+                                                           {1, Mg12::PauseMenu::kTitle},
+                                                           {2, Mg12::PauseMenu::kQuit},
+                                                           {3, Mg12::PauseMenu::kBack},
+                                                           {-1, Mg12::PauseMenu::kBack}};
+    for (const auto& [work, choice] : cases) {
+        m_app.setWork(201, work);
+        m_app.setWork(246, 99);
+        pause.openOver(*m_field);
+        EXPECT_TRUE(pause.active);
+        EXPECT_TRUE(pause.isPausedByMenu()) << "the field is paused under the menu";
+        EXPECT_EQ(m_app.getWork(246), 99) << "the function is bound, not run at once";
+        int steps = 0;
+        while (pause.step(m_field, kFrame) && steps < 600) {
+            ++steps;
+        }
+        EXPECT_GE(steps, 1) << "the menu waits while its script runs";
+        EXPECT_LT(steps, 600);
+        EXPECT_FALSE(pause.active);
+        EXPECT_EQ(pause.choice, choice) << work;
+        EXPECT_FALSE(pause.step(m_field, kFrame)) << "an inactive menu does nothing";
+    }
 }
 
 }  // namespace
