@@ -51,14 +51,18 @@ UIItem_Num* makeNumber(float glyphU, float x, float y, PTexture2D* texture) {
     return UIItem_Num::create(nullptr, 0.0f, glyphU, 28.0f, 44.0f, 28.0f, 2, x, y, texture, 1.0f);
 }
 
-void showTexels(UIItem_Sprite* item, float width, float height, const float* texels, PTexture2D* texture) {
+// The sprite made with the created texels shows the wanted ones (either
+// may be mirrored): its mesh keeps its coordinates, the texture transform
+// moves them.
+void showTexels(UIItem_Sprite* item, const float* created, const float* wanted, PTexture2D* texture) {
     if (item == nullptr || item->sprite == nullptr) {
         return;
     }
     const float w = UIDraw::textureWidth(texture);
     const float h = UIDraw::textureHeight(texture);
-    (void)item->sprite->setQuad(0.0f, 0.0f, width, height, texels[0] / w, texels[1] / h, texels[2] / w, texels[3] / h,
-                                texture);
+    const float scaleU = (wanted[2] - wanted[0]) / (created[2] - created[0]);
+    const float scaleV = (wanted[3] - wanted[1]) / (created[3] - created[1]);
+    item->sprite->setUV(scaleU, scaleV, (wanted[0] - created[0] * scaleU) / w, (wanted[1] - created[1] * scaleV) / h);
 }
 
 void updateItem(UIItem* item, float dt) {
@@ -272,9 +276,9 @@ void Hud::startWarning(std::int32_t side) {
     const SideLook& look = kSides[side - 1];
     if (warningArrow != nullptr) {
         warningArrow->moveTo(look.arrowFrom[0], look.arrowFrom[1], 0.0f, 0);
-        showTexels(warningArrow, 56.0f, 72.0f, look.arrow, texture);
+        showTexels(warningArrow, kSides[0].arrow, look.arrow, texture);
     }
-    showTexels(warningPanelA, kWarningSize, kWarningSize, look.panel, texture);
+    showTexels(warningPanelA, kSides[0].panel, look.panel, texture);
     for (std::int32_t n = 0; n < 2; ++n) {
         if (buttonIcons[n] != nullptr) {
             buttonIcons[n]->moveTo(look.icons[0], look.icons[1], 0.0f, 0);
