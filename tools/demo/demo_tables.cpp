@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "tools/demo/demo_missions.h"
+#include "tools/demo/demo_muster.h"
 
 #include "tools/demo/demo_battle.h"
 
@@ -135,6 +136,12 @@ Table nameTable() {
     addRow(table, "NameTableData", {{"id", std::int64_t{1}}, {"name", std::string("Merel")}, {"model", std::string("chr001")},
                                     {"animationScript", std::string("chr001")},
                                     {"talkName", std::string("Merel")}, {"presenceFlag", std::int64_t{8703}}});
+    for (const DemoCharacter* member : {&kDemoScout, &kDemoSmith}) {
+        const std::string name = member == &kDemoScout ? "Kessa" : "Brann";
+        addRow(table, "NameTableData", {{"id", std::int64_t{member->id}}, {"name", name}, {"model", std::string(member->model)},
+                                        {"animationScript", std::string(member->model)}, {"talkName", name},
+                                        {"presenceFlag", std::int64_t{8703}}});
+    }
     addPuzzleNames(table);
     addCardOpponentName(table);
     addDealerNames(table);
@@ -277,13 +284,14 @@ Table itemTable() {
     addRow(table, "item", {{"id", std::int64_t{kDemoBoxItem.id}}, {"stackMax", std::int64_t{99}},
                            {"category", std::int64_t{210}}, {"price", std::int64_t{250}},
                            {"icon", std::int64_t{kDemoItemIcon}}, {"name", std::string(kDemoBoxItem.name)}, {"help", std::string(kDemoBoxItem.help)}});
-    // The salve is aimed at one member of the party, the user among them
-    // (flag letters P and M, target kind 10 within a reach of 8).
+    // The salve, the potion and the antidote are aimed at one member of the
+    // party, the user among them (flag letters P and M, target kind 10
+    // within a reach of 8, no area).
     for (const DemoBattleItem& item : {kDemoEscapeItem, kDemoBattleSalve, kDemoPotion, kDemoAntidote}) {
         const bool aimed = item.id != kDemoEscapeItem.id;
         NamedValues values = {{"id", std::int64_t{item.id}}, {"stackMax", std::int64_t{99}},
                               {"flags", std::string(aimed ? "BPM" : "B")}, {"area", std::int64_t{aimed ? 10 : 0}},
-                              {"range", std::int64_t{aimed ? 8 : 0}}, {"icon", std::int64_t{kDemoItemIcon}},
+                              {"param", std::int64_t{aimed ? 8 : 0}}, {"icon", std::int64_t{kDemoItemIcon}},
                               {"name", std::string(item.name)}, {"help", std::string(item.help)}};
         if (item.id == kDemoBattleSalve.id) {
             values.insert(values.end(), {{"effect0Type", std::int64_t{100}}, {"effect0Value0", std::int64_t{kDemoSalveHeal}}});
@@ -483,10 +491,21 @@ Table magicTable() {
                 {"name", std::string(order.name)}, {"help", std::string(order.help)}});
     }
     // The party's craft and arts, and the actions of its commands.
-    std::vector<DemoPartyAction> actions(std::begin(kDemoPartyActions), std::end(kDemoPartyActions));
-    actions.insert(actions.end(), std::begin(kDemoCommonActions), std::end(kDemoCommonActions));
-    for (const DemoPartyAction& action : actions) {
-        NamedValues values = {{"id", std::int64_t{action.id}}, {"ownerId", std::int64_t{0xFFFF}},
+    // A craft is learnt from its owner's row: a craft the muster post
+    // teaches is its learner's.
+    std::vector<std::pair<DemoPartyAction, std::uint16_t>> actions;
+    for (const DemoPartyAction& action : kDemoPartyActions) {
+        std::uint16_t owner = 0xFFFF;
+        for (const DemoMusterLesson& lesson : kDemoMusterLessons) {
+            owner = !lesson.arts && lesson.action == action.id ? lesson.member : owner;
+        }
+        actions.push_back({action, owner});
+    }
+    for (const DemoPartyAction& action : kDemoCommonActions) {
+        actions.push_back({action, 0xFFFF});
+    }
+    for (const auto& [action, owner] : actions) {
+        NamedValues values = {{"id", std::int64_t{action.id}}, {"ownerId", std::int64_t{owner}},
                               {"flags", std::string(action.flags)}, {"category", std::int64_t{action.category}},
                               {"area", std::int64_t{action.targetKind}}, {"param", std::int64_t{action.reach}},
                               {"range", static_cast<std::int64_t>(action.area)}, {"timeA", std::int64_t{action.chargeClass}},
@@ -502,6 +521,9 @@ Table magicTable() {
             }
         }
         addRow(table, "magic", values);
+    }
+    for (std::size_t serial = 0; serial < std::size(kDemoBtCalc); ++serial) {
+        addRow(table, "btcalc", {{"serial", static_cast<std::int64_t>(serial)}, {"value", std::int64_t{kDemoBtCalc[serial]}}});
     }
     return table;
 }

@@ -58,6 +58,7 @@
 #include "tools/demo/demo_box.h"
 #include "tools/demo/demo_data.h"
 #include "tools/demo/demo_minigame_hosts.h"
+#include "tools/demo/demo_muster.h"
 #include "tools/demo/demo_encounter.h"
 #include "tools/demo/demo_card_game.h"
 #include "tools/demo/demo_camp.h"
@@ -774,6 +775,70 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
     ASSERT_TRUE(Platform::setCurrentDirectory(previous));
 }
 
+// The party battle the muster post sends, as the battle reads it: every
+// calculation constant at its own serial (none falls back to row 0's), each
+// craft owned by its one learner (a craft of no owner can never be learnt),
+// the battle items aimed at another member within a reach (at reach 0 no
+// route reaches a member who stands apart), and the wolf's row with the
+// walk, aim, break rate and size of a monster that reaches the party.
+TEST_F(DemoData, TheMusterPostsBattleReadsBackThroughTheGameTables) {
+    char previous[4096];
+    ASSERT_TRUE(Platform::getCurrentDirectory(previous, sizeof previous));
+    ASSERT_TRUE(Platform::setCurrentDirectory(m_folder.path().c_str()));
+    ASSERT_EQ(initFileSystem(), 0);
+    {
+        MagicTable magic;
+        ASSERT_EQ(magic.btCalcRows.count(), std::size(DemoTool::kDemoBtCalc));
+        for (std::int32_t serial = 0; serial < static_cast<std::int32_t>(std::size(DemoTool::kDemoBtCalc)); ++serial) {
+            EXPECT_EQ(magic.getBtCalc(serial), DemoTool::kDemoBtCalc[serial]) << serial;
+        }
+        EXPECT_EQ(magic.getBtCalc(1), 25) << "the critical bonus";
+        EXPECT_EQ(magic.getBtCalc(42), 50) << "the STR change's cap";
+        for (const DemoTool::DemoMusterLesson& lesson : DemoTool::kDemoMusterLessons) {
+            const MagicRow* row = magic.find(lesson.action);
+            ASSERT_NE(row, nullptr) << lesson.action;
+            if (!lesson.arts) {
+                EXPECT_EQ(row->action.ownerId, lesson.member) << lesson.action;
+                EXPECT_TRUE(row->action.category == 30 || row->action.category == 23) << lesson.action;
+            } else {
+                EXPECT_TRUE(row->action.category >= 20 && row->action.category <= 22) << lesson.action;
+            }
+        }
+        const MagicRow* keen = magic.find(DemoTool::kDemoCriticalCraftId);
+        ASSERT_NE(keen, nullptr);
+        ASSERT_NE(keen->action.findEffect(206), nullptr);
+        EXPECT_EQ(keen->action.findEffect(206)->param1(), 100);
+        ItemTable items;
+        for (const DemoTool::DemoBattleItem& item : {DemoTool::kDemoBattleSalve, DemoTool::kDemoPotion,
+                                                     DemoTool::kDemoAntidote}) {
+            const ItemData* row = items.find(item.id);
+            ASSERT_NE(row, nullptr) << item.id;
+            EXPECT_EQ(row->action.targetKind(), 10) << item.id;
+            EXPECT_GT(row->action.reach(), 0.0f) << item.id;
+            EXPECT_EQ(row->action.areaSize(), 0.0f) << item.id;
+        }
+        StatusTable status;
+        for (const DemoTool::DemoFighter& member : DemoTool::kDemoParty) {
+            const StatusData* row = status.findByName(member.name);
+            ASSERT_NE(row, nullptr) << member.name;
+            EXPECT_EQ(row->words[1], member.mov) << member.name;
+            EXPECT_EQ(row->conditionRates[0], 100) << member.name << ": poison takes hold";
+        }
+        const StatusData* wolf = status.findByName(DemoTool::kDemoMusterMonsterRow);
+        ASSERT_NE(wolf, nullptr);
+        EXPECT_GT(wolf->words[1], 4) << "it walks further than the party";
+        EXPECT_GT(wolf->byte1, 0) << "its guard can break";
+        EXPECT_GT(wolf->paramFloat(StatusData::kWidthFactor), 0.0f) << "a body the player walks into";
+        NameTable names;
+        for (const DemoTool::DemoCharacter* member : {&DemoTool::kDemoScout, &DemoTool::kDemoSmith}) {
+            ASSERT_NE(names.findBaseEntry(member->id), nullptr) << member->id;
+            EXPECT_STREQ(names.findBaseEntry(member->id)->m_model.c_str(), member->model);
+        }
+    }
+    termFileSystem();
+    ASSERT_TRUE(Platform::setCurrentDirectory(previous));
+}
+
 // What the link, tactics, shop and cooking panels read: the leader's link
 // abilities of every level, the trades with an empty middle slot and by
 // product, the recipe's reaction of each kind and the cooks' lines, the
@@ -934,7 +999,7 @@ TEST_F(DemoData, TheMapsTheirScriptsAndTheFieldTablesReadBackThroughTheField) {
     EXPECT_STREQ(back->next, "tlogo");
     EXPECT_STREQ(back->entry, "EN_from_demo01");
     ASSERT_EQ(field.getLightGroups().count(), 1u);
-    ASSERT_EQ(field.getLookPoints().count(), 11u);
+    ASSERT_EQ(field.getLookPoints().count(), 12u) << "the muster post among them";
     EXPECT_EQ(field.getLookPoints()[1]->type, 4) << "the treasure box's";
     EXPECT_EQ(field.getLookPoints()[2]->type, 6) << "the crate's";
     EXPECT_EQ(field.getLookPoints()[3]->type, 7) << "the save point's";
@@ -946,7 +1011,8 @@ TEST_F(DemoData, TheMapsTheirScriptsAndTheFieldTablesReadBackThroughTheField) {
     EXPECT_STREQ(field.getLookPoints()[7]->name, DemoTool::kDemoDungeonLookPoint) << "the way to the dungeon's";
     EXPECT_STREQ(field.getLookPoints()[8]->name, DemoTool::kDemoGameCornerLookPoint) << "the game corner's bell";
     EXPECT_STREQ(field.getLookPoints()[9]->name, DemoTool::kDemoCoasterLookPoint) << "the way to the coaster";
-    EXPECT_STREQ(field.getLookPoints()[10]->name, DemoTool::kDemoMechKioskLookPoint) << "the mech arena's kiosk, last";
+    EXPECT_STREQ(field.getLookPoints()[10]->name, DemoTool::kDemoMechKioskLookPoint) << "the mech arena's kiosk";
+    EXPECT_STREQ(field.getLookPoints()[11]->name, DemoTool::kDemoMusterLookPoint) << "the muster post, last";
     EXPECT_STREQ(field.getEntryBoxes()[6]->name, DemoTool::kDemoMechReturn) << "the arrival from the arena, last";
     EXPECT_EQ(field.getMapObjectList()[4]->getFlags() & 0x11u, 0x11u) << "the door";
     EXPECT_STREQ(field.getEntryBoxes()[3]->name, "TRAP_Poison01");
