@@ -52,7 +52,7 @@ public:
     bool isEffectPlaying(const EffectPlayWork* work) override {
         return playing.count(const_cast<EffectPlayWork*>(work)) != 0;
     }
-    void showScorePopup(const char* text) override { popups.push_back(text); }
+    void showScorePopup(std::int32_t points) override { popups.push_back("+" + std::to_string(points)); }
     int count(std::int32_t file) const {
         int n = 0;
         for (std::int32_t f : files) {
