@@ -137,10 +137,7 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        if (m_app.getTables().text == nullptr) {
-            m_texts = std::make_unique<TextTable>();
-            m_app.getTables().text = m_texts.get();
-        }
+        useTextTable();
         m_loader = std::make_unique<FAssetLoader>();
         m_loader->setPresentedFrameSource([](void*) -> std::uint16_t { return 0; }, nullptr);
         m_app.useAssetLoader(m_loader.get());
@@ -153,9 +150,6 @@ protected:
         if (m_game != nullptr) {
             (void)m_game->release(false);
             m_game.reset();
-        }
-        if (m_texts != nullptr) {
-            m_app.getTables().text = nullptr;
         }
         CourseFieldTest::TearDown();
         if (m_loader != nullptr) {
@@ -224,7 +218,6 @@ protected:
     bool seen(std::int32_t s) const { return std::find(m_states.begin(), m_states.end(), s) != m_states.end(); }
 
     std::unique_ptr<FAssetLoader> m_loader;
-    std::unique_ptr<TextTable> m_texts;
     std::unique_ptr<MiniGame12> m_game;
     std::vector<std::int32_t> m_states;
     std::int32_t m_running = 1;
@@ -347,6 +340,31 @@ TEST_F(Mg12GameTest, ThePauseMenuAnswersBackRetryTitleOrQuit) {
         (void)m_game->release(false);
         m_game.reset();
     }
+}
+
+TEST_F(Mg12GameTest, APauseInTheRunsFirstFrameKeepsItsStartAndItsEntryRunsOnce) {
+    Game& g = start();
+    choose(0, 0);
+    ASSERT_TRUE(until(Game::kCountDown));
+    // Held from the countdown on: the run's entry frame is the first to ask.
+    m_app.setWork(202, -1);
+    m_app.setActionHoldFrames(kPausePad, 1);
+    m_states.clear();
+    ASSERT_TRUE(until(Game::kPause, 60));
+    m_app.setActionHoldFrames(kPausePad, 0);
+    EXPECT_EQ(m_states, (std::vector<std::int32_t>{Game::kGame, Game::kPause}));
+    EXPECT_TRUE(g.banana->steeringOn) << "the float was started before the pause";
+    ASSERT_TRUE(until(Game::kGame, 60));
+    for (int n = 0; n < 10; ++n) {
+        frame();
+    }
+    EXPECT_TRUE(g.boat->isMoving()) << "the boat runs from where its start left it";
+    int entries = 0;
+    for (const std::string& line : m_sink.lines()) {
+        entries += line == "MG12: stateGame\n" ? 1 : 0;
+    }
+    EXPECT_EQ(entries, 1) << "the run's entry does not run again after the pause";
+    EXPECT_GT(g.states.frames(), 10) << "its frames went on counting";
 }
 
 }  // namespace
