@@ -503,7 +503,7 @@ void stateResult(Game& g, float) {
             return;
         }
         screen->clearLines();
-        screen->valueColumnX = -1.0f;
+        screen->resetValueColumns();
         screen->stage = runMode(g.course, g.difficulty);
         char line[256];
         const MinigameResultIcon flagIcon{g.hud.texture, 893.0f, 128.0f, 941.0f, 176.0f};

@@ -22,6 +22,8 @@
 #include "game/minigames/boat/mg12_pause_menu.h"
 #include "game/minigames/boat/minigame12.h"
 #include "game/minigames/common/minigame_result.h"
+#include "game/minigames/common/minigame_result_lines.h"
+#include "game/ui/ui_text.h"
 #include "game/tables/text_tables.h"
 #include "game/ui/ui_list.h"
 #include "tests/framework/animation/dae_test_support.h"
@@ -251,6 +253,17 @@ TEST_F(Mg12GameTest, OneVisitRunsTheCourseToItsResultKeepsTheBestAndEnds) {
     EXPECT_FALSE(g.hud.scoreShown);
     const MinigameResult& screen = *m_game->resultScreen;
     EXPECT_EQ(screen.stage, 0) << "mode = difficulty + 2 x course";
+    // Text 646 with the line's number, count and points; the misses plain
+    // while there are none; the total (separators need the screen's image).
+    const auto value = [&screen](std::uint32_t n) {
+        const auto* line = static_cast<const UIItem_MgResultScoreElement*>(screen.getLine(n));
+        return line->valueText != nullptr ? std::string(line->valueText->getText()) : std::string();
+    };
+    ASSERT_GE(screen.getLineCount(), 4u);
+    EXPECT_EQ(value(0), "1:0=0");
+    EXPECT_EQ(value(1), "2:0=0");
+    EXPECT_EQ(value(2), "0");
+    EXPECT_EQ(screen.findLine(MinigameResult::kTotalLine)->getTarget(), 0);
     EXPECT_EQ(screen.bestScore, 0);
     EXPECT_TRUE(m_app.checkFlag(28544)) << "rank 7 on course 0";
     EXPECT_FALSE(m_app.checkFlag(28547));
@@ -290,6 +303,33 @@ TEST_F(Mg12GameTest, ACapsizeOnTheLastCourseEndsTheRunWithoutAFadeIn) {
     ASSERT_TRUE(until(Game::kResultReward));
     EXPECT_FALSE(seen(Game::kResult)) << "course 3 has no result screen";
     EXPECT_FALSE(m_app.checkFlag(28547));
+}
+
+TEST_F(Mg12GameTest, ACapsizeOnTheOtherCoursesCostsAPointAndTheRunGoesOnBehindAFadeIn) {
+    Game& g = start();
+    choose(0, 0);
+    ASSERT_TRUE(until(Game::kGame));
+    // Over the limit for one frame.
+    const float capsizeTime = g.banana->difficulty.capsizeTime;
+    g.banana->difficulty.capsizeTime = -1.0f;
+    ASSERT_TRUE(until(Game::kCapsizing, 5));
+    g.banana->difficulty.capsizeTime = capsizeTime;
+    ASSERT_TRUE(until(Game::kRestore));
+    m_states.clear();
+    ASSERT_TRUE(until(Game::kGame, 200));
+    EXPECT_EQ(m_states, (std::vector<std::int32_t>{Game::kRestore, Game::kFadeIn, Game::kGame}));
+    EXPECT_EQ(g.misses, 1);
+    EXPECT_EQ(g.hud.misses, 1);
+    EXPECT_TRUE(std::any_of(std::begin(g.hud.popups), std::end(g.hud.popups),
+                            [](const Mg12::Hud::Popup& p) { return p.active && p.kind == 1; }))
+        << "a -1 popup";
+    ASSERT_TRUE(until(Game::kResult));
+    const MinigameResult& screen = *m_game->resultScreen;
+    ASSERT_GE(screen.getLineCount(), 3u);
+    const auto* misses = static_cast<const UIItem_MgResultScoreElement*>(screen.getLine(2));
+    ASSERT_NE(misses->valueText, nullptr);
+    EXPECT_STREQ(misses->valueText->getText(), "#922c-1") << "a miss is shown in its colour";
+    EXPECT_EQ(screen.findLine(MinigameResult::kTotalLine)->getTarget(), 0) << "never below 0";
 }
 
 TEST_F(Mg12GameTest, TheRewardSceneWaitsForAnAnswerAndEachAnswerLeadsOn) {
