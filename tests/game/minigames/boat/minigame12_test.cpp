@@ -22,6 +22,7 @@
 #include "game/minigames/boat/mg12_pause_menu.h"
 #include "game/minigames/boat/minigame12.h"
 #include "game/minigames/common/minigame_result.h"
+#include "game/minigames/minigame_manager.h"
 #include "game/minigames/common/minigame_result_lines.h"
 #include "game/ui/ui_text.h"
 #include "game/tables/text_tables.h"
@@ -380,6 +381,26 @@ TEST_F(Mg12GameTest, ThePauseMenuAnswersBackRetryTitleOrQuit) {
         (void)m_game->release(false);
         m_game.reset();
     }
+}
+
+TEST_F(Mg12GameTest, TheManagerStartsGame112StepsItFromTheScriptSideAndEndsIt) {
+    installMiniGame12();
+    MinigameMgr& games = m_app.getMinigameMgr();
+    ASSERT_TRUE(games.start(MiniGame12::kGameId, kPartner));
+    auto* running = static_cast<MiniGame12*>(games.getGameObject(MiniGame12::kGameId));
+    ASSERT_NE(running, nullptr);
+    ASSERT_NE(running->game, nullptr);
+    EXPECT_TRUE(running->game->loaded) << "the start ran the set-up with the partner";
+    ASSERT_NE(running->game->rider2, nullptr);
+    EXPECT_EQ(running->game->rider2->getId(), kPartner);
+    EXPECT_NE(running->resultScreen, nullptr) << "the result screen for game 112";
+    EXPECT_EQ(games.stepScript(kFrame), 1) << "the setup runs";
+    EXPECT_EQ(running->game->states.ran(), Game::kSetup);
+    EXPECT_FALSE(games.isBusy());
+    games.end(false);
+    EXPECT_EQ(m_app.getStateFlags() & Game::kStateRunning, 0u);
+    EXPECT_EQ(m_field->findChara(kPartner, 1), nullptr);
+    games.releaseGames();
 }
 
 TEST_F(Mg12GameTest, APauseInTheRunsFirstFrameKeepsItsStartAndItsEntryRunsOnce) {
