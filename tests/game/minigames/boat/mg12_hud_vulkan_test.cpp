@@ -20,6 +20,7 @@
 #include "game/minigames/boat/mg12_hud.h"
 #include "game/tables/text_tables.h"
 #include "game/ui/ui_list.h"
+#include "game/ui/ui_num.h"
 #include "game/ui/ui_sprite.h"
 #include "game/ui/ui_wave.h"
 #include "tests/game/draw/font_test_files.h"
@@ -210,6 +211,13 @@ TEST_F(Mg12HudVulkan, TheScoreBoardShowsItsCountsAPopupAndTheProgressHalfWay) {
     EXPECT_FALSE(near(image, 462.0f + 52.0f, 46.0f + 40.0f, sheet(1200, 10))) << "not at the bar's start";
     ZizuzTest::expectMatchesGolden(std::string(ZIZUZ_TEST_DATA_DIR) + "/golden", "mg12_score_board",
                                    DrawTest::cropScreen(image, 360, 20, 1560, 340), 1560, 340, 2);
+    // The counts right-aligned: the score in two places, the misses
+    // negated in five, and 0 without any.
+    EXPECT_STREQ(hud.scoreNumber->shownText, " 5");
+    EXPECT_STREQ(hud.missNumber->shownText, "   -3");
+    hud.misses = 0;
+    (void)drawFrame([&] { hud.draw(); });
+    EXPECT_STREQ(hud.missNumber->shownText, "    0");
 }
 
 TEST_F(Mg12HudVulkan, TheLeanWarningStandsBesideThePartnerInsideTheScreenOnEitherSide) {
