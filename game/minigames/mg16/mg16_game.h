@@ -15,6 +15,7 @@
 #include "game/camera_effects/camera_param.h"
 #include "game/camera_effects/effect_play_work.h"
 #include "game/minigames/mg16/mg16_chr.h"
+#include "game/minigames/mg16/mg16_data_table.h"
 #include "game/minigames/mg16/mg16_hit.h"
 #include "game/minigames/mg16/mg16_hud.h"
 #include "game/minigames/mg16/mg16_play_state.h"
@@ -26,6 +27,7 @@ class MiniGame16;
 class ScriptScn;
 class ScriptScnThread;
 struct TextureEntry;
+struct ArrangeCell;
 struct MG16Assist;
 struct MG16Atari;
 struct MG16Chara;
@@ -177,9 +179,16 @@ public:
     // The bomb's thread reset and its user's shots ended in the mode.
     void endBomb(std::int32_t mode);
 
+    // ---- Enemy appearance (mg16_appearance.cpp) ----
+    // The time-line advanced: the cells due this frame into dueCells, the
+    // seconds to the next row into wait; false when no row is left.
+    bool stepTimeline(float dt, float& wait);
+    void updateAppearance(float dt);
+    // The enemy kind of a character id (6: none).
+    static std::int32_t enemyTypeOf(std::uint16_t id);
+
     // ---- What the step calls each frame (mg16_stage_step.cpp) ----
     void updateCourse(float dt, Mg16::PlayState& play, bool active);
-    void updateAppearance(float dt);
     void readSpecialSticks();
     // 0, or what the slot's assist did: 2 it started, 6 it ended.
     std::int32_t updateAssistSlot(Mg16::UIMgr* hud, std::uint32_t slot, float dt, Mg16::PlayState& play);
@@ -278,6 +287,7 @@ public:
     std::vector<Mg16::HitResult> hitResults;
     std::vector<Mg16::Shot*> cancelList;
     Zizuz::PArray<Mg16::Drop> drops;
+    std::vector<ArrangeCell> dueCells;
     StepRecorder stepRecorder = nullptr;
     void* stepRecorderUser = nullptr;
 

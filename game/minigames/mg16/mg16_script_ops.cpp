@@ -66,7 +66,21 @@ void MG16::bindPartySlot(std::uint16_t id, const char* clips) {
 void MG16::startFormation(std::int32_t group) {
     course.timelineOn = true;
     course.timelineTime = 0.0f;
-    course.runningGroup = group;
+    course.runningGroup = std::max(0, group);
+    for (std::int32_t n = 0; n < 2; ++n) {
+        const std::int32_t index = 2 * course.stage - 2 + n;
+        const bool known = dataTable != nullptr && index >= 0 &&
+                           index < static_cast<std::int32_t>(Mg16::DataTable::kFormationGroups);
+        course.formationGroups[n] = known ? &dataTable->formationGroups[index] : nullptr;
+        const std::uint32_t rows = known ? course.formationGroups[n]->count() : 0;
+        // A new group's marks start clear; the stage's own stay until its set-up.
+        if (course.rowDone[n].count() != rows) {
+            (void)course.rowDone[n].resize(rows);
+            for (std::uint32_t r = 0; r < course.rowDone[n].count(); ++r) {
+                course.rowDone[n][r] = 0;
+            }
+        }
+    }
 }
 
 void MG16::preloadEnemies() {

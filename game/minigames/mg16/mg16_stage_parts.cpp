@@ -95,6 +95,10 @@ void Course::reset() {
     timelineOn = false;
     timelineTime = 0.0f;
     runningGroup = 0;
+    formationGroups[0] = formationGroups[1] = nullptr;
+    for (auto& done : rowDone) {
+        (void)done.reset();
+    }
     gateArmed = false;
     gateParameter = 0.0f;
 }

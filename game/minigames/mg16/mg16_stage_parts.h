@@ -13,6 +13,7 @@
 #include "game/camera_effects/effect_play_work.h"
 #include "game/minigames/mg16/mg16_path_spline.h"
 
+struct MG16Arrange;
 struct MG16MapPiece;
 struct MG16Shot;
 struct TextureEntry;
@@ -150,6 +151,9 @@ struct Course {
     bool timelineOn = false;
     float timelineTime = 0.0f;
     std::int32_t runningGroup = 0;
+    // The stage's two formation groups and, per row, whether it came on.
+    const Zizuz::PArray<const MG16Arrange*>* formationGroups[2] = {};
+    Zizuz::PArray<std::uint8_t> rowDone[2];
     bool gateArmed = false;
     float gateParameter = 0.0f;
     // The two flag bytes after the course the checkpoint restore clears.

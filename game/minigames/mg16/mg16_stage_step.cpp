@@ -24,24 +24,6 @@ void MG16::updateCourse(float dt, Mg16::PlayState&, bool active) {
     }
 }
 
-void MG16::updateAppearance(float dt) {
-    if (!course.timelineOn) {
-        return;
-    }
-    course.timelineTime += dt;
-    // The timeline ends a second after its last line has entered.
-    const std::int32_t group = 2 * course.stage - 2 + (course.runningGroup % 2 + 2) % 2;
-    float last = 0.0f;
-    if (dataTable != nullptr && group >= 0 && group < static_cast<std::int32_t>(Mg16::DataTable::kFormationGroups)) {
-        for (const MG16Arrange* line : dataTable->formationGroups[group]) {
-            last = std::max(last, static_cast<float>(line->interval));
-        }
-    }
-    if (course.timelineTime > last + 1.0f) {
-        course.timelineOn = false;
-    }
-}
-
 void MG16::readSpecialSticks() {
     specialSticks[0] = specialSticks[1] = 0.0f;
     if (KX3App* app = getApp()) {
