@@ -75,9 +75,9 @@ void MG16::placeHitSpheres() {
         const std::uint32_t n = std::min(c->hitRows.count(), c->hitNodes.count());
         for (std::uint32_t i = 0; i < n; ++i) {
             Mg16::HitNode& sphere = c->hitNodes[i];
-            sphere.previous = sphere.position;
-            sphere.position = hitSpherePosition(*c->hitRows[i], sphere, *c->charWork);
-            sphere.position.setZ(sphere.position.getZ() + c->pushBack.current);
+            sphere.spherePreviousPosition = sphere.spherePosition;
+            sphere.spherePosition = hitSpherePosition(*c->hitRows[i], sphere, *c->charWork);
+            sphere.spherePosition.setZ(sphere.spherePosition.getZ() + c->pushBack.current);
         }
     }
 }
@@ -148,6 +148,7 @@ void MG16::updateCombat(float dt) {
             endShot(shot, 2, false, true);
         }
     }
+    updateLockOn(dt);
 }
 
 void MG16::cancelShots(Mg16::Shot& shot, const Vector3& p, const Vector3& m, float r) {
@@ -227,8 +228,8 @@ void MG16::collectHits(Mg16::Shot& shot, const Vector3& p, const Vector3& m, flo
             for (std::uint32_t i = 0; i < n; ++i) {
                 const Mg16::HitNode& sphere = c->hitNodes[i];
                 Mg16::HitResult one;
-                if (!Mg16::sweepSpheres(p, r, m, sphere.position, c->hitRows[i]->radius,
-                                        sphere.position - sphere.previous, one)) {
+                if (!Mg16::sweepSpheres(p, r, m, sphere.spherePosition, c->hitRows[i]->radius,
+                                        sphere.spherePosition - sphere.spherePreviousPosition, one)) {
                     continue;
                 }
                 if (!player) {

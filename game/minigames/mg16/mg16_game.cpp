@@ -108,7 +108,7 @@ MG16::MG16(MiniGame16* game) : owner(game) {
             float rect[4];
             float corners[4];
             Mg16::reticleRect(s, n, rect, corners);
-            lockOn.sprites[s][n].build(textures[1], width, height, rect, corners);
+            lockOn.reticleSprites[s][n].build(textures[1], width, height, rect, corners);
         }
     }
     lockOn.lockState = 0;

@@ -179,6 +179,9 @@ public:
     // The bomb's thread reset and its user's shots ended in the mode.
     void endBomb(std::int32_t mode);
 
+    // ---- The lock-on reticle (mg16_lock_on.cpp) ----
+    void updateLockOn(float dt);
+
     // ---- Enemy appearance (mg16_appearance.cpp) ----
     // The time-line advanced: the cells due this frame into dueCells, the
     // seconds to the next row into wait; false when no row is left.
@@ -293,6 +296,7 @@ public:
 
 private:
     void placeHitSpheres();
+    void layOutReticle(float closed, float size, float dt);
     void cancelShots(Mg16::Shot& shot, const Zizuz::Math::Vector3& p, const Zizuz::Math::Vector3& m, float r);
     bool canBeHit(const Mg16::Chr& c, const MG16Shot& row) const;
     void keepHit(Mg16::Chr* c, const Mg16::HitResult& result);

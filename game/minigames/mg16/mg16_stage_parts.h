@@ -85,6 +85,8 @@ struct Sprite3D {
     // of the size given); v is not flipped here.
     void build(TextureEntry* texture, float textureWidth, float textureHeight, const float rect[4],
                const float corners[4]);
+    // The eased place, turn, size and colours advanced.
+    void advance(float dt);
 
     TextureEntry* texture = nullptr;
     float corners[4] = {};
@@ -95,29 +97,42 @@ struct Sprite3D {
     LerpedValue<Zizuz::Math::Vector4> addColour;
     // u0, v0, u1, v1.
     float uv[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    // A scroll of the texture rectangle in texels (x, y).
+    float scroll[2] = {};
     std::int32_t blendKind = 2;
     bool hasMesh = false;
 };
 
-// The lock-on reticle: four sets of ten sprites, the cursor and the target.
+// The lock-on reticle: four styles of ten sprites, the smoothed cursor, the
+// closing animation and the locked target.
 struct LockOn {
     static constexpr std::uint32_t kSets = 4;
     static constexpr std::uint32_t kSprites = 10;
 
+    LockOn();
     // Cursor at the centre, no target, not locked, depth 50.
     void reset();
 
-    Sprite3D sprites[kSets][kSprites];
-    float cursor[2] = {};
+    Sprite3D reticleSprites[kSets][kSprites];
+    Zizuz::Math::Vector3 cursor = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    // 0 open, 1 closed on a target.
+    LerpedValue<float> lockAnim;
     Chr* target = nullptr;
+    // x, y and the aim depth the cursor eases to.
+    Zizuz::Math::Vector3 aimTarget = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    bool invincibleTarget = false;
     bool locked = false;
     float depth = 50.0f;
-    // Where the sweep toward the target met it, and the target's centre.
-    Zizuz::Math::Vector3 sweepCentre = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
-    Zizuz::Math::Vector3 targetCentre = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
-    // The set drawn additively and the set drawn blended (4 or more: none).
+    // The style drawn blended (0 open, 1 locked, 3 on an invincible
+    // target) and the style drawn additively (2 closed, 5 none).
     std::int32_t lockState = 0;
     std::int32_t reticleSet = 5;
+    // The locked character's aim point, the sweep's centre and contact.
+    Zizuz::Math::Vector3 targetCentre = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    Zizuz::Math::Vector3 sweepCentre = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    Zizuz::Math::Vector3 contactPoint = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    // The sprites' size factor of this frame.
+    float sizeFactor = 0.0f;
 };
 
 // One damage number: two rows of three digits.
