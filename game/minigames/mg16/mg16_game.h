@@ -179,6 +179,20 @@ public:
     // The bomb's thread reset and its user's shots ended in the mode.
     void endBomb(std::int32_t mode);
 
+    // ---- Damage numbers and kill particles (mg16_popups.cpp) ----
+    // The first free damage number; null when all 768 show.
+    Mg16::Popup* firstFreePopup();
+    void spawnPopup(Mg16::Popup& popup, std::int32_t amount, const Zizuz::Math::Vector3& at, float size,
+                    std::int32_t kind, const Mg16::Chr* follow);
+    void updatePopups(float dt);
+    // A node set up and appended to the play record's list.
+    Mg16::KillParticle* newKillParticle(std::int32_t kind, float angleDegrees, float speed,
+                                        const Zizuz::Math::Vector3& at);
+    void moveKillParticles(float dt);
+    void freeKillParticles();
+    // The twenty particles of a broken shield, kinds by burstCount.
+    void burstKillParticles(const Zizuz::Math::Vector3& at);
+
     // ---- The lock-on reticle (mg16_lock_on.cpp) ----
     void updateLockOn(float dt);
 
@@ -198,7 +212,8 @@ public:
     void updateCombat(float dt);
     void processDeaths();
     // Damage numbers by their sort key, ascending.
-    static bool comparePopups(const Mg16::Popup* a, const Mg16::Popup* b);
+    // -1, 0 or 1 by sort key; a null entry is equal to every other.
+    static std::int32_t comparePopups(const Mg16::Popup* a, const Mg16::Popup* b);
     void sortPopups();
     // The field's character light for the stage, and the application's
     // light direction from the main light.

@@ -15,6 +15,7 @@ namespace Mg16 {
 
 class Chr;
 class DataTable;
+struct KillParticle;
 
 constexpr std::uint32_t kPartySlots = 4;
 constexpr std::uint32_t kAssistSlots = 6;
@@ -65,6 +66,8 @@ struct PlayState {
     // The scenario flag set when the hint window closes.
     std::uint16_t pendingHintFlag = 0;
     EventObjectNode* eventObjects = nullptr;
+    // The kill particles in flight, oldest first.
+    KillParticle* killParticles = nullptr;
     // The composition blend: its state word, the current and next ids, the
     // time the next one blends in, three scales and the blended values.
     std::int32_t compositionBlend = 0;

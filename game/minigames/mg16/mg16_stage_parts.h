@@ -17,6 +17,7 @@ struct MG16Arrange;
 struct MG16MapPiece;
 struct MG16Shot;
 struct TextureEntry;
+class SimpleParticleEmitter;
 namespace Zizuz::PScene {
 class PNode;
 }
@@ -97,8 +98,10 @@ struct Sprite3D {
     LerpedValue<Zizuz::Math::Vector4> addColour;
     // u0, v0, u1, v1.
     float uv[4] = {0.0f, 0.0f, 1.0f, 1.0f};
-    // A scroll of the texture rectangle in texels (x, y).
+    // A scroll of the texture rectangle in texels (x, y), and an offset of
+    // it in texture units.
     float scroll[2] = {};
+    float uvOffset[2] = {};
     std::int32_t blendKind = 2;
     bool hasMesh = false;
 };
@@ -135,16 +138,54 @@ struct LockOn {
     float sizeFactor = 0.0f;
 };
 
-// One damage number: two rows of three digits.
+// One damage number: two rows of three digit sprites; free while its value
+// is 0.
 struct Popup {
     static constexpr std::uint32_t kRows = 2;
     static constexpr std::uint32_t kDigits = 3;
+    static constexpr float kShownFor = 2.2f;
 
-    Sprite3D digits[kRows][kDigits];
+    Popup();
+    // The eases and the digits advanced; free again once shown 2.2 s.
+    void update(float dt);
+    bool isFree() const { return value == 0; }
+
+    Zizuz::Math::Vector3 position = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    LerpedValue<float> fade;
+    LerpedValue<float> pop;
+    LerpedValue<float> rise;
+    std::uint32_t value = 0;
+    float scale = 1.0f;
+    float sortKey = 0.0f;
+    // 0 ordinary, 1 big hit, 2 damage to the player.
     std::int32_t kind = 0;
-    double sortKey = 0.0;
+    const Chr* follow = nullptr;
+    Sprite3D digitSprites[kRows][kDigits];
+    // The digit strip's texture, for the digits' offsets.
+    float textureWidth = 2048.0f;
+    float textureHeight = 2048.0f;
     std::int32_t shownRow = 0;
     bool shown = false;
+};
+
+// A burst that flies across the screen into the bomb gauge.
+struct KillParticle {
+    // Kinds 1 to 3 carry particles and fly; any other stands still.
+    void setUp(float angleDegrees, float speed, const Zizuz::Math::Vector3& worldPoint);
+    // Its emitters out of the field's particle managers.
+    void releaseEmitters();
+
+    KillParticle* next = nullptr;
+    std::int32_t kind = 0;
+    // Bit 0: left untouched.
+    std::uint32_t flags = 0;
+    Zizuz::PArray<SimpleParticleEmitter*> emitters;
+    float life = 0.0f;
+    float elapsed = 0.0f;
+    Zizuz::Math::Vector3 screenPosition = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    // Pixels a frame.
+    Zizuz::Math::Vector3 velocity = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    Zizuz::Math::Vector3 target = Zizuz::Math::Vector3(569.0f, 839.0f, 0.0f);
 };
 
 // The course: its pieces by kind, the formation timeline, the gate and the

@@ -48,14 +48,20 @@ std::int32_t MG16::updateAssistSlot(Mg16::UIMgr* hud, std::uint32_t slot, float 
     return 0;
 }
 
-bool MG16::comparePopups(const Mg16::Popup* a, const Mg16::Popup* b) { return a->sortKey < b->sortKey; }
+std::int32_t MG16::comparePopups(const Mg16::Popup* a, const Mg16::Popup* b) {
+    if (a == nullptr || b == nullptr || a->sortKey == b->sortKey) {
+        return 0;
+    }
+    return a->sortKey < b->sortKey ? -1 : 1;
+}
 
 void MG16::sortPopups() {
     for (std::uint32_t n = 0; n < kPopupCount && popups != nullptr; ++n) {
         popupOrder[n] = &popups[n];
     }
     if (popups != nullptr) {
-        std::sort(popupOrder, popupOrder + kPopupCount, &MG16::comparePopups);
+        std::stable_sort(popupOrder, popupOrder + kPopupCount,
+                         [](const Mg16::Popup* a, const Mg16::Popup* b) { return comparePopups(a, b) < 0; });
     }
 }
 

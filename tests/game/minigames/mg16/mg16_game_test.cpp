@@ -37,7 +37,7 @@ TEST_F(Mg16Game, TheReticleAndDigitsAreCutFromTheirTextures) {
     EXPECT_FLOAT_EQ(game().lockOn.reticleSprites[3][0].uv[0], 864.0f / 2048.0f) << "set 3 starts at 864";
     EXPECT_EQ(game().lockOn.lockState, 0);
     EXPECT_EQ(game().lockOn.reticleSet, 5);
-    EXPECT_FLOAT_EQ(game().popups[767].digits[1][2].uv[1], 256.0f / 2048.0f) << "row 1 sits 48 lower";
+    EXPECT_FLOAT_EQ(game().popups[767].digitSprites[1][2].uv[1], 256.0f / 2048.0f) << "row 1 sits 48 lower";
     EXPECT_EQ(game().popups[0].shownRow, 0);
     for (std::int32_t id : game().assistIds) {
         EXPECT_EQ(id, 99);
