@@ -157,6 +157,8 @@ public:
     void setOnStage(bool on) override;
 
     LerpedValue<float> eases[3];
+    // The roll angle in radians (0 at rest).
+    LerpedValue<float> roll;
     void* lockOn = nullptr;
     char clipSet[32] = {};
     float chargeFullTime = 2.5f;

@@ -207,6 +207,9 @@ public:
     // ---- What the step calls each frame (mg16_stage_step.cpp) ----
     void updateCourse(float dt, Mg16::PlayState& play, bool active);
     void readSpecialSticks();
+    void clearSpecialSticks();
+    // One stick's vector through the dead zone into its four values.
+    void setSpecialStick(std::uint32_t stick, float x, float y);
     // 0, or what the slot's assist did: 2 it started, 6 it ended.
     std::int32_t updateAssistSlot(Mg16::UIMgr* hud, std::uint32_t slot, float dt, Mg16::PlayState& play);
     void updateCombat(float dt);
@@ -281,8 +284,9 @@ public:
     Mg16::Popup* popups = nullptr;
     // The damage numbers in drawing order, sorted once a frame.
     Mg16::Popup* popupOrder[kPopupCount] = {};
-    // The two stick values of the special sequence.
-    float specialSticks[2] = {};
+    // The special sequence's sticks 0 and 1: x, y past the dead zone, the
+    // direction angle and the magnitude.
+    float specialSticks[2][4] = {};
     TextureEntry* textures[4] = {};
     Mg16::PlayState play;
     // The enemy type rows of the stage's formations.

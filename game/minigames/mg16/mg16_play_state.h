@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/core/array.h"
+#include "framework/core/lerped_value.h"
 
 class CharWork;
 class ObjectWork;
@@ -68,15 +69,15 @@ struct PlayState {
     EventObjectNode* eventObjects = nullptr;
     // The kill particles in flight, oldest first.
     KillParticle* killParticles = nullptr;
-    // The composition blend: its state word, the current and next ids, the
-    // time the next one blends in, three scales and the blended values.
-    std::int32_t compositionBlend = 0;
-    std::int32_t compositionId = 0;
+    // The blended composition values, the rows blended to and from, the
+    // blend (0 the from-row, 1 the to-row) and the change the course's gate
+    // starts.
+    float compositionValues[kCompositionValues] = {};
+    std::int32_t compositionTo = 0;
+    std::int32_t compositionFrom = 0;
+    LerpedValue<float> compositionBlend;
     std::int32_t nextCompositionId = 0;
     float nextCompositionTime = 0.0f;
-    float compositionScales[3] = {1.0f, 1.0f, 1.0f};
-    float compositionAfterScales = 0.0f;
-    float compositionValues[kCompositionValues] = {};
 };
 
 }  // namespace Mg16

@@ -404,17 +404,6 @@ void MG16::applySavedCamera(const Chr* chr) {
 
 // ---- The course, composition and assist set-up as the commands reach them ----
 
-void MG16::setComposition(std::int32_t id, float seconds) {
-    play.nextCompositionTime = seconds;
-    play.compositionId = id;
-    const MG16Composition* row = dataTable != nullptr ? dataTable->findComposition(id) : nullptr;
-    if (row != nullptr) {
-        for (std::uint32_t n = 0; n < Mg16::kCompositionValues; ++n) {
-            play.compositionValues[n] = row->compositionValues[n];
-        }
-    }
-}
-
 std::int32_t MG16::loadStage(std::int32_t stage) {
     course.reset();
     course.stage = stage;
@@ -463,6 +452,3 @@ void MG16::applyLighting() {
 
 void MG16::setTimeOfDay(std::int32_t time) { course.time = static_cast<float>(time); }
 
-void MG16::blendComposition(float) {}
-
-void MG16::placeStageCamera() {}

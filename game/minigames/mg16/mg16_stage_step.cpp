@@ -24,17 +24,6 @@ void MG16::updateCourse(float dt, Mg16::PlayState&, bool active) {
     }
 }
 
-void MG16::readSpecialSticks() {
-    specialSticks[0] = specialSticks[1] = 0.0f;
-    if (KX3App* app = getApp()) {
-        Zizuz::Math::Vector3 v(0.0f, 0.0f, 0.0f);
-        bool fromStick = false;
-        (void)app->getStickVector(v, 1, false, 0, &fromStick);
-        specialSticks[0] = v.getX();
-        specialSticks[1] = v.getY();
-    }
-}
-
 std::int32_t MG16::updateAssistSlot(Mg16::UIMgr* hud, std::uint32_t slot, float dt, Mg16::PlayState&) {
     // A slot charges towards its full value; starting and ending an assist
     // come with the player's controls.
