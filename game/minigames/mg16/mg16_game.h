@@ -22,6 +22,7 @@
 #include "game/minigames/mg16/mg16_stage_parts.h"
 
 class CharWork;
+class KX3App;
 class KX3CameraMngr;
 class MiniGame16;
 class ScriptScn;
@@ -196,6 +197,20 @@ public:
     // ---- The lock-on reticle (mg16_lock_on.cpp) ----
     void updateLockOn(float dt);
 
+    // ---- The course's set-up (mg16_course_setup.cpp) and run (mg16_course.cpp) ----
+    void buildCourse(std::int32_t stage, const Zizuz::PArray<const MG16Arrange*>* groupA,
+                     const Zizuz::PArray<const MG16Arrange*>* groupB, const MG16MapSet* set,
+                     const MG16MapColor* colour, const Zizuz::PArray<const MG16MapPiece*>& rows);
+    // The pieces, meshes, textures and effect ids of the stage let go.
+    void releaseCourse();
+    TextureEntry* courseTexture(const char* name, KX3App* app);
+    // The course's objects, effects and floors placed along its path.
+    void placeCoursePieces();
+    void updateSway(float dt, bool countHold);
+    void moveGate(Mg16::CoursePiece& gate, float next);
+    void buildCoursePath();
+    void fillFloor(Mg16::CoursePiece& piece, float* vertices);
+
     // ---- Enemy appearance (mg16_appearance.cpp) ----
     // The time-line advanced: the cells due this frame into dueCells, the
     // seconds to the next row into wait; false when no row is left.
@@ -345,6 +360,15 @@ private:
 };
 
 namespace Mg16 {
+// A floor vertex: position, three zeros, u, v, colour and the row mark.
+constexpr std::uint32_t kFloorFloats = 12;
+constexpr std::uint32_t kFloorFormat = 0x1007;
+// The largest of the shared scratch buffers.
+constexpr std::uint32_t kLargestScratchBytes = 2097664;
+// The floor vertices of a course: 12 for each pair of rows.
+std::uint32_t floorVertexCount(const MG16MapSet& set);
+// Ordered depths, at least two rows that fit a scratch buffer, finite values.
+bool courseIsSound(const MG16MapSet& set);
 // What the reticle sprites are built from (texture rectangle, quad corners)
 // for set s: the table's rows with X = 288 s.
 void reticleRect(std::uint32_t set, std::uint32_t sprite, float rect[4], float corners[4]);

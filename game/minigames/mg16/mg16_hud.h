@@ -71,6 +71,7 @@ struct UIItem_assistGuage {
     void setAssist(const MG16Assist* assist);
 
     const MG16Assist* row = nullptr;
+    bool shown = false;
     float charge = 0.0f;
     float maxCharge = 0.0f;
     float maxRunning = 0.0f;

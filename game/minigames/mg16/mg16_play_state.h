@@ -67,6 +67,8 @@ struct PlayState {
     // The scenario flag set when the hint window closes.
     std::uint16_t pendingHintFlag = 0;
     EventObjectNode* eventObjects = nullptr;
+    // The course's far end swayed sideways and up.
+    float sway[2] = {};
     // The kill particles in flight, oldest first.
     KillParticle* killParticles = nullptr;
     // The blended composition values, the rows blended to and from, the

@@ -92,12 +92,9 @@ void LockOn::reset() {
 }
 
 void Course::reset() {
-    for (auto& list : pieces) {
-        (void)list.reset();
-    }
-    (void)pieceEffects.reset();
     (void)items.reset();
     stage = 0;
+    stageIndex = -1;
     endCode = 0;
     speedScale = 1.0f;
     distance = 0.0f;
@@ -105,12 +102,8 @@ void Course::reset() {
     timelineOn = false;
     timelineTime = 0.0f;
     runningGroup = 0;
-    formationGroups[0] = formationGroups[1] = nullptr;
-    for (auto& done : rowDone) {
-        (void)done.reset();
-    }
     gateArmed = false;
-    gateParameter = 0.0f;
+    gateOpen = false;
 }
 
 }  // namespace Mg16

@@ -14,7 +14,16 @@
 #include "game/minigames/mg16/mg16_path_spline.h"
 
 struct MG16Arrange;
+struct MG16MapColor;
 struct MG16MapPiece;
+struct MG16MapSet;
+class ObjectWork;
+namespace Zizuz::PGeometry {
+class PMesh;
+}
+namespace Zizuz::PRendering {
+class PMeshInstance;
+}
 struct MG16Shot;
 struct TextureEntry;
 class SimpleParticleEmitter;
@@ -188,18 +197,46 @@ struct KillParticle {
     Zizuz::Math::Vector3 target = Zizuz::Math::Vector3(569.0f, 839.0f, 0.0f);
 };
 
-// The course: its pieces by kind, the formation timeline, the gate and the
-// stage end code the flow reads.
+// A floor strip, field object or effect placed along the course.
+struct CoursePiece {
+    const MG16MapPiece* row = nullptr;
+    float scrollU = 0.0f;
+    // Objects and effects: the course parameter; floors: the v scroll.
+    float param = 0.0f;
+    ObjectWork* object = nullptr;
+    EffectPlayWork* effect = nullptr;
+    TextureEntry* texture = nullptr;
+    Zizuz::PGeometry::PMesh* mesh = nullptr;
+    Zizuz::PRendering::PMeshInstance* meshInstance = nullptr;
+};
+
+// The signs of the sway's last target.
+struct SwaySign {
+    float x = 1.0f;
+    float y = 1.0f;
+};
+
+// The course: its rows and pieces by kind, its path, the sway of its far
+// end, the gate, the formation time-line and the stage end code the flow
+// reads.
 struct Course {
-    // Counters, the speed scale 1, the item list and the end code cleared.
+    static constexpr std::uint32_t kPathPoints = 5;
+
+    // The counters, the speed scale 1, the item list, the end code and the
+    // stage number cleared; the pieces stay until the next build.
     void reset();
+    CoursePiece* gate() { return pieces[1].count() != 0 ? &pieces[1][0] : nullptr; }
 
     // Floors, objects and effects of the loaded stage.
-    Zizuz::PArray<const MG16MapPiece*> pieces[3];
-    // The effect works of the stage's effect pieces.
-    Zizuz::PArray<EffectPlayWork*> pieceEffects;
+    Zizuz::PArray<CoursePiece> pieces[3];
+    // What the build loaded, released with the pieces.
+    Zizuz::PArray<TextureEntry*> textures;
+    Zizuz::PArray<std::int32_t> effectIds;
+    const MG16MapSet* mapSet = nullptr;
+    const MG16MapColor* mapColor = nullptr;
     Zizuz::PArray<std::int32_t> items;
     std::int32_t stage = 0;
+    std::int32_t stageIndex = -1;
     std::int32_t endCode = 0;
     float speedScale = 1.0f;
     float distance = 0.0f;
@@ -211,7 +248,14 @@ struct Course {
     const Zizuz::PArray<const MG16Arrange*>* formationGroups[2] = {};
     Zizuz::PArray<std::uint8_t> rowDone[2];
     bool gateArmed = false;
-    float gateParameter = 0.0f;
+    bool gateOpen = false;
+    // The sway: held while positive, its previous and current target.
+    float holdTime = 0.0f;
+    float swayFrom[2] = {};
+    float swayTarget[2] = {};
+    Zizuz::PArray<SwaySign> swaySigns;
+    // Parameter 0 at the near end to 4 at the far end.
+    PathSpline path;
     // The two flag bytes after the course the checkpoint restore clears.
     std::uint8_t afterFlags[2] = {};
 };

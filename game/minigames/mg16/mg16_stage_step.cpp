@@ -14,15 +14,6 @@
 #include "game/minigames/mg16/mg16_game.h"
 #include "game/minigames/mg16/mg16_world.h"
 
-void MG16::updateCourse(float dt, Mg16::PlayState&, bool active) {
-    if (!active) {
-        return;
-    }
-    course.distance += dt * course.speedScale;
-    if (course.gateArmed) {
-        course.gateParameter = std::max(0.0f, course.gateParameter - dt * course.speedScale);
-    }
-}
 
 std::int32_t MG16::updateAssistSlot(Mg16::UIMgr* hud, std::uint32_t slot, float dt, Mg16::PlayState&) {
     // A slot charges towards its full value; starting and ending an assist
@@ -60,9 +51,8 @@ void MG16::setChrLightRotation() {
         return;
     }
     MapColorSet& set = field->getEnvironment().activeColorSet;
-    set.chrLightRotation[0] = -80.0f;
-    set.chrLightRotation[1] = set.lightRotation[1];
-    set.chrLightRotation[2] = set.lightRotation[2];
+    const float degrees[3] = {-80.0f, set.lightRotation[1], set.lightRotation[2]};
+    set.setChrLightRotation(degrees);
     KX3App* app = getApp();
     const float* d = field->getMainLight().direction;
     const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
