@@ -8,6 +8,10 @@
 
 namespace Mg12 {
 
+// Reaches a runner's frame counts (the tests of the frame limit start a
+// level near it instead of stepping two billion frames).
+struct StateStackAccess;
+
 template <class Owner, int N>
 class StateStack {
 public:
@@ -37,6 +41,7 @@ public:
             level.frames = 0;
             level.current = level.requested;
         }
+        m_ran = level.current;
         if (level.current == kNone) {
             return;
         }
@@ -88,8 +93,13 @@ public:
     std::int32_t frames() const { return m_levels[m_active].frames; }
     std::int32_t current() const { return m_levels[m_active].current; }
     std::int32_t depth() const { return m_depth; }
+    // The state the last step ran (a reset or restart in it leaves the
+    // level without a current state until the next step).
+    std::int32_t ran() const { return m_ran; }
 
 private:
+    friend struct StateStackAccess;
+
     struct Level {
         std::int32_t current = kNone;
         std::int32_t requested = kNone;
@@ -100,6 +110,7 @@ private:
     StateFn m_states[N] = {};
     Level m_levels[kLevels];
     std::int32_t m_depth = 0;
+    std::int32_t m_ran = kNone;
     std::int32_t m_active = 0;
 };
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/array.h"
 #include "engine/core/vector_math.h"
@@ -14,16 +15,21 @@
 #include "game/camera_effects/camera_param.h"
 #include "game/camera_effects/effect_play_work.h"
 #include "game/minigames/mg16/mg16_chr.h"
+#include "game/minigames/mg16/mg16_data_table.h"
+#include "game/minigames/mg16/mg16_hit.h"
 #include "game/minigames/mg16/mg16_hud.h"
 #include "game/minigames/mg16/mg16_play_state.h"
 #include "game/minigames/mg16/mg16_stage_parts.h"
 
 class CharWork;
+class KX3App;
 class KX3CameraMngr;
 class MiniGame16;
 class ScriptScn;
 class ScriptScnThread;
 struct TextureEntry;
+struct ArrangeCell;
+struct MG16Assist;
 struct MG16Atari;
 struct MG16Chara;
 struct MG16Shot;
@@ -138,21 +144,94 @@ public:
     void setupAssists();
     void applyLighting();
     void setTimeOfDay(std::int32_t time);
-    void fireShot(Mg16::Chr& chr, std::uint16_t shot, const Zizuz::Math::Vector3& at, float delay, float p1,
-                  float p2, float p3, float zAdjust);
     void blendComposition(float dt);
     void placeStageCamera();
 
+    // ---- Shots (mg16_shots.cpp) ----
+    // The first free record; null and a warning when all are taken.
+    Mg16::Shot* findFreeShot();
+    // The size factor of a shot of the row (effect scale, factor on the hit
+    // radius); shot may be null.
+    float shotSize(const Mg16::Shot* shot, const MG16Shot& row) const;
+    static float shotSpeed(const MG16Shot& row, std::int32_t difficulty);
+    // Fires the index-th (special) row of the character: offset override,
+    // delay, the motion's three parameters and the aim's z adjustment.
+    void fireShot(Mg16::Chr& chr, std::uint16_t index, const Zizuz::Math::Vector3& offset, float delay, float p1,
+                  float p2, float p3, float zAdjust);
+    // The firing sound of the row, once a frame for all shots.
+    void playFiringSound(const MG16Shot& row);
+    void moveShots(float dt);
+    // The nearest enemy a homing player's shot can turn to (under 1000).
+    Mg16::Chr* nearestEnemy(const Zizuz::Math::Vector3& from) const;
+    // An assist of the id runs; the HUD's row of the running slot.
+    bool assistRunning(std::int32_t id) const;
+    const MG16Assist* runningAssistRow() const;
+
+    // ---- Combat (mg16_combat.cpp) ----
+    static Zizuz::Math::Vector3 hitSpherePosition(const MG16Atari& row, const Mg16::HitNode& sphere,
+                                                  const CharWork& body);
+    // Damage of a whole amount on the character, the hit's result placing
+    // what it shows.
+    void applyDamage(std::int32_t amount, float dt, Mg16::Chr& target, const Mg16::HitResult& result);
+    // Adds to both totals, the shown score stopping at 99,999,999.
+    void addScore(std::uint32_t points);
+    // Rotates the party forward, the fallen to the back; true when anyone moved.
+    bool changeCharacter();
+    // The bomb's thread reset and its user's shots ended in the mode.
+    void endBomb(std::int32_t mode);
+
+    // ---- Damage numbers and kill particles (mg16_popups.cpp) ----
+    // The first free damage number; null when all 768 show.
+    Mg16::Popup* firstFreePopup();
+    void spawnPopup(Mg16::Popup& popup, std::int32_t amount, const Zizuz::Math::Vector3& at, float size,
+                    std::int32_t kind, const Mg16::Chr* follow);
+    void updatePopups(float dt);
+    // A node set up and appended to the play record's list.
+    Mg16::KillParticle* newKillParticle(std::int32_t kind, float angleDegrees, float speed,
+                                        const Zizuz::Math::Vector3& at);
+    void moveKillParticles(float dt);
+    void freeKillParticles();
+    // The twenty particles of a broken shield, kinds by burstCount.
+    void burstKillParticles(const Zizuz::Math::Vector3& at);
+
+    // ---- The lock-on reticle (mg16_lock_on.cpp) ----
+    void updateLockOn(float dt);
+
+    // ---- The course's set-up (mg16_course_setup.cpp) and run (mg16_course.cpp) ----
+    void buildCourse(std::int32_t stage, const Zizuz::PArray<const MG16Arrange*>* groupA,
+                     const Zizuz::PArray<const MG16Arrange*>* groupB, const MG16MapSet* set,
+                     const MG16MapColor* colour, const Zizuz::PArray<const MG16MapPiece*>& rows);
+    // The pieces, meshes, textures and effect ids of the stage let go.
+    void releaseCourse();
+    TextureEntry* courseTexture(const char* name, KX3App* app);
+    // The course's objects, effects and floors placed along its path.
+    void placeCoursePieces();
+    void updateSway(float dt, bool countHold);
+    void moveGate(Mg16::CoursePiece& gate, float next);
+    void buildCoursePath();
+    void fillFloor(Mg16::CoursePiece& piece, float* vertices);
+
+    // ---- Enemy appearance (mg16_appearance.cpp) ----
+    // The time-line advanced: the cells due this frame into dueCells, the
+    // seconds to the next row into wait; false when no row is left.
+    bool stepTimeline(float dt, float& wait);
+    void updateAppearance(float dt);
+    // The enemy kind of a character id (6: none).
+    static std::int32_t enemyTypeOf(std::uint16_t id);
+
     // ---- What the step calls each frame (mg16_stage_step.cpp) ----
     void updateCourse(float dt, Mg16::PlayState& play, bool active);
-    void updateAppearance(float dt);
     void readSpecialSticks();
+    void clearSpecialSticks();
+    // One stick's vector through the dead zone into its four values.
+    void setSpecialStick(std::uint32_t stick, float x, float y);
     // 0, or what the slot's assist did: 2 it started, 6 it ended.
     std::int32_t updateAssistSlot(Mg16::UIMgr* hud, std::uint32_t slot, float dt, Mg16::PlayState& play);
     void updateCombat(float dt);
     void processDeaths();
     // Damage numbers by their sort key, ascending.
-    static bool comparePopups(const Mg16::Popup* a, const Mg16::Popup* b);
+    // -1, 0 or 1 by sort key; a null entry is equal to every other.
+    static std::int32_t comparePopups(const Mg16::Popup* a, const Mg16::Popup* b);
     void sortPopups();
     // The field's character light for the stage, and the application's
     // light direction from the main light.
@@ -220,8 +299,9 @@ public:
     Mg16::Popup* popups = nullptr;
     // The damage numbers in drawing order, sorted once a frame.
     Mg16::Popup* popupOrder[kPopupCount] = {};
-    // The two stick values of the special sequence.
-    float specialSticks[2] = {};
+    // The special sequence's sticks 0 and 1: x, y past the dead zone, the
+    // direction angle and the magnitude.
+    float specialSticks[2][4] = {};
     TextureEntry* textures[4] = {};
     Mg16::PlayState play;
     // The enemy type rows of the stage's formations.
@@ -237,10 +317,33 @@ public:
     // the stage or difficulty has no entry).
     std::int32_t resultBest = 0;
     std::int32_t resultEntry = -1;
+    // The character whose bomb runs.
+    Mg16::Chr* bombUser = nullptr;
+    // Scratch of the hit pass, cleared per shot and kept.
+    std::vector<Mg16::Chr*> hitList;
+    std::vector<Mg16::HitResult> hitResults;
+    std::vector<Mg16::Shot*> cancelList;
+    Zizuz::PArray<Mg16::Drop> drops;
+    std::vector<ArrangeCell> dueCells;
     StepRecorder stepRecorder = nullptr;
     void* stepRecorderUser = nullptr;
 
 private:
+    void placeHitSpheres();
+    void layOutReticle(float closed, float size, float dt);
+    void cancelShots(Mg16::Shot& shot, const Zizuz::Math::Vector3& p, const Zizuz::Math::Vector3& m, float r);
+    bool canBeHit(const Mg16::Chr& c, const MG16Shot& row) const;
+    void keepHit(Mg16::Chr* c, const Mg16::HitResult& result);
+    void collectHits(Mg16::Shot& shot, const Zizuz::Math::Vector3& p, const Zizuz::Math::Vector3& m, float r,
+                     float dt);
+    void reactToHits(Mg16::Shot& shot, float dt);
+    float damageOf(const Mg16::Shot& shot, const Mg16::Chr& c) const;
+    void endShotGroupMembers(Mg16::Shot& shot, std::int32_t mode);
+    void dropParticlesOf(Mg16::Chr& c);
+    void startShotEffects(Mg16::Shot& shot, float size, const Zizuz::Math::Vector3& angles);
+    float shotBrightness(const Mg16::Shot& shot) const;
+    void steerShot(Mg16::Shot& shot, const Zizuz::Math::Vector3& p, float dt);
+    Zizuz::Math::Vector3 followPath(Mg16::Shot& shot, const Zizuz::Math::Vector3& q, float dt);
     void noteStep(const char* name) const {
         if (stepRecorder != nullptr) {
             stepRecorder(stepRecorderUser, name);
@@ -257,6 +360,15 @@ private:
 };
 
 namespace Mg16 {
+// A floor vertex: position, three zeros, u, v, colour and the row mark.
+constexpr std::uint32_t kFloorFloats = 12;
+constexpr std::uint32_t kFloorFormat = 0x1007;
+// The largest of the shared scratch buffers.
+constexpr std::uint32_t kLargestScratchBytes = 2097664;
+// The floor vertices of a course: 12 for each pair of rows.
+std::uint32_t floorVertexCount(const MG16MapSet& set);
+// Ordered depths, at least two rows that fit a scratch buffer, finite values.
+bool courseIsSound(const MG16MapSet& set);
 // What the reticle sprites are built from (texture rectangle, quad corners)
 // for set s: the table's rows with X = 288 s.
 void reticleRect(std::uint32_t set, std::uint32_t sprite, float rect[4], float corners[4]);

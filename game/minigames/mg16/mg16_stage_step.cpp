@@ -14,50 +14,6 @@
 #include "game/minigames/mg16/mg16_game.h"
 #include "game/minigames/mg16/mg16_world.h"
 
-namespace {
-
-constexpr std::int32_t kScoreLimit = 99999999;
-
-}  // namespace
-
-void MG16::updateCourse(float dt, Mg16::PlayState&, bool active) {
-    if (!active) {
-        return;
-    }
-    course.distance += dt * course.speedScale;
-    if (course.gateArmed) {
-        course.gateParameter = std::max(0.0f, course.gateParameter - dt * course.speedScale);
-    }
-}
-
-void MG16::updateAppearance(float dt) {
-    if (!course.timelineOn) {
-        return;
-    }
-    course.timelineTime += dt;
-    // The timeline ends a second after its last line has entered.
-    const std::int32_t group = 2 * course.stage - 2 + (course.runningGroup % 2 + 2) % 2;
-    float last = 0.0f;
-    if (dataTable != nullptr && group >= 0 && group < static_cast<std::int32_t>(Mg16::DataTable::kFormationGroups)) {
-        for (const MG16Arrange* line : dataTable->formationGroups[group]) {
-            last = std::max(last, static_cast<float>(line->interval));
-        }
-    }
-    if (course.timelineTime > last + 1.0f) {
-        course.timelineOn = false;
-    }
-}
-
-void MG16::readSpecialSticks() {
-    specialSticks[0] = specialSticks[1] = 0.0f;
-    if (KX3App* app = getApp()) {
-        Zizuz::Math::Vector3 v(0.0f, 0.0f, 0.0f);
-        bool fromStick = false;
-        (void)app->getStickVector(v, 1, false, 0, &fromStick);
-        specialSticks[0] = v.getX();
-        specialSticks[1] = v.getY();
-    }
-}
 
 std::int32_t MG16::updateAssistSlot(Mg16::UIMgr* hud, std::uint32_t slot, float dt, Mg16::PlayState&) {
     // A slot charges towards its full value; starting and ending an assist
@@ -72,56 +28,20 @@ std::int32_t MG16::updateAssistSlot(Mg16::UIMgr* hud, std::uint32_t slot, float 
     return 0;
 }
 
-void MG16::updateCombat(float dt) {
-    for (std::uint32_t n = 0; n < kShotCount && shots != nullptr; ++n) {
-        Mg16::Shot& shot = shots[n];
-        if (shot.delay) {
-            shot.delay = false;
-            shot.active = true;
-            continue;
-        }
-        if (!shot.active) {
-            continue;
-        }
-        if (shot.fade.duration > 0.0f) {
-            // A fading shot ends when its fade is over.
-            if (shot.fade.update(dt) <= 0.0f && !shot.fade.isRunning()) {
-                endShot(shot, 1, false, false);
-            }
-            continue;
-        }
-        shot.age += dt;
-        if (shot.row != nullptr && shot.row->lifetime > 0.0f && shot.age >= shot.row->lifetime) {
-            endShot(shot, 0, false, false);
-        }
+std::int32_t MG16::comparePopups(const Mg16::Popup* a, const Mg16::Popup* b) {
+    if (a == nullptr || b == nullptr || a->sortKey == b->sortKey) {
+        return 0;
     }
+    return a->sortKey < b->sortKey ? -1 : 1;
 }
-
-void MG16::processDeaths() {
-    for (Mg16::Chr* c : chars) {
-        if (c == nullptr || c->isPartyKind() || c->onStage == 0 || c->hp != 0 || c->charWork == nullptr) {
-            continue;
-        }
-        c->die(play);
-        c->setOnStage(false);
-        const std::int32_t points = c->chara != nullptr ? c->chara->points * 10 : 0;
-        play.score = static_cast<std::int32_t>(std::min<std::int64_t>(kScoreLimit, std::int64_t{play.score} + points));
-        play.scoreTotal =
-            static_cast<std::int32_t>(std::min<std::int64_t>(kScoreLimit, std::int64_t{play.scoreTotal} + points));
-        if (lockOn.target == c) {
-            lockOn.target = nullptr;
-        }
-    }
-}
-
-bool MG16::comparePopups(const Mg16::Popup* a, const Mg16::Popup* b) { return a->sortKey < b->sortKey; }
 
 void MG16::sortPopups() {
     for (std::uint32_t n = 0; n < kPopupCount && popups != nullptr; ++n) {
         popupOrder[n] = &popups[n];
     }
     if (popups != nullptr) {
-        std::sort(popupOrder, popupOrder + kPopupCount, &MG16::comparePopups);
+        std::stable_sort(popupOrder, popupOrder + kPopupCount,
+                         [](const Mg16::Popup* a, const Mg16::Popup* b) { return comparePopups(a, b) < 0; });
     }
 }
 
@@ -131,9 +51,8 @@ void MG16::setChrLightRotation() {
         return;
     }
     MapColorSet& set = field->getEnvironment().activeColorSet;
-    set.chrLightRotation[0] = -80.0f;
-    set.chrLightRotation[1] = set.lightRotation[1];
-    set.chrLightRotation[2] = set.lightRotation[2];
+    const float degrees[3] = {-80.0f, set.lightRotation[1], set.lightRotation[2]};
+    set.setChrLightRotation(degrees);
     KX3App* app = getApp();
     const float* d = field->getMainLight().direction;
     const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
