@@ -34,6 +34,7 @@
 #include "tools/demo/demo_option_texts.h"
 #include "tools/demo/demo_sound.h"
 #include "tools/demo/demo_vardan.h"
+#include "tools/demo/demo_camp_stage.h"
 #include "tools/demo/demo_chara_viewer.h"
 #include "tools/tbl/tbl_writer.h"
 
@@ -113,6 +114,7 @@ Table textTable() {
     addHudTexts(table);
     addVardanTexts(table);
     addCharaViewerTexts(table);
+    addCampStageTexts(table);
     return table;
 }
 
@@ -328,6 +330,7 @@ Table itemTable() {
     }
     addVardanItems(table);
     addCharaViewerItems(table);
+    addCampStageItems(table);
     return table;
 }
 
@@ -668,9 +671,10 @@ bool buildDemoTables(std::vector<DemoTable>& tables, std::string* problem) {
         tables.push_back({"t_dspicon", TblTool::writeTable(buttonGuide)});
         tables.push_back({"t_charaviewer", TblTool::writeTable(charaViewerTable())});
         // One attachment table for every feature's rows: the dial game's
-        // eyewear and the viewer's costume and props.
+        // eyewear, the viewer's costume and props, Merel's gown.
         TblTool::Table attach = attachTable();
         addCharaViewerAttachRows(attach);
+        addCampStageAttachRows(attach);
         tables.push_back({"t_attach", TblTool::writeTable(attach)});
         tables.push_back({"t_mapbgm", TblTool::writeTable(mapBgmTable())});
         tables.push_back({"t_item", TblTool::writeTable(itemTable())});

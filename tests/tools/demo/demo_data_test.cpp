@@ -47,6 +47,7 @@
 #include "game/tables/status_table.h"
 #include "game/tables/text_tables.h"
 #include "platform/os/file_system.h"
+#include "tools/demo/demo_camp_stage.h"
 #include "tools/demo/demo_chara_viewer.h"
 #include "tools/demo/demo_map_jump.h"
 #include "platform/os/process.h"
@@ -495,10 +496,43 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
             EXPECT_EQ(reverb.find(0)->params[n], DemoTool::kDemoReverbParams[n]) << n;
         }
         ItemTable items;
-        EXPECT_EQ(items.items.count(), 17u + DemoTool::kDemoCardCount + std::size(DemoTool::kDemoViewerItems))
+        EXPECT_EQ(items.items.count(), 17u + DemoTool::kDemoCardCount + std::size(DemoTool::kDemoViewerItems) +
+                                           std::size(DemoTool::kDemoEquipItems))
             << "the treasure box's item, the bait, the two rods, the rod part, three fish, the cards, the two "
-               "board covers, the leader's master quartz, the four battle items, the two giant-robot parts and "
-               "the viewer's dressing items";
+               "board covers, the leader's master quartz, the four battle items, the two giant-robot parts, "
+               "the viewer's dressing items and the camp menu's equipment";
+        // The equipment: Tovin's two swords on one upgrade chain that ends,
+        // the pieces anyone wears, Merel's gown; each with its priorities
+        // and stats.
+        for (const DemoTool::DemoEquipItem* equip : DemoTool::kDemoEquipItems) {
+            const ItemData* row = items.find(equip->id);
+            ASSERT_NE(row, nullptr) << equip->id;
+            EXPECT_EQ(row->action.category, equip->category) << equip->id;
+            EXPECT_EQ(row->action.ownerId, equip->owner) << equip->id;
+            EXPECT_EQ(row->quartzKind, equip->upgrade) << equip->id << ": the next of its chain";
+            for (int n = 0; n < 4; ++n) {
+                EXPECT_EQ(row->quartzValues[n], equip->priorities[n]) << equip->id;
+                EXPECT_EQ(row->stats[n], equip->stats[n]) << equip->id;
+            }
+        }
+        EXPECT_EQ(items.find(DemoTool::kDemoFirstSword.upgrade), items.find(DemoTool::kDemoSecondSword.id));
+        EXPECT_EQ(DemoTool::kDemoSecondSword.upgrade, 9999);
+        // The pages' texts that take names take them as strings only.
+        for (const std::int32_t id : {151, 152}) {
+            ASSERT_NE(text.find(id), nullptr) << id;
+            EXPECT_STREQ(text.find(id), DemoTool::campStageText(id).c_str()) << id;
+            PieceText message;
+            message.appendf(text.find(id), "Ring Cleave");
+            EXPECT_NE(std::string(message.c_str()).find("Ring Cleave"), std::string::npos) << id;
+        }
+        PieceText question;
+        question.appendf(text.find(353), "Merel", "Dusk Gown");
+        EXPECT_NE(std::string(question.c_str()).find("Merel"), std::string::npos);
+        EXPECT_NE(std::string(question.c_str()).find("Dusk Gown"), std::string::npos);
+        for (const std::int32_t id : {150, 191, 192, 199, 220, 229, 354, 355, 356, 357, 374}) {
+            ASSERT_NE(text.find(id), nullptr) << id;
+            EXPECT_EQ(std::strchr(text.find(id), '%'), nullptr) << id << " is shown as it is";
+        }
         // The battle's heals and cure carry their effects.
         const ItemData* salve = items.find(DemoTool::kDemoBattleSalve.id);
         ASSERT_NE(salve, nullptr);
@@ -526,6 +560,12 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
             attach.find(DemoTool::kDemoViewerGuide, nullptr, DemoTool::kDemoViewerItems[0].id, 5);
         ASSERT_NE(coat, nullptr);
         EXPECT_STREQ(coat->textB.c_str(), DemoTool::kDemoViewerCostumeModel);
+        // Merel's gown puts her in a figure of her build in violet.
+        const AttachEquipTable::AttachTableData* gown =
+            attach.find(DemoTool::kDemoCostume.owner, nullptr, DemoTool::kDemoCostume.id, 5);
+        ASSERT_NE(gown, nullptr);
+        EXPECT_STREQ(gown->textB.c_str(), DemoTool::kDemoCostumeModel);
+        EXPECT_TRUE(std::filesystem::exists(path(std::string(DemoTool::kDemoAssetFolder) + DemoTool::kDemoCostumeModel + ".pkg")));
         // Each attachment's prop, for any of the three attachment slots, at
         // a node of her figure, in a package of its own.
         for (const DemoTool::DemoViewerProp& prop : DemoTool::kDemoViewerProps) {
@@ -957,6 +997,19 @@ TEST_F(DemoData, TheSystemScriptHasTheFunctionsNativeCodeCalls) {
         }
         EXPECT_EQ(script.findFunction("FC_Missing"), nullptr);
         script.unload();
+        // The party's ani scripts hold the camp stage's hooks; the puzzle
+        // host, no member, does not.
+        for (const DemoTool::DemoCharacter* who : DemoTool::kDemoCharacters) {
+            ScriptScn ani;
+            ani.reset();
+            const std::string file = std::string(DemoTool::kDemoAniScriptFolder) + who->model + ".dat";
+            ASSERT_NE(Script::Load(&ani, path(file).c_str(), 3, true), nullptr) << file;
+            for (const char* hook : DemoTool::campStageAniFunctionNames()) {
+                EXPECT_EQ(ani.findFunction(hook) != nullptr, DemoTool::hasCampStageHooks(*who)) << who->model << " " << hook;
+            }
+            EXPECT_NE(ani.findFunction("AniBtlChangeStyle"), nullptr) << who->model;
+            ani.unload();
+        }
     }
     termFileSystem();
 }
