@@ -1,7 +1,7 @@
 // Writes the seed corpus of the table reader's fuzz target with tools/tbl:
 // one table of every row kind the writer knows (plain and enciphered), one
-// table per kind, the endless dungeon's table of the mode's tests, and cut
-// and miscounted forms.
+// table per kind, the endless dungeon's table of the mode's tests, the
+// victory link talk's table whole and damaged, and cut and miscounted forms.
 //   zizuz_fuzz_table_seeds DIR
 #include <cstdio>
 #include <string>
@@ -73,6 +73,31 @@ int main(int argc, char** argv) {
     boat.computedKinds = false;
     boat.kinds = {{"DifficultyParam", 2}, {"CoursePoint", 7}, {"FlagData", 4}};
     TblTool::writeFileBytes(dir + "/t_mg12_courses.tbl", TblTool::writeTable(boat));
+    // The victory link talk's table: two characters, their pair and its own
+    // talk; then the pair cut short, its condition without its NUL, more
+    // pairs than the header counts and a row of a kind the table lacks.
+    using N = std::int64_t;
+    const TblTool::Row pair = TblTool::schemaRow(
+        "BtlWinLinkPair", {{"pairId", N{7}}, {"member1", N{3}}, {"member2", N{5}}, {"talkerId", N{3}},
+                           {"answererId", N{5}}, {"talkMode", N{1}}, {"suffix", std::string("-")},
+                           {"condition", std::string("CondYes")}});
+    TblTool::Table btlwin;
+    btlwin.rows = {TblTool::schemaRow("BtlWinLinkChr", {{"charId", N{3}}, {"name", std::string("Ivo")}}),
+                   TblTool::schemaRow("BtlWinLinkChr", {{"charId", N{5}}, {"name", std::string("Neda")}}), pair,
+                   TblTool::schemaRow("BtlWinLinkOnlyPairOf", {{"pairId", N{7}}, {"talkMotion", N{11}}})};
+    TblTool::writeFileBytes(dir + "/t_btlwin.tbl", TblTool::writeTable(btlwin));
+    TblTool::Table btlwinCut = btlwin;
+    btlwinCut.rows[2].payload.resize(30);
+    TblTool::writeFileBytes(dir + "/t_btlwin_cut.tbl", TblTool::writeTable(btlwinCut));
+    TblTool::Table btlwinOpen = btlwin;
+    btlwinOpen.rows[2].payload.pop_back();
+    TblTool::writeFileBytes(dir + "/t_btlwin_open_string.tbl", TblTool::writeTable(btlwinOpen));
+    TblTool::Table btlwinOver = btlwin;
+    btlwinOver.rows.insert(btlwinOver.rows.end(), {pair, pair});
+    btlwinOver.rows.push_back(TblTool::Row{"BtlWinLinkElse", TblTool::RowBuilder().u32(5).bytes(), -1});
+    btlwinOver.computedKinds = false;
+    btlwinOver.kinds = {{"BtlWinLinkChr", 2}, {"BtlWinLinkPair", 1}, {"BtlWinLinkOnlyPairOf", 1}};
+    TblTool::writeFileBytes(dir + "/t_btlwin_overcount.tbl", TblTool::writeTable(btlwinOver));
     const TblTool::Bytes plain = TblTool::writeTable(all);
     TblTool::writeFileBytes(dir + "/all.tbl", plain);
     TblTool::writeFileBytes(dir + "/all_enciphered.tbl", TblTool::encipherContainer(plain));

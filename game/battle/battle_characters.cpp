@@ -320,14 +320,19 @@ void BattleProc::setupParty() {
         }
     }
     const CharacterList& party = isVardanBattle() ? units : app->getPartyList();
-    const CharacterList& reserve = app->getReserveList();
+    // The reserve: those the last battle left there and the members behind
+    // the front line that do not take part (in a fresh party, the fifth on).
+    const CharacterList& reserveList = app->getReserveList();
+    const auto inReserve = [&](std::uint16_t id) {
+        return reserveList.contains(id) || (!isVardanBattle() && app->isReserveMember(id));
+    };
     const CharacterList& excluded = app->getExclusionList();
     const auto fighting = [&](std::uint16_t id) { return !excluded.contains(id); };
     bool anyAlive = false;
     std::int32_t firstWithRecord = -1;
     for (std::uint32_t n = 0; n < party.m_count; ++n) {
         const std::uint16_t id = party.m_ids[n];
-        if (reserve.contains(id) || !fighting(id)) {
+        if (inReserve(id) || !fighting(id)) {
             continue;
         }
         if (const KX3App::CharacterStatus* status = app->getCharacterStatus(id)) {
@@ -356,7 +361,7 @@ void BattleProc::setupParty() {
             continue;
         }
         (void)partyChars.append(character);
-        (void)(reserve.contains(id) ? reserveParty : activeParty).append(character);
+        (void)(inReserve(id) ? reserveParty : activeParty).append(character);
         character->stateFlags |= BattleCharWork::kPartyMark;
         if (character->isIncapacitated(false)) {
             (void)character->magicWork->addCondition(COND_DEATH, false, 255, 0, 100);

@@ -9,6 +9,7 @@
 #include "game/battle/battle_ai_work.h"
 #include "game/battle/battle_brave_order.h"
 #include "game/battle/battle_char_work.h"
+#include "game/battle/battle_efficacy_summary.h"
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_proc.h"
 #include "game/battle/hud/battle_menu.h"
@@ -36,7 +37,12 @@ constexpr std::uint16_t kFreeOrder = 580;
 constexpr std::int32_t kFreeOrderIcon = 65530;
 constexpr std::int32_t kBlockedCraftIcon = 25;
 constexpr std::int32_t kMenuRow = 10402;
-constexpr std::int32_t kMenuRows = 10;
+constexpr std::int16_t kMenuRows = 10;
+// Entry flags of the states: usable, greyed (dimmed and refused), flagged by
+// the item-flag list (greyed, with the refusal's message).
+constexpr std::uint32_t kUsableEntry = 0;
+constexpr std::uint32_t kGreyedEntry = 0x3;
+constexpr std::uint32_t kFlaggedEntry = 0x13;
 constexpr std::uint16_t kUseItemAction = 3;
 constexpr std::int32_t kBlockedArtsText = 938;
 // The arts a character's blocked list can hold back, and the item-flag
@@ -142,20 +148,23 @@ void BattleProc::openCommandList(std::int32_t kind, const CommandList& list) {
         return;
     }
     const bool listMode = robotArtsMode != 0 || robotCraftMode != 0;
-    if (listMode) {
-        battleMenu->clear();
-    }
-    battleMenu->setStyle(1);
-    battleMenu->resetEfficacy();
     const bool vardan = isVardanBattle();
+    (void)battleMenu->create(app != nullptr ? &app->windowLists[0] : nullptr);
+    battleMenu->style = 1;
+    BattleEfficacySummary efficacy;
+    efficacy.collect(*this);
+    // The second tab: cooked dishes, support arts and S-crafts; one tab
+    // (giant-robot battles) or none holds everything on the first.
+    const bool twoTabs = !vardan && !listMode && (kind == kCraftList || kind == kItemList || kind == kArtsList);
     bool mark = false;
     const char* lastName = "";
     for (std::uint32_t n = 0; n < list.count(); ++n) {
         const CommandEntry& entry = list[n];
         ParamText cost;
-        std::int32_t state = BattleMenu::kUsable;
+        std::uint32_t state = kUsableEntry;
         std::int32_t icon = -1;
-        std::int32_t colorState = 0;
+        std::int32_t rank = 1;
+        std::uint8_t tab = 0;
         const bool arts = kind == kArtsList || (kind == kVariantList && robotArtsMode != 0);
         const bool crafts = kind == kCraftList || (kind == kVariantList && robotCraftMode != 0);
         if (isItemKind(kind)) {
@@ -165,8 +174,9 @@ void BattleProc::openCommandList(std::int32_t kind, const CommandList& list) {
                 continue;
             }
             mark = row->action.category >= 211 && row->action.category <= 215;
+            tab = twoTabs && mark ? 1 : 0;
             if (!vardan && items->testItemInfoFlags(entry.id, kFlaggedItemBit)) {
-                state = BattleMenu::kFlagged;
+                state = kFlaggedEntry;
             }
             if (!vardan && entry.id == kGreyedItem &&
                 ((battleFlags & kItemBlockFlag) != 0 || pendingDrops.count() != 0)) {
@@ -174,12 +184,12 @@ void BattleProc::openCommandList(std::int32_t kind, const CommandList& list) {
                 for (const std::uint32_t drop : pendingDrops) {
                     pending = pending || drop == kGreyedItem;
                 }
-                state = pending ? BattleMenu::kGreyed : state;
+                state = pending ? kGreyedEntry : state;
             }
             cost.appendf("%2d", entry.count);
             icon = items->getItemIconId(row->action.category, row);
-            battleMenu->addBattleMenuItem(row->action.name.c_str(), cost.c_str(), static_cast<std::int32_t>(n), mark,
-                                          icon, state, colorState);
+            (void)battleMenu->addBattleMenuItem(row->action.name.c_str(), cost.c_str(), static_cast<std::int64_t>(n),
+                                                tab, icon, state | (mark ? BattleMenuEntry::kMarked : 0u), rank);
             lastName = row->action.name.c_str();
             continue;
         }
@@ -202,8 +212,8 @@ void BattleProc::openCommandList(std::int32_t kind, const CommandList& list) {
             if (category == kBlockableArts && actor->isCraftBlocked(entry.id)) {
                 usable = false;
             }
-            const std::int32_t rate = battleMenu->efficacyOf(element);
-            colorState = element > 7 ? 1 : rate > 150 ? 3 : rate > 100 ? 2 : rate == 100 ? 1 : 0;
+            rank = efficacy.getRank(element);
+            tab = twoTabs && category == 22 ? 1 : 0;
         } else if (crafts) {
             const MagicRow* magic = findMagicRow(entry.id);
             icon = ItemManager::getMagicIconId(magic);
@@ -213,6 +223,7 @@ void BattleProc::openCommandList(std::int32_t kind, const CommandList& list) {
                 mark = true;
             }
             mark = mark && !listMode;
+            tab = twoTabs && category == 31 ? 1 : 0;
             if (actor->isEnemy() && !checkAlgoUse(actor, entry.id)) {
                 usable = false;
             }
@@ -255,44 +266,45 @@ void BattleProc::openCommandList(std::int32_t kind, const CommandList& list) {
         } else {
             name.append(row->data.name.c_str());
         }
-        state = usable ? BattleMenu::kUsable : BattleMenu::kGreyed;
-        battleMenu->addBattleMenuItem(name.c_str(), cost.c_str(), static_cast<std::int32_t>(n), mark, icon, state,
-                                      colorState);
+        state = usable ? kUsableEntry : kGreyedEntry;
+        (void)battleMenu->addBattleMenuItem(name.c_str(), cost.c_str(), static_cast<std::int64_t>(n), tab, icon,
+                                            state | (mark ? BattleMenuEntry::kMarked : 0u), rank);
         lastName = row->data.name.c_str();
     }
     std::int32_t x = -1;
     std::int32_t y = 0;
-    std::int32_t width = 0;
-    std::int32_t rows = kMenuRows;
+    std::int32_t width = -1;
+    std::int16_t rows = kMenuRows;
     if (listMode) {
         x = 500;
         y = 650;
         rows = 1;
+        battleMenu->clearCursorMemory();
     } else if (const BattleUIData* row = battleTable != nullptr ? battleTable->find(kMenuRow) : nullptr) {
-        y = row->layout[1];
+        y = row->layout[9];
         width = row->layout[2];
     }
     const char* title = "";
     switch (kind) {
     case kCraftList:
         title = listTextOrEmpty(1001);
-        battleMenu->addTab(10409, title);
+        battleMenu->addTabSprite(10409);
         if (!vardan) {
-            battleMenu->addTab(10410, title);
+            battleMenu->addTabSprite(10410);
         }
         break;
     case kItemList:
         title = listTextOrEmpty(1003);
-        battleMenu->addTab(10411, "Item");
+        battleMenu->addTabSprite(10411);
         if (!vardan) {
-            battleMenu->addTab(10412, "Cook");
+            battleMenu->addTabSprite(10412);
         }
         break;
     case kArtsList:
         title = listTextOrEmpty(vardan ? 1004 : 1002);
         if (!vardan) {
-            battleMenu->addTab(10407, "ATtack");
-            battleMenu->addTab(10408, "Support");
+            battleMenu->addTabSprite(10407);
+            battleMenu->addTabSprite(10408);
         }
         break;
     case kOrderList:
@@ -302,17 +314,17 @@ void BattleProc::openCommandList(std::int32_t kind, const CommandList& list) {
         title = lastName;
         break;
     }
-    battleMenu->open(x, y, width, rows, kind, title);
+    battleMenu->openMenu(x, y, width, -1, rows, ListMenu::kCancellable, kind, title, false, true);
     showCommandHelp(kind, list);
 }
 
 std::int32_t BattleProc::handleCommandList(std::int32_t kind, const CommandList& list) {
     BattleCharWork* actor = getCurrentActor();
     if (battleMenu == nullptr || actor == nullptr) {
-        return BattleMenu::kNothing;
+        return ListMenu::kNoResult;
     }
-    const std::int32_t result = battleMenu->input(kind, list.count());
-    if (result == BattleMenu::kCancelled) {
+    const std::int32_t result = battleMenu->getResult();
+    if (result == ListMenu::kCancelled) {
         if (isVardanBattle()) {
             countPartnerPreview(false);
         }
@@ -320,8 +332,8 @@ std::int32_t BattleProc::handleCommandList(std::int32_t kind, const CommandList&
         dropAction(actor);
         return result;
     }
-    if (result == BattleMenu::kPointerReset) {
-        battleMenu->pointerIndex = -1;
+    if (result == BattleMenu::kRefusedResult) {
+        battleMenu->result = ListMenu::kNoResult;
         return result;
     }
     if (result < 0) {
@@ -330,12 +342,12 @@ std::int32_t BattleProc::handleCommandList(std::int32_t kind, const CommandList&
         }
         return result;
     }
-    const BattleMenu::Entry* highlighted = battleMenu->highlighted();
-    if (highlighted == nullptr || highlighted->index < 0 || static_cast<std::uint32_t>(highlighted->index) >= list.count() ||
-        actor->aiWork == nullptr || actor->magicWork == nullptr) {
-        return BattleMenu::kNothing;
+    const std::int64_t chosen = battleMenu->getResultData();
+    if (chosen < 0 || static_cast<std::uint64_t>(chosen) >= list.count() || actor->aiWork == nullptr ||
+        actor->magicWork == nullptr) {
+        return ListMenu::kNoResult;
     }
-    const CommandEntry& entry = list[static_cast<std::uint32_t>(highlighted->index)];
+    const CommandEntry& entry = list[static_cast<std::uint32_t>(chosen)];
     MagicData prepared;
     prepared.clear();
     const BattleActionRow* current = nullptr;
@@ -362,8 +374,7 @@ std::int32_t BattleProc::handleCommandList(std::int32_t kind, const CommandList&
     actor->aiWork->setAction(current);
     actor->magicWork->setTableData(prepared, true);
     previewActionDelay();
-    battleMenu->close();
-    battleMenu->hide();
+    closeBattleMenu();
     commandStep = 22;
     commandCursor = 0;
     return result;
@@ -376,13 +387,13 @@ void BattleProc::showCommandHelp(std::int32_t kind, const CommandList& list) {
     if (battleMenu == nullptr || actor == nullptr || actor->aiWork == nullptr || actor->magicWork == nullptr) {
         return;
     }
-    const BattleMenu::Entry* highlighted = battleMenu->highlighted();
-    if (highlighted == nullptr || highlighted->index < 0 || static_cast<std::uint32_t>(highlighted->index) >= list.count()) {
+    const std::int32_t highlighted = battleMenu->getCursorValue();
+    if (highlighted < 0 || static_cast<std::uint32_t>(highlighted) >= list.count()) {
         battleMenu->setHelpText("");
         dropAction(actor);
         return;
     }
-    const CommandEntry& entry = list[static_cast<std::uint32_t>(highlighted->index)];
+    const CommandEntry& entry = list[static_cast<std::uint32_t>(highlighted)];
     ComposedText help;
     MagicData record;
     record.clear();

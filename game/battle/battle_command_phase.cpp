@@ -125,9 +125,9 @@ bool BattleProc::startSceneFunction(const char* name) {
 }
 
 void BattleProc::closeBattleMenu() {
-    if (battleMenu != nullptr && battleMenu->isOpen != 0) {
-        battleMenu->close();
-        battleMenu->hide();
+    if (battleMenu != nullptr && battleMenu->isShown()) {
+        battleMenu->close(0.0f);
+        battleMenu->release();
     }
 }
 
@@ -412,7 +412,7 @@ void BattleProc::runReadyStep(BattleCharWork* actor) {
         readyPoseCharId = actor->getCharId();
     }
     if (battleMenu != nullptr) {
-        battleMenu->clear();
+        battleMenu->clearCursorMemory();
     }
     showStyleName(actor, false);
     commandStep = 1;
@@ -504,7 +504,7 @@ void BattleProc::runTopMenuStep(BattleCharWork* actor) {
     if (!rage) {
         if ((crafts || arts || items || change || index == 3 || index == 7) && battleMenu != nullptr &&
             index != lastCommand) {
-            battleMenu->clear();
+            battleMenu->clearCursorMemory();
         }
         lastCommand = savedCommand = index;
     }
@@ -584,7 +584,7 @@ void BattleProc::runListStep(BattleCharWork*) {
         return;
     }
     const std::int32_t result = handleCommandList(kind, list);
-    if (result == BattleMenu::kCancelled) {
+    if (result == ListMenu::kCancelled) {
         lastCommand = commandCursor = savedCommand;
     } else if (result >= 0) {
         commandReturnStep = odd;

@@ -124,7 +124,7 @@ void BattleProc::runMemberChangeStep(BattleCharWork* actor) {
             actor->aiWork->decided = 1;
         }
         if (battleMenu != nullptr) {
-            battleMenu->clear();
+            battleMenu->clearCursorMemory();
         }
         actor->setTask(kLeaveTask);
         if (actor->chara != nullptr) {

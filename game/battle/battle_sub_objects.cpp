@@ -141,7 +141,7 @@ std::int32_t BattleProc::createSubObjects() {
     markerMgr->buildMarkerSet();
     linkMgr = new BattleLinkMgr();
     braveOrder = new BattleBraveOrder(this);
-    battleMenu = new BattleMenu(0);
+    battleMenu = new BattleMenu(0, this, battleTable, ui);
     targetInfo = new BattleTargetInfo();
     valiantRage = new ValiantRageMgr(this);
     if (linkMgr == nullptr || braveOrder == nullptr || battleMenu == nullptr || targetInfo == nullptr ||

@@ -317,8 +317,9 @@ void BattleProc::runTargetStep(BattleCharWork* actor, float dt) {
         const bool valid = !work.targets.empty() || ((type == 15 || type == 17 || type == 20) && counted);
         bool greyed = false;
         if ((robotArtsMode != 0 || robotCraftMode != 0) && battleMenu != nullptr) {
-            const BattleMenu::Entry* entry = battleMenu->highlighted();
-            greyed = entry != nullptr && entry->state == BattleMenu::kGreyed;
+            const BattleMenuEntry* entry =
+                battleMenu->entryOfTab(battleMenu->currentTab, battleMenu->cursorRow + battleMenu->scrollTop);
+            greyed = entry != nullptr && (entry->flags & BattleMenuEntry::kRefused) != 0;
         }
         if (!valid || greyed) {
             (void)app->playSe(kTargetRefuseSe, 1.0f);

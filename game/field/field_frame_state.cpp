@@ -12,6 +12,7 @@
 #include "framework/animation/animation_controller.h"
 #include "framework/animation/dae_controller.h"
 #include "game/field/field_map.h"
+#include "game/missions/item_manager.h"
 #include "game/missions/minimap_work.h"
 #include "game/missions/msg_log.h"
 #include "game/modes/infinity/infinity.h"
@@ -99,6 +100,21 @@ void FieldMap::writeFrameState(FrameStateWriter& w) const {
             }
         }
         w.addU32("campParty", hash);
+        // The character stage: its state, the slot cursor, the character
+        // shown and what the party wears.
+        const CampCharStage& stage = camp->m_stage;
+        w.addU32("campStageState", static_cast<std::uint32_t>(stage.m_stageState));
+        w.addU32("campSlotCursor", static_cast<std::uint32_t>(stage.m_slotCursor));
+        w.addU32("campShownChar", static_cast<std::uint32_t>(static_cast<std::uint16_t>(camp->m_shownChar)));
+        std::uint32_t equipment = 2166136261u;
+        if (const ItemManager* items = app != nullptr ? app->getItemManager() : nullptr) {
+            for (std::uint32_t id = 0; id < CampCharStage::kCharacters; ++id) {
+                for (std::uint32_t slotNo = 0; slotNo < CampCharStage::kEquipSlots; ++slotNo) {
+                    equipment = (equipment ^ items->getEquip(id, slotNo)) * 16777619u;
+                }
+            }
+        }
+        w.addU32("campEquipment", equipment);
     }
     w.addU32("talkTarget", m_talkTargetId);
     w.addU32("eventThread", isEventThreadRunning() ? 1u : 0u);

@@ -204,8 +204,8 @@ std::string commandRoad() {
             ++keys;
         }
         // Keys 1 to 4: Left, Down, Enter on the salve, Enter on its target;
-        // 5 to 7 the attack; 8 to 10 the try to run.
-        if (keys >= 8 && keys <= 10) {
+        // 5 to 7 the attack; 8 and 9 the second attack; 10 to 12 the try to run.
+        if (keys >= 10 && keys <= 12) {
             continue;
         }
         out += line + "\n";
@@ -255,13 +255,13 @@ TEST_F(CommandBattle, TheSupplyChestsMonsterIsFoughtByCommandToAWin) {
     EXPECT_EQ(run(commandRoad()), 0);
     // The chest sends its wanted monster; its battle is an ordinary one:
     // every turn of the leader waits for the player's command. The salve,
-    // the attack, the automatic mode's turns, then the arm and the monster
-    // (with the sprite it held ready) fall, and the field comes back.
+    // then two attacks fell the monster (the sprite it held ready falls with
+    // it), the automatic mode's turn fells the arm, and the field comes back.
     EXPECT_TRUE(inEncounterOrder(m_sink, {"FieldMap::initField end(demo01,DefaultEntry)",
                                           "createChara( mon001, id=2002 )", "BattleProc::setupBattle(encount=0)",
                                           "nextTurn(tovin)(Turn:1)", "PApplication::screenshot: command_turn.bmp",
                                           "PApplication::screenshot: command_after.bmp", "nextTurn(mons_demo)(Turn:2)",
-                                          "戦闘不能 (1611: mon001)", "戦闘不能 (2500: mon001)",
+                                          "戦闘不能 (2500: mon001)", "戦闘不能 (1611: mon001)",
                                           "exitField(\"demo01\")", "FieldMap::initField end(demo01,)",
                                           "korvane: engine stopped with exit code 0"}));
     EXPECT_FALSE(m_sink.contains(2, "BTL_AI_STATE_DO_ACTION")) << "every decided action was carried out";

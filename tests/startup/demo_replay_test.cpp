@@ -1730,6 +1730,37 @@ TEST(DemoReplay, TheCampMenuSwapsThePartyAndGivesTheFieldItsNewLeader) {
     // apart in the two builds (their edges moved one 4 x 4 block by 34).
     ZizuzTest::expectMatchesGolden(KORVANE_SOURCE_DIR "/tests/data/golden", "camp_main_page", blockMeans(page, 8),
                                    page.width / 8, page.height / 8, 24);
+
+    // The settled equipment page on Tovin: his camp model made from his own
+    // package (his red tunic right of the rows) and once only, his five
+    // rows, the empty ones with their slots' icons (shoes, both
+    // accessories); the whole picture against camp_equipment_page.png.
+    EXPECT_TRUE(inOrder(sink, {"-CampMenu::open()", "createChara( chr000, id=0 )", "-CampMenu::close()"}));
+    const ZizuzTest::Bitmap equipment = roadPicture(root, "camp_equipment_page");
+    ASSERT_EQ(equipment.width, 1280u);
+    EXPECT_GT(shareWhere(equipment, {1515.0f, 480.0f, 1605.0f, 580.0f}, redder), 0.6) << "Tovin's camp model";
+    const auto iconOf = [](std::size_t n) {
+        return [colour = DemoTool::kCampEmptySlotIcons[n].colour](const Rgb& p) {
+            return ZizuzTest::nearColour(p, colour, 30);
+        };
+    };
+    EXPECT_GT(shareWhere(equipment, {703.0f, 451.0f, 725.0f, 473.0f}, iconOf(2)), 0.8) << "the shoes' empty slot";
+    EXPECT_GT(shareWhere(equipment, {675.0f, 533.0f, 697.0f, 555.0f}, iconOf(3)), 0.8) << "the first accessory's";
+    EXPECT_GT(shareWhere(equipment, {645.0f, 612.0f, 667.0f, 634.0f}, iconOf(3)), 0.8) << "the second accessory's";
+    EXPECT_EQ(shareWhere(equipment, RoadColours::kWholeFrame, fallback), 0.0) << "the checker of a missing image";
+    ZizuzTest::expectMatchesGolden(KORVANE_SOURCE_DIR "/tests/data/golden", "camp_equipment_page",
+                                   blockMeans(equipment, 8), equipment.width / 8, equipment.height / 8, 24);
+    // The costume page after Merel put on her gown: her camp model in the
+    // gown's package, violet; after the close she wears it on the field too,
+    // the controlled character in front of the camera.
+    EXPECT_GE(logged("load asset: chr001c"), 1) << "the gown's figure";
+    const auto violet = [](const Rgb& p) { return p[2] > p[0] + 20 && p[2] > p[1] + 50; };
+    const ZizuzTest::Bitmap costume = roadPicture(root, "camp_costume_page");
+    EXPECT_GT(shareWhere(costume, {1405.0f, 405.0f, 1515.0f, 510.0f}, violet), 0.8) << "Merel's gown on the stage";
+    const ZizuzTest::Bitmap field = roadPicture(root, "camp_field_costume");
+    EXPECT_GT(shareWhere(field, {937.0f, 525.0f, 982.0f, 590.0f}, violet), 0.6) << "Merel's gown on the field";
+    EXPECT_EQ(shareWhere(field, {937.0f, 525.0f, 982.0f, 590.0f}, tunicOf(DemoTool::kDemoMapCharacter)), 0.0)
+        << "not her teal dress";
 }
 
 TEST(DemoReplay, EscapeCancelsTheDifficultyListAndIJKLTurnTheCameraThatFollowsThePlayer) {

@@ -2,10 +2,12 @@
 
 #include <stdexcept>
 #include <tuple>
+#include <utility>
 
 #include "tools/common/problem.h"
 #include "tools/demo/demo_assets.h"
 #include "tools/demo/demo_encounter.h"
+#include "tools/demo/demo_muster.h"
 #include "tools/script/script_assembler.h"
 
 namespace DemoTool {
@@ -81,8 +83,16 @@ TblTool::Row statusRow(const DemoFighter& fighter, bool enemy) {
         {"param0", 1.0},          {"dword1", N{fighter.hp}},   {"words0", N{fighter.speed}},
         {"word1", N{60}},         {"flags", S(enemy ? "M" : "")},
     };
-    if (fighter.str != 0) {
-        values.push_back({"pairA0", N{fighter.str}});
+    for (const auto& [field, value] : {std::pair{"pairA0", fighter.str}, std::pair{"pairB0", fighter.def},
+                                       std::pair{"pairE0", fighter.dex}, std::pair{"pairF0", fighter.agl},
+                                       std::pair{"words1", fighter.mov}, std::pair{"byte1", fighter.breakRate},
+                                       std::pair{"pairC0", fighter.ats}, std::pair{"pairD0", fighter.adf}}) {
+        if (value != 0) {
+            values.push_back({field, N{value}});
+        }
+    }
+    for (int n = 0; n < 16 && fighter.conditionRate != 0; ++n) {
+        values.push_back({"conditionRate" + std::to_string(n), N{fighter.conditionRate}});
     }
     if (enemy) {
         values.push_back({"scaleA", fighter.scaleMin});
@@ -95,11 +105,14 @@ TblTool::Row statusRow(const DemoFighter& fighter, bool enemy) {
             values.push_back({"byteB" + std::to_string(element - 1),
                               element == kDemoWeakElement ? kDemoWeakEfficacy : N{100}});
         }
-        if (std::string(fighter.name) == kDemoMonsterRow) {
-            // The field monster's figure and size.
-            values.push_back({"text4", S("Blue Wisp")});
-            values.push_back({"param1", static_cast<double>(kDemoMonster.height)});
-            values.push_back({"param2", static_cast<double>(kDemoMonster.radius)});
+        // The field monsters' figures and sizes.
+        for (const auto& [row, figure, shown] : {std::tuple{kDemoMonsterRow, &kDemoMonster, "Blue Wisp"},
+                                                std::tuple{kDemoMusterMonsterRow, &kDemoBeast, "Grey Wolf"}}) {
+            if (std::string(fighter.name) == row) {
+                values.push_back({"text4", S(shown)});
+                values.push_back({"param1", static_cast<double>(figure->height)});
+                values.push_back({"param2", static_cast<double>(figure->radius)});
+            }
         }
     } else {
         values.push_back({"chrId", fighter.id});
@@ -267,6 +280,11 @@ bool buildDemoBattle(std::vector<DemoFile>& files, std::string* problem) {
         return false;
     }
     files.push_back({kDemoSpriteAiScript, std::move(sprite)});
+    Bytes fang;
+    if (!ScriptTool::assemble(demoFangAiScriptSource(), fang, problem)) {
+        return false;
+    }
+    files.push_back({kDemoFangAiScript, std::move(fang)});
     return true;
 }
 

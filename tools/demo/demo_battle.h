@@ -108,7 +108,8 @@ struct DemoFace {
 };
 constexpr DemoFace kDemoFaces[] = {
     {"C000", 0xFFE04040u, 0xFF401010u}, {"C001", 0xFF40C060u, 0xFF104018u}, {"C002", 0xFF4060E0u, 0xFF101840u},
-    {"001", 0xFF8040C0u, 0xFF201030u},  {"002", 0xFFE0C040u, 0xFF403010u},
+    {"001", 0xFF8040C0u, 0xFF201030u},  {"002", 0xFFE0C040u, 0xFF403010u}, {"C008", 0xFFE08040u, 0xFF402010u},
+    {"C009", 0xFF40C0C0u, 0xFF104040u},
 };
 constexpr std::uint32_t kDemoFaceWidth = 80;
 constexpr std::uint32_t kDemoFaceHeight = 56;
@@ -123,13 +124,29 @@ struct DemoFighter {
     double scaleMin, scaleMax;
     // The strength its blows are dealt with (the row's base STR; 0 none).
     std::int64_t str = 0;
+    // Its defence, its aim (DEX) against the other's evasion (AGL), the
+    // cells it walks in a turn and its break rate (0: none of them).
+    std::int64_t def = 0;
+    std::int64_t dex = 0;
+    std::int64_t agl = 0;
+    std::int64_t mov = 0;
+    std::int64_t breakRate = 0;
+    // Its arts' strength (ATS) and defence against them (ADF), and how
+    // readily conditions take hold of it (every condition's rate, %).
+    std::int64_t ats = 0;
+    std::int64_t adf = 0;
+    std::int64_t conditionRate = 0;
 };
 // The party strikes hard enough that two attacks fell the monster (300 HP)
-// and one its arm, whatever the damage's spread.
+// and one its arm, whatever the damage's spread; it never misses a foe
+// without evasion, and takes a blow with some defence. Kessa and Brann
+// join at the muster post: five members, the fifth in the reserve.
 constexpr DemoFighter kDemoParty[] = {
-    {0, "tovin", "C_CHR000", 420, 24, 1.0, 1.0, 70},
-    {1, "merel", "C_CHR001", 360, 30, 1.0, 1.0, 70},
-    {2, "rowan", "C_CHR002", 480, 20, 1.0, 1.0, 70},
+    {0, "tovin", "C_CHR000", 420, 24, 1.0, 1.0, 70, 20, 20, 6, 4, 0, 50, 14, 100},
+    {1, "merel", "C_CHR001", 360, 30, 1.0, 1.0, 70, 14, 20, 10, 4, 0, 90, 24, 100},
+    {2, "rowan", "C_CHR002", 480, 20, 1.0, 1.0, 70, 26, 20, 4, 4, 0, 40, 12, 100},
+    {8, "kessa", "C_CHR008", 380, 26, 1.0, 1.0, 66, 16, 20, 8, 4, 0, 70, 20, 100},
+    {9, "brann", "C_CHR009", 520, 18, 1.0, 1.0, 76, 28, 20, 4, 4, 0, 80, 16, 100},
 };
 constexpr DemoFighter kDemoEnemies[] = {
     {-1, "mons_demo", "mon001", 300, 18, 1.0, 1.0},
@@ -137,11 +154,16 @@ constexpr DemoFighter kDemoEnemies[] = {
     {-1, "mons_sprite", "mon002", 180, 26, 0.8, 1.2},
     // The first enemy's body part (its AI script's "PartTable").
     {-1, "mons_demo_arm", "mon001", 120, 18, 1.0, 1.0},
+    // The muster post's wolf: it walks up to the party in a turn, aims
+    // well enough to miss now and then, and its guard breaks.
+    {-1, "mons_fang", "mon002", 900, 22, 1.0, 1.0, 95, 10, 14, 0, 10, 60, 40, 10, 100},
 };
 constexpr std::int64_t kDemoEnemyLevel = 3;
-// The party's craft and arts (magic rows the party's lists hold): a craft
-// that runs to its target and strikes round it, delaying whom it hits, and
-// an arts aimed at a point.
+// The party's crafts and arts (magic rows the party's lists hold): a craft
+// that strikes round its target anywhere in the battle's circle, delaying
+// whom it hits, a
+// craft that always strikes a critical, an arts of the monsters' weak
+// element aimed at one foe anywhere in the battle's circle, and a heal.
 struct DemoPartyAction {
     std::uint16_t id;
     std::uint8_t category;
@@ -165,11 +187,30 @@ constexpr std::int64_t kDemoWeakEfficacy = 150;
 // breaks the monster's guard.
 constexpr std::uint16_t kDemoBreakCraftId = 410;
 constexpr std::int64_t kDemoCraftBreakValue = 50;
+// The craft that never fails to strike true (kind 206: +100 % critical
+// chance), at no CP, so that a fresh party's first turn may take it.
+constexpr std::uint16_t kDemoCriticalCraftId = 440;
 constexpr DemoPartyAction kDemoPartyActions[] = {
-    {410, 30, 12, "E", 1, 2.0f, 20, 0, 20, {1, 22}, {{120, 0, 0}, {0, 3, 0}}, "Ring Cleave"},
-    {420, 20, 14, "E", 6, 3.0f, 10, 10, 15, {2, 0}, {{100, 0, 0}, {0, 0, 0}}, "Frost Lance", kDemoWeakElement},
+    {410, 30, 12, "E", 16, 2.0f, 20, 0, 20, {1, 22}, {{120, 0, 0}, {0, 3, 0}}, "Ring Cleave"},
+    {kDemoCriticalCraftId, 30, 10, "E", 16, 0.0f, 0, 0, 20, {1, 206}, {{110, 0, 0}, {100, 0, 0}}, "Keen Edge"},
+    {420, 20, 10, "E", 16, 0.0f, 10, 10, 15, {2, 0}, {{100, 0, 0}, {0, 0, 0}}, "Frost Lance", kDemoWeakElement},
     // A healing arts aimed at one member of the party, the caster among them.
     {430, 20, 10, "PM", 8, 0.0f, 12, 10, 15, {100, 0}, {{120, 0, 0}, {0, 0, 0}}, "Mending Dew"},
+};
+// The battle's calculation constants (the magic table's "btcalc" rows, by
+// serial from 0): the critical (1), S-craft (2, 3) and elation (4, 5)
+// bonuses, the broken guard's (6), the weak element's (7) and an ally's (8)
+// break damage, the break's delay (9), the giant-robot forms of those
+// (10-15), the rush's push back (16), the fixed link and boost multipliers
+// (17-29, percent of the damage), elation's break damage (30), the
+// reflection uses (31), the item rates (32-36), the status changes' small,
+// medium and large steps and caps (40-57: STR, ATS, DEF, ADF, SPD, MOV), the
+// strong enemies' delay share (58) and the AP a turn, a party hit and an
+// enemy hit give (59-61).
+constexpr std::int32_t kDemoBtCalc[] = {
+    0,   25,  20,  50,  10,  80,  30,  50,  0,   20,  25,  10,  80,  30,  30,  20,  20,  100, 100, 100, 150,
+    150, 150, 150, 120, 120, 100, 100, 100, 100, 20,  1,   20,  40,  60,  80,  100, 0,   0,   0,   10,  25,
+    50,  10,  25,  50,  10,  25,  50,  10,  25,  50,  10,  25,  50,  1,   2,   4,   50,  1,   2,   1,
 };
 // The common actions every party member's commands take, magic rows of no
 // owner: the attack at a reach that spans the battle's circle, the move

@@ -91,6 +91,12 @@ Picture campSystemPicture(const std::string& name) {
         const float left = static_cast<float>(index % 20 * 48);
         const float top = static_cast<float>(index / 20 * 48);
         paintDisc(picture, {left + 24.0f, top + 24.0f}, 20.0f, kCampCounterIconColour);
+        for (const CampSlotIcon& slot : kCampEmptySlotIcons) {
+            const auto cell = static_cast<std::int32_t>(slot.icon - 400);
+            const std::int32_t x = cell % 20 * 48;
+            const std::int32_t y = cell / 20 * 48;
+            fillRect(picture, {x + 6, y + 6, x + 42, y + 42}, slot.colour);
+        }
         return picture;
     }
     if (name == "I_TXLINE") {

@@ -36,9 +36,19 @@ constexpr std::uint32_t kCampHelpBarFill = 0xC0182030u;
 // 400 and up, 20 cells of 48 a row): a gold coin.
 constexpr std::uint16_t kCampCounterIcon = 475;
 constexpr std::uint32_t kCampCounterIconColour = 0xFFE0B040u;
+// The equipment and costume pages' empty-slot icons on the same sheet: a
+// flat square of its own colour each (weapon, armour, shoes, accessory,
+// costume, attachment, colour).
+struct CampSlotIcon {
+    std::uint16_t icon;
+    std::uint32_t colour;
+};
+constexpr CampSlotIcon kCampEmptySlotIcons[] = {{400, 0xFF8C96A8u}, {460, 0xFF9C7A52u}, {461, 0xFF6A8C5Au},
+                                                {462, 0xFFB07AB8u}, {463, 0xFF7A6AC8u}, {464, 0xFF5AA0A0u},
+                                                {466, 0xFFC8A05Au}};
 
 // The camp menu's other system images: "I_ICONS2" (clear but for the
-// counter's icon) and "I_TXLINE" (the stage floor's grid line, repeated
+// counter's and the empty slots' icons) and "I_TXLINE" (the stage floor's grid line, repeated
 // over the floor); an empty picture for any other name. The link page's
 // sheet "I_LINKMENU" is the link panels' (demo_panel_sheets.h).
 Picture campSystemPicture(const std::string& name);

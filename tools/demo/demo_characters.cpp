@@ -11,6 +11,7 @@
 #include "tools/common/problem.h"
 #include "tools/demo/demo_assets.h"
 #include "tools/demo/demo_camp.h"
+#include "tools/demo/demo_camp_stage.h"
 #include "tools/demo/demo_figure_clips.h"
 #include "tools/demo/demo_figures.h"
 #include "tools/demo/demo_portraits.h"
@@ -91,13 +92,20 @@ std::string aniScriptSource(const std::string& model, std::span<const DemoAniFun
 }
 
 std::string demoAniScriptSource(const DemoCharacter& character) {
-    // Every member can fish: the rod's functions.
-    if (std::strcmp(character.model, kDemoPlayer.model) != 0) {
-        return aniScriptSource(character.model, kDemoAniFunctions, kDemoFisherFunctions, fisherAniFunctionsSource());
+    // Every member can fish: the rod's functions; the party's members are
+    // shown on the camp menu's stage: its hooks.
+    std::vector<const char*> names(std::begin(kDemoFisherFunctions), std::end(kDemoFisherFunctions));
+    std::string extra = fisherAniFunctionsSource();
+    if (hasCampStageHooks(character)) {
+        const std::vector<const char*> hooks = campStageAniFunctionNames();
+        names.insert(names.end(), hooks.begin(), hooks.end());
+        extra += campStageAniFunctionsSource();
     }
     std::vector<DemoAniFunction> functions(std::begin(kDemoAniFunctions), std::end(kDemoAniFunctions));
-    functions.push_back(kDemoCounterFunction);
-    return aniScriptSource(character.model, functions, kDemoFisherFunctions, fisherAniFunctionsSource());
+    if (std::strcmp(character.model, kDemoPlayer.model) == 0) {
+        functions.push_back(kDemoCounterFunction);
+    }
+    return aniScriptSource(character.model, functions, names, extra);
 }
 
 std::string stageCharacterLine(std::uint16_t id) {

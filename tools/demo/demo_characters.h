@@ -49,7 +49,20 @@ constexpr DemoCharacter kDemoPuzzleHost = {
     {0xFFE0B898u, 0xFF909090u, 0xFF4A3A2Au, 0xFFC89A30u, 0xFF3A3A4Au, 0xFF4A3020u, 0xFF7A2A2Au, HairCut::kShort,
      FaceShape::kRound, FigureBuild::kStocky, false},
     FigureKind::kPerson};
-constexpr const DemoCharacter* kDemoCharacters[] = {&kDemoPlayer, &kDemoMapCharacter, &kDemoPuzzleHost};
+// Kessa, a scout in a russet jerkin with long black hair, and Brann, a
+// broad smith in a slate apron, bald: the two who wait at the muster post.
+constexpr DemoCharacter kDemoScout = {
+    8, "chr008", {0.75f, 0.4f, 0.2f}, 1.6f, 0.48f,
+    {0xFFD8A888u, 0xFF181818u, 0xFF305030u, 0xFFB05A28u, 0xFF3A4A2Au, 0xFF2A1E14u, 0xFFD0B070u, HairCut::kLong,
+     FaceShape::kOval, FigureBuild::kStandard, false},
+    FigureKind::kPerson};
+constexpr DemoCharacter kDemoSmith = {
+    9, "chr009", {0.35f, 0.4f, 0.5f}, 1.6f, 0.48f,
+    {0xFFC89070u, 0xFF2A2A2Au, 0xFF4A3A2Au, 0xFF506070u, 0xFF2A2A34u, 0xFF1A1410u, 0xFFA08060u, HairCut::kBald,
+     FaceShape::kSquare, FigureBuild::kStocky, false},
+    FigureKind::kPerson};
+constexpr const DemoCharacter* kDemoCharacters[] = {&kDemoPlayer, &kDemoMapCharacter, &kDemoPuzzleHost, &kDemoScout,
+                                                    &kDemoSmith};
 
 // Each character's motion package is its model's name and "_MOT"; it holds
 // every clip of tools/demo/demo_figure_clips.h. The ani script's functions,
@@ -94,7 +107,7 @@ constexpr DemoAniFunction kDemoAniFunctions[] = {
     {"AniBtlWeak", "DAMAGE", false},    {"AniBtlRespiration", "WAIT", true},
     {"AniBtlDamage", "DAMAGE", false, 500},  {"AniBtlDying", "DOWN", false},
     {"AniBtlDead", "DOWN", false, 800},      {"AniBtlMove", "RUN", true, 600},
-    {"AniBtlArts", "VICTORY", false, 1000},  {"AniBtlItem", "TALK", false, 700},
+    {"AniBtlArts", "VICTORY", false, 600, "VICTORY", 400, true},  {"AniBtlItem", "TALK", false, 400, "TALK", 300, true},
     {"AniBtlCharge", "WAIT", true, 500},     {"AniBtlAria", "VICTORY", false, 500},
     {"AniBtlStepIn", "WALK", true, 400},     {"AniBtlStepOut", "WALK", true, 400},
     {"AniBtlTurn", "WALK", true, 300},       {"AniBtlChangeStyle", "VICTORY", false, 500},

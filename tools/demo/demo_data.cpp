@@ -46,6 +46,7 @@
 #include "tools/demo/demo_treasure_box.h"
 #include "tools/demo/demo_walls.h"
 #include "tools/demo/demo_vardan.h"
+#include "tools/demo/demo_camp_stage.h"
 #include "tools/demo/demo_chara_viewer.h"
 
 namespace DemoTool {
@@ -203,7 +204,7 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem, const Dem
     addHudEffects(files);
     return buildDemoWalls(files, problem) && buildDemoDoor(files, problem) && buildDemoProps(files, problem) &&
            buildDemoPanelAssets(files, problem) &&
-           buildDemoCharacters(files, problem) && buildDemoCharaViewer(files, problem) && buildDemoBattle(files, problem) &&
+           buildDemoCharacters(files, problem) && buildDemoCharaViewer(files, problem) && buildDemoCampStage(files, problem) && buildDemoBattle(files, problem) &&
            buildDemoSounds(files, problem) && buildDemoMaps(files, problem, options) && addOrchardScene(files, problem) &&
            buildDemoMazeModels(files, problem) &&
            buildDemoDungeonMaps(files, problem) && buildDemoMovies(files, problem) && buildDemoPuzzle(files, problem) &&

@@ -1,5 +1,6 @@
 #include "tools/demo/demo_dial_stage.h"
 
+#include "tools/common/problem.h"
 #include "tools/demo/demo_assets.h"
 #include "tools/demo/demo_characters.h"
 #include "tools/demo/demo_figure_rig.h"

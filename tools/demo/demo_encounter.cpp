@@ -6,6 +6,7 @@
 
 #include "tools/common/problem.h"
 #include "tools/demo/demo_battle.h"
+#include "tools/demo/demo_muster.h"
 #include "tools/demo/demo_script.h"
 #include "tools/demo/demo_sound.h"
 #include "tools/demo/demo_tables.h"
@@ -181,14 +182,47 @@ std::string demoBattleAniScriptSource(const char* name) {
            styleName("StyleName1", "Stance of the shield", "Shield Stance");
 }
 
+namespace {
+
+// An action row that lands the action with the attack's animation function.
+std::string landingActionRow(const DemoPartyAction& action) {
+    std::string row = "  .action_row " + std::to_string(action.id) + " " + std::to_string(action.category) + " " +
+                      std::to_string(action.chargeClass) + " " + std::to_string(action.waitClass) + " " +
+                      std::to_string(action.cost) + " \"" + action.flags + "\" \"AniBtlAttack\" \"" + action.name + "\"";
+    for (int k = 0; k < 2; ++k) {
+        if (action.effectKind[k] != 0) {
+            row += " " + std::to_string(action.effectKind[k]);
+            for (int v = 0; v < 3; ++v) {
+                row += " " + std::to_string(action.effectValues[k][v]);
+            }
+        }
+    }
+    row += " target=" + std::to_string(action.targetKind) + " reach=" + std::to_string(action.reach);
+    if (action.area != 0.0f) {
+        row += " area=" + std::to_string(static_cast<int>(action.area));
+    }
+    return row + "\n";
+}
+
+}  // namespace
+
 std::string demoPartyAiScriptSource(const char* rowName) {
-    const DemoPartyAction& attack = kDemoCommonActions[0];
-    return std::string(".script al") + rowName + "\n.function \"ActionTable\" @actions\nactions:\n  .action_row " +
-           std::to_string(attack.id) + " " + std::to_string(attack.category) + " " + std::to_string(attack.chargeClass) +
-           " " + std::to_string(attack.waitClass) + " " + std::to_string(attack.cost) + " \"" + attack.flags +
-           "\" \"AniBtlAttack\" \"" + attack.name + "\" " + std::to_string(attack.effectKind[0]) + " " +
-           std::to_string(attack.effectValues[0][0]) + " 0 0 target=" + std::to_string(attack.targetKind) +
-           " reach=" + std::to_string(attack.reach) + "\n  .action_end\n";
+    // The attack, then the crafts the member learns at the muster post.
+    std::string source = std::string(".script al") + rowName + "\n.function \"ActionTable\" @actions\nactions:\n" +
+                         landingActionRow(kDemoCommonActions[0]);
+    for (const DemoFighter& member : kDemoParty) {
+        if (std::string_view(member.name) != rowName) {
+            continue;
+        }
+        for (const DemoMusterLesson& lesson : kDemoMusterLessons) {
+            for (const DemoPartyAction& action : kDemoPartyActions) {
+                if (!lesson.arts && lesson.member == member.id && action.id == lesson.action) {
+                    source += landingActionRow(action);
+                }
+            }
+        }
+    }
+    return source + "  .action_end\n";
 }
 
 bool addDemoEncounter(std::vector<DemoFile>& files, std::string* problem) {

@@ -9,6 +9,7 @@
 #include "tools/demo/demo_dungeon_maps.h"
 #include "tools/demo/demo_encounter.h"
 #include "tools/demo/demo_mech_arena.h"
+#include "tools/demo/demo_muster.h"
 #include "tools/demo/demo_card_game.h"
 #include "tools/demo/demo_casino.h"
 #include "tools/demo/demo_fishing.h"
@@ -164,12 +165,13 @@ std::string demoMapSource(const std::string& map) {
         return source;
     }
     if (map == kDemoFieldMap) {
-        // With the fishing spot and the camp site last of its look points.
+        // With the fishing spot and the camp site after its look points, the
+        // muster post last.
         std::string source = kFieldSource;
         source.insert(source.find("  Entrys\n"),
                       std::string(kDemoFishingLookPoint) + campSiteLookPoint() + demoSupplyLookPointSource() +
                           dungeonEntryLookPoint() + gameCornerLookPoint() + coasterEntryLookPoint() +
-                          mechKioskLookPoint());
+                          mechKioskLookPoint() + demoMusterLookPointSource());
         // With the arrival from the mech battle's arena last of its entries.
         source += mechReturnEntry();
         // With mini-game 13's stage marker last of its map objects.
@@ -183,7 +185,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
     std::string source = ".script " + std::string(map.name) + "\n";
     const bool encounter = options.encounter && std::string(map.name) == kDemoFieldMap;
     if (encounter) {
-        source += demoBattleSetSource();
+        source += demoBattleSetSource() + demoMusterBattleSetSource();
     }
     for (const DemoHookDigit& hook : kDemoHookDigits) {
         source += ".function \"" + std::string(hook.hook) + "\" @" + hook.hook + "\n";
@@ -222,6 +224,9 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         source += ".function \"" + std::string(kDemoDungeonLookPoint) + "\" @" + kDemoDungeonLookPoint + "\n";
         source += ".function \"" + std::string(kDemoCoasterLookPoint) + "\" @" + kDemoCoasterLookPoint + "\n";
         source += ".function \"" + std::string(kDemoMechKioskLookPoint) + "\" @" + kDemoMechKioskLookPoint + "\n";
+        if (encounter) {
+            source += ".function \"" + std::string(kDemoMusterLookPoint) + "\" @" + kDemoMusterLookPoint + "\n";
+        }
     }
     for (const DemoHookDigit& hook : kDemoHookDigits) {
         source += std::string(hook.hook) + ":\n  set_work " + std::to_string(map.hookWork) + " [ 10 * " +
@@ -284,6 +289,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
     if (encounter) {
         source += demoCommandTutorialSource();
         source += demoSupplySource();
+        source += demoMusterSource();
     }
     return source;
 }

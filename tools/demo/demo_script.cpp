@@ -2,6 +2,7 @@
 
 #include "tools/demo/demo_battle.h"
 #include "tools/demo/demo_card_game.h"
+#include "tools/demo/demo_camp_stage.h"
 #include "tools/demo/demo_chara_viewer.h"
 #include "tools/demo/demo_characters.h"
 #include "tools/demo/demo_dungeon_maps.h"
@@ -77,7 +78,7 @@ std::string systemScriptSource(const DemoOptions& options) {
               std::to_string(kDemoLeader) + formationLines() + "\n  item 0 " + std::to_string(kDemoBaitItem.id) + " " +
               std::to_string(kDemoBaitCount) + "\n  item 0 " + std::to_string(kDemoRodItem.id) + " 1\n  item 0 " +
               std::to_string(kDemoRodPart.id) + " 1\n  item 4 0 " + std::to_string(kDemoStartVuve) + "\n  item 23 0 " +
-              std::to_string(kDemoStartMedals) + shardLines() + startingCardLines() + leaderQuartzLines() + startHudWorkLines() + "\n  set_flag " + std::to_string(kDemoStageFlag) + "\n  map_change \"" +
+              std::to_string(kDemoStartMedals) + shardLines() + startingCardLines() + leaderQuartzLines() + campStageStartLines() + startHudWorkLines() + "\n  set_flag " + std::to_string(kDemoStageFlag) + "\n  map_change \"" +
               kDemoFieldMap + "\" \"DefaultEntry\" 0\n  return\n";
     // The treasure box at the look point: it opens (its "open" clip) with
     // its sound, the item going to the party, and a message names the item

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "tools/demo/demo_missions.h"
+#include "tools/demo/demo_muster.h"
 
 #include "tools/demo/demo_battle.h"
 
@@ -33,6 +34,7 @@
 #include "tools/demo/demo_option_texts.h"
 #include "tools/demo/demo_sound.h"
 #include "tools/demo/demo_vardan.h"
+#include "tools/demo/demo_camp_stage.h"
 #include "tools/demo/demo_chara_viewer.h"
 #include "tools/tbl/tbl_writer.h"
 
@@ -112,6 +114,7 @@ Table textTable() {
     addHudTexts(table);
     addVardanTexts(table);
     addCharaViewerTexts(table);
+    addCampStageTexts(table);
     return table;
 }
 
@@ -135,6 +138,12 @@ Table nameTable() {
     addRow(table, "NameTableData", {{"id", std::int64_t{1}}, {"name", std::string("Merel")}, {"model", std::string("chr001")},
                                     {"animationScript", std::string("chr001")},
                                     {"talkName", std::string("Merel")}, {"presenceFlag", std::int64_t{8703}}});
+    for (const DemoCharacter* member : {&kDemoScout, &kDemoSmith}) {
+        const std::string name = member == &kDemoScout ? "Kessa" : "Brann";
+        addRow(table, "NameTableData", {{"id", std::int64_t{member->id}}, {"name", name}, {"model", std::string(member->model)},
+                                        {"animationScript", std::string(member->model)}, {"talkName", name},
+                                        {"presenceFlag", std::int64_t{8703}}});
+    }
     addPuzzleNames(table);
     addCardOpponentName(table);
     addDealerNames(table);
@@ -277,13 +286,14 @@ Table itemTable() {
     addRow(table, "item", {{"id", std::int64_t{kDemoBoxItem.id}}, {"stackMax", std::int64_t{99}},
                            {"category", std::int64_t{210}}, {"price", std::int64_t{250}},
                            {"icon", std::int64_t{kDemoItemIcon}}, {"name", std::string(kDemoBoxItem.name)}, {"help", std::string(kDemoBoxItem.help)}});
-    // The salve is aimed at one member of the party, the user among them
-    // (flag letters P and M, target kind 10 within a reach of 8).
+    // The salve, the potion and the antidote are aimed at one member of the
+    // party, the user among them (flag letters P and M, target kind 10
+    // within a reach of 8, no area).
     for (const DemoBattleItem& item : {kDemoEscapeItem, kDemoBattleSalve, kDemoPotion, kDemoAntidote}) {
         const bool aimed = item.id != kDemoEscapeItem.id;
         NamedValues values = {{"id", std::int64_t{item.id}}, {"stackMax", std::int64_t{99}},
                               {"flags", std::string(aimed ? "BPM" : "B")}, {"area", std::int64_t{aimed ? 10 : 0}},
-                              {"range", std::int64_t{aimed ? 8 : 0}}, {"icon", std::int64_t{kDemoItemIcon}},
+                              {"param", std::int64_t{aimed ? 8 : 0}}, {"icon", std::int64_t{kDemoItemIcon}},
                               {"name", std::string(item.name)}, {"help", std::string(item.help)}};
         if (item.id == kDemoBattleSalve.id) {
             values.insert(values.end(), {{"effect0Type", std::int64_t{100}}, {"effect0Value0", std::int64_t{kDemoSalveHeal}}});
@@ -320,6 +330,7 @@ Table itemTable() {
     }
     addVardanItems(table);
     addCharaViewerItems(table);
+    addCampStageItems(table);
     return table;
 }
 
@@ -483,10 +494,21 @@ Table magicTable() {
                 {"name", std::string(order.name)}, {"help", std::string(order.help)}});
     }
     // The party's craft and arts, and the actions of its commands.
-    std::vector<DemoPartyAction> actions(std::begin(kDemoPartyActions), std::end(kDemoPartyActions));
-    actions.insert(actions.end(), std::begin(kDemoCommonActions), std::end(kDemoCommonActions));
-    for (const DemoPartyAction& action : actions) {
-        NamedValues values = {{"id", std::int64_t{action.id}}, {"ownerId", std::int64_t{0xFFFF}},
+    // A craft is learnt from its owner's row: a craft the muster post
+    // teaches is its learner's.
+    std::vector<std::pair<DemoPartyAction, std::uint16_t>> actions;
+    for (const DemoPartyAction& action : kDemoPartyActions) {
+        std::uint16_t owner = 0xFFFF;
+        for (const DemoMusterLesson& lesson : kDemoMusterLessons) {
+            owner = !lesson.arts && lesson.action == action.id ? lesson.member : owner;
+        }
+        actions.push_back({action, owner});
+    }
+    for (const DemoPartyAction& action : kDemoCommonActions) {
+        actions.push_back({action, 0xFFFF});
+    }
+    for (const auto& [action, owner] : actions) {
+        NamedValues values = {{"id", std::int64_t{action.id}}, {"ownerId", std::int64_t{owner}},
                               {"flags", std::string(action.flags)}, {"category", std::int64_t{action.category}},
                               {"area", std::int64_t{action.targetKind}}, {"param", std::int64_t{action.reach}},
                               {"range", static_cast<std::int64_t>(action.area)}, {"timeA", std::int64_t{action.chargeClass}},
@@ -502,6 +524,9 @@ Table magicTable() {
             }
         }
         addRow(table, "magic", values);
+    }
+    for (std::size_t serial = 0; serial < std::size(kDemoBtCalc); ++serial) {
+        addRow(table, "btcalc", {{"serial", static_cast<std::int64_t>(serial)}, {"value", std::int64_t{kDemoBtCalc[serial]}}});
     }
     return table;
 }
@@ -646,9 +671,10 @@ bool buildDemoTables(std::vector<DemoTable>& tables, std::string* problem) {
         tables.push_back({"t_dspicon", TblTool::writeTable(buttonGuide)});
         tables.push_back({"t_charaviewer", TblTool::writeTable(charaViewerTable())});
         // One attachment table for every feature's rows: the dial game's
-        // eyewear and the viewer's costume and props.
+        // eyewear, the viewer's costume and props, Merel's gown.
         TblTool::Table attach = attachTable();
         addCharaViewerAttachRows(attach);
+        addCampStageAttachRows(attach);
         tables.push_back({"t_attach", TblTool::writeTable(attach)});
         tables.push_back({"t_mapbgm", TblTool::writeTable(mapBgmTable())});
         tables.push_back({"t_item", TblTool::writeTable(itemTable())});

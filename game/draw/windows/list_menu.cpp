@@ -19,7 +19,9 @@ namespace {
 constexpr const char* kUnchecked = "\xE2\x96\xA1";
 constexpr const char* kChecked = "\xE2\x96\xA0";
 
-char* copyText(const char* text) {
+}  // namespace
+
+char* ListMenu::copyText(const char* text) {
     const std::size_t size = text != nullptr ? std::strlen(text) + 1 : 1;
     char* copy = new (std::nothrow) char[size];
     if (copy != nullptr) {
@@ -27,8 +29,6 @@ char* copyText(const char* text) {
     }
     return copy;
 }
-
-}  // namespace
 
 ListMenu::ListMenu() { textSize = 42.0f; }
 

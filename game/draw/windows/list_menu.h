@@ -138,6 +138,8 @@ public:
     std::uint32_t shadowColor = 0xff000000u;
 
 protected:
+    // A copy of the text ("" for null) on the heap, or null without memory.
+    static char* copyText(const char* text);
     void freeEntries();
     // The cursor bar of the menu's style cut from the texture's bar cell; a
     // null texture takes the style's window image.

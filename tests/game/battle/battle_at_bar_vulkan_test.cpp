@@ -235,9 +235,9 @@ TEST_F(BattleAtBarVulkan, FiveFightersTheirFacesAndABonusRowAtTheirPlaces) {
     EXPECT_GT(bonuses, 0) << "a row of bonuses";
 
     // A fighter without a face package keeps the placeholder, with the line.
-    BattleCharWork* faceless = fighter(7, "C_CHR009", false);
+    BattleCharWork* faceless = fighter(7, "C_CHR007", false);
     EXPECT_EQ(m_bar->loadFaceImage(faceless, 0), 0);
-    EXPECT_TRUE(m_log.contains(2, "ＡＴアイコン用の画像が読み込めませんでした。AssetID:I_BTLSC009\n"));
+    EXPECT_TRUE(m_log.contains(2, "ＡＴアイコン用の画像が読み込めませんでした。AssetID:I_BTLSC007\n"));
     EXPECT_EQ(m_bar->findIcon(faceless, false)->getFaceImage(), nullptr);
 }
 

@@ -38,6 +38,10 @@ namespace {
 using BattleTest::BattleRulesFixture;
 
 // Pad buttons of the input layer.
+// The command list's entry states, as flags.
+constexpr std::uint32_t kEntryUsable = 0;
+constexpr std::uint32_t kEntryGreyed = 0x3;
+constexpr std::uint32_t kEntryFlagged = 0x13;
 constexpr int kSquare = 0;
 constexpr int kCross = 1;
 constexpr int kCircle = 2;
@@ -164,8 +168,19 @@ protected:
         }
         m_battle.sBreakWindowOpen = m_battle.linkWindowOpen = 0;
         m_battle.updateCommandMenu();
+        m_menu.update(1.0f / 60.0f);
         m_battle.runCommandPhase(1.0f / 60.0f);
     }
+    // Frames without input until the list menu's opening fade is over.
+    void settleMenu() {
+        for (int n = 0; n < 30 && (m_menu.m_flags & Window::kOpening) != 0; ++n) {
+            frame();
+        }
+    }
+    // The entry's state as the list gives it: its flags less the mark.
+    std::uint32_t state(std::uint32_t n) const { return m_menu.getEntry(static_cast<std::int32_t>(n))->flags & ~0x4u; }
+    const BattleMenuEntry& menuEntry(std::uint32_t n) const { return *m_menu.getEntry(static_cast<std::int32_t>(n)); }
+    std::uint32_t entryCount() const { return static_cast<std::uint32_t>(m_menu.getCount()); }
     // The actor's animation script holding the functions its actions play
     // (each returns at once), as its character's script does in battle.
     void animate(const std::string& name, std::initializer_list<const char*> functions) {
@@ -198,15 +213,15 @@ protected:
     }
     std::vector<std::string> entryCosts() const {
         std::vector<std::string> out;
-        for (std::uint32_t n = 0; n < m_menu.entryCount(); ++n) {
-            out.push_back(m_menu.entry(n).cost);
+        for (std::uint32_t n = 0; n < entryCount(); ++n) {
+            out.push_back(menuEntry(n).costText);
         }
         return out;
     }
 
     std::unique_ptr<TextTable> m_texts;
     UIItem_BtlPressCmd m_press;
-    BattleMenu m_menu{0};
+    BattleMenu m_menu{0, nullptr, nullptr, nullptr};
     BattlePopup m_popup;
     BattleStatusManager m_status;
     BattleLinkMgr m_links;
@@ -461,11 +476,12 @@ TEST_F(CommandPhase, ArtsShowTheirEpCostAndAreGreyedWhenTooDear) {
     ASSERT_EQ(m_battle.commandStep, 5);
     frame();
     ASSERT_EQ(m_battle.commandStep, 6);
-    ASSERT_EQ(m_menu.entryCount(), 2u);
+    settleMenu();
+    ASSERT_EQ(entryCount(), 2u);
     EXPECT_STREQ(m_menu.title, "Arts");
     EXPECT_EQ(entryCosts(), (std::vector<std::string>{"EP  30", "EP   5"}));
-    EXPECT_EQ(m_menu.entry(0).state, BattleMenu::kGreyed) << "30 EP with 10";
-    EXPECT_EQ(m_menu.entry(1).state, BattleMenu::kUsable);
+    EXPECT_EQ(state(0), kEntryGreyed) << "30 EP with 10";
+    EXPECT_EQ(state(1), kEntryUsable);
     EXPECT_EQ(prepared(m_actor), 420) << "the first entry's help and action";
     frame({kCircle});
     EXPECT_EQ(m_battle.commandStep, 6) << "the greyed art is refused by the menu";
@@ -475,7 +491,36 @@ TEST_F(CommandPhase, ArtsShowTheirEpCostAndAreGreyedWhenTooDear) {
     EXPECT_EQ(m_battle.commandReturnStep, 5);
     EXPECT_EQ(m_battle.lastCommand, 5);
     EXPECT_EQ(m_actor->aiWork->current->data.id, 421);
-    EXPECT_EQ(m_menu.isOpen, 0);
+    EXPECT_FALSE(m_menu.isShown());
+}
+
+// An art's entry takes the rank of its element against the best living
+// enemy; a downed enemy counts not, a weakened one adds 50 (at most 200).
+TEST_F(CommandPhase, ArtsRankByTheHighestEfficacyOfTheirElementAmongLivingEnemies) {
+    BattleCharWork* weak = fighter(21, 10, true);
+    BattleCharWork* down = fighter(22, 10, true);
+    down->status.hp = 0;
+    setCondition(weak, 0x4000, true);
+    const std::uint8_t mine[7] = {99, 100, 101, 150, 151, 100, 0};
+    const std::uint8_t weakened[7] = {0, 0, 0, 0, 0, 100, 180};
+    for (std::uint32_t e = 0; e < 7; ++e) {
+        m_enemy->statusRow.bytesB[e] = mine[e];
+        weak->statusRow.bytesB[e] = weakened[e];
+        down->statusRow.bytesB[e] = 255;
+    }
+    const std::int32_t expected[] = {0, 1, 2, 2, 3, 2, 3, 1};  // elements 1-7, then 9
+    for (std::uint16_t n = 0; n < 8; ++n) {
+        BattleActionRow* art = row(m_actor, static_cast<std::uint16_t>(440 + n), 20, 0, 20, 10, "Art");
+        art->data.element = static_cast<std::uint8_t>(n < 7 ? n + 1 : 9);
+        (void)m_actor->sCraftIds.pushBack(static_cast<std::uint16_t>(440 + n));
+    }
+    BattleProc::CommandList arts;
+    m_battle.buildCommandList(5, arts);
+    m_battle.openCommandList(5, arts);
+    ASSERT_EQ(entryCount(), 8u);
+    for (std::uint32_t n = 0; n < 8; ++n) {
+        EXPECT_EQ(menuEntry(n).rank, expected[n]) << "entry " << n;
+    }
 }
 
 TEST_F(CommandPhase, ThePreviewFollowsTheCursorAndACancelRestoresTheIdleDelay) {
@@ -487,6 +532,7 @@ TEST_F(CommandPhase, ThePreviewFollowsTheCursorAndACancelRestoresTheIdleDelay) {
     frame({kSquare});
     frame();
     ASSERT_EQ(m_battle.commandStep, 6);
+    settleMenu();
     std::int32_t slow = 0;
     computeActionAt(m_actor, m_actor->aiWork->findAction(420), nullptr, &slow);
     EXPECT_EQ(m_bar->getDelay(m_actor, false), slow);
@@ -527,22 +573,21 @@ TEST_F(CommandPhase, ItemListsHoldBattleItemsAndGreyItem40UnderFlag1) {
     m_battle.buildCommandList(2, list);
     m_battle.openCommandList(2, list);
     std::vector<std::string> names;
-    for (std::uint32_t n = 0; n < m_menu.entryCount(); ++n) {
-        names.push_back(m_menu.entry(n).name);
+    for (std::uint32_t n = 0; n < entryCount(); ++n) {
+        names.push_back(menuEntry(n).text);
         if (names.back() == "Charm") {
-            EXPECT_EQ(m_menu.entry(n).state, BattleMenu::kGreyed);
+            EXPECT_EQ(state(n), kEntryGreyed);
         } else {
-            EXPECT_EQ(m_menu.entry(n).state, BattleMenu::kUsable);
+            EXPECT_EQ(state(n), kEntryUsable);
         }
     }
     EXPECT_EQ(names, (std::vector<std::string>{"Smoke", "Charm", "Tonic"})) << "no robot item, no field item";
-    EXPECT_EQ(std::string(m_menu.entry(0).cost), " 2");
+    EXPECT_EQ(std::string(menuEntry(0).costText), " 2");
     m_battle.isVardan = 1;
-    m_menu.clear();
     m_battle.buildCommandList(2, list);
     m_battle.openCommandList(2, list);
-    ASSERT_EQ(m_menu.entryCount(), 1u);
-    EXPECT_STREQ(m_menu.entry(0).name, "Gear Oil") << "a giant-robot battle lists only robot items";
+    ASSERT_EQ(entryCount(), 1u);
+    EXPECT_STREQ(menuEntry(0).text, "Gear Oil") << "a giant-robot battle lists only robot items";
     m_battle.isVardan = 0;
 }
 
@@ -563,12 +608,11 @@ TEST_F(CommandPhase, Order580ShowsNoCostAndIsUsableOnlyWhileTheBraveOrdersAllowI
     for (const bool locked : {false, true}) {
         SCOPED_TRACE(locked ? "orders locked" : "orders free");
         orders.lockCount = locked ? 1 : 0;
-        m_menu.clear();
         m_battle.openCommandList(7, list);
-        ASSERT_EQ(m_menu.entryCount(), 2u);
-        EXPECT_STREQ(m_menu.entry(0).cost, "") << "order 580 has no BP cost";
-        EXPECT_EQ(std::string(m_menu.entry(1).cost).rfind("BP", 0), 0u) << "any other order shows its BP";
-        EXPECT_EQ(m_menu.entry(0).state, locked ? BattleMenu::kGreyed : BattleMenu::kUsable);
+        ASSERT_EQ(entryCount(), 2u);
+        EXPECT_STREQ(menuEntry(0).costText, "") << "order 580 has no BP cost";
+        EXPECT_EQ(std::string(menuEntry(1).costText).rfind("BP", 0), 0u) << "any other order shows its BP";
+        EXPECT_EQ(state(0), locked ? kEntryGreyed : kEntryUsable);
     }
     m_battle.braveOrder = nullptr;
 }
@@ -584,16 +628,16 @@ TEST_F(CommandPhase, ChargedCraftsAndBlockedArtsAreGreyedWithTheirReason) {
         bool blocked;
         std::uint32_t battleFlags;
         bool autoEnemyOnField;
-        std::int32_t state;
+        std::uint32_t state;
         std::int32_t icon;
         const char* help;
     };
     const Case cases[] = {
-        {"free", false, 0, false, BattleMenu::kUsable, -2, nullptr},
-        {"held back while an automatic enemy stands", false, 0x8000000, true, BattleMenu::kGreyed, 25,
+        {"free", false, 0, false, kEntryUsable, -2, nullptr},
+        {"held back while an automatic enemy stands", false, 0x8000000, true, kEntryGreyed, 25,
          "Gale is held back"},
-        {"not ready without one", false, 0x8000000, false, BattleMenu::kGreyed, 25, "Gale is not ready"},
-        {"in the blocked list", true, 0, false, BattleMenu::kGreyed, 25, "Gale is sealed"},
+        {"not ready without one", false, 0x8000000, false, kEntryGreyed, 25, "Gale is not ready"},
+        {"in the blocked list", true, 0, false, kEntryGreyed, 25, "Gale is sealed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -608,12 +652,11 @@ TEST_F(CommandPhase, ChargedCraftsAndBlockedArtsAreGreyedWithTheirReason) {
         entry.owner = 1;
         entry.id = 430;
         (void)list.pushBack(entry);
-        m_menu.clear();
         m_battle.openCommandList(1, list);
-        ASSERT_EQ(m_menu.entryCount(), 1u);
-        EXPECT_EQ(m_menu.entry(0).state, c.state);
+        ASSERT_EQ(entryCount(), 1u);
+        EXPECT_EQ(state(0), c.state);
         if (c.icon != -2) {
-            EXPECT_EQ(m_menu.entry(0).icon, c.icon);
+            EXPECT_EQ(menuEntry(0).iconId, c.icon);
         }
         if (c.help != nullptr) {
             EXPECT_STREQ(m_menu.helpText, c.help);
@@ -625,10 +668,9 @@ TEST_F(CommandPhase, ChargedCraftsAndBlockedArtsAreGreyedWithTheirReason) {
     (void)m_actor->craftBlockedIds.pushBack(422);
     BattleProc::CommandList arts;
     m_battle.buildCommandList(5, arts);
-    m_menu.clear();
     m_battle.openCommandList(5, arts);
-    ASSERT_EQ(m_menu.entryCount(), 1u);
-    EXPECT_EQ(m_menu.entry(0).state, BattleMenu::kGreyed);
+    ASSERT_EQ(entryCount(), 1u);
+    EXPECT_EQ(state(0), kEntryGreyed);
     EXPECT_STREQ(m_menu.helpText, "Frost is blocked");
 }
 
@@ -642,14 +684,13 @@ TEST_F(CommandPhase, AnItemFlaggedInTheItemFlagsIsListedFlaggedInNormalBattlesOn
     BattleProc::CommandList list;
     m_battle.buildCommandList(2, list);
     m_battle.openCommandList(2, list);
-    ASSERT_EQ(m_menu.entryCount(), 1u);
-    EXPECT_EQ(m_menu.entry(0).state, BattleMenu::kFlagged);
+    ASSERT_EQ(entryCount(), 1u);
+    EXPECT_EQ(state(0), kEntryFlagged);
     m_battle.isVardan = 1;
-    m_menu.clear();
     m_battle.buildCommandList(2, list);
     m_battle.openCommandList(2, list);
-    ASSERT_EQ(m_menu.entryCount(), 1u);
-    EXPECT_EQ(m_menu.entry(0).state, BattleMenu::kUsable) << "the robot item keeps its plain state";
+    ASSERT_EQ(entryCount(), 1u);
+    EXPECT_EQ(state(0), kEntryUsable) << "the robot item keeps its plain state";
     m_battle.isVardan = 0;
 }
 
@@ -898,11 +939,11 @@ TEST_F(CommandPhase, ARageShortcutIsPreviewedUntilItsTargetChoiceEnds) {
         EXPECT_EQ(rage.previewSlot, 1);
         frame();
         ASSERT_EQ(m_battle.commandStep, 23);
-        m_menu.isOpen = 1;
+        (void)m_menu.open(0.0f);
         frame({confirm ? kCircle : kCross});
         EXPECT_EQ(m_battle.phase, confirm ? 4 : 3);
         EXPECT_FALSE(rage.isPreviewing());
-        EXPECT_EQ(m_menu.isOpen, 0) << "the preview's end closes the battle menu";
+        EXPECT_FALSE(m_menu.isShown()) << "the preview's end closes the battle menu";
     }
     m_battle.valiantRage = nullptr;
 }

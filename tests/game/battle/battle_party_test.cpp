@@ -1,6 +1,7 @@
-// The party at a battle's set-up: the lists it fills in party order, the HP
-// a party that is all down starts with, and a member whose field character
-// names a proxy fighting through it.
+// The party at a battle's set-up: the lists it fills in party order, the
+// members behind the front line that wait in the reserve, the HP a party
+// that is all down starts with, and a member whose field character names a
+// proxy fighting through it.
 #include <gtest/gtest.h>
 
 #include "game/battle/battle_ai_work.h"
@@ -53,6 +54,35 @@ TEST_F(BattleParty, TheListsFollowThePartyOrder) {
         EXPECT_EQ(member->status.hp, 100) << "the game data's status";
         EXPECT_TRUE(member->chara->getPosition().getX() >= 9999.0f) << "made parked";
     }
+}
+
+// A fresh party of five with no reserve left by a battle, under the
+// battle-member allowance of work 28.
+class BattlePartyOfFive : public BattleParty {
+protected:
+    void setUpFive(std::int32_t allowance) {
+        m_app.setReserveList(CharacterList());
+        m_app.setWork(28, allowance);
+        ASSERT_TRUE(m_app.addPartyMember(5));
+        m_app.getCharacterStatus(5)->hp = 100;
+        m_battle->setupBattle(0, 0);
+        m_battle->setupParty();
+    }
+};
+
+TEST_F(BattlePartyOfFive, TheFifthWaitsInTheReserve) {
+    setUpFive(0);
+    ASSERT_EQ(m_battle->activeParty.count(), 4u) << "the front line of four";
+    ASSERT_EQ(m_battle->reserveParty.count(), 1u);
+    EXPECT_EQ(m_battle->reserveParty[0]->getCharId(), 5);
+    EXPECT_EQ(m_battle->findActiveMember(5), nullptr);
+}
+
+TEST_F(BattlePartyOfFive, TheAllowanceKeepsTheFifthFighting) {
+    setUpFive(5);
+    EXPECT_TRUE(m_app.isFixedMember(5));
+    EXPECT_EQ(m_battle->activeParty.count(), 5u);
+    EXPECT_EQ(m_battle->reserveParty.count(), 0u);
 }
 
 TEST_F(BattleParty, AnAllDownFrontStartsWithOneHp) {

@@ -37,7 +37,7 @@ TEST_F(BattleSubObjects, TheFieldsControllerHoldsEveryObjectAndItsHud) {
     EXPECT_TRUE(b.targetLineMgr != nullptr && b.modeNamePlate != nullptr && b.markerMgr != nullptr);
     EXPECT_TRUE(b.linkMgr != nullptr && b.braveOrder != nullptr && b.battleMenu != nullptr && b.targetInfo != nullptr);
     EXPECT_NE(b.valiantRage, nullptr);
-    EXPECT_EQ(b.battleMenu->kind, 0);
+    EXPECT_EQ(b.battleMenu->variant, 0);
     EXPECT_EQ(b.markerMgr->built, 1);
     EXPECT_EQ(b.gameDataBlock, static_cast<void*>(m_app.getSaveAreas()));
     EXPECT_EQ(b.ui->getItem(14), static_cast<UIItem*>(b.braveOrder->banner)) << "the banner places itself";

@@ -47,6 +47,7 @@
 #include "game/tables/status_table.h"
 #include "game/tables/text_tables.h"
 #include "platform/os/file_system.h"
+#include "tools/demo/demo_camp_stage.h"
 #include "tools/demo/demo_chara_viewer.h"
 #include "tools/demo/demo_map_jump.h"
 #include "platform/os/process.h"
@@ -58,6 +59,7 @@
 #include "tools/demo/demo_box.h"
 #include "tools/demo/demo_data.h"
 #include "tools/demo/demo_minigame_hosts.h"
+#include "tools/demo/demo_muster.h"
 #include "tools/demo/demo_encounter.h"
 #include "tools/demo/demo_card_game.h"
 #include "tools/demo/demo_camp.h"
@@ -494,10 +496,43 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
             EXPECT_EQ(reverb.find(0)->params[n], DemoTool::kDemoReverbParams[n]) << n;
         }
         ItemTable items;
-        EXPECT_EQ(items.items.count(), 17u + DemoTool::kDemoCardCount + std::size(DemoTool::kDemoViewerItems))
+        EXPECT_EQ(items.items.count(), 17u + DemoTool::kDemoCardCount + std::size(DemoTool::kDemoViewerItems) +
+                                           std::size(DemoTool::kDemoEquipItems))
             << "the treasure box's item, the bait, the two rods, the rod part, three fish, the cards, the two "
-               "board covers, the leader's master quartz, the four battle items, the two giant-robot parts and "
-               "the viewer's dressing items";
+               "board covers, the leader's master quartz, the four battle items, the two giant-robot parts, "
+               "the viewer's dressing items and the camp menu's equipment";
+        // The equipment: Tovin's two swords on one upgrade chain that ends,
+        // the pieces anyone wears, Merel's gown; each with its priorities
+        // and stats.
+        for (const DemoTool::DemoEquipItem* equip : DemoTool::kDemoEquipItems) {
+            const ItemData* row = items.find(equip->id);
+            ASSERT_NE(row, nullptr) << equip->id;
+            EXPECT_EQ(row->action.category, equip->category) << equip->id;
+            EXPECT_EQ(row->action.ownerId, equip->owner) << equip->id;
+            EXPECT_EQ(row->quartzKind, equip->upgrade) << equip->id << ": the next of its chain";
+            for (int n = 0; n < 4; ++n) {
+                EXPECT_EQ(row->quartzValues[n], equip->priorities[n]) << equip->id;
+                EXPECT_EQ(row->stats[n], equip->stats[n]) << equip->id;
+            }
+        }
+        EXPECT_EQ(items.find(DemoTool::kDemoFirstSword.upgrade), items.find(DemoTool::kDemoSecondSword.id));
+        EXPECT_EQ(DemoTool::kDemoSecondSword.upgrade, 9999);
+        // The pages' texts that take names take them as strings only.
+        for (const std::int32_t id : {151, 152}) {
+            ASSERT_NE(text.find(id), nullptr) << id;
+            EXPECT_STREQ(text.find(id), DemoTool::campStageText(id).c_str()) << id;
+            PieceText message;
+            message.appendf(text.find(id), "Ring Cleave");
+            EXPECT_NE(std::string(message.c_str()).find("Ring Cleave"), std::string::npos) << id;
+        }
+        PieceText question;
+        question.appendf(text.find(353), "Merel", "Dusk Gown");
+        EXPECT_NE(std::string(question.c_str()).find("Merel"), std::string::npos);
+        EXPECT_NE(std::string(question.c_str()).find("Dusk Gown"), std::string::npos);
+        for (const std::int32_t id : {150, 191, 192, 199, 220, 229, 354, 355, 356, 357, 374}) {
+            ASSERT_NE(text.find(id), nullptr) << id;
+            EXPECT_EQ(std::strchr(text.find(id), '%'), nullptr) << id << " is shown as it is";
+        }
         // The battle's heals and cure carry their effects.
         const ItemData* salve = items.find(DemoTool::kDemoBattleSalve.id);
         ASSERT_NE(salve, nullptr);
@@ -525,6 +560,12 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
             attach.find(DemoTool::kDemoViewerGuide, nullptr, DemoTool::kDemoViewerItems[0].id, 5);
         ASSERT_NE(coat, nullptr);
         EXPECT_STREQ(coat->textB.c_str(), DemoTool::kDemoViewerCostumeModel);
+        // Merel's gown puts her in a figure of her build in violet.
+        const AttachEquipTable::AttachTableData* gown =
+            attach.find(DemoTool::kDemoCostume.owner, nullptr, DemoTool::kDemoCostume.id, 5);
+        ASSERT_NE(gown, nullptr);
+        EXPECT_STREQ(gown->textB.c_str(), DemoTool::kDemoCostumeModel);
+        EXPECT_TRUE(std::filesystem::exists(path(std::string(DemoTool::kDemoAssetFolder) + DemoTool::kDemoCostumeModel + ".pkg")));
         // Each attachment's prop, for any of the three attachment slots, at
         // a node of her figure, in a package of its own.
         for (const DemoTool::DemoViewerProp& prop : DemoTool::kDemoViewerProps) {
@@ -774,6 +815,70 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
     ASSERT_TRUE(Platform::setCurrentDirectory(previous));
 }
 
+// The party battle the muster post sends, as the battle reads it: every
+// calculation constant at its own serial (none falls back to row 0's), each
+// craft owned by its one learner (a craft of no owner can never be learnt),
+// the battle items aimed at another member within a reach (at reach 0 no
+// route reaches a member who stands apart), and the wolf's row with the
+// walk, aim, break rate and size of a monster that reaches the party.
+TEST_F(DemoData, TheMusterPostsBattleReadsBackThroughTheGameTables) {
+    char previous[4096];
+    ASSERT_TRUE(Platform::getCurrentDirectory(previous, sizeof previous));
+    ASSERT_TRUE(Platform::setCurrentDirectory(m_folder.path().c_str()));
+    ASSERT_EQ(initFileSystem(), 0);
+    {
+        MagicTable magic;
+        ASSERT_EQ(magic.btCalcRows.count(), std::size(DemoTool::kDemoBtCalc));
+        for (std::int32_t serial = 0; serial < static_cast<std::int32_t>(std::size(DemoTool::kDemoBtCalc)); ++serial) {
+            EXPECT_EQ(magic.getBtCalc(serial), DemoTool::kDemoBtCalc[serial]) << serial;
+        }
+        EXPECT_EQ(magic.getBtCalc(1), 25) << "the critical bonus";
+        EXPECT_EQ(magic.getBtCalc(42), 50) << "the STR change's cap";
+        for (const DemoTool::DemoMusterLesson& lesson : DemoTool::kDemoMusterLessons) {
+            const MagicRow* row = magic.find(lesson.action);
+            ASSERT_NE(row, nullptr) << lesson.action;
+            if (!lesson.arts) {
+                EXPECT_EQ(row->action.ownerId, lesson.member) << lesson.action;
+                EXPECT_TRUE(row->action.category == 30 || row->action.category == 23) << lesson.action;
+            } else {
+                EXPECT_TRUE(row->action.category >= 20 && row->action.category <= 22) << lesson.action;
+            }
+        }
+        const MagicRow* keen = magic.find(DemoTool::kDemoCriticalCraftId);
+        ASSERT_NE(keen, nullptr);
+        ASSERT_NE(keen->action.findEffect(206), nullptr);
+        EXPECT_EQ(keen->action.findEffect(206)->param1(), 100);
+        ItemTable items;
+        for (const DemoTool::DemoBattleItem& item : {DemoTool::kDemoBattleSalve, DemoTool::kDemoPotion,
+                                                     DemoTool::kDemoAntidote}) {
+            const ItemData* row = items.find(item.id);
+            ASSERT_NE(row, nullptr) << item.id;
+            EXPECT_EQ(row->action.targetKind(), 10) << item.id;
+            EXPECT_GT(row->action.reach(), 0.0f) << item.id;
+            EXPECT_EQ(row->action.areaSize(), 0.0f) << item.id;
+        }
+        StatusTable status;
+        for (const DemoTool::DemoFighter& member : DemoTool::kDemoParty) {
+            const StatusData* row = status.findByName(member.name);
+            ASSERT_NE(row, nullptr) << member.name;
+            EXPECT_EQ(row->words[1], member.mov) << member.name;
+            EXPECT_EQ(row->conditionRates[0], 100) << member.name << ": poison takes hold";
+        }
+        const StatusData* wolf = status.findByName(DemoTool::kDemoMusterMonsterRow);
+        ASSERT_NE(wolf, nullptr);
+        EXPECT_GT(wolf->words[1], 4) << "it walks further than the party";
+        EXPECT_GT(wolf->byte1, 0) << "its guard can break";
+        EXPECT_GT(wolf->paramFloat(StatusData::kWidthFactor), 0.0f) << "a body the player walks into";
+        NameTable names;
+        for (const DemoTool::DemoCharacter* member : {&DemoTool::kDemoScout, &DemoTool::kDemoSmith}) {
+            ASSERT_NE(names.findBaseEntry(member->id), nullptr) << member->id;
+            EXPECT_STREQ(names.findBaseEntry(member->id)->m_model.c_str(), member->model);
+        }
+    }
+    termFileSystem();
+    ASSERT_TRUE(Platform::setCurrentDirectory(previous));
+}
+
 // What the link, tactics, shop and cooking panels read: the leader's link
 // abilities of every level, the trades with an empty middle slot and by
 // product, the recipe's reaction of each kind and the cooks' lines, the
@@ -892,6 +997,19 @@ TEST_F(DemoData, TheSystemScriptHasTheFunctionsNativeCodeCalls) {
         }
         EXPECT_EQ(script.findFunction("FC_Missing"), nullptr);
         script.unload();
+        // The party's ani scripts hold the camp stage's hooks; the puzzle
+        // host, no member, does not.
+        for (const DemoTool::DemoCharacter* who : DemoTool::kDemoCharacters) {
+            ScriptScn ani;
+            ani.reset();
+            const std::string file = std::string(DemoTool::kDemoAniScriptFolder) + who->model + ".dat";
+            ASSERT_NE(Script::Load(&ani, path(file).c_str(), 3, true), nullptr) << file;
+            for (const char* hook : DemoTool::campStageAniFunctionNames()) {
+                EXPECT_EQ(ani.findFunction(hook) != nullptr, DemoTool::hasCampStageHooks(*who)) << who->model << " " << hook;
+            }
+            EXPECT_NE(ani.findFunction("AniBtlChangeStyle"), nullptr) << who->model;
+            ani.unload();
+        }
     }
     termFileSystem();
 }
@@ -934,7 +1052,7 @@ TEST_F(DemoData, TheMapsTheirScriptsAndTheFieldTablesReadBackThroughTheField) {
     EXPECT_STREQ(back->next, "tlogo");
     EXPECT_STREQ(back->entry, "EN_from_demo01");
     ASSERT_EQ(field.getLightGroups().count(), 1u);
-    ASSERT_EQ(field.getLookPoints().count(), 11u);
+    ASSERT_EQ(field.getLookPoints().count(), 12u) << "the muster post among them";
     EXPECT_EQ(field.getLookPoints()[1]->type, 4) << "the treasure box's";
     EXPECT_EQ(field.getLookPoints()[2]->type, 6) << "the crate's";
     EXPECT_EQ(field.getLookPoints()[3]->type, 7) << "the save point's";
@@ -946,7 +1064,8 @@ TEST_F(DemoData, TheMapsTheirScriptsAndTheFieldTablesReadBackThroughTheField) {
     EXPECT_STREQ(field.getLookPoints()[7]->name, DemoTool::kDemoDungeonLookPoint) << "the way to the dungeon's";
     EXPECT_STREQ(field.getLookPoints()[8]->name, DemoTool::kDemoGameCornerLookPoint) << "the game corner's bell";
     EXPECT_STREQ(field.getLookPoints()[9]->name, DemoTool::kDemoCoasterLookPoint) << "the way to the coaster";
-    EXPECT_STREQ(field.getLookPoints()[10]->name, DemoTool::kDemoMechKioskLookPoint) << "the mech arena's kiosk, last";
+    EXPECT_STREQ(field.getLookPoints()[10]->name, DemoTool::kDemoMechKioskLookPoint) << "the mech arena's kiosk";
+    EXPECT_STREQ(field.getLookPoints()[11]->name, DemoTool::kDemoMusterLookPoint) << "the muster post, last";
     EXPECT_STREQ(field.getEntryBoxes()[6]->name, DemoTool::kDemoMechReturn) << "the arrival from the arena, last";
     EXPECT_EQ(field.getMapObjectList()[4]->getFlags() & 0x11u, 0x11u) << "the door";
     EXPECT_STREQ(field.getEntryBoxes()[3]->name, "TRAP_Poison01");

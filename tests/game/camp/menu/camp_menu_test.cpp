@@ -35,7 +35,9 @@
 #include "game/ui/ui_tactics.h"
 #include "game/ui/ui_tgt_list.h"
 #include "game/ui/ui_char_image.h"
+#include "game/ui/ui_frame.h"
 #include "game/ui/ui_sprite.h"
+#include "game/camp/menu/camp_exp_drop_item_mgr.h"
 #include "tests/game/camp/camp_field_fixture.h"
 #include "tests/support/sound_command_reader.h"
 #include "tools/demo/demo_maps.h"
@@ -563,6 +565,28 @@ TEST_F(CampMenuOnDemo, WithItsFlagTheCloseGivesTheBikesTheirPaintAgain) {
     EXPECT_EQ(bikes[0]->m_bikePaint, 1207);
     EXPECT_EQ(bikes[1]->m_bikePaint, 1207);
     m_app->resetFlag(898);
+}
+
+// The drop window's counter: -1 keeps that side, and the frame follows
+// the counter at once.
+TEST_F(CampMenuOnDemo, TheDropWindowsCounterResizesWithItsFrameAndKeepsASideGivenMinusOne) {
+    CampMenuExpDropItemMgr::UICounter counter;
+    counter.resize(120.0f, 40.0f);
+    EXPECT_EQ(counter.getSize().getX(), 120.0f) << "without a frame";
+    counter.createFrame();
+    ASSERT_NE(counter.frame, nullptr);
+    struct Case {
+        float width, height;
+        float wantWidth, wantHeight;
+    };
+    for (const Case& c : {Case{-1.0f, 80.0f, 183.0f, 80.0f}, Case{260.0f, -1.0f, 260.0f, 80.0f},
+                          Case{-1.0f, -1.0f, 260.0f, 80.0f}, Case{300.0f, 120.0f, 300.0f, 120.0f}}) {
+        counter.resize(c.width, c.height);
+        EXPECT_EQ(counter.getSize().getX(), c.wantWidth) << c.width << " x " << c.height;
+        EXPECT_EQ(counter.getSize().getY(), c.wantHeight) << c.width << " x " << c.height;
+        EXPECT_EQ(counter.frame->getSize().getX(), c.wantWidth) << "the frame";
+        EXPECT_EQ(counter.frame->getSize().getY(), c.wantHeight) << "the frame";
+    }
 }
 
 TEST_F(CampMenuOnDemo, ReleasingTheResourcesLeavesNoWidget) {
