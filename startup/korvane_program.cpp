@@ -13,6 +13,7 @@
 #include "game/draw/screens/event_calendar_screen.h"
 #include "game/field/field_map.h"
 #include "game/menu/hud/field_hud_maker.h"
+#include "game/menu/note/note_screens.h"
 #include "game/script/kx3_script_machine.h"
 #include "game/missions/log/msg_log_screen.h"
 #include "game/missions/minimap/minimap_screen.h"
@@ -54,6 +55,7 @@ int runKorvane(int argc, const char* const* argv) {
     installCampScreens();
     installCampMenu();
     installFieldHud();
+    installNoteScreens();
     installMissionScreen();
     installMapJumpScreen();
     installMsgLogScreen();

@@ -8,7 +8,7 @@ namespace {
 // The field-state bits an open menu sets: a menu is up, the HUD hides.
 constexpr std::uint32_t kMenuStateBits = 0x2 | 0x10;
 
-HelpMenuPages* s_helpPages = nullptr;
+HelpMenu::Maker s_helpMenuMaker = nullptr;
 
 }  // namespace
 
@@ -45,11 +45,6 @@ void FieldMenuBase::endMenu(FieldMenuHost& host) {
     host.setNoMenuOpen(true);
 }
 
-void HelpMenu::setPages(HelpMenuPages* pages) { s_helpPages = pages; }
+void HelpMenu::setMaker(Maker maker) { s_helpMenuMaker = maker; }
 
-void HelpMenu::update(float dt) {
-    FieldMenuBase::update(dt);
-    if (m_open && s_helpPages != nullptr) {
-        s_helpPages->update(*this, dt);
-    }
-}
+HelpMenu* HelpMenu::make() { return s_helpMenuMaker != nullptr ? s_helpMenuMaker() : new HelpMenu(); }

@@ -328,33 +328,55 @@ public:
     std::int32_t m_page = 0;
     std::int32_t m_option = 0;
 };
-class HelpMenu;
-// The help menu's page handlers, which the camp screens install: one frame
-// of the open menu. Without them an open help menu stays open until asked
-// to close.
-class HelpMenuPages {
-public:
-    virtual ~HelpMenuPages() = default;
-    virtual void update(HelpMenu& menu, float dt) = 0;
-};
+// The help menu: one of three reference pages (0 help topics, 1 the
+// story synopsis, 2 the card game's cards) that whoever opens it chooses.
+// The note screens install the real one through the maker at start-up;
+// without it the field gets this plain one, which opens the pages 0-2,
+// has no entries and stays open until asked to close.
 class HelpMenu : public FieldMenuBase {
 public:
+    static constexpr std::int16_t kClosedPage = -1;
+    static constexpr std::int16_t kLastPage = 2;
+    using Maker = HelpMenu* (*)();
+    // Null takes the plain one back.
+    static void setMaker(Maker maker);
+    static HelpMenu* make();
+
     using FieldMenuBase::open;
-    // Null takes the handlers away.
-    static void setPages(HelpMenuPages* pages);
-    // The base's step, then the page's frame while the menu is open.
-    void update(float dt) override;
-    // Opened in a mode pair.
-    void open(std::int32_t a, std::int32_t b) {
-        m_modes[0] = a;
-        m_modes[1] = b;
+    // Opened from the camp menu (or as if from it) the field state is
+    // neither saved nor restored; false when the page cannot open.
+    virtual bool open(bool fromCampMenu, std::int16_t page) {
+        if (page < 0 || page > kLastPage) {
+            return false;
+        }
+        fromCamp = fromCampMenu;
+        m_page = page;
         FieldMenuBase::open();
+        return true;
     }
-    std::int32_t m_modes[2] = {};
-    // The page counts of the two help books the camp's system page opens;
-    // the help screens fill them when they load the books (a book without
-    // pages is refused).
-    std::int32_t m_bookPages[2] = {};
+    // Whether the page lists anything (false above page 2).
+    virtual bool hasEntries(std::int16_t page) {
+        (void)page;
+        return false;
+    }
+    void update(float dt) override {
+        FieldMenuBase::update(dt);
+        if (!m_open) {
+            m_page = kClosedPage;
+        }
+    }
+    int close() override {
+        m_page = kClosedPage;
+        return FieldMenuBase::close();
+    }
+    // The field's 2D pass, after the notebook's.
+    virtual void render() {}
+
+    bool fromCamp = false;
+    // The page shown, -1 closed.
+    std::int16_t m_page = kClosedPage;
+    // The card page's hand-over to the deck menu, which the field steps:
+    // 0 none, 1 waiting for the fade-out, 2 the deck menu is open.
     DeckMenuHandOff m_deckMenu;
 };
 class ShopMenu : public FieldMenuBase {

@@ -59,7 +59,7 @@ void FieldMap::createHeapMembers() {
     m_heap.campMenu = new CampMenu();
     m_heap.pauseMenu = new PauseMenu();
     m_heap.noteMenu = new NoteMenu();
-    m_heap.helpMenu = new HelpMenu();
+    m_heap.helpMenu = HelpMenu::make();
     m_heap.shopMenu = new ShopMenu();
     m_heap.horseMenu = new HorseMenu();
     m_heap.saveMenu = makeFieldScreen(&TitleObjectMakers::saveMenu, this);

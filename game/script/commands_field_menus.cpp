@@ -91,7 +91,7 @@ int helpMenuCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         return next(thread, pos);
     }
     if (sub == 0) {
-        help->open(0, 0);
+        (void)help->open(false, 0);
     } else if (sub == 1) {
         return waitForMenu(script, thread, head, pos, help, false);
     }

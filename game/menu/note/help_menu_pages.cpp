@@ -1,0 +1,220 @@
+// The help menu frame by frame: the wait for the deck selection, the cursor
+// appearing once the page has faded in, the message window, and the three
+// pages' input.
+#include "game/app/kx3_app.h"
+#include "game/menu/note/help_menu.h"
+#include "game/ui/ui_note_info.h"
+#include "game/ui/ui_note_item_list.h"
+#include "game/ui/ui_wave.h"
+
+namespace {
+
+constexpr std::int32_t kConfirm = 1000;
+constexpr std::int32_t kCancel = 1001;
+constexpr std::uint16_t kDecideSound = 35002;
+constexpr std::uint16_t kCancelSound = 35003;
+constexpr std::uint16_t kCursorSound = 35005;
+constexpr std::uint16_t kPageTurnSound = 35029;
+constexpr std::uint32_t kUp = 12;
+constexpr std::uint32_t kRight = 13;
+constexpr std::uint32_t kDown = 14;
+constexpr std::uint32_t kLeft = 15;
+constexpr std::uint32_t kDeckFadeChannel = 2;
+constexpr float kStepTime = 0.2f;
+
+bool gameAction(std::int32_t action) {
+    KX3App* app = getApp();
+    return app != nullptr && app->checkAction(action, 1);
+}
+
+bool pressed(std::uint32_t action) {
+    KX3App* app = getApp();
+    return app != nullptr && app->isPadAction(action, 1, false);
+}
+
+bool repeating(std::uint32_t action) {
+    KX3App* app = getApp();
+    return app != nullptr && app->isPadAction(action, 2, true);
+}
+
+void sound(std::uint16_t id) {
+    if (KX3App* app = getApp(); app != nullptr) {
+        (void)app->playSe(id, 1.0f);
+    }
+}
+
+}  // namespace
+
+void HelpMenuScreen::update(float dt) {
+    ++m_updates;
+    KX3App* app = getApp();
+    if (m_page == kClosedPage || app == nullptr) {
+        return;
+    }
+    // The deck selection has the screen (the field steps the hand-over);
+    // the card page goes on once it has closed.
+    if (m_deckMenu.isBusy()) {
+        return;
+    }
+    if (root->getWorldAlpha(false) > 0.5f && cursor->getWorldAlpha(false) == 0.0f) {
+        cursor->show();
+        cursor->fadeTo(0.0f, 0.0f, 0);
+        cursor->fadeTo(1.0f, kStepTime, 2);
+    }
+    if (app->isSystemMessageOpen(false)) {
+        if (pressed(2) || pressed(1)) {
+            app->closeSystemMessage();
+        }
+        return;
+    }
+    switch (m_page) {
+        case 0: updateHelpPage(); break;
+        case 1: updateSynopsisPage(); break;
+        case 2: updateCardPage(); break;
+        default: break;
+    }
+    if (m_page == kClosedPage) {
+        return;
+    }
+    for (std::uint32_t n = 0; n < drawCount; ++n) {
+        if (drawList[n] != nullptr) {
+            (void)drawList[n]->update(dt);
+        }
+    }
+}
+
+bool HelpMenuScreen::handleListCancel(UIItem_NoteItemList& list) {
+    if (!gameAction(kCancel)) {
+        return false;
+    }
+    const std::int32_t result = list.cancel();
+    if (result != -1) {
+        sound(kCancelSound);
+    }
+    if (result == 1) {
+        (void)close();
+    } else if (result == 0) {
+        moveCursorTo(&list);
+    }
+    return true;
+}
+
+bool HelpMenuScreen::handleListMoves(UIItem_NoteItemList& list) {
+    bool (UIItem_NoteItemList::*const moves[])() = {&UIItem_NoteItemList::cursorUp, &UIItem_NoteItemList::cursorDown,
+                                                     &UIItem_NoteItemList::cursorLeft,
+                                                     &UIItem_NoteItemList::cursorRight};
+    const std::uint32_t actions[] = {kUp, kDown, kLeft, kRight};
+    for (std::uint32_t n = 0; n < 4; ++n) {
+        if (repeating(actions[n])) {
+            if ((list.*moves[n])()) {
+                sound(kCursorSound);
+                moveCursorTo(&list);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+void HelpMenuScreen::showCurrentEntry(std::int16_t page) {
+    UIItem_NoteItemList& list = *pageLists[page];
+    if (list.listMode == 1) {
+        pageInfos[page]->setEntry(list.getCurrentListEntry(), page);
+    }
+}
+
+void HelpMenuScreen::updateHelpPage() {
+    UIItem_NoteItemList& list = *pageLists[0];
+    if (handleListCancel(list)) {
+        if (m_page == kClosedPage) {
+            return;
+        }
+    } else if (gameAction(kConfirm)) {
+        if (list.decide() == 0) {
+            sound(kDecideSound);
+            moveCursorTo(&list);
+        }
+    } else {
+        (void)handleListMoves(list);
+    }
+    showCurrentEntry(0);
+}
+
+void HelpMenuScreen::updateSynopsisPage() {
+    UIItem_NoteItemList& list = *pageLists[1];
+    UIItem_NoteInfo& info = *pageInfos[1];
+    if (focusStates[1] == kInfoFocus) {
+        if (gameAction(kCancel)) {
+            sound(kCancelSound);
+            focusStates[1] = kListFocus;
+            moveCursorTo(&list);
+        } else if (gameAction(kConfirm)) {
+            sound(kCursorSound);
+            (void)info.cursorRight();
+        } else if (repeating(kRight)) {
+            sound(kPageTurnSound);
+            (void)info.cursorRight();
+        } else if (repeating(kLeft)) {
+            sound(kPageTurnSound);
+            (void)info.cursorLeft();
+        }
+        return;
+    }
+    if (handleListCancel(list)) {
+        if (m_page == kClosedPage) {
+            return;
+        }
+    } else if (gameAction(kConfirm)) {
+        const std::int32_t result = list.decide();
+        if (result != -1) {
+            sound(kDecideSound);
+        }
+        if (result == 0) {
+            moveCursorTo(&list);
+            list.saveMainPosition(1);
+        } else if (result == 1) {
+            focusStates[1] = kInfoFocus;
+            moveCursorTo(&info);
+        }
+    } else {
+        (void)handleListMoves(list);
+    }
+    showCurrentEntry(1);
+}
+
+void HelpMenuScreen::updateCardPage() {
+    UIItem_NoteItemList& list = *pageLists[2];
+    UIItem_NoteInfo& info = *pageInfos[2];
+    if (handleListCancel(list)) {
+        if (m_page == kClosedPage) {
+            return;
+        }
+    } else if (gameAction(kConfirm)) {
+        if (list.decide() == 0) {
+            sound(kDecideSound);
+            if (list.listMode == 1) {
+                moveCursorTo(&list);
+            } else if (KX3App* app = getApp(); app != nullptr) {
+                // The deck entry: the deck selection opens once channel 2
+                // has faded out.
+                m_deckMenu.request();
+                app->fadeOut(kDeckFadeChannel, 0, kStepTime, 1.0f);
+            }
+        }
+    } else {
+        (void)handleListMoves(list);
+    }
+    const UIItem_NoteItemList::Entry* current = list.getCurrentListEntry();
+    const bool heading = current != nullptr && (current->kind == 1 || current->kind == 13) &&
+                         UIItem_NoteItemList::getRowId(current) == UIItem_NoteItemList::kNoId;
+    if (heading) {
+        list.saveMainPosition(2);
+    }
+    if (list.listMode == 1 || heading) {
+        list.saveSubPosition(2);
+        info.setEntry(current, 2);
+    }
+    const bool deckEntry = list.listMode == 0 && current != nullptr &&
+                           UIItem_NoteItemList::getRowId(current) == UIItem_NoteItemList::kNoId;
+    info.summarySelected = deckEntry ? 1 : 0;
+}
