@@ -9,6 +9,7 @@ namespace {
 constexpr std::uint32_t kMenuStateBits = 0x2 | 0x10;
 
 HelpMenu::Maker s_helpMenuMaker = nullptr;
+PauseMenu::Maker s_pauseMenuMaker = nullptr;
 
 }  // namespace
 
@@ -48,3 +49,7 @@ void FieldMenuBase::endMenu(FieldMenuHost& host) {
 void HelpMenu::setMaker(Maker maker) { s_helpMenuMaker = maker; }
 
 HelpMenu* HelpMenu::make() { return s_helpMenuMaker != nullptr ? s_helpMenuMaker() : new HelpMenu(); }
+
+void PauseMenu::setMaker(Maker maker) { s_pauseMenuMaker = maker; }
+
+PauseMenu* PauseMenu::make() { return s_pauseMenuMaker != nullptr ? s_pauseMenuMaker() : new PauseMenu(); }

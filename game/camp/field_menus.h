@@ -308,7 +308,23 @@ struct DeckMenuHandOff {
     bool isBusy() const { return step != kNone; }
     std::uint8_t step = kNone;
 };
-class PauseMenu : public FieldMenuBase {};
+// The field's pause menu. The pause screens install the real one through
+// the maker at start-up; without it the field gets this plain one, which
+// opens, stays open until asked to close and draws nothing.
+class PauseMenu : public FieldMenuBase {
+public:
+    using Maker = PauseMenu* (*)();
+    // Null takes the plain one back.
+    static void setMaker(Maker maker);
+    static PauseMenu* make();
+    // False when the pause is refused.
+    virtual bool open() {
+        FieldMenuBase::open();
+        return true;
+    }
+    // The field's 2D pass.
+    virtual void render() {}
+};
 class NoteMenu : public FieldMenuBase {
 public:
     // A book on a page (the book's script comes with the note screens).

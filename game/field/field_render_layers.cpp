@@ -261,6 +261,9 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     if (m_heap.campMenu != nullptr) {
         m_heap.campMenu->render();
     }
+    if (m_heap.pauseMenu != nullptr) {
+        m_heap.pauseMenu->render();
+    }
     if (m_heap.helpMenu != nullptr) {
         m_heap.helpMenu->render();
     }

@@ -103,8 +103,7 @@ bool FieldMap::openPauseMenu() {
     if (!canOpen(menu)) {
         return false;
     }
-    menu->open();
-    const bool opened = menu->isOpen();
+    const bool opened = menu->open();
     if (app != nullptr) {
         (void)app->playSe(opened ? kPauseOpenSound : kRefusalSound, 1.0f);
     }

@@ -87,6 +87,12 @@ private:
     // Cancel and a move end the frame's input (true).
     bool handleListCancel(UIItem_NoteItemList& list);
     bool handleListMoves(UIItem_NoteItemList& list);
+    // One frame of the list's input: cancel, the page's confirm or a move;
+    // false when the cancel closed the menu.
+    bool runListInput(UIItem_NoteItemList& list, void (HelpMenuScreen::*confirm)(UIItem_NoteItemList&));
+    void confirmTopic(UIItem_NoteItemList& list);
+    void confirmSynopsis(UIItem_NoteItemList& list);
+    void confirmCard(UIItem_NoteItemList& list);
     // While the list's sub-list has the focus the info shows its entry.
     void showCurrentEntry(std::int16_t page);
 };

@@ -123,21 +123,29 @@ void HelpMenuScreen::showCurrentEntry(std::int16_t page) {
     }
 }
 
-void HelpMenuScreen::updateHelpPage() {
-    UIItem_NoteItemList& list = *pageLists[0];
+bool HelpMenuScreen::runListInput(UIItem_NoteItemList& list, void (HelpMenuScreen::*confirm)(UIItem_NoteItemList&)) {
     if (handleListCancel(list)) {
-        if (m_page == kClosedPage) {
-            return;
-        }
-    } else if (gameAction(kConfirm)) {
-        if (list.decide() == 0) {
-            sound(kDecideSound);
-            moveCursorTo(&list);
-        }
+        return m_page != kClosedPage;
+    }
+    if (gameAction(kConfirm)) {
+        (this->*confirm)(list);
     } else {
         (void)handleListMoves(list);
     }
-    showCurrentEntry(0);
+    return true;
+}
+
+void HelpMenuScreen::confirmTopic(UIItem_NoteItemList& list) {
+    if (list.decide() == 0) {
+        sound(kDecideSound);
+        moveCursorTo(&list);
+    }
+}
+
+void HelpMenuScreen::updateHelpPage() {
+    if (runListInput(*pageLists[0], &HelpMenuScreen::confirmTopic)) {
+        showCurrentEntry(0);
+    }
 }
 
 void HelpMenuScreen::updateSynopsisPage() {
@@ -160,49 +168,30 @@ void HelpMenuScreen::updateSynopsisPage() {
         }
         return;
     }
-    if (handleListCancel(list)) {
-        if (m_page == kClosedPage) {
-            return;
-        }
-    } else if (gameAction(kConfirm)) {
-        const std::int32_t result = list.decide();
-        if (result != -1) {
-            sound(kDecideSound);
-        }
-        if (result == 0) {
-            moveCursorTo(&list);
-            list.saveMainPosition(1);
-        } else if (result == 1) {
-            focusStates[1] = kInfoFocus;
-            moveCursorTo(&info);
-        }
-    } else {
-        (void)handleListMoves(list);
+    if (runListInput(list, &HelpMenuScreen::confirmSynopsis)) {
+        showCurrentEntry(1);
     }
-    showCurrentEntry(1);
+}
+
+void HelpMenuScreen::confirmSynopsis(UIItem_NoteItemList& list) {
+    const std::int32_t result = list.decide();
+    if (result != -1) {
+        sound(kDecideSound);
+    }
+    if (result == 0) {
+        moveCursorTo(&list);
+        list.saveMainPosition(1);
+    } else if (result == 1) {
+        focusStates[1] = kInfoFocus;
+        moveCursorTo(pageInfos[1]);
+    }
 }
 
 void HelpMenuScreen::updateCardPage() {
     UIItem_NoteItemList& list = *pageLists[2];
     UIItem_NoteInfo& info = *pageInfos[2];
-    if (handleListCancel(list)) {
-        if (m_page == kClosedPage) {
-            return;
-        }
-    } else if (gameAction(kConfirm)) {
-        if (list.decide() == 0) {
-            sound(kDecideSound);
-            if (list.listMode == 1) {
-                moveCursorTo(&list);
-            } else if (KX3App* app = getApp(); app != nullptr) {
-                // The deck entry: the deck selection opens once channel 2
-                // has faded out.
-                m_deckMenu.request();
-                app->fadeOut(kDeckFadeChannel, 0, kStepTime, 1.0f);
-            }
-        }
-    } else {
-        (void)handleListMoves(list);
+    if (!runListInput(list, &HelpMenuScreen::confirmCard)) {
+        return;
     }
     const UIItem_NoteItemList::Entry* current = list.getCurrentListEntry();
     const bool heading = current != nullptr && (current->kind == 1 || current->kind == 13) &&
@@ -217,4 +206,19 @@ void HelpMenuScreen::updateCardPage() {
     const bool deckEntry = list.listMode == 0 && current != nullptr &&
                            UIItem_NoteItemList::getRowId(current) == UIItem_NoteItemList::kNoId;
     info.summarySelected = deckEntry ? 1 : 0;
+}
+
+void HelpMenuScreen::confirmCard(UIItem_NoteItemList& list) {
+    if (list.decide() != 0) {
+        return;
+    }
+    sound(kDecideSound);
+    if (list.listMode == 1) {
+        moveCursorTo(&list);
+    } else if (KX3App* app = getApp(); app != nullptr) {
+        // The deck entry: the deck selection opens once channel 2 has faded
+        // out.
+        m_deckMenu.request();
+        app->fadeOut(kDeckFadeChannel, 0, kStepTime, 1.0f);
+    }
 }
