@@ -10,6 +10,7 @@ constexpr std::uint32_t kMenuStateBits = 0x2 | 0x10;
 
 HelpMenu::Maker s_helpMenuMaker = nullptr;
 PauseMenu::Maker s_pauseMenuMaker = nullptr;
+NoteMenu::Maker s_noteMenuMaker = nullptr;
 
 }  // namespace
 
@@ -53,3 +54,7 @@ HelpMenu* HelpMenu::make() { return s_helpMenuMaker != nullptr ? s_helpMenuMaker
 void PauseMenu::setMaker(Maker maker) { s_pauseMenuMaker = maker; }
 
 PauseMenu* PauseMenu::make() { return s_pauseMenuMaker != nullptr ? s_pauseMenuMaker() : new PauseMenu(); }
+
+void NoteMenu::setMaker(Maker maker) { s_noteMenuMaker = maker; }
+
+NoteMenu* NoteMenu::make() { return s_noteMenuMaker != nullptr ? s_noteMenuMaker() : new NoteMenu(); }

@@ -325,24 +325,65 @@ public:
     // The field's 2D pass.
     virtual void render() {}
 };
+// The notebook: seven pages (story, quests, enemies, characters, recipes,
+// fish, books) and, on page 10, the reader of the books scene scripts open.
+// The note screens install the real one through the maker at start-up;
+// without it the field gets this plain one, which opens on the page asked
+// for (-1 the first), stays open until asked to close and draws nothing.
 class NoteMenu : public FieldMenuBase {
 public:
-    // A book on a page (the book's script comes with the note screens).
-    void openBook(const char* book, const char* page, std::uint8_t mode, std::uint16_t value) {
+    static constexpr std::int16_t kClosedPage = -1;
+    static constexpr std::int16_t kReaderPage = 10;
+    using Maker = NoteMenu* (*)();
+    // Null takes the plain one back.
+    static void setMaker(Maker maker);
+    static NoteMenu* make();
+
+    using FieldMenuBase::open;
+    // Opened from the camp menu the field state is the camp's; page -1
+    // opens the page shown last. False when nothing can be shown.
+    virtual bool open(bool fromCampMenu, std::int16_t page) {
+        fromCamp = fromCampMenu;
+        m_page = page < 0 ? 0 : page;
+        FieldMenuBase::open();
+        return true;
+    }
+    // After open (true, 6): page 6 on the book of the held book item.
+    virtual bool selectBook(std::uint16_t itemId) {
+        (void)itemId;
+        return false;
+    }
+    // A book of the scripts on the reader page.
+    virtual void openEventBook(const char* book, const char* page, std::uint8_t mode, std::uint16_t value) {
         std::snprintf(m_book, sizeof m_book, "%s", book);
         std::snprintf(m_bookPage, sizeof m_bookPage, "%s", page);
         m_bookMode = mode;
         m_bookValue = value;
-        open();
+        m_page = kReaderPage;
+        FieldMenuBase::open();
     }
+    void update(float dt) override {
+        FieldMenuBase::update(dt);
+        if (!m_open) {
+            m_page = kClosedPage;
+        }
+    }
+    int close() override {
+        m_page = kClosedPage;
+        return FieldMenuBase::close();
+    }
+    // The field's 2D pass, after the pause menu's.
+    virtual void render() {}
+
     char m_book[32] = {};
     char m_bookPage[32] = {};
     std::uint8_t m_bookMode = 0;
     std::uint16_t m_bookValue = 0;
     DeckMenuHandOff m_deckMenu;
-    // The page shown; page 10 leaves the field running.
-    std::int32_t m_page = 0;
-    std::int32_t m_option = 0;
+    bool fromCamp = false;
+    // The page shown, -1 closed; the reader's page 10 leaves the field
+    // running.
+    std::int16_t m_page = kClosedPage;
 };
 // The help menu: one of three reference pages (0 help topics, 1 the
 // story synopsis, 2 the card game's cards) that whoever opens it chooses.

@@ -264,6 +264,9 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     if (m_heap.pauseMenu != nullptr) {
         m_heap.pauseMenu->render();
     }
+    if (m_heap.noteMenu != nullptr) {
+        m_heap.noteMenu->render();
+    }
     if (m_heap.helpMenu != nullptr) {
         m_heap.helpMenu->render();
     }

@@ -58,7 +58,7 @@ void FieldMap::createHeapMembers() {
     (void)createMinimapWork();
     m_heap.campMenu = new CampMenu();
     m_heap.pauseMenu = PauseMenu::make();
-    m_heap.noteMenu = new NoteMenu();
+    m_heap.noteMenu = NoteMenu::make();
     m_heap.helpMenu = HelpMenu::make();
     m_heap.shopMenu = new ShopMenu();
     m_heap.horseMenu = new HorseMenu();

@@ -110,7 +110,7 @@ int noteBookCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         const auto mode = thread.readCode<std::uint8_t>(pos);
         const auto value = thread.readCode<std::uint16_t>(pos);
         if (!thread.m_codeFault && notes != nullptr) {
-            notes->openBook(book, page, mode, value);
+            notes->openEventBook(book, page, mode, value);
         }
     } else if (sub == 1 && !thread.m_codeFault) {
         return waitForMenu(script, thread, head, pos, notes, false);

@@ -6,6 +6,7 @@
 #include "game/app/kx3_app.h"
 #include "game/draw/texture_mgr.h"
 #include "game/field/field_map.h"
+#include "game/menu/note/note_menu_input.h"
 #include "game/title/now_loading_renderer.h"
 #include "game/ui/ui_note_info.h"
 #include "game/ui/ui_note_item_list.h"
@@ -17,12 +18,13 @@ using Zizuz::PRendering::PTexture2D;
 
 namespace {
 
+using NoteInput::kCursorTime;
+using NoteInput::kFadeTime;
+using NoteInput::kInputDelay;
+
 constexpr const char* kSheetName = "I_NOTETEX1";
 constexpr const char* kBaseName = "I_NOTETEX2";
 constexpr const char* kCardIconName = "I_NOTE_IC_CARD";
-constexpr float kFadeTime = 0.2f;
-constexpr float kCursorTime = 0.075f;
-constexpr float kInputDelay = 0.125f;
 
 // The title's texel cell of each page.
 constexpr float kTitleCells[HelpMenuScreen::kPageCount][4] = {

@@ -3,45 +3,22 @@
 // pages' input.
 #include "game/app/kx3_app.h"
 #include "game/menu/note/help_menu.h"
+#include "game/menu/note/note_menu_input.h"
 #include "game/ui/ui_note_info.h"
 #include "game/ui/ui_note_item_list.h"
 #include "game/ui/ui_wave.h"
 
 namespace {
 
-constexpr std::int32_t kConfirm = 1000;
-constexpr std::int32_t kCancel = 1001;
+using NoteInput::kCancel;
+using NoteInput::kConfirm;
+using NoteInput::kLeft;
+using NoteInput::kRight;
 constexpr std::uint16_t kDecideSound = 35002;
 constexpr std::uint16_t kCancelSound = 35003;
 constexpr std::uint16_t kCursorSound = 35005;
 constexpr std::uint16_t kPageTurnSound = 35029;
-constexpr std::uint32_t kUp = 12;
-constexpr std::uint32_t kRight = 13;
-constexpr std::uint32_t kDown = 14;
-constexpr std::uint32_t kLeft = 15;
 constexpr std::uint32_t kDeckFadeChannel = 2;
-constexpr float kStepTime = 0.2f;
-
-bool gameAction(std::int32_t action) {
-    KX3App* app = getApp();
-    return app != nullptr && app->checkAction(action, 1);
-}
-
-bool pressed(std::uint32_t action) {
-    KX3App* app = getApp();
-    return app != nullptr && app->isPadAction(action, 1, false);
-}
-
-bool repeating(std::uint32_t action) {
-    KX3App* app = getApp();
-    return app != nullptr && app->isPadAction(action, 2, true);
-}
-
-void sound(std::uint16_t id) {
-    if (KX3App* app = getApp(); app != nullptr) {
-        (void)app->playSe(id, 1.0f);
-    }
-}
 
 }  // namespace
 
@@ -59,10 +36,10 @@ void HelpMenuScreen::update(float dt) {
     if (root->getWorldAlpha(false) > 0.5f && cursor->getWorldAlpha(false) == 0.0f) {
         cursor->show();
         cursor->fadeTo(0.0f, 0.0f, 0);
-        cursor->fadeTo(1.0f, kStepTime, 2);
+        cursor->fadeTo(1.0f, NoteInput::kFadeTime, 2);
     }
     if (app->isSystemMessageOpen(false)) {
-        if (pressed(2) || pressed(1)) {
+        if (NoteInput::pressed(2) || NoteInput::pressed(1)) {
             app->closeSystemMessage();
         }
         return;
@@ -84,12 +61,12 @@ void HelpMenuScreen::update(float dt) {
 }
 
 bool HelpMenuScreen::handleListCancel(UIItem_NoteItemList& list) {
-    if (!gameAction(kCancel)) {
+    if (!NoteInput::action(kCancel)) {
         return false;
     }
     const std::int32_t result = list.cancel();
     if (result != -1) {
-        sound(kCancelSound);
+        NoteInput::sound(kCancelSound);
     }
     if (result == 1) {
         (void)close();
@@ -100,20 +77,15 @@ bool HelpMenuScreen::handleListCancel(UIItem_NoteItemList& list) {
 }
 
 bool HelpMenuScreen::handleListMoves(UIItem_NoteItemList& list) {
-    bool (UIItem_NoteItemList::*const moves[])() = {&UIItem_NoteItemList::cursorUp, &UIItem_NoteItemList::cursorDown,
-                                                     &UIItem_NoteItemList::cursorLeft,
-                                                     &UIItem_NoteItemList::cursorRight};
-    const std::uint32_t actions[] = {kUp, kDown, kLeft, kRight};
-    for (std::uint32_t n = 0; n < 4; ++n) {
-        if (repeating(actions[n])) {
-            if ((list.*moves[n])()) {
-                sound(kCursorSound);
-                moveCursorTo(&list);
-            }
-            return true;
-        }
+    bool moved = false;
+    if (!NoteInput::runMoves(list, &moved)) {
+        return false;
     }
-    return false;
+    if (moved) {
+        NoteInput::sound(kCursorSound);
+        moveCursorTo(&list);
+    }
+    return true;
 }
 
 void HelpMenuScreen::showCurrentEntry(std::int16_t page) {
@@ -127,7 +99,7 @@ bool HelpMenuScreen::runListInput(UIItem_NoteItemList& list, void (HelpMenuScree
     if (handleListCancel(list)) {
         return m_page != kClosedPage;
     }
-    if (gameAction(kConfirm)) {
+    if (NoteInput::action(kConfirm)) {
         (this->*confirm)(list);
     } else {
         (void)handleListMoves(list);
@@ -137,7 +109,7 @@ bool HelpMenuScreen::runListInput(UIItem_NoteItemList& list, void (HelpMenuScree
 
 void HelpMenuScreen::confirmTopic(UIItem_NoteItemList& list) {
     if (list.decide() == 0) {
-        sound(kDecideSound);
+        NoteInput::sound(kDecideSound);
         moveCursorTo(&list);
     }
 }
@@ -152,18 +124,18 @@ void HelpMenuScreen::updateSynopsisPage() {
     UIItem_NoteItemList& list = *pageLists[1];
     UIItem_NoteInfo& info = *pageInfos[1];
     if (focusStates[1] == kInfoFocus) {
-        if (gameAction(kCancel)) {
-            sound(kCancelSound);
+        if (NoteInput::action(kCancel)) {
+            NoteInput::sound(kCancelSound);
             focusStates[1] = kListFocus;
             moveCursorTo(&list);
-        } else if (gameAction(kConfirm)) {
-            sound(kCursorSound);
+        } else if (NoteInput::action(kConfirm)) {
+            NoteInput::sound(kCursorSound);
             (void)info.cursorRight();
-        } else if (repeating(kRight)) {
-            sound(kPageTurnSound);
+        } else if (NoteInput::repeating(kRight)) {
+            NoteInput::sound(kPageTurnSound);
             (void)info.cursorRight();
-        } else if (repeating(kLeft)) {
-            sound(kPageTurnSound);
+        } else if (NoteInput::repeating(kLeft)) {
+            NoteInput::sound(kPageTurnSound);
             (void)info.cursorLeft();
         }
         return;
@@ -176,7 +148,7 @@ void HelpMenuScreen::updateSynopsisPage() {
 void HelpMenuScreen::confirmSynopsis(UIItem_NoteItemList& list) {
     const std::int32_t result = list.decide();
     if (result != -1) {
-        sound(kDecideSound);
+        NoteInput::sound(kDecideSound);
     }
     if (result == 0) {
         moveCursorTo(&list);
@@ -212,13 +184,13 @@ void HelpMenuScreen::confirmCard(UIItem_NoteItemList& list) {
     if (list.decide() != 0) {
         return;
     }
-    sound(kDecideSound);
+    NoteInput::sound(kDecideSound);
     if (list.listMode == 1) {
         moveCursorTo(&list);
     } else if (KX3App* app = getApp(); app != nullptr) {
         // The deck entry: the deck selection opens once channel 2 has faded
         // out.
         m_deckMenu.request();
-        app->fadeOut(kDeckFadeChannel, 0, kStepTime, 1.0f);
+        app->fadeOut(kDeckFadeChannel, 0, NoteInput::kFadeTime, 1.0f);
     }
 }
