@@ -54,7 +54,10 @@ bool differs(const Zizuz::PArray<std::uint16_t>& copy, const CharacterList& list
 
 }  // namespace
 
-void CampMenuBase::addUIItem(UIItem* item) { append(m_uiItems, m_uiItemsTail, item); }
+void CampMenuBase::addUIItem(UIItem* item) {
+    append(m_uiItems, m_uiItemsTail, item);
+    ++m_uiItemsVersion;
+}
 
 void CampMenuBase::addBackItem(UIItem* item) { append(m_backItems, m_backItemsTail, item); }
 
@@ -83,11 +86,20 @@ void CampMenuBase::renderBackItems() {
 }
 
 bool CampMenuBase::isAnimating() const {
+    // Idle widgets start no ease of their own: the list found idle stays so
+    // until a widget's write could start one or the list changes.
+    const std::uint64_t epoch = UIItem::getEaseStartEpoch();
+    if (m_idleEpoch == epoch && m_idleVersion == m_uiItemsVersion) {
+        return false;
+    }
     for (const UIItem* item = m_uiItems; item != nullptr; item = item->m_next) {
         if (UIItem::isAnimating(item)) {
+            m_idleEpoch = 0;
             return true;
         }
     }
+    m_idleEpoch = epoch;
+    m_idleVersion = m_uiItemsVersion;
     return false;
 }
 
