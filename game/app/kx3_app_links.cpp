@@ -27,7 +27,7 @@ void KX3App::autoLinkMembers(bool keepAll, bool teamMode) {
     if (links == nullptr) {
         return;
     }
-    links->normalizeLinks(m_party.m_ids, m_party.m_count < 4 ? m_party.m_count : 4);
+    links->validateLinks();
     const FieldScene* field = getFieldMap();
     // Pairing in battle works on the battle's actors, which link themselves.
     const bool inBattle = field != nullptr && field->isBattleRunning();
@@ -37,7 +37,7 @@ void KX3App::autoLinkMembers(bool keepAll, bool teamMode) {
         if (!teamMode) {
             groups[groupCount++] = getWork(39);
         } else {
-            const int set = links->getLinkSet();
+            const int set = links->getTeamIndex();
             for (std::int32_t team = 8; team <= 14; ++team) {
                 const int needed = team == 8 ? 1 : team == 12 ? 2 : 0;
                 if (set == needed) {
@@ -83,7 +83,7 @@ void KX3App::autoLinkMembers(bool keepAll, bool teamMode) {
                     continue;
                 }
                 if (pending >= 0) {
-                    (void)links->link(static_cast<std::uint32_t>(pending), id, 255, teamMode);
+                    (void)links->link(static_cast<std::uint32_t>(pending), id, false, LinkDataMgr::kNoColour, teamMode);
                     pending = -1;
                 } else if (keepAll || candidates.contains(id)) {
                     pending = id;
@@ -92,6 +92,6 @@ void KX3App::autoLinkMembers(bool keepAll, bool teamMode) {
         }
     }
     if (checkFlag(814) && m_altParty.m_count > 0) {
-        links->copyLinkBackup(0);
+        links->snapshotPartners();
     }
 }
