@@ -2,7 +2,6 @@
 // front line (the camp menu's working party while it edits), the report of
 // the highest link level and the battle's kind.
 #include "game/app/battle_proc_base.h"
-#include "game/app/field_scene.h"
 #include "game/app/kx3_app_save_areas.h"
 #include "game/camp/camp_menu_base.h"
 #include "game/tables/character_tables.h"
@@ -53,7 +52,6 @@ void KX3App::SaveAreas::LinkFacts::reportHighestLinkLevel() {
 }
 
 bool KX3App::SaveAreas::LinkFacts::isVardanBattle() const {
-    const FieldScene* field = m_app.getFieldMap();
-    const BattleProcBase* battle = field != nullptr ? field->getBattleProc() : nullptr;
-    return battle != nullptr && field->isBattleRunning() && battle->isVardanBattle();
+    const BattleProcBase* battle = m_app.getBattleProc();
+    return battle != nullptr && battle->isVardanBattle();
 }

@@ -27,6 +27,9 @@ void KX3App::autoLinkMembers(bool keepAll, bool teamMode) {
     if (links == nullptr) {
         return;
     }
+    // The candidates are the members linked before validation, which parts
+    // a pair that reaches behind the front line.
+    const CharacterList candidates = keepAll ? CharacterList{} : collectLinkedFrontMembers();
     links->validateLinks();
     const FieldScene* field = getFieldMap();
     // Pairing in battle works on the battle's actors, which link themselves.
@@ -45,7 +48,6 @@ void KX3App::autoLinkMembers(bool keepAll, bool teamMode) {
                 }
             }
         }
-        const CharacterList candidates = keepAll ? CharacterList{} : collectLinkedFrontMembers();
         const bool several = groupCount > 1;
         for (std::uint32_t g = 0; g < groupCount; ++g) {
             const std::int32_t groupTeam = groups[g];
