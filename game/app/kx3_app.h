@@ -622,6 +622,11 @@ public:
     std::uint8_t getFadeBusy() const;
     // Towards full (on) or none over the time; 0 switches at once.
     void setScreenDim(bool on, float time) { scriptScreen.dim.set(on ? 1.0f : 0.0f, time, 0); }
+    // The strength a focus effect around a character dims the screen to
+    // (0-1); setting it changes nothing on screen.
+    void setScreenDimLevel(float level) { m_screenDimLevel = level; }
+    float getScreenDimLevel() const { return m_screenDimLevel; }
+    float m_screenDimLevel = 0.0f;
     // A channel's level: mode 1 the absolute level (0 clear to 1 opaque),
     // any other mode the phase's progress. Either marks a phase that reached
     // its end done; 0 for a channel above 4.

@@ -54,7 +54,6 @@ constexpr std::uint16_t kRefuseSe = 35004;
 constexpr std::uint16_t kMoveAction = 1;
 constexpr std::uint16_t kLostTurnAction = 4;
 constexpr std::int32_t kPointViewMode = 8;
-constexpr float kPlateFade = 0.2f;
 constexpr std::uint16_t kTutorialsOn = 768;
 
 // The order the top menu tests its buttons in: the rage shortcuts, attack
@@ -569,7 +568,7 @@ void BattleProc::runTopMenuStep(BattleCharWork* actor) {
             (void)app->playSe(kAcceptSe, 1.0f);
         }
         if (modeNamePlate != nullptr) {
-            modeNamePlate->hidePlate(kPlateFade);
+            modeNamePlate->hide(true);
         }
     }
 }

@@ -64,7 +64,7 @@ void BattleProc::showStyleName(BattleCharWork* character, bool showPlate) {
     const KX3App* app = getApp();
     const ItemManager* items = app != nullptr ? app->getItemManager() : nullptr;
     if (items == nullptr || !items->hasStyleVariantEquip(character->getCharId())) {
-        modeNamePlate->hidePlate(0.0f);
+        modeNamePlate->hide(true);
         return;
     }
     const KX3Script* script = character->chara != nullptr ? character->chara->getAniScript() : nullptr;
@@ -83,9 +83,8 @@ void BattleProc::showStyleName(BattleCharWork* character, bool showPlate) {
         entryText(script, firstStyle ? "StyleName0" : "StyleName1", kStylePlateText, name, sizeof name);
         char plate[160];
         std::snprintf(plate, sizeof plate, "- %s -", name);
-        modeNamePlate->setText(plate);
-        modeNamePlate->setPlateColor(1.0f, 1.0f, 1.0f, 1.0f);
-        modeNamePlate->showPlate();
+        modeNamePlate->setText(plate, 1.0f, 1.0f, 1.0f, 1.0f);
+        modeNamePlate->show(BattleChangeModeNamePlate::kSlideUp);
     }
 }
 

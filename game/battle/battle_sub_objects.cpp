@@ -127,7 +127,7 @@ std::int32_t BattleProc::createSubObjects() {
         return failSubObject("a result panel");
     }
     targetLineMgr = new VardanTargetLineMgr(this, ui);
-    modeNamePlate = new BattleChangeModeNamePlate();
+    modeNamePlate = new BattleChangeModeNamePlate(battleTable, ui);
     if (!registerWidget(linkPoint, "BattleLinkPoint", 17) || !registerWidget(breakStance, "BattleBreakStance", 15) ||
         !registerWidget(resultManager, "BattleResultManager", 27) ||
         !registerWidget(targetLineMgr, "VardanTargetLineMgr", 4) ||

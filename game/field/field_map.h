@@ -1758,6 +1758,12 @@ public:
     void closeAllWindows();
     // The two character popups closed at once.
     void closeCharaPopups();
+    // With no character: the focus effect around a character stops (when
+    // one plays) and the application's screen-dim level, the strength a
+    // focus effect darkens the screen to, goes back to 0.2; the dim on
+    // screen does not change. No focus effect around a character is
+    // defined yet, so a character changes nothing.
+    void setFocusEffect(CharWork* character, bool on);
     void stopCharaMarks();
     void stopCharaActFx();
     void setMapObjectsAnimationHold(bool hold);
@@ -1826,6 +1832,7 @@ public:
     EffectPlayWork* m_effectHandleC = nullptr;
     EffectPlayWork* m_engageMarker = nullptr;
     EffectPlayWork* m_followPointEffect = nullptr;
+    EffectPlayWork* m_focusEffect = nullptr;
     FieldHud m_actionMenu;
     FieldPlaceWindows* m_placeWindows = nullptr;
     MgTimer m_timer;

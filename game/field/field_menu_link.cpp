@@ -61,6 +61,7 @@ public:
     void resumeField() override { m_field.resumeWorld(); }
     void closeFieldPrompts() override {
         clearFieldPromptPair(m_field.m_actionMenu.getPromptPair(), -1, 0);
+        m_field.setFocusEffect(nullptr, false);
         m_field.closeCharaPopups();
     }
     void setNoMenuOpen(bool value) override { m_field.m_noMenuOpen = value ? 1 : 0; }

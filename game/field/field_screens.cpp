@@ -19,6 +19,8 @@ constexpr std::uint16_t kNoteOpenSound = 35030;
 constexpr std::uint16_t kPauseOpenSound = 35031;
 constexpr std::uint32_t kRideEffect = 1029;
 constexpr float kPopupClose = 0.2f;
+// The screen-dim level a focus effect darkens the screen to.
+constexpr float kFocusDimLevel = 0.2f;
 // The marks (character popups) the field closes of every character.
 constexpr std::uint8_t kCharaMarks[] = {24, 28, 29, 30, 31, 36, 37, 38, 39};
 
@@ -222,6 +224,17 @@ void FieldMap::closeCharaPopups() {
     m_buttonPopup.close(0.0f);
 }
 
+void FieldMap::setFocusEffect(CharWork* character, bool on) {
+    (void)on;
+    if (character != nullptr) {
+        return;
+    }
+    stopHandle(m_focusEffect, false);
+    if (app != nullptr) {
+        app->setScreenDimLevel(kFocusDimLevel);
+    }
+}
+
 void FieldMap::stopCharaMarks() {
     for (void* entry : m_objectLists[0]) {
         if (auto* character = static_cast<CharWork*>(entry)) {
@@ -272,7 +285,7 @@ void FieldMap::stopSpotlight() { stopHandle(m_spotlightEffect, false); }
 
 void FieldMap::releaseEffectHandles() {
     for (EffectPlayWork** handle : {&m_spotlightEffect, &m_rideEffect, &m_effectHandleA, &m_effectHandleB,
-                                    &m_effectHandleC, &m_engageMarker, &m_followPointEffect}) {
+                                    &m_effectHandleC, &m_engageMarker, &m_followPointEffect, &m_focusEffect}) {
         stopHandle(*handle, true);
     }
 }

@@ -105,6 +105,21 @@ Picture mechBattleSheetPicture() {
                              {1660, 328, 1692, 392, 0xFF1C2A48u}});
 }
 
+// The bar and its marker along the top; under them the two rings, the
+// warning panel's corner (its mirror shows on the other side), the frame
+// of the second panel, the arrow's left half, the two icons and the score
+// panel; the minus digits at v 304 and the plus digits at v 348.
+Picture boatSheetPicture() {
+    return sheet(2048, 512, {{0, 0, 1184, 128, 0xFF3050A0u},     {1184, 0, 1288, 80, 0xFFF0C040u},
+                             {0, 128, 176, 304, 0xFF404040u},    {176, 128, 352, 304, 0xFFE04040u},
+                             {352, 128, 440, 216, 0xFF40A060u},  {528, 128, 704, 136, 0xFFFFFFFFu},
+                             {528, 296, 704, 304, 0xFFFFFFFFu},  {528, 128, 536, 304, 0xFFFFFFFFu},
+                             {696, 128, 704, 304, 0xFFFFFFFFu},  {789, 128, 817, 200, 0xFFFF9020u},
+                             {845, 128, 893, 176, 0xFFC040E0u},  {893, 128, 941, 176, 0xFF40E0C0u},
+                             {704, 213, 1008, 269, 0xFF202838u}, {0, 304, 616, 348, 0xFFFF6060u},
+                             {0, 348, 616, 392, 0xFFF0F0F0u}});
+}
+
 bool addMechBattleSheet(std::vector<DemoFile>& files, std::string* problem) {
     return addSheet("I_MG14_00", mechBattleSheetPicture(), files, problem);
 }

@@ -33,6 +33,10 @@ Picture coasterIconsPicture();
 // and the title's banner.
 Picture mechBattleSheetPicture();
 bool addMechBattleSheet(std::vector<DemoFile>& files, std::string* problem);
+// The boat course's HUD sheet ("I_MG12_00"): the progress bar and marker,
+// the lean warning's rings, panels and arrow, the flag and miss icons, the
+// score panel and the two digit strips.
+Picture boatSheetPicture();
 // The colour of the piece that holds the texel (0 outside every piece).
 std::uint32_t sheetColourAt(const Picture& picture, std::uint32_t u, std::uint32_t v);
 

@@ -416,13 +416,7 @@ bool CampMenu::updateMainPage(float dt) {
         m_mainCursor = (m_mainCursor + step + kMainEntries) % kMainEntries;
         m_stage.placeCursorOn(iconOf(*this, m_mainCursor), 0.075f, 24.0f, 0.0f, 2, true);
         setCursorTarget(iconOf(*this, m_mainCursor));
-        if (m_uiPageTitle != nullptr && m_uiPageTitle->sprite != nullptr) {
-            const float v = 48.0f * static_cast<float>(m_mainCursor);
-            const float w = CampMenuUi::textureWidth(m_uiPageTitle->sprite->m_texture);
-            const float h = CampMenuUi::textureHeight(m_uiPageTitle->sprite->m_texture);
-            (void)m_uiPageTitle->sprite->setQuad(0.0f, 0.0f, 176.0f, 48.0f, 0.0f, v / h, 176.0f / w, (v + 48.0f) / h,
-                                                 m_uiPageTitle->sprite->m_texture);
-        }
+        CampMenuUi::showTitleCell(m_uiPageTitle, m_mainCursor);
     }
     if (!busy && padPressed(8)) {
         const bool allowed = (m_openFlags & kRestricted) == 0 && !app->checkFlag(kNotebookBarredFlag);

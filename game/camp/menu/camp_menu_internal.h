@@ -10,6 +10,7 @@ class CampMenuCharImage;
 class CharWork;
 class FieldMap;
 class KX3App;
+class UIItem_Sprite;
 class UIItem_SpriteCharaImage;
 namespace Zizuz::PRendering {
 class PTexture2D;
@@ -62,6 +63,9 @@ CampMenuCharImage* makeCharImage();
 constexpr std::uint32_t kNarrowStrip = 680;
 constexpr std::uint32_t kWideStrip = 752;
 void showStandStrip(UIItem_SpriteCharaImage* image, std::uint32_t width);
+// The page-title band shows cell k: its texture moved down by 48 k texels
+// from the first cell's place (its quad stays as made).
+void showTitleCell(UIItem_Sprite* band, std::int32_t cell);
 
 }  // namespace CampMenuUi
 

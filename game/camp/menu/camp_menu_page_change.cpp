@@ -19,7 +19,6 @@ namespace {
 
 constexpr float kSlide = 0.2f;
 constexpr float kCursorMove = 0.075f;
-constexpr float kTitleCell = 48.0f;
 
 void slideOut(UIItem* item, float x, std::int32_t alphaCurve) {
     if (item == nullptr) {
@@ -76,13 +75,7 @@ void showTitleCell(UIItem_Sprite* band, std::int32_t cell, float fromY, float to
     if (band == nullptr) {
         return;
     }
-    if (band->sprite != nullptr) {
-        const float v = kTitleCell * static_cast<float>(cell);
-        const float w = CampMenuUi::textureWidth(band->sprite->m_texture);
-        const float h = CampMenuUi::textureHeight(band->sprite->m_texture);
-        (void)band->sprite->setQuad(0.0f, 0.0f, 176.0f, kTitleCell, 0.0f, v / h, 176.0f / w, (v + kTitleCell) / h,
-                                    band->sprite->m_texture);
-    }
+    CampMenuUi::showTitleCell(band, cell);
     band->show();
     fadeFromTo(band, 0.0f, 1.0f, kSlide, 2);
     moveFromTo(band, 872.0f, fromY, 872.0f, toY, kSlide, 2);

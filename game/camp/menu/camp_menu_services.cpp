@@ -23,6 +23,7 @@
 #include "game/missions/table_text_format.h"
 #include "game/ui/ui_char_image.h"
 #include "game/ui/ui_chr_name.h"
+#include "game/ui/ui_sprite.h"
 
 using Zizuz::PRendering::PTexture2D;
 
@@ -50,6 +51,13 @@ float textureWidth(const PTexture2D* texture) {
 
 float textureHeight(const PTexture2D* texture) {
     return texture != nullptr && texture->m_height > 0 ? static_cast<float>(texture->m_height) : 1.0f;
+}
+
+void showTitleCell(UIItem_Sprite* band, std::int32_t cell) {
+    if (band != nullptr && band->sprite != nullptr) {
+        constexpr float kCell = 48.0f;
+        band->sprite->setUV(1.0f, 1.0f, 0.0f, kCell * static_cast<float>(cell) / textureHeight(band->sprite->m_texture));
+    }
 }
 
 void showStandStrip(UIItem_SpriteCharaImage* image, std::uint32_t width) {

@@ -66,18 +66,19 @@ UIItem_List* list(UIItem* parent, float w, float h, float x, float y, const Shee
 }
 
 // One column of equipment or costume rows: five plates, their marks, their
-// texts and the highlight bar.
+// texts and the highlight bar. The two columns' plates, marks and texts
+// alternate: row j of column c is entry 2 j + c of each.
 void buildRowColumn(UIItem** panels, std::uint32_t column, std::uint32_t firstPlate, std::uint32_t firstMark,
                     std::uint32_t firstText, std::uint32_t bar, const float (*at)[2], float markV, float markStep,
                     const Sheets& s) {
     UIItem* root = panels[column];
     for (std::uint32_t j = 0; j < 5; ++j) {
-        const std::uint32_t plate = firstPlate + 2 * j + (column & 1);
+        const std::uint32_t row = 2 * j + (column & 1);
+        const std::uint32_t plate = firstPlate + row;
         panels[plate] = sprite(root, 536, 90, s.d, 1032, 480, 1568, 568, at[j][0], at[j][1], false, 1.0f);
         const float v = markV + markStep * static_cast<float>(j < 4 ? j : 3);
-        panels[firstMark + 5 * (column & 1) + j] =
-            sprite(panels[plate], 160, 16, s.d, 1152, v, 1312, v + 16, 310, 10, false, 1.0f);
-        panels[firstText + 5 * (column & 1) + j] = UIItem_Text::create(panels[plate], "---", 40, true, true, 28, 24, 1);
+        panels[firstMark + row] = sprite(panels[plate], 160, 16, s.d, 1152, v, 1312, v + 16, 310, 10, false, 1.0f);
+        panels[firstText + row] = UIItem_Text::create(panels[plate], "---", 40, true, true, 28, 24, 1);
     }
     panels[bar] = sprite(root, 536, 90, s.d, 1032, 568, 1568, 660, -28, -22, false, 0.0f);
 }
@@ -463,10 +464,10 @@ void registerWidgets(CampMenu& menu) {
         }
         add(p[32 + c]);
         for (std::uint32_t j = 0; j < 5; ++j) {
-            add(p[22 + 5 * c + j]);
+            add(p[22 + 2 * j + c]);
         }
         for (std::uint32_t j = 0; j < 5; ++j) {
-            add(p[12 + 5 * c + j]);
+            add(p[12 + 2 * j + c]);
         }
     }
     for (auto& set : menu.m_uiDecoration) {

@@ -177,7 +177,9 @@ void CampCharStage::showCostumeColumns(std::uint16_t shownBefore, std::uint16_t 
 
 void CampCharStage::showModelColumns(std::uint16_t shownBefore, std::uint16_t id, std::int32_t kind) {
     const std::uint32_t rootEntry = kind == kEquipView ? kEquipColumn : kCostumeColumn;
-    const std::uint16_t characters[2] = {shownBefore != kNoCharacter ? shownBefore : id, id};
+    // The leaving column holds the character shown before, none on a page's
+    // first showing.
+    const std::uint16_t characters[2] = {shownBefore, id};
     for (std::uint32_t c = 0; c < 2; ++c) {
         const std::uint16_t character = characters[c];
         if (character == kNoCharacter) {
@@ -246,7 +248,10 @@ void CampCharStage::showCharacter(std::int16_t id, std::int32_t pageKind, bool f
         rootEntry = kLumicoreColumn;
     }
     for (std::uint32_t c = 0; c < 2; ++c) {
-        const std::uint16_t character = c == 0 && previous != kNoCharacter ? previous : shown;
+        // The Lumicore columns fall back on the new character; the others
+        // keep none in the leaving column.
+        const std::uint16_t character =
+            c == 0 && (previous != kNoCharacter || pageKind != kLumicoreView) ? previous : shown;
         if (pageKind == kCostumeView) {
             showColumnPanels(*this, c, false, -1, false);
         } else if (pageKind == kLumicoreView && m_stageState == 0) {

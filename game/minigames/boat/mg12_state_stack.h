@@ -8,6 +8,10 @@
 
 namespace Mg12 {
 
+// Reaches a runner's frame counts (the tests of the frame limit start a
+// level near it instead of stepping two billion frames).
+struct StateStackAccess;
+
 template <class Owner, int N>
 class StateStack {
 public:
@@ -90,6 +94,8 @@ public:
     std::int32_t depth() const { return m_depth; }
 
 private:
+    friend struct StateStackAccess;
+
     struct Level {
         std::int32_t current = kNone;
         std::int32_t requested = kNone;

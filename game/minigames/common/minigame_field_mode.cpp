@@ -12,18 +12,23 @@ constexpr std::uint8_t kFollowerRole = 3;
 
 }  // namespace
 
-void enterMinigameMode(FieldMap& field) {
-    field.closeCharaPopups();
-    field.stopCharaMarks();
-    field.stopEngageMarker();
-    field.stopCharaActFx();
-    field.getActionMenu().fadeOut(0.5f, FieldHudRoot::kActionMenu);
-    field.getNoticeLog().clear();
-    field.resetInteractionTarget();
-    field.stopPlayerControl();
-    field.hideMinimap();
-    field.hideFieldHud(0.4f, 255);
-    // The party's followers stand idle where they are.
+void stopHeldEffects(FieldMap& field, bool proximity) {
+    if (!proximity) {
+        field.stopEngageMarker();
+        return;
+    }
+    field.stopEffectA();
+    field.stopEffectB();
+    field.stopEffectC();
+}
+
+void hideActiveMenu(FieldMap& field, float time) { field.getActionMenu().fadeOut(time, FieldHudRoot::kActionMenu); }
+
+void clearEventQueues(FieldMap& field) { field.getNoticeLog().clear(); }
+
+void clearInteractTargets(FieldMap& field) { field.resetInteractionTarget(); }
+
+void idleFollowers(FieldMap& field) {
     const CharWork* leader = field.getPlayerChara();
     for (void* entry : field.getCharaList()) {
         auto* character = static_cast<CharWork*>(entry);
@@ -31,13 +36,29 @@ void enterMinigameMode(FieldMap& field) {
             (void)character->play_ani(0, "AniWait", true, false, true, -1.0f, 1.0f, 0.0f, 0);
         }
     }
-    field.setRiderWaitAnimations();
+}
+
+void fadeRideSound(FieldMap& field, float value) {
     if (field.isPlayerRiding()) {
-        field.setRiderSoundVolume(0.1f);
+        field.setRiderSoundVolume(value);
     }
-    field.stopEffectA();
-    field.stopEffectB();
-    field.stopEffectC();
+}
+
+void enterMinigameMode(FieldMap& field) {
+    field.closeCharaPopups();
+    field.stopCharaMarks();
+    stopHeldEffects(field, false);
+    field.stopCharaActFx();
+    hideActiveMenu(field, 0.5f);
+    clearEventQueues(field);
+    clearInteractTargets(field);
+    field.stopPlayerControl();
+    field.hideMinimap();
+    field.hideFieldHud(0.4f, 255);
+    idleFollowers(field);
+    field.setRiderWaitAnimations();
+    fadeRideSound(field, 0.1f);
+    stopHeldEffects(field, true);
 }
 
 }  // namespace MinigameField

@@ -76,8 +76,24 @@ struct MG16Assist {
 struct MG16Shot {
     // Any of the low four bits: a player character's shot.
     static constexpr std::uint32_t kPlayerBits = 0xF;
+    // How the shot moves and what it hits (shotFlags).
+    static constexpr std::uint32_t kNoAim = 0x10;
+    static constexpr std::uint32_t kTurnedOffset = 0x20;
+    static constexpr std::uint32_t kHoming = 0x40;
+    static constexpr std::uint32_t kLobbed = 0x80;
+    static constexpr std::uint32_t kLobbedStraight = 0x100;
+    static constexpr std::uint32_t kNoSideways = 0x00200000;
+    static constexpr std::uint32_t kLevelAim = 0x00400000;
+    static constexpr std::uint32_t kAttached = 0x00800000;
+    static constexpr std::uint32_t kPiercing = 0x01000000;
     // A player character's special shot.
     static constexpr std::uint32_t kSpecial = 0x02000000;
+    static constexpr std::uint32_t kUncancellable = 0x04000000;
+    static constexpr std::uint32_t kCharge = 0x08000000;
+    static constexpr std::uint32_t kGrouped = 0x10000000;
+    static constexpr std::uint32_t kFollowsNode = 0x20000000;
+    static constexpr std::uint32_t kAtOnce = 0x40000000;
+    static constexpr std::uint32_t kOffsetDirection = 0x80000000;
 
     // The first character row read before this one with the file's key; null when none.
     const MG16Chara* owner = nullptr;
@@ -106,6 +122,8 @@ struct MG16Shot {
     bool used = false;
 
     bool isPlayerShot() const { return (shotFlags & kPlayerBits) != 0; }
+    bool has(std::uint32_t bits) const { return (shotFlags & bits) == bits; }
+    bool hasAny(std::uint32_t bits) const { return (shotFlags & bits) != 0; }
 };
 
 // One enemy of a formation line, from one column string.

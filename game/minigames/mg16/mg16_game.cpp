@@ -478,7 +478,7 @@ void MG16::endShot(Mg16::Shot& shot, std::int32_t mode, bool member, bool withGr
         }
         Mg16::stopHandle(shot.shadowEffect, true);
         shot.active = false;
-        shot.delay = false;
+        shot.delay = 0.0f;
     }
     if (withGroup && !member && shot.row != nullptr && shot.group.count() != 0) {
         // Copied: ending a member may not change the list being walked.

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/array.h"
 #include "engine/core/vector_math.h"
@@ -14,6 +15,7 @@
 #include "game/camera_effects/camera_param.h"
 #include "game/camera_effects/effect_play_work.h"
 #include "game/minigames/mg16/mg16_chr.h"
+#include "game/minigames/mg16/mg16_hit.h"
 #include "game/minigames/mg16/mg16_hud.h"
 #include "game/minigames/mg16/mg16_play_state.h"
 #include "game/minigames/mg16/mg16_stage_parts.h"
@@ -24,6 +26,7 @@ class MiniGame16;
 class ScriptScn;
 class ScriptScnThread;
 struct TextureEntry;
+struct MG16Assist;
 struct MG16Atari;
 struct MG16Chara;
 struct MG16Shot;
@@ -138,10 +141,41 @@ public:
     void setupAssists();
     void applyLighting();
     void setTimeOfDay(std::int32_t time);
-    void fireShot(Mg16::Chr& chr, std::uint16_t shot, const Zizuz::Math::Vector3& at, float delay, float p1,
-                  float p2, float p3, float zAdjust);
     void blendComposition(float dt);
     void placeStageCamera();
+
+    // ---- Shots (mg16_shots.cpp) ----
+    // The first free record; null and a warning when all are taken.
+    Mg16::Shot* findFreeShot();
+    // The size factor of a shot of the row (effect scale, factor on the hit
+    // radius); shot may be null.
+    float shotSize(const Mg16::Shot* shot, const MG16Shot& row) const;
+    static float shotSpeed(const MG16Shot& row, std::int32_t difficulty);
+    // Fires the index-th (special) row of the character: offset override,
+    // delay, the motion's three parameters and the aim's z adjustment.
+    void fireShot(Mg16::Chr& chr, std::uint16_t index, const Zizuz::Math::Vector3& offset, float delay, float p1,
+                  float p2, float p3, float zAdjust);
+    // The firing sound of the row, once a frame for all shots.
+    void playFiringSound(const MG16Shot& row);
+    void moveShots(float dt);
+    // The nearest enemy a homing player's shot can turn to (under 1000).
+    Mg16::Chr* nearestEnemy(const Zizuz::Math::Vector3& from) const;
+    // An assist of the id runs; the HUD's row of the running slot.
+    bool assistRunning(std::int32_t id) const;
+    const MG16Assist* runningAssistRow() const;
+
+    // ---- Combat (mg16_combat.cpp) ----
+    static Zizuz::Math::Vector3 hitSpherePosition(const MG16Atari& row, const Mg16::HitNode& sphere,
+                                                  const CharWork& body);
+    // Damage of a whole amount on the character, the hit's result placing
+    // what it shows.
+    void applyDamage(std::int32_t amount, float dt, Mg16::Chr& target, const Mg16::HitResult& result);
+    // Adds to both totals, the shown score stopping at 99,999,999.
+    void addScore(std::uint32_t points);
+    // Rotates the party forward, the fallen to the back; true when anyone moved.
+    bool changeCharacter();
+    // The bomb's thread reset and its user's shots ended in the mode.
+    void endBomb(std::int32_t mode);
 
     // ---- What the step calls each frame (mg16_stage_step.cpp) ----
     void updateCourse(float dt, Mg16::PlayState& play, bool active);
@@ -237,10 +271,31 @@ public:
     // the stage or difficulty has no entry).
     std::int32_t resultBest = 0;
     std::int32_t resultEntry = -1;
+    // The character whose bomb runs.
+    Mg16::Chr* bombUser = nullptr;
+    // Scratch of the hit pass, cleared per shot and kept.
+    std::vector<Mg16::Chr*> hitList;
+    std::vector<Mg16::HitResult> hitResults;
+    std::vector<Mg16::Shot*> cancelList;
+    Zizuz::PArray<Mg16::Drop> drops;
     StepRecorder stepRecorder = nullptr;
     void* stepRecorderUser = nullptr;
 
 private:
+    void placeHitSpheres();
+    void cancelShots(Mg16::Shot& shot, const Zizuz::Math::Vector3& p, const Zizuz::Math::Vector3& m, float r);
+    bool canBeHit(const Mg16::Chr& c, const MG16Shot& row) const;
+    void keepHit(Mg16::Chr* c, const Mg16::HitResult& result);
+    void collectHits(Mg16::Shot& shot, const Zizuz::Math::Vector3& p, const Zizuz::Math::Vector3& m, float r,
+                     float dt);
+    void reactToHits(Mg16::Shot& shot, float dt);
+    float damageOf(const Mg16::Shot& shot, const Mg16::Chr& c) const;
+    void endShotGroupMembers(Mg16::Shot& shot, std::int32_t mode);
+    void dropParticlesOf(Mg16::Chr& c);
+    void startShotEffects(Mg16::Shot& shot, float size, const Zizuz::Math::Vector3& angles);
+    float shotBrightness(const Mg16::Shot& shot) const;
+    void steerShot(Mg16::Shot& shot, const Zizuz::Math::Vector3& p, float dt);
+    Zizuz::Math::Vector3 followPath(Mg16::Shot& shot, const Zizuz::Math::Vector3& q, float dt);
     void noteStep(const char* name) const {
         if (stepRecorder != nullptr) {
             stepRecorder(stepRecorderUser, name);

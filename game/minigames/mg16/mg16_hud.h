@@ -83,6 +83,10 @@ public:
 
     std::int32_t request = 0;
     float assistTimers[2] = {};
+    // The assist slot (0 or 1) whose assist runs, -1 none.
+    std::int32_t runningAssistSlot = -1;
+    // The score's pulse, restarted by every score.
+    LerpedValue<float> scorePulse;
     HpBar partyBars[4];
     HpBar enemyBars[kEnemyBars];
     UIItem_barGuage bossBar;

@@ -288,30 +288,6 @@ void MG16::shotGroup(bool open) {
     (void)shotGroups.reset();
 }
 
-void MG16::fireShot(Chr& chr, std::uint16_t shot, const Vector3&, float delay, float, float, float, float) {
-    // An index past the character's (special) rows fires nothing.
-    const MG16Shot* row = shotRowOf(chr, shot);
-    if (row == nullptr || shots == nullptr) {
-        return;
-    }
-    for (std::uint32_t n = 0; n < kShotCount; ++n) {
-        Mg16::Shot& s = shots[n];
-        if (!s.isFree()) {
-            continue;
-        }
-        s.reset();
-        s.owner = &chr;
-        s.row = row;
-        s.active = delay <= 0.0f;
-        s.delay = delay > 0.0f;
-        if (shotGroups.count() != 0) {
-            (void)shotGroups.pushBack(&s);
-        }
-        chr.timeSinceShot = 0.0f;
-        return;
-    }
-}
-
 void MG16::giveShield(Chr& chr, float size, float height, float depth) {
     if (!chr.isPartyKind() && Mg16::isPlaying(chr.shieldEffect)) {
         return;

@@ -1,20 +1,56 @@
 #include "game/minigames/mg16/mg16_stage_parts.h"
 
+#include "game/minigames/mg16/mg16_effect_handle.h"
+
 namespace Mg16 {
 
 using Zizuz::Math::Vector3;
 using Zizuz::Math::Vector4;
 
-void Shot::reset() {
-    active = delay = spent = false;
-    age = 0.0f;
+Shot::Shot() {
+    glide.set(Vector3(0.0f, 0.0f, 0.0f), 0.0f, 0);
     fade.set(0.0f, 0.0f, 0);
-    owner = nullptr;
+}
+
+void Shot::reset() {
+    owner = target = nullptr;
     row = nullptr;
-    (void)group.reset();
     bodyEffect = EffectHandle();
     shadowEffect = EffectHandle();
+    (void)group.reset();
+    const Vector3 zero(0.0f, 0.0f, 0.0f);
+    origin = pathMid = pathEnd = offset = position = velocity = rotation = previousPosition = zero;
+    glide.set(zero, 0.0f, 0);
+    fade.set(0.0f, 0.0f, 0);
+    pathParam = delay = age = 0.0f;
+    windowStart = windowEnd = turnRate = 0.0f;
+    powerScale = 1.0f;
+    spent = active = false;
+    startNode = aimNode = nullptr;
 }
+
+namespace {
+
+void setAtOnce(LerpedValue<Vector4>& value, const Vector4& colour) {
+    value.start = value.target = value.current = colour;
+    value.duration = 0.0f;
+}
+
+}  // namespace
+
+void Shot::setBodyColour(const Vector4& colour) {
+    if (isValid(bodyEffect)) {
+        setAtOnce(bodyEffect.work->colour, colour);
+    }
+}
+
+void Shot::setShadowColour(const Vector4& colour) {
+    if (isValid(shadowEffect)) {
+        setAtOnce(shadowEffect.work->colour, colour);
+    }
+}
+
+Vector3 Shot::point() const { return isValid(bodyEffect) ? bodyEffect.work->position : position; }
 
 Sprite3D::Sprite3D() {
     position.set(Vector3(0.0f, 0.0f, 0.0f), 0.0f, 0);

@@ -11,34 +11,70 @@
 #include "engine/core/vector_math.h"
 #include "framework/core/lerped_value.h"
 #include "game/camera_effects/effect_play_work.h"
+#include "game/minigames/mg16/mg16_path_spline.h"
 
 struct MG16MapPiece;
 struct MG16Shot;
 struct TextureEntry;
+namespace Zizuz::PScene {
+class PNode;
+}
 
 namespace Mg16 {
 
 class Chr;
 
-// One shot of the pool of 768.
+// One shot of the pool of 768: free (not active, no delay left), delayed,
+// flying, fading once spent, ended.
 struct Shot {
-    bool active = false;
-    bool delay = false;
-    bool spent = false;
-    // Seconds since it was fired.
-    float age = 0.0f;
-    // 1 falling to 0 while the shot fades out.
-    LerpedValue<float> fade;
+    Shot();
+    // Back to its state of construction for the next firing, group emptied.
+    void reset();
+    bool isFree() const { return !active && !(delay > 0.0f); }
+    // The body effect's colour at once (nothing without one).
+    void setBodyColour(const Zizuz::Math::Vector4& colour);
+    void setShadowColour(const Zizuz::Math::Vector4& colour);
+    // Where the shot is: its body effect, else its own position.
+    Zizuz::Math::Vector3 point() const;
+    // A player's curving shot: its path's middle point has a depth.
+    bool isPathShot() const { return pathMid.getZ() != 0.0f; }
+
     Chr* owner = nullptr;
+    // The character locked on when a player's path shot was fired.
+    Chr* target = nullptr;
     const MG16Shot* row = nullptr;
-    // The shots fired with it in one group (itself included).
-    Zizuz::PArray<Shot*> group;
     EffectHandle bodyEffect;
     EffectHandle shadowEffect;
-
-    // Back to its state of construction, group emptied.
-    void reset();
-    bool isFree() const { return !active && !delay; }
+    // The shots fired with it in one group (itself included).
+    Zizuz::PArray<Shot*> group;
+    Zizuz::Math::Vector3 origin = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    Zizuz::Math::Vector3 pathMid = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    Zizuz::Math::Vector3 pathEnd = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    Zizuz::Math::Vector3 offset = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    Zizuz::Math::Vector3 position = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    Zizuz::Math::Vector3 velocity = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    LerpedValue<Zizuz::Math::Vector3> glide;
+    // Pitch, yaw and roll in radians.
+    Zizuz::Math::Vector3 rotation = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    Zizuz::Math::Vector3 previousPosition = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    // 1 falling to 0 while the shot fades out.
+    LerpedValue<float> fade;
+    float pathParam = 0.0f;
+    // Seconds until a delayed shot starts.
+    float delay = 0.0f;
+    // Seconds since it started.
+    float age = 0.0f;
+    float powerScale = 1.0f;
+    bool spent = false;
+    bool active = false;
+    Zizuz::PScene::PNode* startNode = nullptr;
+    Zizuz::PScene::PNode* aimNode = nullptr;
+    PathSpline path;
+    // The homing window and turn rate; a lobbed shot's gravity and lowest
+    // vertical speed in the first two.
+    float windowStart = 0.0f;
+    float windowEnd = 0.0f;
+    float turnRate = 0.0f;
 };
 
 // A textured quad in the 3D scene with eased place, turn, size and colours.
@@ -75,6 +111,9 @@ struct LockOn {
     Chr* target = nullptr;
     bool locked = false;
     float depth = 50.0f;
+    // Where the sweep toward the target met it, and the target's centre.
+    Zizuz::Math::Vector3 sweepCentre = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    Zizuz::Math::Vector3 targetCentre = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
     // The set drawn additively and the set drawn blended (4 or more: none).
     std::int32_t lockState = 0;
     std::int32_t reticleSet = 5;

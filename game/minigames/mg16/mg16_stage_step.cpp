@@ -14,12 +14,6 @@
 #include "game/minigames/mg16/mg16_game.h"
 #include "game/minigames/mg16/mg16_world.h"
 
-namespace {
-
-constexpr std::int32_t kScoreLimit = 99999999;
-
-}  // namespace
-
 void MG16::updateCourse(float dt, Mg16::PlayState&, bool active) {
     if (!active) {
         return;
@@ -70,48 +64,6 @@ std::int32_t MG16::updateAssistSlot(Mg16::UIMgr* hud, std::uint32_t slot, float 
         gauge.charge = std::min(gauge.maxCharge, gauge.charge + dt);
     }
     return 0;
-}
-
-void MG16::updateCombat(float dt) {
-    for (std::uint32_t n = 0; n < kShotCount && shots != nullptr; ++n) {
-        Mg16::Shot& shot = shots[n];
-        if (shot.delay) {
-            shot.delay = false;
-            shot.active = true;
-            continue;
-        }
-        if (!shot.active) {
-            continue;
-        }
-        if (shot.fade.duration > 0.0f) {
-            // A fading shot ends when its fade is over.
-            if (shot.fade.update(dt) <= 0.0f && !shot.fade.isRunning()) {
-                endShot(shot, 1, false, false);
-            }
-            continue;
-        }
-        shot.age += dt;
-        if (shot.row != nullptr && shot.row->lifetime > 0.0f && shot.age >= shot.row->lifetime) {
-            endShot(shot, 0, false, false);
-        }
-    }
-}
-
-void MG16::processDeaths() {
-    for (Mg16::Chr* c : chars) {
-        if (c == nullptr || c->isPartyKind() || c->onStage == 0 || c->hp != 0 || c->charWork == nullptr) {
-            continue;
-        }
-        c->die(play);
-        c->setOnStage(false);
-        const std::int32_t points = c->chara != nullptr ? c->chara->points * 10 : 0;
-        play.score = static_cast<std::int32_t>(std::min<std::int64_t>(kScoreLimit, std::int64_t{play.score} + points));
-        play.scoreTotal =
-            static_cast<std::int32_t>(std::min<std::int64_t>(kScoreLimit, std::int64_t{play.scoreTotal} + points));
-        if (lockOn.target == c) {
-            lockOn.target = nullptr;
-        }
-    }
 }
 
 bool MG16::comparePopups(const Mg16::Popup* a, const Mg16::Popup* b) { return a->sortKey < b->sortKey; }

@@ -68,6 +68,18 @@ void playSound(std::uint16_t id) {
     }
 }
 
+void playSound(std::uint16_t id, float volume) {
+    if (KX3App* app = getApp()) {
+        (void)app->playSe(id, volume);
+    }
+}
+
+void vibrate(float left, float right, float seconds) {
+    if (KX3App* app = getApp()) {
+        app->vibrate(left, right, seconds);
+    }
+}
+
 void stopChatter() {
     KX3App* app = getApp();
     if (ActiveVoiceManager* voices = app != nullptr ? app->getActiveVoiceManager() : nullptr) {

@@ -23,6 +23,9 @@ void fadeIn(std::uint32_t channel, float time);
 void fadeOut(std::uint32_t channel, float time);
 void stopAllSoundEffects();
 void playSound(std::uint16_t id);
+void playSound(std::uint16_t id, float volume);
+// Both pad motors for the time (nothing without an application).
+void vibrate(float left, float right, float seconds);
 // The party chatter stops.
 void stopChatter();
 // Ends what the thread runs (nothing without a thread or when idle).

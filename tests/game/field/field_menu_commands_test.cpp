@@ -224,7 +224,8 @@ TEST_F(MenuCommands, OpeningAMenuEndsTheScreenEffects) {
 }
 
 // A menu opened over the field clears both entries of the HUD's prompt
-// pair, releasing each prompt before it goes.
+// pair, releasing each prompt before it goes, and switches off the focus
+// effect.
 TEST_F(MenuCommands, AMenuOverTheFieldClearsTheHudsPromptPair) {
     struct Prompt : FieldPromptWidget {
         explicit Prompt(std::int32_t& releases) : released(releases) {}
@@ -235,12 +236,25 @@ TEST_F(MenuCommands, AMenuOverTheFieldClearsTheHudsPromptPair) {
     FieldPromptPair& pair = m_field->m_actionMenu.getPromptPair();
     ASSERT_TRUE(setFieldPrompt(pair, 0, new Prompt(releases), 1));
     ASSERT_TRUE(setFieldPrompt(pair, 1, new Prompt(releases), 2));
+    // A focus effect playing around a character stops; the dim level it
+    // uses goes back to 0.2 while the screen itself is not darkened.
+    EffectPlayWork focus;
+    m_field->m_focusEffect = &focus;
+    focus.handleSlot = &m_field->m_focusEffect;
+    m_app.setScreenDimLevel(0.7f);
+    const float dimBefore = m_app.scriptScreen.dim.current;
+    const float dimTarget = m_app.scriptScreen.dim.target;
     FieldMenuBase menu;
     menu.clearSavedState();
     m_field->beginMenu(menu);
     EXPECT_EQ(releases, 2);
     EXPECT_EQ(pair.widgets[0], nullptr);
     EXPECT_EQ(pair.widgets[1], nullptr);
+    EXPECT_EQ(m_field->m_focusEffect, nullptr);
+    EXPECT_EQ(focus.handleSlot, nullptr) << "the effect no longer writes into the field's handle";
+    EXPECT_FLOAT_EQ(m_app.getScreenDimLevel(), 0.2f);
+    EXPECT_FLOAT_EQ(m_app.scriptScreen.dim.current, dimBefore) << "no darkening now";
+    EXPECT_FLOAT_EQ(m_app.scriptScreen.dim.target, dimTarget) << "nor later";
     m_field->endMenu(menu);
 }
 

@@ -296,6 +296,13 @@ TEST_F(CampStageOnDemo, TheEquipmentPageShowsTheLeadersOwnCampModelAndItsSlotRow
     EXPECT_EQ(camp().m_figures[0], model);
     ASSERT_NE(modelItem(CampCharStage::kModelB), nullptr);
     EXPECT_EQ(modelItem(CampCharStage::kModelB)->character, model);
+    // On the page's first showing the leaving column shows nobody: its
+    // root is hidden and its model item has no character.
+    ASSERT_NE(stage().slot(9), nullptr);
+    EXPECT_TRUE(isUIItemHidden(stage().slot(9)));
+    EXPECT_FALSE(isUIItemHidden(stage().slot(10)));
+    ASSERT_NE(modelItem(CampCharStage::kModelA), nullptr);
+    EXPECT_EQ(modelItem(CampCharStage::kModelA)->character, nullptr);
     // Tovin wears no armour, shoes or accessories: their empty icons.
     EXPECT_EQ(rowText(15 + 2 * 1), "#460I");
     EXPECT_EQ(rowText(15 + 2 * 2), "#461I");

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "framework/sound/sound_base.h"
+#include "engine/d3d11/texture_d3d11.h"
 #include "game/app/kx3_app.h"
+#include "game/draw/custom_sprite.h"
 #include "game/app/save/save_image_layout.h"
 #include "game/app/kx3_app_save_areas.h"
 #include "game/app/services/rider_seats.h"
@@ -115,6 +117,22 @@ TEST_F(CampMenuOnDemo, TheWidgetTreeHandsTheStageItsTableOnce) {
     EXPECT_NE(dynamic_cast<UIItem_TgtList*>(menu.m_uiPanels[114]), nullptr);
     EXPECT_NE(dynamic_cast<UIItem_Tactics*>(menu.m_uiPanels[123]), nullptr);
     EXPECT_NE(dynamic_cast<UIItem_TacticsAbility*>(menu.m_uiPanels[125]), nullptr);
+    // Each column's row texts and marks sit on that column's row plates, in
+    // the order the stage writes them (row s of column c: entry 2 s + c).
+    for (std::uint32_t c = 0; c < 2; ++c) {
+        for (std::uint32_t s = 0; s < 5; ++s) {
+            const std::uint32_t row = 2 * s + c;
+            UIItem* text = menu.m_stage.slot(14 + row);
+            ASSERT_NE(text, nullptr) << row;
+            EXPECT_EQ(text->getParent(), menu.m_uiPanels[2 + row]) << "equipment text of column " << c << ", row " << s;
+            EXPECT_EQ(menu.m_uiPanels[12 + row]->getParent(), menu.m_uiPanels[2 + row]) << "its mark";
+            EXPECT_EQ(menu.m_uiPanels[2 + row]->getParent(), menu.m_uiPanels[c]);
+            UIItem* costume = menu.m_stage.slot(28 + row);
+            ASSERT_NE(costume, nullptr) << row;
+            EXPECT_EQ(costume->getParent(), menu.m_uiPanels[38 + row]) << "costume text of column " << c << ", row " << s;
+            EXPECT_EQ(menu.m_uiPanels[38 + row]->getParent(), menu.m_uiPanels[36 + c]);
+        }
+    }
     // The lists in their fixed order: the three roots first, the dim last.
     UIItem* first = menu.getUIItems();
     ASSERT_NE(first, nullptr);
@@ -304,10 +322,20 @@ TEST_F(CampMenuOnDemo, AnEntryBarredByItsScenarioFlagIsGreyAndRefused) {
 
 TEST_F(CampMenuOnDemo, TheMainPageCursorWrapsAndTheQuitQuestionClosesOnceOnYes) {
     open(static_cast<std::uint32_t>(CampMenu::kAskBeforeQuit));
+    // The title band shows the entry's cell: its texture moved down 48
+    // texels a cell, on the sprite it was made with.
+    ASSERT_NE(camp().m_uiPageTitle, nullptr);
+    CustomSprite* band = camp().m_uiPageTitle->sprite;
+    ASSERT_NE(band, nullptr);
+    ASSERT_NE(band->m_texture, nullptr);
+    const float cell = 48.0f / static_cast<float>(band->m_texture->m_height);
     press(kPadLeft);
     EXPECT_EQ(camp().m_mainCursor, 7);
+    EXPECT_FLOAT_EQ(band->m_uvOffset[1], 7.0f * cell);
+    EXPECT_EQ(camp().m_uiPageTitle->sprite, band);
     press(kPadRight);
     EXPECT_EQ(camp().m_mainCursor, 0);
+    EXPECT_FLOAT_EQ(band->m_uvOffset[1], 0.0f);
     settle();
     press(kPadCancel);
     EXPECT_TRUE(camp().isOpen()) << "the question comes first";

@@ -8,6 +8,17 @@
 
 #include "game/minigames/boat/mg12_state_stack.h"
 
+namespace Mg12 {
+
+struct StateStackAccess {
+    template <class Owner, int N>
+    static void setFrames(StateStack<Owner, N>& stack, std::int32_t frames) {
+        stack.m_levels[stack.m_depth].frames = frames;
+    }
+};
+
+}  // namespace Mg12
+
 namespace {
 
 struct Owner;
@@ -139,11 +150,17 @@ TEST(Mg12StateStack, NoStateRunsNothingAndFramesSaturate) {
     o.states.restart(Stack::kNone);
     EXPECT_EQ(o.steps(3), "");
     EXPECT_EQ(o.states.frames(), 0);
-    // Count up to the limit in a lightweight way: a state with no function.
+    // The level starts a few frames short of the limit and runs past it.
     Mg12::StateStack<Owner, 2> quiet(&o, 1);
     const std::int64_t limit = Stack::kFrameLimit;
     EXPECT_EQ(limit, 2147483640);
-    for (std::int64_t i = 0; i < limit + 20; ++i) {
+    quiet.step(0.0f);
+    Mg12::StateStackAccess::setFrames(quiet, Stack::kFrameLimit - 20);
+    for (int i = 0; i < 19; ++i) {
+        quiet.step(0.0f);
+    }
+    EXPECT_EQ(quiet.frames(), 2147483639);
+    for (int i = 0; i < 40; ++i) {
         quiet.step(0.0f);
     }
     EXPECT_EQ(quiet.frames(), 2147483640);

@@ -281,7 +281,8 @@ TEST_F(Mg16Game, ThePlayStepEndsShotsDefeatsAndTimelines) {
     party();
     Mg16::Chr& enemy = character("enemy_a", 4400);
     enemy.setOnStage(true);
-    enemy.hp = 0;
+    // Down to 0 with the dying mark, as a hit leaves it.
+    (void)game().changeHp(enemy, -enemy.hp, false, true, false);
     game().setState(MG16::PLAY, 0.0f);
     game().step(kGameFrame);
     MG16Shot shortLived;
@@ -290,6 +291,7 @@ TEST_F(Mg16Game, ThePlayStepEndsShotsDefeatsAndTimelines) {
     s[0].active = true;
     s[0].row = &shortLived;
     s[1].active = true;
+    s[1].row = &shortLived;
     game().endShot(s[1], 2, false, true);
     game().course.stage = 1;
     game().startFormation(0);
