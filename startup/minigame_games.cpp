@@ -1,5 +1,6 @@
 #include "startup/minigame_games.h"
 
+#include "game/minigames/boat/minigame12.h"
 #include "game/minigames/card/mg08_deck_menu.h"
 #include "game/minigames/card/minigame08.h"
 #include "game/minigames/card/minigame08_title.h"
@@ -24,6 +25,7 @@ void installMinigameGames() {
     installMiniGame09();
     installMiniGame10();
     installMiniGame11();
+    installMiniGame12();
     installMiniGame13();
     installMiniGame14();
     installMiniGame15();

@@ -141,6 +141,10 @@ public:
     // Not read by the camera; kept for the field.
     void setDistanceFactor(float factor) { m_spareFactor = factor; }
     float getDistanceFactor() const { return m_spareFactor; }
+    // A value a mini-game leaves for the field's camera (0 after the boat
+    // course); the camera does not read it.
+    void setAuxValue(float value) { m_auxValue = value; }
+    float getAuxValue() const { return m_auxValue; }
 
     // ---- Parameter slots ----
     void loadPreset(std::uint32_t index);
@@ -295,6 +299,7 @@ private:
     float m_blendDuration = 0.0f;
     std::int32_t m_blendKind = 3;
     float m_spareFactor = 1.0f;
+    float m_auxValue = 0.0f;
     float m_followDistanceBlend = 1.0f;
     float m_standingTimer = 0.0f;
     float m_pitchAdjustRate = 1.0f;

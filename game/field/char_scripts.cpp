@@ -171,6 +171,7 @@ void CharWork::updateScriptThreads(float dt) {
     for (ScriptScnThread& thread : m_threads) {
         thread.update(dt);
     }
+    m_linkTalkThread.update(dt);
 }
 
 void CharWork::updateScriptThreadsUnlessResting(float dt) {

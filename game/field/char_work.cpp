@@ -71,6 +71,8 @@ void CharWork::release() {
         thread.releaseFunctionWork(true);
         thread.clear();
     }
+    m_linkTalkThread.releaseFunctionWork(true);
+    m_linkTalkThread.clear();
     delete m_ownScript;
     m_ownScript = nullptr;
     releaseTalkScript();
@@ -367,6 +369,8 @@ void CharWork::deactivate(bool hide) {
         thread.releaseFunctionWork(true);
         thread.clear();
     }
+    m_linkTalkThread.releaseFunctionWork(true);
+    m_linkTalkThread.clear();
     stopAnimation(0.0f, 0);
     releaseFollowingSounds();
     pauseAnimation();

@@ -286,6 +286,10 @@ public:
     void updateScriptThreads(float dt);
     void updateScriptThreadsUnlessResting(float dt);
     KX3Script* getAniScript() const { return m_ownScript; }
+    // The thread a victory link talk runs its line or answer on; updated
+    // with the animation threads.
+    ScriptScnThread& getLinkTalkThread() { return m_linkTalkThread; }
+    const ScriptScnThread& getLinkTalkThread() const { return m_linkTalkThread; }
     // The function the thread runs, or "" (no image, no function).
     const char* getCurrentAniFunctionName(std::int32_t threadIndex) const;
     void updateScriptThread(std::int32_t threadIndex, float dt);
@@ -1250,6 +1254,7 @@ protected:
     Zizuz::PArray<std::uint16_t> m_soundIds;
     Zizuz::PArray<SpawnedChar>* m_spawnedChars = nullptr;
     ScriptScnThread m_threads[kThreadCount];
+    ScriptScnThread m_linkTalkThread;
     KX3Script* m_ownScript = nullptr;
     const std::uint8_t* m_fieldMonsterData = nullptr;
     const std::uint8_t* m_fieldFollowData = nullptr;

@@ -84,6 +84,13 @@ struct MapColorSet : MapColorValues {
     // The direction, then the rotation derived from it; and the other way.
     static void setDirection(float direction[3], float rotation[3], const float value[3]);
     static void setRotation(float direction[3], float rotation[3], const float degrees[3]);
+    // The characters' light turned to the angles (degrees), its direction
+    // kept at its length; the default light's direction from its rotation.
+    void setChrLightRotation(const float degrees[3]) { setRotation(chrLightDirection, chrLightRotation, degrees); }
+    void updateDefaultLightDirection() {
+        const float degrees[3] = {lightRotation[0], lightRotation[1], lightRotation[2]};
+        setRotation(lightDirection, lightRotation, degrees);
+    }
     // The characters' light: the set's own once it is turned, else the
     // map's light direction.
     const float* getCharaLightDirection() const;

@@ -15,8 +15,6 @@ namespace ScriptCommands {
 
 namespace {
 
-constexpr std::uint32_t kCallFrameEntries = 4;
-
 
 int endCommand(KX3Script&, ScriptThread& thread, std::uint8_t) {
     thread.m_codeOffset += 1;
@@ -61,33 +59,9 @@ int callCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     if (target == nullptr || target->m_image == nullptr) {
         return next(thread, pos);
     }
-    const char* found = nullptr;
-    const std::int32_t index = findFunctionIndex(target->m_image, name, &found);
-    if (index < 0) {
+    if (!thread.callFunction(target, name, pos)) {
         return next(thread, pos);
     }
-    const std::uint32_t code = GetFunctionByIndex(FunctionLookup{&thread, name}, target->m_image, index);
-    if (code == 0) {
-        return next(thread, pos);
-    }
-    // A frame that does not fit whole would send the return to the wrong
-    // function and leak the callee's work: the call is skipped instead.
-    if (!thread.m_stack.hasRoom(kCallFrameEntries)) {
-        frameworkLog(6, "ScriptStack push over[%d/%d]\n", thread.m_stack.m_depth + 1, thread.m_stack.m_capacity);
-        return next(thread, pos);
-    }
-    thread.m_stack.push(reinterpret_cast<std::uintptr_t>(thread.m_work));
-    thread.m_stack.push(reinterpret_cast<std::uintptr_t>(thread.m_script));
-    thread.m_stack.push(static_cast<std::uint32_t>(thread.m_functionIndex));
-    thread.m_stack.push(pos);
-    char callerName[32];
-    copyBounded(callerName, sizeof callerName, thread.m_scriptName);
-    thread.attachScript(target);
-    thread.m_functionScript = target;
-    thread.m_functionIndex = index;
-    copyBounded(thread.m_functionName, sizeof thread.m_functionName, found);
-    thread.m_codeOffset = code;
-    Script::getFunctionWork(&thread, callerName, found, static_cast<std::int32_t>(pos));
     return 1;
 }
 

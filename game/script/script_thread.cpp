@@ -13,6 +13,8 @@
 
 namespace {
 
+// Caller's work, script, function index and return offset.
+constexpr std::uint32_t kCallFrameEntries = 4;
 
 }  // namespace
 
@@ -164,6 +166,41 @@ bool ScriptThread::startFunction(const char* name, bool restart, bool spare, boo
     if (!continues) {
         Script::getFunctionWork(this, m_scriptName, m_functionName, 0);
     }
+    return true;
+}
+
+bool ScriptThread::callFunction(KX3Script* script, const char* name, std::uint32_t returnOffset) {
+    if (script == nullptr || script->m_image == nullptr || name == nullptr) {
+        return false;
+    }
+    const char* found = nullptr;
+    const std::int32_t index = findFunctionIndex(script->m_image, name, &found);
+    if (index < 0) {
+        return false;
+    }
+    const std::uint32_t code = GetFunctionByIndex(FunctionLookup{this, name}, script->m_image, index);
+    if (code == 0) {
+        return false;
+    }
+    // A frame that does not fit whole would send the return to the wrong
+    // function and leak the callee's work: the call is skipped instead.
+    if (!m_stack.hasRoom(kCallFrameEntries)) {
+        frameworkLog(6, "ScriptStack push over[%d/%d]\n", m_stack.m_depth + 1, m_stack.m_capacity);
+        return false;
+    }
+    m_stack.push(reinterpret_cast<std::uintptr_t>(m_work));
+    m_stack.push(reinterpret_cast<std::uintptr_t>(m_script));
+    m_stack.push(static_cast<std::uint32_t>(m_functionIndex));
+    m_stack.push(returnOffset);
+    char callerName[32];
+    copyBounded(callerName, sizeof callerName, m_scriptName);
+    attachScript(script);
+    m_functionScript = script;
+    m_functionIndex = index;
+    copyBounded(m_functionName, sizeof m_functionName, found);
+    m_codeOffset = code;
+    m_flags |= kRunning;
+    Script::getFunctionWork(this, callerName, found, static_cast<std::int32_t>(returnOffset));
     return true;
 }
 

@@ -63,6 +63,11 @@ public:
     void attachScript(KX3Script* script);
     bool startFunction(const char* name, bool restart, bool spare, bool resetMove);
     bool startFunctionByIndex(std::int32_t index, const char* name, bool restart, bool spare, bool resetMove);
+    // Enters the named function of the script as a call from this thread:
+    // its return resumes the thread's own function at returnOffset. False
+    // (nothing changed) when the script lacks the name or a whole call frame
+    // does not fit on the stack (the level-6 line).
+    bool callFunction(KX3Script* script, const char* name, std::uint32_t returnOffset);
 
     void update(float frameTime);
     void pause() { m_flags |= kPaused; }

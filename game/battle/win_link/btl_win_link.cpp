@@ -2,10 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "framework/core/math_helpers.h"
 #include "framework/core/text_helpers.h"
+#include "game/app/kx3_app.h"
+#include "game/battle/battle_char_work.h"
 #include "game/field/char_work.h"
+#include "game/field/field_map.h"
+#include "game/missions/table_text_format.h"
+#include "game/script/kx3_script.h"
+#include "game/script/script_thread.h"
 
 namespace {
 
@@ -13,6 +20,14 @@ using Zizuz::Math::Vector3;
 
 constexpr float kDegreesToRadians = 0.017453292f;
 constexpr std::uint32_t kKeepHeightFlag = 0x200;
+// A talk function's name: longer ones (from long table names) are refused.
+constexpr std::uint32_t kTalkNameCapacity = 48;
+using TalkName = BoundedText<kTalkNameCapacity>;
+
+FieldMap* fieldMap() {
+    KX3App* app = getApp();
+    return app != nullptr ? dynamic_cast<FieldMap*>(app->getFieldMap()) : nullptr;
+}
 
 // One character at the offset from the base, both turned by the base angle,
 // and facing the base angle plus its own rotation (degrees).
@@ -25,6 +40,33 @@ void placeOne(CharWork* character, Vector3 offset, float rotation, const Vector3
     character->place(Vector3(base.getX() + offset.getX(), base.getY() + offset.getY(), base.getZ() + offset.getZ()),
                      true);
     character->setRotation(Vector3(0.0f, angle, 0.0f));
+    const FieldMap* field = fieldMap();
+    if (field != nullptr && field->isBattleRunning() && character->m_battleWork != nullptr) {
+        character->m_battleWork->setDirection(angle, true);
+    }
+}
+
+// "BtlWinLink_<first>_<second>" and the suffix unless it is "-"; false (with
+// a line) when the whole name does not fit.
+bool ownTalkName(TalkName& name, const char* first, const char* second, const char* suffix) {
+    const bool withSuffix = std::strcmp(suffix, "-") != 0;
+    const std::size_t length = std::strlen("BtlWinLink__") + std::strlen(first) + std::strlen(second) +
+                               (withSuffix ? std::strlen(suffix) : 0);
+    if (length >= kTalkNameCapacity) {
+        frameworkLog(1, "BtlWinLink: talk name of %s and %s too long.\n", first, second);
+        return false;
+    }
+    name.appendf("BtlWinLink_%s_%s", first, second);
+    if (withSuffix) {
+        name.append(suffix);
+    }
+    return true;
+}
+
+void setVar(KX3Script* script, std::uint32_t index, std::int32_t value) {
+    if (script != nullptr) {
+        script->setVar(index, value);
+    }
 }
 
 bool oneOf(std::uint32_t type, std::initializer_list<std::uint32_t> types) {
@@ -57,6 +99,132 @@ void BtlWinLink::selectPair(CharWork* first, CharWork* second) {
     if (m_pair != nullptr && m_pair->talkerId != static_cast<std::int16_t>(first->getId())) {
         std::swap(m_talker, m_answerer);
     }
+}
+
+KX3Script* BtlWinLink::talkScript() {
+    FieldMap* field = fieldMap();
+    return field != nullptr ? &field->getScript(FieldMap::kBattleWindowScript) : nullptr;
+}
+
+bool BtlWinLink::isTalking(std::int32_t index) const {
+    const CharWork* character = getCharacter(index);
+    return character != nullptr && character->getLinkTalkThread().isRunning();
+}
+
+void BtlWinLink::setScriptValues(ScriptThread* caller, std::int32_t variant) const {
+    KX3Script* script = caller != nullptr ? caller->m_script : nullptr;
+    if (m_pair == nullptr || script == nullptr) {
+        return;
+    }
+    if (variant == 1) {
+        const std::int32_t values[6] = {m_pair->scriptValue0,   m_pair->scriptValue1,   m_pair->talkerStance,
+                                        m_pair->answererStance, m_pair->scriptValue4, m_pair->scriptValue5};
+        for (std::uint32_t n = 0; n < 6; ++n) {
+            script->setVar(n, values[n]);
+        }
+    } else if (variant == 2) {
+        script->setVar(0, m_pair->secondScriptValue);
+    }
+}
+
+void BtlWinLink::playPairTalk(std::int32_t index) {
+    CharWork* character = getCharacter(index);
+    if (m_pair == nullptr || m_table == nullptr || character == nullptr || m_talker == nullptr ||
+        m_answerer == nullptr) {
+        return;
+    }
+    const BtlWinLinkChr* talker = m_table->findChr(m_talker->getId());
+    const BtlWinLinkChr* answerer = m_table->findChr(m_answerer->getId());
+    if (talker == nullptr || answerer == nullptr) {
+        return;
+    }
+    const BtlWinLinkOnlyPairOf* own = m_table->findOnlyPairOf(m_pair->pairId);
+    KX3Script* script = talkScript();
+    const bool first = index == 0;
+    std::uint8_t mode = m_pair->talkMode;
+    if (mode == kOwnTalk && own == nullptr) {
+        mode = kFixedTalk;
+    }
+    TalkName name;
+    if (mode == kOwnTalk) {
+        setVar(script, first ? kTalkerVoiceVar : kAnswererVoiceVar, first ? own->talkVoice : own->answerVoice);
+        setVar(script, first ? kTalkerFaceVar : kAnswererFaceVar, first ? own->talkFace : own->answerFace);
+        const char* self = (first ? talker : answerer)->name.text();
+        const char* other = (first ? answerer : talker)->name.text();
+        if (!ownTalkName(name, self, other, m_pair->suffix.text())) {
+            return;
+        }
+    } else if (mode == kOnlyPairTalk) {
+        if (own == nullptr) {
+            return;
+        }
+        setVar(script, first ? kTalkerVoiceVar : kAnswererVoiceVar, first ? own->talkVoice : own->answerVoice);
+        setVar(script, first ? kTalkerFaceVar : kAnswererFaceVar, first ? own->talkFace : own->answerFace);
+        if (first) {
+            name.appendf("BtlWinLink_TALK_%d", own->talkMotion);
+        } else {
+            name.appendf("BtlWinLink_REPLY_%d", own->answerMotion);
+        }
+        frameworkLog(0, "%s\n", name.c_str());
+    } else if (mode >= 2 && mode <= 5) {
+        const std::uint32_t letter = first ? mode - 2u : static_cast<std::uint32_t>(m_pair->answerLetter) - 2u;
+        if (letter > 3) {
+            return;
+        }
+        if (first) {
+            const BtlWinLinkChr::Generic& g = talker->generic[letter];
+            setVar(script, kTalkerVoiceVar, g.talkVoice);
+            setVar(script, kTalkerFaceVar, g.talkFace);
+            name.appendf("BtlWinLink_TALK_%d", g.talkMotion);
+        } else {
+            const BtlWinLinkChr::Generic& g = answerer->generic[letter];
+            setVar(script, kAnswererVoiceVar, g.answerVoice);
+            setVar(script, kAnswererFaceVar, g.answerFace);
+            name.appendf("BtlWinLink_REPLY_%d", g.answerMotion);
+        }
+    } else if (mode == kFixedTalk) {
+        name.append(first ? "BtlWinLink_A_B" : "BtlWinLink_B_A");
+    } else {
+        return;
+    }
+    if (name.size() < 2 || script == nullptr) {
+        return;
+    }
+    ScriptScnThread& thread = character->getLinkTalkThread();
+    thread.releaseFunctionWork(true);
+    thread.init();
+    thread.m_chrId = character->getId();
+    thread.attachScript(script);
+    (void)thread.startFunction(name.c_str(), true, false, true);
+}
+
+void BtlWinLink::playGenericTalk(ScriptThread* caller, std::uint32_t returnOffset, std::int32_t index,
+                                 std::int32_t letterCode, std::int32_t voice) {
+    const CharWork* character = getCharacter(index);
+    if (m_table == nullptr || caller == nullptr || character == nullptr || m_talker == nullptr ||
+        m_answerer == nullptr) {
+        return;
+    }
+    const BtlWinLinkChr* talker = m_table->findChr(m_talker->getId());
+    const BtlWinLinkChr* answerer = m_table->findChr(m_answerer->getId());
+    if (talker == nullptr || answerer == nullptr) {
+        return;
+    }
+    KX3Script* script = talkScript();
+    TalkName name;
+    if (letterCode >= 2 && letterCode <= 5) {
+        const std::uint32_t letter = static_cast<std::uint32_t>(letterCode - 2);
+        const bool first = index == 0;
+        const BtlWinLinkChr::Generic& g = (first ? talker : answerer)->generic[letter];
+        setVar(script, first ? kTalkerFaceVar : kAnswererFaceVar, first ? g.talkFace : g.answerFace);
+        if (voice != -2) {
+            const std::int32_t tableVoice = first ? g.talkVoice : g.answerVoice;
+            setVar(script, first ? kTalkerVoiceVar : kAnswererVoiceVar, voice == -1 ? tableVoice : voice);
+        }
+        name.appendf(first ? "BtlWinLink_TALK_%d" : "BtlWinLink_REPLY_%d", first ? g.talkMotion : g.answerMotion);
+    }
+    // An empty name finds nothing: the caller goes on with its own function.
+    (void)caller->callFunction(script, name.c_str(), returnOffset);
 }
 
 CharWork* BtlWinLink::getCharacter(std::int32_t index) const {

@@ -70,7 +70,7 @@ public:
     virtual void stopEffect(EffectPlayWork* work) = 0;
     virtual bool isEffectPlaying(const EffectPlayWork* work) = 0;
     // A score popup of the HUD ("+2").
-    virtual void showScorePopup(const char* text) = 0;
+    virtual void showScorePopup(std::int32_t points) = 0;
 };
 
 class Banana : public Zizuz::PMemoryBase {

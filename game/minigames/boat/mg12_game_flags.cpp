@@ -1,13 +1,9 @@
-#include <cstdio>
-
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/minigames/boat/mg12_game.h"
 #include "game/objects/object_work.h"
 
 namespace Mg12 {
-
-Game::~Game() { releaseFlags(); }
 
 void Game::createFlags(std::int32_t course, std::int32_t difficulty) {
     releaseFlags();
@@ -73,9 +69,7 @@ void Game::checkFlagHits() {
             (void)host->playEffectOn(kEffectCollected, banana->rider2, "NODE_CENTER");
             host->vibrate(0.2f, 0.2f, 0.05f);
             host->playSe(kPickUpSe, nullptr, nullptr);
-            char text[16];
-            std::snprintf(text, sizeof text, "+%d", static_cast<int>(points));
-            host->showScorePopup(text);
+            host->showScorePopup(points);
             if (flag->isSpecial()) {
                 host->callScript("Mg12_FlagGetVoice");
             }

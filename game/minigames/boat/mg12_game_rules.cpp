@@ -1,5 +1,7 @@
 #include "game/minigames/boat/mg12_game_rules.h"
 
+#include "game/app/kx3_app.h"
+#include "game/app/kx3_app_save_areas.h"
 #include "game/title/minigame_record.h"
 
 namespace Mg12 {
@@ -36,6 +38,31 @@ std::uint32_t keepBest(MinigameRecord& record, std::int32_t course, std::int32_t
         record.setBest12(row, column, static_cast<std::uint32_t>(score));
     }
     return best;
+}
+
+namespace {
+
+KX3App::SaveAreas* saveAreas() {
+    KX3App* app = getApp();
+    return app != nullptr ? app->getSaveAreas() : nullptr;
+}
+
+}  // namespace
+
+std::uint32_t storedBest(std::int32_t course, std::int32_t difficulty) {
+    KX3App::SaveAreas* areas = saveAreas();
+    return areas != nullptr ? MinigameRecord(areas->cardDecks).getBest12(static_cast<std::uint32_t>(course),
+                                                                        static_cast<std::uint32_t>(difficulty))
+                            : 0u;
+}
+
+std::uint32_t keepStoredBest(std::int32_t course, std::int32_t difficulty, std::int32_t score) {
+    KX3App::SaveAreas* areas = saveAreas();
+    if (areas == nullptr) {
+        return 0;
+    }
+    MinigameRecord record(areas->cardDecks);
+    return keepBest(record, course, difficulty, score);
 }
 
 std::int32_t pauseChoice(std::int32_t work) { return work >= 0 && work <= 2 ? work + 1 : 0; }

@@ -32,6 +32,10 @@ struct CourseVoices {
 // Returns the best as it was before.
 std::uint32_t keepBest(MinigameRecord& record, std::int32_t course, std::int32_t difficulty, std::int32_t score);
 
+// The same on the application's save data (0 and nothing kept without one).
+std::uint32_t storedBest(std::int32_t course, std::int32_t difficulty);
+std::uint32_t keepStoredBest(std::int32_t course, std::int32_t difficulty, std::int32_t score);
+
 // The pause menu's choice: 1 retry, 2 title, 3 quit, 0 back to the game.
 std::int32_t pauseChoice(std::int32_t work);
 

@@ -41,6 +41,7 @@ public:
             level.frames = 0;
             level.current = level.requested;
         }
+        m_ran = level.current;
         if (level.current == kNone) {
             return;
         }
@@ -92,6 +93,9 @@ public:
     std::int32_t frames() const { return m_levels[m_active].frames; }
     std::int32_t current() const { return m_levels[m_active].current; }
     std::int32_t depth() const { return m_depth; }
+    // The state the last step ran (a reset or restart in it leaves the
+    // level without a current state until the next step).
+    std::int32_t ran() const { return m_ran; }
 
 private:
     friend struct StateStackAccess;
@@ -106,6 +110,7 @@ private:
     StateFn m_states[N] = {};
     Level m_levels[kLevels];
     std::int32_t m_depth = 0;
+    std::int32_t m_ran = kNone;
     std::int32_t m_active = 0;
 };
 

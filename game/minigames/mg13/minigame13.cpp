@@ -13,6 +13,7 @@
 #include "game/draw/texture_mgr.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
+#include "game/minigames/common/minigame_characters.h"
 #include "game/minigames/common/minigame_field_mode.h"
 #include "game/minigames/common/minigame_result.h"
 #include "game/objects/object_work.h"
@@ -28,27 +29,6 @@ constexpr const char* kEyewearPoint = "megane_point";
 FieldMap* gameField() {
     KX3App* app = getApp();
     return app != nullptr ? dynamic_cast<FieldMap*>(app->getFieldMap()) : nullptr;
-}
-
-// The character of the id on the map, else made from its name row; created
-// tells which.
-CharWork* borrowCharacter(FieldMap& field, std::uint16_t id, bool& created) {
-    created = false;
-    if (CharWork* found = field.findChara(id, 1); found != nullptr) {
-        return found;
-    }
-    KX3App* app = getApp();
-    const NameTable* names = app != nullptr ? app->getNameTable() : nullptr;
-    const NameTableData* row = names != nullptr ? names->findBaseEntry(id) : nullptr;
-    if (row == nullptr) {
-        frameworkLog(1, "Mg13: character %d is neither on the map nor in the name table\n", static_cast<int>(id));
-        return nullptr;
-    }
-    const Zizuz::Math::Vector3 zero(0.0f, 0.0f, 0.0f);
-    CharWork* made = field.createChara(row->m_model.text(), row->m_name.text(), id, zero, zero,
-                                       Zizuz::Math::Vector3(1.0f, 1.0f, 1.0f), -1.0f, -1.0f, 1, 1, 3, 8, true, 0, false);
-    created = made != nullptr;
-    return made;
 }
 
 // Takes off the eyewear the game put on the character (what it wore
@@ -84,11 +64,6 @@ void restoreCharacter(CharWork* character, std::uint32_t savedFlags) {
     (void)character->callAniFunction("Ani_MG13_Release", 1);
     character->clearFlags(~savedFlags, true);
     character->setFlags(savedFlags, true);
-}
-
-std::uint16_t playerCharacterId() {
-    KX3App* app = getApp();
-    return app != nullptr && app->getWork(108) == 37 ? 29 : 0;
 }
 
 }  // namespace
@@ -144,15 +119,15 @@ void MiniGame13::setUp(std::int32_t argument) {
         frameworkLog(1, "Mg13: \"%s\" could not be loaded; the turns act nothing out\n", kScriptPath);
     }
     w.partnerId = static_cast<std::uint16_t>(argument);
-    const std::uint16_t playerId = playerCharacterId();
+    const std::uint16_t playerId = MinigameField::playerCharacterId();
     if (field != nullptr) {
         bool created = false;
-        w.player = borrowCharacter(*field, playerId, created);
+        w.player = MinigameField::borrowCharacter(*field, playerId, created, "Mg13");
         field->setPlayerChr(playerId);
         if (w.player != nullptr) {
             prepareCharacter(*w.player, w.playerSavedFlags);
         }
-        w.partner = borrowCharacter(*field, w.partnerId, w.partnerCreated);
+        w.partner = MinigameField::borrowCharacter(*field, w.partnerId, w.partnerCreated, "Mg13");
         if (w.partner != nullptr) {
             prepareCharacter(*w.partner, w.partnerSavedFlags);
         }
@@ -251,7 +226,7 @@ void MiniGame13::releaseGame() {
         }
         field->getCharacterRecords().companionId = w.savedCompanion;
         field->m_interaction.noInteraction = w.savedNoInteraction;
-        field->setPlayerChr(playerCharacterId());
+        field->setPlayerChr(MinigameField::playerCharacterId());
         for (std::uint32_t* asset : {&w.playerEyewearAsset, &w.partnerEyewearAsset}) {
             if (*asset != 0) {
                 (void)field->unloadAsset(nullptr, *asset);

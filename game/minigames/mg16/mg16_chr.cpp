@@ -13,6 +13,7 @@
 #include "game/field/field_map.h"
 #include "game/minigames/mg16/mg16_data_table.h"
 #include "game/minigames/mg16/mg16_effect_handle.h"
+#include "game/minigames/mg16/mg16_world.h"
 #include "game/minigames/mg16/mg16_play_state.h"
 #include "game/script/kx3_script.h"
 
@@ -25,11 +26,6 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 constexpr std::int32_t kDropLimit = 768;
-
-FieldMap* currentField() {
-    KX3App* app = getApp();
-    return app != nullptr ? dynamic_cast<FieldMap*>(app->getFieldMap()) : nullptr;
-}
 
 float wrappedDifference(float target, float current) {
     float d = std::fmod(target - current, 2.0f * kPi);

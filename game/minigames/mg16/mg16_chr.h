@@ -31,8 +31,8 @@ struct PlayState;
 struct HitNode {
     Zizuz::PScene::PNode* first = nullptr;
     Zizuz::PScene::PNode* second = nullptr;
-    Zizuz::Math::Vector3 position = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
-    Zizuz::Math::Vector3 previous = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    Zizuz::Math::Vector3 spherePosition = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    Zizuz::Math::Vector3 spherePreviousPosition = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
 };
 
 // One bonus particle a defeat drops.
@@ -157,6 +157,8 @@ public:
     void setOnStage(bool on) override;
 
     LerpedValue<float> eases[3];
+    // The roll angle in radians (0 at rest).
+    LerpedValue<float> roll;
     void* lockOn = nullptr;
     char clipSet[32] = {};
     float chargeFullTime = 2.5f;

@@ -75,14 +75,15 @@ void MG16::placeHitSpheres() {
         const std::uint32_t n = std::min(c->hitRows.count(), c->hitNodes.count());
         for (std::uint32_t i = 0; i < n; ++i) {
             Mg16::HitNode& sphere = c->hitNodes[i];
-            sphere.previous = sphere.position;
-            sphere.position = hitSpherePosition(*c->hitRows[i], sphere, *c->charWork);
-            sphere.position.setZ(sphere.position.getZ() + c->pushBack.current);
+            sphere.spherePreviousPosition = sphere.spherePosition;
+            sphere.spherePosition = hitSpherePosition(*c->hitRows[i], sphere, *c->charWork);
+            sphere.spherePosition.setZ(sphere.spherePosition.getZ() + c->pushBack.current);
         }
     }
 }
 
 void MG16::updateCombat(float dt) {
+    moveKillParticles(dt);
     Mg16::Chr* player = play.player();
     if (player == nullptr) {
         return;
@@ -148,6 +149,8 @@ void MG16::updateCombat(float dt) {
             endShot(shot, 2, false, true);
         }
     }
+    updateLockOn(dt);
+    updatePopups(dt);
 }
 
 void MG16::cancelShots(Mg16::Shot& shot, const Vector3& p, const Vector3& m, float r) {
@@ -227,8 +230,8 @@ void MG16::collectHits(Mg16::Shot& shot, const Vector3& p, const Vector3& m, flo
             for (std::uint32_t i = 0; i < n; ++i) {
                 const Mg16::HitNode& sphere = c->hitNodes[i];
                 Mg16::HitResult one;
-                if (!Mg16::sweepSpheres(p, r, m, sphere.position, c->hitRows[i]->radius,
-                                        sphere.position - sphere.previous, one)) {
+                if (!Mg16::sweepSpheres(p, r, m, sphere.spherePosition, c->hitRows[i]->radius,
+                                        sphere.spherePosition - sphere.spherePreviousPosition, one)) {
                     continue;
                 }
                 if (!player) {
@@ -278,6 +281,7 @@ void MG16::reactToHits(Mg16::Shot& shot, float dt) {
                 (void)Mg16::playEffect(2360, &behind, nullptr, k * 3.5f, nullptr, 0, -1);
                 (void)Mg16::playEffect(row.hitEffectId, &at, nullptr, k * 0.5f, nullptr, 0, -1);
                 applyDamage(static_cast<std::int32_t>(static_cast<float>(row.damage) * 0.5f), dt, c, result);
+                burstKillParticles(behind);
             } else {
                 Mg16::playSound(36160, row.hitSeVolume);
                 Mg16::vibrate(row.vibrationStrength * 0.15f, row.vibrationStrength * 0.15f, row.vibrationTime);
@@ -409,6 +413,9 @@ void MG16::applyDamage(std::int32_t amount, float dt, Mg16::Chr& c, const Mg16::
         }
         c.pushBack.set(-0.75f, 0.0f, 0);
         c.pushBack.set(0.0f, 1.2f, 2);
+        if (Mg16::Popup* popup = firstFreePopup()) {
+            spawnPopup(*popup, dealt, result.contactPoint, size, 2, &c);
+        }
         pauseTimer = 0.0666667f + 0.05f * f;
         pauseStep = 3;
         updatePause(dt);
@@ -424,13 +431,17 @@ void MG16::applyDamage(std::int32_t amount, float dt, Mg16::Chr& c, const Mg16::
             c.pushBack.set(0.0f, std::min(1.5f, elapsed + 0.75f * (u - previous) / t), 2);
         }
     }
-    (void)size;
-    (void)result;
+    if (Mg16::Popup* popup = firstFreePopup()) {
+        spawnPopup(*popup, dealt, result.contactPoint, size, dealt > 159 ? 1 : 0, nullptr);
+    }
 }
 
 void MG16::dropParticlesOf(Mg16::Chr& c) {
     (void)drops.reset();
     c.collectDrops(drops, play);
+    for (const Mg16::Drop& drop : drops) {
+        (void)newKillParticle(drop.kind, drop.angle, drop.speed, Vector3(drop.x, drop.y, drop.z));
+    }
     const std::int32_t points = c.chara != nullptr ? c.chara->points : 0;
     if (drops.count() != 0 && points > 0) {
         addScore(static_cast<std::uint32_t>(points) * 10u);

@@ -211,8 +211,8 @@ void MG16::playInit() {
         play.bossRequestValue = 0xFFFF;
         play.specialBossId = 0xFFFF;
         play.score = play.scoreTotal = play.damageTaken = 0;
-        play.compositionBlend = 0;
-        play.compositionId = play.nextCompositionId = 0;
+        play.compositionBlend.set(1.0f, 0.0f, 0);
+        play.compositionTo = play.compositionFrom = play.nextCompositionId = 0;
         for (float& v : play.compositionValues) {
             v = 0.0f;
         }
@@ -385,7 +385,7 @@ void MG16::stopPlay() {
     }
     playing = 0;
     play.controlsActive = 0;
-    specialSticks[0] = specialSticks[1] = 0.0f;
+    clearSpecialSticks();
     if (Chr* p = play.player()) {
         const Vector3 d = p->prevPosition - p->position;
         constexpr float kPi = 3.14159265f;
@@ -490,7 +490,7 @@ void MG16::saveCheckpoint() {
     }
     savedScore = play.score;
     savedScoreTotal = play.scoreTotal;
-    savedComposition = play.compositionId;
+    savedComposition = play.compositionTo;
     savedDamage = play.damageTaken;
     savedBomb = uiMgr != nullptr ? uiMgr->bombGauge.value : 0.0f;
     checkpointSaved = 1;
@@ -535,12 +535,8 @@ void MG16::restoreCheckpoint() {
     course.speedScale = 1.0f;
     course.distance = course.time = 0.0f;
     (void)course.items.reset();
-    play.compositionBlend = 0;
-    play.compositionId = play.nextCompositionId = savedComposition;
-    for (float& s : play.compositionScales) {
-        s = 1.0f;
-    }
-    play.compositionAfterScales = 0.0f;
+    play.compositionBlend.set(1.0f, 0.0f, 0);
+    play.compositionTo = play.compositionFrom = play.nextCompositionId = savedComposition;
     blendComposition(0.0f);
     applySavedCamera(play.player());
     placeStageCamera();

@@ -108,7 +108,7 @@ MG16::MG16(MiniGame16* game) : owner(game) {
             float rect[4];
             float corners[4];
             Mg16::reticleRect(s, n, rect, corners);
-            lockOn.sprites[s][n].build(textures[1], width, height, rect, corners);
+            lockOn.reticleSprites[s][n].build(textures[1], width, height, rect, corners);
         }
     }
     lockOn.lockState = 0;
@@ -118,11 +118,13 @@ MG16::MG16(MiniGame16* game) : owner(game) {
         for (std::uint32_t r = 0; r < Mg16::Popup::kRows; ++r) {
             const float rect[4] = {1000.0f, 208.0f + 48.0f * static_cast<float>(r), 32.0f, 48.0f};
             const float corners[4] = {-32.0f, -48.0f, 32.0f, 48.0f};
-            for (Mg16::Sprite3D& digit : popups[p].digits[r]) {
+            for (Mg16::Sprite3D& digit : popups[p].digitSprites[r]) {
                 digit.build(textures[0], width, height, rect, corners);
             }
         }
         popups[p].shownRow = 0;
+        popups[p].textureWidth = width > 0.0f ? width : 2048.0f;
+        popups[p].textureHeight = height > 0.0f ? height : 2048.0f;
     }
     if (owner != nullptr) {
         owner->createResult(116);
@@ -143,6 +145,7 @@ MG16::~MG16() {
             texture = nullptr;
         }
     }
+    freeKillParticles();
     delete[] popups;
     popups = nullptr;
     (void)shotGroups.reset();
@@ -427,6 +430,7 @@ void MG16::releaseChars(bool keepParty) {
 }
 
 bool MG16::release() {
+    freeKillParticles();
     deleteOnce(script);
     deleteOnce(subThreadA);
     deleteOnce(subThreadB);

@@ -15,17 +15,20 @@
 #include "game/camera_effects/camera_param.h"
 #include "game/camera_effects/effect_play_work.h"
 #include "game/minigames/mg16/mg16_chr.h"
+#include "game/minigames/mg16/mg16_data_table.h"
 #include "game/minigames/mg16/mg16_hit.h"
 #include "game/minigames/mg16/mg16_hud.h"
 #include "game/minigames/mg16/mg16_play_state.h"
 #include "game/minigames/mg16/mg16_stage_parts.h"
 
 class CharWork;
+class KX3App;
 class KX3CameraMngr;
 class MiniGame16;
 class ScriptScn;
 class ScriptScnThread;
 struct TextureEntry;
+struct ArrangeCell;
 struct MG16Assist;
 struct MG16Atari;
 struct MG16Chara;
@@ -177,16 +180,58 @@ public:
     // The bomb's thread reset and its user's shots ended in the mode.
     void endBomb(std::int32_t mode);
 
+    // ---- Damage numbers and kill particles (mg16_popups.cpp) ----
+    // The first free damage number; null when all 768 show.
+    Mg16::Popup* firstFreePopup();
+    void spawnPopup(Mg16::Popup& popup, std::int32_t amount, const Zizuz::Math::Vector3& at, float size,
+                    std::int32_t kind, const Mg16::Chr* follow);
+    void updatePopups(float dt);
+    // A node set up and appended to the play record's list.
+    Mg16::KillParticle* newKillParticle(std::int32_t kind, float angleDegrees, float speed,
+                                        const Zizuz::Math::Vector3& at);
+    void moveKillParticles(float dt);
+    void freeKillParticles();
+    // The twenty particles of a broken shield, kinds by burstCount.
+    void burstKillParticles(const Zizuz::Math::Vector3& at);
+
+    // ---- The lock-on reticle (mg16_lock_on.cpp) ----
+    void updateLockOn(float dt);
+
+    // ---- The course's set-up (mg16_course_setup.cpp) and run (mg16_course.cpp) ----
+    void buildCourse(std::int32_t stage, const Zizuz::PArray<const MG16Arrange*>* groupA,
+                     const Zizuz::PArray<const MG16Arrange*>* groupB, const MG16MapSet* set,
+                     const MG16MapColor* colour, const Zizuz::PArray<const MG16MapPiece*>& rows);
+    // The pieces, meshes, textures and effect ids of the stage let go.
+    void releaseCourse();
+    TextureEntry* courseTexture(const char* name, KX3App* app);
+    // The course's objects, effects and floors placed along its path.
+    void placeCoursePieces();
+    void updateSway(float dt, bool countHold);
+    void moveGate(Mg16::CoursePiece& gate, float next);
+    void buildCoursePath();
+    void fillFloor(Mg16::CoursePiece& piece, float* vertices);
+
+    // ---- Enemy appearance (mg16_appearance.cpp) ----
+    // The time-line advanced: the cells due this frame into dueCells, the
+    // seconds to the next row into wait; false when no row is left.
+    bool stepTimeline(float dt, float& wait);
+    void updateAppearance(float dt);
+    // The enemy kind of a character id (6: none).
+    static std::int32_t enemyTypeOf(std::uint16_t id);
+
     // ---- What the step calls each frame (mg16_stage_step.cpp) ----
     void updateCourse(float dt, Mg16::PlayState& play, bool active);
-    void updateAppearance(float dt);
     void readSpecialSticks();
+    void clearSpecialSticks();
+    // One stick's vector through the dead zone into its four values.
+    void setSpecialStick(std::uint32_t stick, float x, float y);
     // 0, or what the slot's assist did: 2 it started, 6 it ended.
     std::int32_t updateAssistSlot(Mg16::UIMgr* hud, std::uint32_t slot, float dt, Mg16::PlayState& play);
     void updateCombat(float dt);
     void processDeaths();
     // Damage numbers by their sort key, ascending.
-    static bool comparePopups(const Mg16::Popup* a, const Mg16::Popup* b);
+    // -1, 0 or 1 by sort key; a null entry is equal to every other.
+    static std::int32_t comparePopups(const Mg16::Popup* a, const Mg16::Popup* b);
     void sortPopups();
     // The field's character light for the stage, and the application's
     // light direction from the main light.
@@ -254,8 +299,9 @@ public:
     Mg16::Popup* popups = nullptr;
     // The damage numbers in drawing order, sorted once a frame.
     Mg16::Popup* popupOrder[kPopupCount] = {};
-    // The two stick values of the special sequence.
-    float specialSticks[2] = {};
+    // The special sequence's sticks 0 and 1: x, y past the dead zone, the
+    // direction angle and the magnitude.
+    float specialSticks[2][4] = {};
     TextureEntry* textures[4] = {};
     Mg16::PlayState play;
     // The enemy type rows of the stage's formations.
@@ -278,11 +324,13 @@ public:
     std::vector<Mg16::HitResult> hitResults;
     std::vector<Mg16::Shot*> cancelList;
     Zizuz::PArray<Mg16::Drop> drops;
+    std::vector<ArrangeCell> dueCells;
     StepRecorder stepRecorder = nullptr;
     void* stepRecorderUser = nullptr;
 
 private:
     void placeHitSpheres();
+    void layOutReticle(float closed, float size, float dt);
     void cancelShots(Mg16::Shot& shot, const Zizuz::Math::Vector3& p, const Zizuz::Math::Vector3& m, float r);
     bool canBeHit(const Mg16::Chr& c, const MG16Shot& row) const;
     void keepHit(Mg16::Chr* c, const Mg16::HitResult& result);
@@ -312,6 +360,15 @@ private:
 };
 
 namespace Mg16 {
+// A floor vertex: position, three zeros, u, v, colour and the row mark.
+constexpr std::uint32_t kFloorFloats = 12;
+constexpr std::uint32_t kFloorFormat = 0x1007;
+// The largest of the shared scratch buffers.
+constexpr std::uint32_t kLargestScratchBytes = 2097664;
+// The floor vertices of a course: 12 for each pair of rows.
+std::uint32_t floorVertexCount(const MG16MapSet& set);
+// Ordered depths, at least two rows that fit a scratch buffer, finite values.
+bool courseIsSound(const MG16MapSet& set);
 // What the reticle sprites are built from (texture rectangle, quad corners)
 // for set s: the table's rows with X = 288 s.
 void reticleRect(std::uint32_t set, std::uint32_t sprite, float rect[4], float corners[4]);

@@ -1,8 +1,12 @@
 #include "game/minigames/mg16/mg16_hud.h"
 
+#include <algorithm>
+
+
 #include "game/minigames/mg16/mg16_chr.h"
 #include "game/minigames/mg16/mg16_data_table.h"
 #include "game/minigames/mg16/mg16_play_state.h"
+#include "game/minigames/mg16/mg16_world.h"
 
 namespace Mg16 {
 
@@ -89,6 +93,24 @@ void UIMgr::removeHpBar(const Chr& chr) {
         bar->owner = nullptr;
         bar->hidden = true;
     }
+}
+
+bool UIItem_bombGuage::setValue(float v, float time) {
+    if (v >= kFull) {
+        v = kMax;
+    }
+    v = std::clamp(v, 0.0f, kMax);
+    const float old = value;
+    value = v;
+    ease.set(v, time, 0);
+    if (static_cast<std::int32_t>(old) == static_cast<std::int32_t>(v) || v < kFull) {
+        return v >= kFull;
+    }
+    if (!hidden && time > 0.0f) {
+        playSound(14036);
+        setFlag(28016, true);
+    }
+    return false;
 }
 
 void UIMgr::resetForPlay() {

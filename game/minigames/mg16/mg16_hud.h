@@ -49,11 +49,19 @@ struct UIItem_barGuage {
 
 // The bomb gauge: its value, set at once or eased.
 struct UIItem_bombGuage {
+    static constexpr float kFull = 279.5f;
+    static constexpr float kMax = 280.0f;
+
     void set(float to, float time) {
         ease.set(to, time, 0);
         value = ease.current;
     }
+    // The charge clamped to 0..280 (279.5 and more is full), the bar easing
+    // there; true when it was already full, false when it just filled
+    // (sound 14036 and flag 28016 once, with a time) or is not full.
+    bool setValue(float v, float time);
     float value = 0.0f;
+    bool hidden = false;
     LerpedValue<float> ease;
 };
 
@@ -63,6 +71,7 @@ struct UIItem_assistGuage {
     void setAssist(const MG16Assist* assist);
 
     const MG16Assist* row = nullptr;
+    bool shown = false;
     float charge = 0.0f;
     float maxCharge = 0.0f;
     float maxRunning = 0.0f;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/core/array.h"
+#include "framework/core/lerped_value.h"
 
 class CharWork;
 class ObjectWork;
@@ -15,6 +16,7 @@ namespace Mg16 {
 
 class Chr;
 class DataTable;
+struct KillParticle;
 
 constexpr std::uint32_t kPartySlots = 4;
 constexpr std::uint32_t kAssistSlots = 6;
@@ -65,15 +67,19 @@ struct PlayState {
     // The scenario flag set when the hint window closes.
     std::uint16_t pendingHintFlag = 0;
     EventObjectNode* eventObjects = nullptr;
-    // The composition blend: its state word, the current and next ids, the
-    // time the next one blends in, three scales and the blended values.
-    std::int32_t compositionBlend = 0;
-    std::int32_t compositionId = 0;
+    // The course's far end swayed sideways and up.
+    float sway[2] = {};
+    // The kill particles in flight, oldest first.
+    KillParticle* killParticles = nullptr;
+    // The blended composition values, the rows blended to and from, the
+    // blend (0 the from-row, 1 the to-row) and the change the course's gate
+    // starts.
+    float compositionValues[kCompositionValues] = {};
+    std::int32_t compositionTo = 0;
+    std::int32_t compositionFrom = 0;
+    LerpedValue<float> compositionBlend;
     std::int32_t nextCompositionId = 0;
     float nextCompositionTime = 0.0f;
-    float compositionScales[3] = {1.0f, 1.0f, 1.0f};
-    float compositionAfterScales = 0.0f;
-    float compositionValues[kCompositionValues] = {};
 };
 
 }  // namespace Mg16

@@ -11,6 +11,7 @@
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
+#include "game/objects/object_work.h"
 #include "game/minigames/common/mg_result_reward_data_table.h"
 #include "game/minigames/common/minigame_result.h"
 #include "game/minigames/mg16/mg16_chr.h"
@@ -66,7 +67,21 @@ void MG16::bindPartySlot(std::uint16_t id, const char* clips) {
 void MG16::startFormation(std::int32_t group) {
     course.timelineOn = true;
     course.timelineTime = 0.0f;
-    course.runningGroup = group;
+    course.runningGroup = std::max(0, group);
+    for (std::int32_t n = 0; n < 2; ++n) {
+        const std::int32_t index = 2 * course.stage - 2 + n;
+        const bool known = dataTable != nullptr && index >= 0 &&
+                           index < static_cast<std::int32_t>(Mg16::DataTable::kFormationGroups);
+        course.formationGroups[n] = known ? &dataTable->formationGroups[index] : nullptr;
+        const std::uint32_t rows = known ? course.formationGroups[n]->count() : 0;
+        // A new group's marks start clear; the stage's own stay until its set-up.
+        if (course.rowDone[n].count() != rows) {
+            (void)course.rowDone[n].resize(rows);
+            for (std::uint32_t r = 0; r < course.rowDone[n].count(); ++r) {
+                course.rowDone[n][r] = 0;
+            }
+        }
+    }
 }
 
 void MG16::preloadEnemies() {
@@ -328,12 +343,14 @@ void MG16::hideBossBar(Chr* chr, bool instant) {
 std::int32_t MG16::armGate(std::int32_t compositionId, float seconds) {
     if (!course.gateArmed) {
         course.gateArmed = true;
-        const MG16MapPiece* gate = course.pieces[1].count() != 0 ? course.pieces[1][0] : nullptr;
-        const MG16MapSet* set = dataTable != nullptr ? dataTable->findMapSet(static_cast<std::uint32_t>(course.stage))
-                                                     : nullptr;
-        course.gateParameter = gate != nullptr && set != nullptr && set->farDepth != 0.0f
-                                   ? 4.0f * gate->offset[2] / set->farDepth
-                                   : 0.0f;
+        if (Mg16::CoursePiece* gate = course.gate()) {
+            const MG16MapSet* set = course.mapSet;
+            gate->param = set != nullptr && set->farDepth > 0.0f ? 4.0f * gate->row->offset[2] / set->farDepth : 0.0f;
+            if (gate->object != nullptr) {
+                (void)gate->object->playAnimation("wait", 0.0f, 1, 1, -1.0f, -1.0f, 0.0f, 0, 0, 0, 1.0f, 0, 0, 0);
+                gate->object->update(0.0f, -1);
+            }
+        }
     }
     play.nextCompositionId = compositionId;
     play.nextCompositionTime = seconds;
@@ -341,7 +358,8 @@ std::int32_t MG16::armGate(std::int32_t compositionId, float seconds) {
 }
 
 bool MG16::gateWaits(std::uint16_t parameter) const {
-    return course.gateArmed && course.gateParameter > static_cast<float>(parameter);
+    const Mg16::CoursePiece* gate = course.pieces[1].count() != 0 ? &course.pieces[1][0] : nullptr;
+    return course.gateArmed && gate != nullptr && gate->param > static_cast<float>(parameter);
 }
 
 void MG16::showStage(bool show) {
@@ -355,9 +373,9 @@ void MG16::showStage(bool show) {
             c->charWork->setFlags(CharWork::kFlagHidden, true);
         }
     }
-    for (EffectPlayWork* work : course.pieceEffects) {
-        if (work != nullptr) {
-            work->setVisible(show);
+    for (const Mg16::CoursePiece& piece : course.pieces[2]) {
+        if (piece.effect != nullptr) {
+            piece.effect->setVisible(show);
         }
     }
 }
@@ -390,65 +408,7 @@ void MG16::applySavedCamera(const Chr* chr) {
 
 // ---- The course, composition and assist set-up as the commands reach them ----
 
-void MG16::setComposition(std::int32_t id, float seconds) {
-    play.nextCompositionTime = seconds;
-    play.compositionId = id;
-    const MG16Composition* row = dataTable != nullptr ? dataTable->findComposition(id) : nullptr;
-    if (row != nullptr) {
-        for (std::uint32_t n = 0; n < Mg16::kCompositionValues; ++n) {
-            play.compositionValues[n] = row->compositionValues[n];
-        }
-    }
-}
 
-std::int32_t MG16::loadStage(std::int32_t stage) {
-    course.reset();
-    course.stage = stage;
-    if (dataTable == nullptr) {
-        return 0;
-    }
-    Zizuz::PArray<const MG16MapPiece*> all;
-    dataTable->collectMapPieces(static_cast<std::uint32_t>(stage), all);
-    for (const MG16MapPiece* piece : all) {
-        if (piece->pieceKind >= 0 && piece->pieceKind < 3) {
-            (void)course.pieces[piece->pieceKind].pushBack(piece);
-        }
-    }
-    if (dataTable->findMapSet(static_cast<std::uint32_t>(stage)) == nullptr) {
-        frameworkLog(1, "t_mg16: no course for stage %d\n", stage);
-    }
-    applyLighting();
-    return 0;
-}
 
-void MG16::setupAssists() {
-    for (std::int32_t& slot : play.assistSlot) {
-        slot = Mg16::kNoAssist;
-    }
-    std::int32_t filled = 0;
-    for (int pass = 0; pass < 2; ++pass) {
-        for (std::int32_t id = 0; id < 6 && filled < 6; ++id) {
-            const bool preferred = play.assistPreferred[id] != 0;
-            if (play.assistAvailable[id] != 0 && preferred == (pass == 0)) {
-                play.assistSlot[filled++] = id;
-            }
-        }
-    }
-    play.assistCount = filled;
-}
 
-void MG16::applyLighting() {
-    const MG16MapColor* colour =
-        dataTable != nullptr ? dataTable->findMapColor(static_cast<std::uint32_t>(course.stage)) : nullptr;
-    KX3App* app = getApp();
-    if (colour != nullptr && app != nullptr) {
-        app->getGlow().strength = colour->glowScale;
-        app->getGlow().scale = colour->glowScale;
-    }
-}
 
-void MG16::setTimeOfDay(std::int32_t time) { course.time = static_cast<float>(time); }
-
-void MG16::blendComposition(float) {}
-
-void MG16::placeStageCamera() {}

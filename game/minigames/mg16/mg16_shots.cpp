@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "framework/core/math_helpers.h"
+#include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/field/char_work.h"
 #include "game/minigames/mg16/mg16_data_table.h"

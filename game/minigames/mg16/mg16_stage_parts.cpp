@@ -74,20 +74,27 @@ void Sprite3D::build(TextureEntry* entry, float textureWidth, float textureHeigh
     uv[3] = (rect[1] + rect[3]) / h;
 }
 
+void Sprite3D::advance(float dt) {
+    position.update(dt);
+    rotation.update(dt);
+    scale.update(dt);
+    colour.update(dt);
+    addColour.update(dt);
+}
+
+LockOn::LockOn() { lockAnim.set(0.0f, 0.0f, 0); }
+
 void LockOn::reset() {
-    cursor[0] = cursor[1] = 0.0f;
+    cursor = Vector3(0.0f, 0.0f, 0.0f);
     target = nullptr;
     locked = false;
     depth = 50.0f;
 }
 
 void Course::reset() {
-    for (auto& list : pieces) {
-        (void)list.reset();
-    }
-    (void)pieceEffects.reset();
     (void)items.reset();
     stage = 0;
+    stageIndex = -1;
     endCode = 0;
     speedScale = 1.0f;
     distance = 0.0f;
@@ -96,7 +103,7 @@ void Course::reset() {
     timelineTime = 0.0f;
     runningGroup = 0;
     gateArmed = false;
-    gateParameter = 0.0f;
+    gateOpen = false;
 }
 
 }  // namespace Mg16

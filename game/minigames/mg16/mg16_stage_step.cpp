@@ -14,44 +14,6 @@
 #include "game/minigames/mg16/mg16_game.h"
 #include "game/minigames/mg16/mg16_world.h"
 
-void MG16::updateCourse(float dt, Mg16::PlayState&, bool active) {
-    if (!active) {
-        return;
-    }
-    course.distance += dt * course.speedScale;
-    if (course.gateArmed) {
-        course.gateParameter = std::max(0.0f, course.gateParameter - dt * course.speedScale);
-    }
-}
-
-void MG16::updateAppearance(float dt) {
-    if (!course.timelineOn) {
-        return;
-    }
-    course.timelineTime += dt;
-    // The timeline ends a second after its last line has entered.
-    const std::int32_t group = 2 * course.stage - 2 + (course.runningGroup % 2 + 2) % 2;
-    float last = 0.0f;
-    if (dataTable != nullptr && group >= 0 && group < static_cast<std::int32_t>(Mg16::DataTable::kFormationGroups)) {
-        for (const MG16Arrange* line : dataTable->formationGroups[group]) {
-            last = std::max(last, static_cast<float>(line->interval));
-        }
-    }
-    if (course.timelineTime > last + 1.0f) {
-        course.timelineOn = false;
-    }
-}
-
-void MG16::readSpecialSticks() {
-    specialSticks[0] = specialSticks[1] = 0.0f;
-    if (KX3App* app = getApp()) {
-        Zizuz::Math::Vector3 v(0.0f, 0.0f, 0.0f);
-        bool fromStick = false;
-        (void)app->getStickVector(v, 1, false, 0, &fromStick);
-        specialSticks[0] = v.getX();
-        specialSticks[1] = v.getY();
-    }
-}
 
 std::int32_t MG16::updateAssistSlot(Mg16::UIMgr* hud, std::uint32_t slot, float dt, Mg16::PlayState&) {
     // A slot charges towards its full value; starting and ending an assist
@@ -66,14 +28,20 @@ std::int32_t MG16::updateAssistSlot(Mg16::UIMgr* hud, std::uint32_t slot, float 
     return 0;
 }
 
-bool MG16::comparePopups(const Mg16::Popup* a, const Mg16::Popup* b) { return a->sortKey < b->sortKey; }
+std::int32_t MG16::comparePopups(const Mg16::Popup* a, const Mg16::Popup* b) {
+    if (a == nullptr || b == nullptr || a->sortKey == b->sortKey) {
+        return 0;
+    }
+    return a->sortKey < b->sortKey ? -1 : 1;
+}
 
 void MG16::sortPopups() {
     for (std::uint32_t n = 0; n < kPopupCount && popups != nullptr; ++n) {
         popupOrder[n] = &popups[n];
     }
     if (popups != nullptr) {
-        std::sort(popupOrder, popupOrder + kPopupCount, &MG16::comparePopups);
+        std::stable_sort(popupOrder, popupOrder + kPopupCount,
+                         [](const Mg16::Popup* a, const Mg16::Popup* b) { return comparePopups(a, b) < 0; });
     }
 }
 
@@ -83,9 +51,8 @@ void MG16::setChrLightRotation() {
         return;
     }
     MapColorSet& set = field->getEnvironment().activeColorSet;
-    set.chrLightRotation[0] = -80.0f;
-    set.chrLightRotation[1] = set.lightRotation[1];
-    set.chrLightRotation[2] = set.lightRotation[2];
+    const float degrees[3] = {-80.0f, set.lightRotation[1], set.lightRotation[2]};
+    set.setChrLightRotation(degrees);
     KX3App* app = getApp();
     const float* d = field->getMainLight().direction;
     const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);

@@ -488,17 +488,23 @@ TEST_F(MinigameCommands, TheStageShooterCommandsSetItsStage) {
 
     // Compositions below 13 only; the gate holds 62 while it is farther.
     run("  minigame_cmd 60 13 250");
-    EXPECT_EQ(g.play.compositionId, 0);
+    EXPECT_EQ(g.play.compositionTo, 0);
     run("  minigame_cmd 60 2 250");
-    EXPECT_EQ(g.play.compositionId, 2);
-    EXPECT_FLOAT_EQ(g.play.nextCompositionTime, 0.25f) << "milliseconds as seconds";
+    EXPECT_EQ(g.play.compositionTo, 2);
+    EXPECT_FLOAT_EQ(g.play.compositionBlend.duration, 0.25f) << "milliseconds as seconds";
+    // The stage's gate: its first object piece.
+    MG16MapPiece gateRow;
+    gateRow.pieceKind = MG16MapPiece::kObject;
+    Mg16::CoursePiece gate;
+    gate.row = &gateRow;
+    (void)g.course.pieces[1].pushBack(gate);
     run("  minigame_cmd 61 3 500");
     EXPECT_TRUE(g.course.gateArmed);
     EXPECT_EQ(g.play.nextCompositionId, 3);
-    g.course.gateParameter = 10.0f;
+    g.course.pieces[1][0].param = 10.0f;
     begin("  minigame_cmd 62 5");
     EXPECT_FALSE(sentinelRan());
-    g.course.gateParameter = 5.0f;
+    g.course.pieces[1][0].param = 5.0f;
     m_thread.update(kMinigameFrame);
     EXPECT_TRUE(sentinelRan());
 

@@ -21,6 +21,18 @@ using S = std::string;
 
 constexpr float kPi = 3.14159265f;
 
+const std::vector<const char*> kTalkFunctions = {
+    "BtlWinLink_Ivo_Neda", "BtlWinLink_Neda_Ivo_X", "BtlWinLink_A_B",      "BtlWinLink_B_A",
+    "BtlWinLink_TALK_11",  "BtlWinLink_REPLY_12",   "BtlWinLink_TALK_21",  "BtlWinLink_REPLY_34",
+    "BtlWinLink_TALK_4",   "BtlWinLink_Ivo_Neda_X", "BtlWinLink_Neda_Ivo"};
+
+// Work 200 as the talk functions leave it: the name of the one that ran.
+const char* talkThatRan(std::int32_t work) {
+    return work >= 1 && static_cast<std::size_t>(work) <= kTalkFunctions.size()
+               ? kTalkFunctions[static_cast<std::size_t>(work - 1)]
+               : "";
+}
+
 struct Generic {
     N talkMotion, talkVoice, talkFace, answerMotion, answerVoice, answerFace;
 };
@@ -53,6 +65,10 @@ struct PairValues {
     double talkerAngle = 0.0;
     double answererAngle = 0.0;
     S condition = "-";
+    N talkMode = 0;
+    N answerLetter = 0;
+    S suffix = "-";
+    N values[5] = {0, 0, 0, 0, 0};  // script values 0, 1, 4, 5 and the second one
 };
 
 TblTool::Row pairRow(const PairValues& p) {
@@ -60,11 +76,20 @@ TblTool::Row pairRow(const PairValues& p) {
         "BtlWinLinkPair",
         {{"pairId", p.pairId}, {"reserved", N{0}}, {"member1", p.member1}, {"member2", p.member2},
          {"talkerId", p.talker}, {"answererId", p.answerer}, {"layoutAngle", p.layoutAngle},
-         {"scriptValue0", N{0}}, {"scriptValue1", N{0}}, {"talkerStance", p.talkerStance},
-         {"answererStance", p.answererStance}, {"scriptValue4", N{0}}, {"scriptValue5", N{0}},
+         {"scriptValue0", p.values[0]}, {"scriptValue1", p.values[1]}, {"talkerStance", p.talkerStance},
+         {"answererStance", p.answererStance}, {"scriptValue4", p.values[2]}, {"scriptValue5", p.values[3]},
          {"sideOffset", p.side}, {"depthOffset", p.depth}, {"talkerAngle", p.talkerAngle},
-         {"answererAngle", p.answererAngle}, {"secondScriptValue", N{0}}, {"talkMode", N{0}},
-         {"answerLetter", N{0}}, {"suffix", S{"-"}}, {"condition", p.condition}});
+         {"answererAngle", p.answererAngle}, {"secondScriptValue", p.values[4]}, {"talkMode", p.talkMode},
+         {"answerLetter", p.answerLetter}, {"suffix", p.suffix}, {"condition", p.condition}});
+}
+
+TblTool::Row onlyPairRow(N pairId, N talkMotion, N talkVoice, N talkFace, N answerMotion, N answerVoice,
+                         N answerFace) {
+    return TblTool::schemaRow("BtlWinLinkOnlyPairOf",
+                              {{"pairId", pairId}, {"reserved0", N{0}}, {"reserved1", N{0}},
+                               {"talkMotion", talkMotion}, {"talkVoice", talkVoice}, {"talkFace", talkFace},
+                               {"answerMotion", answerMotion}, {"answerVoice", answerVoice},
+                               {"answerFace", answerFace}});
 }
 
 class BtlWinLinkOnField : public FieldTest::FieldChrCommands {
@@ -72,9 +97,18 @@ protected:
     void writeFiles() override {
         FieldChrCommands::writeFiles();
         // The victory talk script: one condition that holds, one that does not.
-        writeScript("scripts/battle/dat/btlwin.dat",
-                    ".script btlwin\n.function \"CondYes\" @yes\n.function \"CondNo\" @no\n"
-                    "yes:\n  set_work 246 [ 1 ]\n  return\nno:\n  set_work 246 [ 0 ]\n  return\n");
+        // The victory talk script: one condition that holds, one that does
+        // not, and talk functions that each leave their number in work 200
+        // (the host function counts its runs in work 201).
+        std::string text = ".script btlwin\n.function \"CondYes\" @yes\n.function \"CondNo\" @no\n";
+        std::string bodies = "yes:\n  set_work 246 [ 1 ]\n  return\nno:\n  set_work 246 [ 0 ]\n  return\n";
+        for (std::size_t n = 0; n < kTalkFunctions.size(); ++n) {
+            text += ".function \"" + S{kTalkFunctions[n]} + "\" @talk" + std::to_string(n) + "\n";
+            bodies += "talk" + std::to_string(n) + ":\n  set_work 200 [ " + std::to_string(n + 1) + " ]\n  return\n";
+        }
+        text += ".function \"Host\" @host\n";
+        bodies += "host:\n  set_work 201 [ work:201 1 + ]\n  return\n";
+        writeScript("scripts/battle/dat/btlwin.dat", text + bodies);
     }
     void SetUp() override {
         FieldChrCommands::SetUp();
@@ -101,6 +135,20 @@ protected:
         EXPECT_NEAR(c->getPosition().getX(), x, 1e-4f) << who;
         EXPECT_NEAR(c->getPosition().getZ(), z, 1e-4f) << who;
         EXPECT_NEAR(c->getRotation().getY(), normalizeAngle(yawDegrees * kPi / 180.0f), 1e-4f) << who;
+    }
+    KX3Script& talkScript() { return m_field->getScript(FieldMap::kBattleWindowScript); }
+    // Ivo (3) talks, Neda (5) answers; their generic talks B and C.
+    std::vector<TblTool::Row> talkers() {
+        return {chrRow(3, "Ivo", 0, 0, 0, {{0, 0, 0, 0, 0, 0}, {21, 2100, 22, 23, 2300, 24}}),
+                chrRow(5, "Neda", 0, 0, 0, {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {31, 3100, 32, 34, 3400, 35}})};
+    }
+    // The function the character's talk started, run to its end.
+    std::string runTalk(CharWork* c) {
+        m_app.setWork(200, 0);
+        for (int frame = 0; frame < 4 && c->getLinkTalkThread().isRunning(); ++frame) {
+            c->updateScriptThreads(1.0f / 30.0f);
+        }
+        return talkThatRan(m_app.getWork(200));
     }
     CharWork* m_talker = nullptr;
     CharWork* m_partner = nullptr;
@@ -309,6 +357,134 @@ TEST_F(BtlWinLinkOnField, TheBaseAngleTurnsTheOffsetsAboutTheBasePoint) {
                                    m_talker->getPosition().getZ() - m_partner->getPosition().getZ());
     EXPECT_NEAR(apart, 1.2f, 1e-4f) << "twice the side offset apart";
     EXPECT_NEAR(m_talker->getPosition().getX() + m_partner->getPosition().getX(), 8.0f, 1e-4f) << "about the base";
+}
+
+// Each talk mode names its function and hands voice and face to the talk
+// script's variables 6-9; the talk runs on the character's own thread.
+TEST_F(BtlWinLinkOnField, ThePairsTalkModeChoosesTheFunctionVoiceAndFace) {
+    struct Case {
+        const char* label;
+        N talkMode, answerLetter;
+        const char* suffix;
+        bool withOwnRow;
+        std::int32_t index;
+        const char* function;  // "" when nothing plays
+        std::int32_t voiceVar, voice, faceVar, face;
+    } cases[] = {
+        {"own talk, no suffix", 0, 0, "-", true, 0, "BtlWinLink_Ivo_Neda", 6, 1111, 8, 3},
+        {"own answer with suffix", 0, 0, "_X", true, 1, "BtlWinLink_Neda_Ivo_X", 7, 2222, 9, 4},
+        {"own talk without its row", 0, 0, "-", false, 0, "BtlWinLink_A_B", 6, 0, 8, 0},
+        {"pair-only talk", 1, 0, "-", true, 0, "BtlWinLink_TALK_11", 6, 1111, 8, 3},
+        {"pair-only answer", 1, 0, "-", true, 1, "BtlWinLink_REPLY_12", 7, 2222, 9, 4},
+        {"pair-only without its row", 1, 0, "-", false, 0, "", 6, 0, 8, 0},
+        {"generic talk B", 3, 4, "-", true, 0, "BtlWinLink_TALK_21", 6, 2100, 8, 22},
+        {"generic answer C", 3, 4, "-", true, 1, "BtlWinLink_REPLY_34", 7, 3400, 9, 35},
+        {"fixed answer", 255, 0, "-", true, 1, "BtlWinLink_B_A", 7, 0, 9, 0},
+        {"unknown mode", 9, 0, "-", true, 0, "", 6, 0, 8, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<TblTool::Row> rows = talkers();
+        rows.push_back(pairRow({.pairId = 7, .member1 = 3, .member2 = 5, .talker = 3, .answerer = 5,
+                                .talkMode = c.talkMode, .answerLetter = c.answerLetter, .suffix = c.suffix}));
+        if (c.withOwnRow) {
+            rows.push_back(onlyPairRow(7, 11, 1111, 3, 12, 2222, 4));
+        }
+        writeBtlWin(rows);
+        BtlWinLink link;
+        link.selectPair(m_partner, m_talker);
+        for (std::uint32_t v = 6; v <= 9; ++v) {
+            talkScript().setVar(v, 0);
+        }
+        m_sink.clear();
+        link.playPairTalk(c.index);
+        CharWork* speaker = link.getCharacter(c.index);
+        EXPECT_EQ(link.isTalking(c.index), c.function[0] != '\0') << c.label;
+        if (c.function[0] != '\0') {
+            EXPECT_EQ(speaker->getLinkTalkThread().getChrId(), speaker->getId()) << c.label << ": acts for the speaker";
+        }
+        EXPECT_EQ(runTalk(speaker), S{c.function}) << c.label;
+        EXPECT_FALSE(link.isTalking(c.index)) << c.label << ": the talk has ended";
+        EXPECT_EQ(talkScript().getVar(static_cast<std::uint32_t>(c.voiceVar)), c.voice) << c.label;
+        EXPECT_EQ(talkScript().getVar(static_cast<std::uint32_t>(c.faceVar)), c.face) << c.label;
+        EXPECT_EQ(m_sink.contains(0, S{c.function} + "\n"), c.talkMode == 1 && c.function[0] != '\0') << c.label;
+    }
+}
+
+// Names come from the table: one too long for a function name calls
+// nothing (with a line) instead of being cut to another function's name.
+TEST_F(BtlWinLinkOnField, AnOwnTalkNameTooLongCallsNothing) {
+    const S longName(40, 'N');
+    writeBtlWin({chrRow(3, "Ivo", 0, 0, 0), chrRow(5, longName.c_str(), 0, 0, 0),
+                 pairRow({.pairId = 7, .member1 = 3, .member2 = 5, .talker = 3, .answerer = 5}),
+                 onlyPairRow(7, 11, 1111, 3, 12, 2222, 4)});
+    BtlWinLink link;
+    link.selectPair(m_talker, m_partner);
+    m_sink.clear();
+    link.playPairTalk(0);
+    EXPECT_FALSE(link.isTalking(0));
+    EXPECT_TRUE(m_sink.contains(1, "BtlWinLink: talk name of Ivo and " + longName + " too long.\n"));
+
+    writeBtlWin({pairRow({.pairId = 7, .member1 = 3, .member2 = 5, .talker = 3, .answerer = 5}),
+                 onlyPairRow(7, 11, 1111, 3, 12, 2222, 4)});
+    BtlWinLink unlisted;
+    unlisted.selectPair(m_talker, m_partner);
+    unlisted.playPairTalk(0);
+    EXPECT_FALSE(unlisted.isTalking(0)) << "characters without rows talk not";
+}
+
+TEST_F(BtlWinLinkOnField, ScriptValuesOfThePairGoToTheCallersVariables) {
+    writeBtlWin({pairRow({.member1 = 3, .member2 = 5, .talker = 3, .answerer = 5, .talkerStance = 2,
+                          .answererStance = 1, .values = {101, 102, 104, 105, 201}})});
+    BtlWinLink link;
+    link.selectPair(m_talker, m_partner);
+    KX3Script& caller = m_field->getScript(FieldMap::kMapScript);
+    ScriptScnThread thread;
+    thread.attachScript(&caller);
+    link.setScriptValues(&thread, 1);
+    const std::int32_t expected[6] = {101, 102, 2, 1, 104, 105};
+    for (std::uint32_t n = 0; n < 6; ++n) {
+        EXPECT_EQ(caller.getVar(n), expected[n]) << "variable " << n;
+    }
+    link.setScriptValues(&thread, 2);
+    EXPECT_EQ(caller.getVar(0), 201);
+    EXPECT_EQ(caller.getVar(1), 102) << "the second variant sets variable 0 only";
+}
+
+// A generic talk is a call from the caller's thread: the talk function
+// runs on it and returns into the caller's own function.
+TEST_F(BtlWinLinkOnField, AGenericTalkIsCalledFromTheCallerAndReturnsToIt) {
+    struct Case {
+        std::int32_t index, letterCode, voice;
+        const char* function;
+        std::int32_t voiceVar, expectedVoice, faceVar, face;
+    } cases[] = {
+        {0, 3, -1, "BtlWinLink_TALK_21", 6, 2100, 8, 22},  // the table's voice
+        {1, 4, 777, "BtlWinLink_REPLY_34", 7, 777, 9, 35},  // a voice of the caller's choice
+        {0, 3, -2, "BtlWinLink_TALK_21", 6, -5, 8, 22},    // the voice left alone
+        {0, 6, -1, "", 6, -5, 8, -5},                       // no such letter
+    };
+    std::vector<TblTool::Row> rows = talkers();
+    rows.push_back(pairRow({.pairId = 7, .member1 = 3, .member2 = 5, .talker = 3, .answerer = 5}));
+    writeBtlWin(rows);
+    BtlWinLink link;
+    link.selectPair(m_talker, m_partner);
+    for (const Case& c : cases) {
+        talkScript().setVar(static_cast<std::uint32_t>(c.voiceVar), -5);
+        talkScript().setVar(static_cast<std::uint32_t>(c.faceVar), -5);
+        m_app.setWork(200, 0);
+        m_app.setWork(201, 0);
+        ScriptScnThread caller;
+        ASSERT_TRUE(startScriptFunction(&talkScript(), &caller, "Host", false, true, false, false));
+        link.playGenericTalk(&caller, caller.m_codeOffset, c.index, c.letterCode, c.voice);
+        EXPECT_EQ(talkScript().getVar(static_cast<std::uint32_t>(c.voiceVar)), c.expectedVoice) << c.function;
+        EXPECT_EQ(talkScript().getVar(static_cast<std::uint32_t>(c.faceVar)), c.face) << c.function;
+        for (int frame = 0; frame < 4 && caller.isRunning(); ++frame) {
+            caller.update(1.0f / 30.0f);
+        }
+        EXPECT_EQ(S{talkThatRan(m_app.getWork(200))}, S{c.function});
+        EXPECT_EQ(m_app.getWork(201), 1) << c.function << ": the caller's function goes on after the talk";
+        EXPECT_FALSE(caller.isRunning());
+    }
 }
 
 }  // namespace

@@ -7,12 +7,15 @@
 
 #include <deque>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "game/camera_effects/effect_play_work.h"
+#include "game/app/kx3_app.h"
 #include "game/minigames/boat/mg12_banana.h"
+#include "game/tables/text_tables.h"
 #include "tests/game/field/field_app_fixture.h"
 
 namespace Mg12Test {
@@ -52,7 +55,7 @@ public:
     bool isEffectPlaying(const EffectPlayWork* work) override {
         return playing.count(const_cast<EffectPlayWork*>(work)) != 0;
     }
-    void showScorePopup(const char* text) override { popups.push_back(text); }
+    void showScorePopup(std::int32_t points) override { popups.push_back("+" + std::to_string(points)); }
     int count(std::int32_t file) const {
         int n = 0;
         for (std::int32_t f : files) {
@@ -87,6 +90,19 @@ protected:
             enter("m0100", "EN_a");
         }
     }
+    void TearDown() override {
+        if (m_texts != nullptr) {
+            m_app.getTables().text = nullptr;
+        }
+        FieldOnMaps::TearDown();
+    }
+    // The application reads its texts from the test's text file.
+    void useTextTable() {
+        if (m_app.getTables().text == nullptr) {
+            m_texts = std::make_unique<TextTable>();
+            m_app.getTables().text = m_texts.get();
+        }
+    }
     // Characters that keep their height (no ground below them).
     void addCharacters(std::initializer_list<std::uint16_t> ids, std::vector<CharWork*>& made) {
         for (const std::uint16_t id : ids) {
@@ -96,6 +112,8 @@ protected:
             made.push_back(character);
         }
     }
+
+    std::unique_ptr<TextTable> m_texts;
 };
 
 }  // namespace Mg12Test

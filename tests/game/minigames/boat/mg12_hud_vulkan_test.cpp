@@ -1,5 +1,7 @@
 // The boat course's HUD as a player sees it on the Vulkan device (Mesa's
-// software driver), on the flat-colour sheet of its pictures: the score
+// software driver), on the flat-colour sheet of its pictures: the title's
+// course list with the two locked courses dimmed and the hand beside the
+// first, the score
 // board with its counts and a rising popup, the progress bar with its
 // marker half way, and the lean warning on either side of the partner
 // held inside the screen's margins, its panel and arrow mirrored on the
@@ -7,21 +9,36 @@
 // the build folder to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "game/app/kx3_app.h"
 #include "game/draw/texture_mgr.h"
 #include "game/minigames/boat/mg12_hud.h"
+#include "game/tables/text_tables.h"
+#include "game/ui/ui_list.h"
+#include "game/ui/ui_num.h"
 #include "game/ui/ui_sprite.h"
+#include "game/ui/ui_wave.h"
+#include "tests/game/draw/font_test_files.h"
 #include "tests/game/draw/package_vulkan_fixture.h"
+#include "tests/game/draw/window_font.h"
 #include "tests/support/golden_image.h"
 #include "tools/demo/demo_minigame_sheets.h"
+#include "tools/demo/demo_pictures.h"
+#include "tools/tbl/tbl_writer.h"
 
 namespace {
 
 using DrawTest::Image;
+
+// The application's picture slots of the list frame with the hand (system
+// image 18) and of the list cursor (26), by their global index.
+constexpr std::int32_t kFrameSlot = 68;
+constexpr std::int32_t kCursorSlot = 76;
 
 class Mg12HudVulkan : public DrawTest::PackageVulkanFixture {
 protected:
@@ -35,6 +52,28 @@ protected:
         m_app->getTextureMgr().setAssetLoader(m_loader);
         m_sheet = DemoTool::boatSheetPicture();
         writeTexturePackage("I_MG12_00", m_sheet);
+        DrawTest::loadWindowFont(m_app->getFontMgr(), m_files, {});
+        if (HasFatalFailure()) {
+            return;
+        }
+        m_icons = DemoTool::coasterIconsPicture();
+        *m_app->getSystemTextureSlot(nullptr, kFrameSlot) = {
+            makeTexture(m_icons.width, m_icons.height, DrawTest::argbTexels(m_icons.rgba)),
+            static_cast<float>(m_icons.width), static_cast<float>(m_icons.height)};
+        m_select = DemoTool::systemImagePicture("I_SELECT");
+        *m_app->getSystemTextureSlot(nullptr, kCursorSlot) = {
+            makeTexture(m_select.width, m_select.height, DrawTest::argbTexels(m_select.rgba)),
+            static_cast<float>(m_select.width), static_cast<float>(m_select.height)};
+        TblTool::Table texts;
+        for (std::int64_t id = 633; id <= 645; ++id) {
+            texts.rows.push_back(
+                TblTool::schemaRow("TextTableData", {{"id", id}, {"text", "Course " + std::to_string(id)}}));
+        }
+        const std::filesystem::path file = m_root.path() / "data/text/dat/t_text.tbl";
+        std::filesystem::create_directories(file.parent_path());
+        ASSERT_TRUE(TblTool::writeFileBytes(file.string(), TblTool::writeTable(texts)));
+        m_texts = std::make_unique<TextTable>();
+        m_app->getTables().text = m_texts.get();
         m_hud = std::make_unique<Mg12::Hud>();
         m_hud->create();
         m_hud->reset();
@@ -50,6 +89,11 @@ protected:
     }
     void TearDown() override {
         PackageVulkanFixture::TearDown();
+        if (m_app != nullptr) {
+            m_app->getTables().text = nullptr;
+            m_app->getFontMgr().terminate(true);
+        }
+        m_texts.reset();
         m_app.reset();
     }
     bool near(const Image& image, float x, float y, std::uint32_t colour) const {
@@ -82,10 +126,60 @@ protected:
         return drawFrame([&] { m_hud->draw(); });
     }
 
+    FontTest::Files m_files;
     std::unique_ptr<KX3App> m_app;
     DemoTool::Picture m_sheet{1, 1};
+    DemoTool::Picture m_icons{1, 1};
+    DemoTool::Picture m_select{1, 1};
+    std::unique_ptr<TextTable> m_texts;
     std::unique_ptr<Mg12::Hud> m_hud;
 };
+
+TEST_F(Mg12HudVulkan, TheCourseListDimsTheLockedCoursesAndTheHandPointsAtTheFirst) {
+    Mg12::Hud& hud = *m_hud;
+    Mg12::TitleMenu& menu = hud.titleMenu;
+    m_app->setWork(Mg12::TitleMenu::kPermitWork, 1);
+    menu.open();
+    for (int n = 0; n < 60 && menu.states.current() != Mg12::TitleMenu::kCourseInput; ++n) {
+        hud.update(1.0f / 30.0f);
+    }
+    ASSERT_EQ(menu.states.current(), Mg12::TitleMenu::kCourseInput);
+    ASSERT_EQ(menu.list->menu.getCount(), 6) << "course 3 is not offered";
+    const Image image = drawFrame([&] {
+        m_app->getFontMgr().beginFrame();
+        hud.draw();
+        m_app->getFontMgr().endFrame();
+    });
+    writeFrame("mg12_course_list_frame", image);
+    // The hand stands left of the first entry, where the cursor is.
+    const auto at = menu.list->getCursorPosition();
+    bool hand = false;
+    for (float dx = 0.0f; dx < 96.0f && !hand; dx += 2.0f) {
+        hand = near(image, at.getX() - 93.0f + dx, at.getY() - 34.0f + 32.0f, 0xF08030u);
+    }
+    EXPECT_TRUE(hand) << "the hand cursor beside the first entry";
+    // The text of an open course is brighter than that of a locked one.
+    const ListMenu& list = menu.list->menu;
+    const float row = static_cast<float>(list.rowHeight);
+    const auto brightest = [&](std::int32_t entry) {
+        const float top = list.m_position[1] + list.marginTop + static_cast<float>(list.titleHeight) +
+                          static_cast<float>(entry) * row;
+        int best = 0;
+        for (float y = top; y < top + row; y += 1.0f) {
+            for (float x = list.m_position[0] + list.marginLeft; x < list.m_position[0] + list.marginLeft + 300.0f;
+                 x += 1.0f) {
+                const std::uint8_t* p = &image[(static_cast<std::uint32_t>(y) * DrawTest::kScreenWidth +
+                                                static_cast<std::uint32_t>(x)) * 3];
+                best = std::max(best, std::min({int{p[0]}, int{p[1]}, int{p[2]}}));
+            }
+        }
+        return best;
+    };
+    EXPECT_GT(brightest(3), brightest(1) + 40) << "help is lit, the locked second course dimmed";
+    EXPECT_GT(brightest(4), brightest(2) + 40);
+    ZizuzTest::expectMatchesGolden(std::string(ZIZUZ_TEST_DATA_DIR) + "/golden", "mg12_course_list",
+                                   DrawTest::cropScreen(image, 560, 200, 800, 680), 800, 680, 2);
+}
 
 TEST_F(Mg12HudVulkan, TheScoreBoardShowsItsCountsAPopupAndTheProgressHalfWay) {
     Mg12::Hud& hud = *m_hud;
@@ -117,6 +211,13 @@ TEST_F(Mg12HudVulkan, TheScoreBoardShowsItsCountsAPopupAndTheProgressHalfWay) {
     EXPECT_FALSE(near(image, 462.0f + 52.0f, 46.0f + 40.0f, sheet(1200, 10))) << "not at the bar's start";
     ZizuzTest::expectMatchesGolden(std::string(ZIZUZ_TEST_DATA_DIR) + "/golden", "mg12_score_board",
                                    DrawTest::cropScreen(image, 360, 20, 1560, 340), 1560, 340, 2);
+    // The counts right-aligned: the score in two places, the misses
+    // negated in five, and 0 without any.
+    EXPECT_STREQ(hud.scoreNumber->shownText, " 5");
+    EXPECT_STREQ(hud.missNumber->shownText, "   -3");
+    hud.misses = 0;
+    (void)drawFrame([&] { hud.draw(); });
+    EXPECT_STREQ(hud.missNumber->shownText, "    0");
 }
 
 TEST_F(Mg12HudVulkan, TheLeanWarningStandsBesideThePartnerInsideTheScreenOnEitherSide) {

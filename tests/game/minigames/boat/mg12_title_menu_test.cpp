@@ -67,10 +67,7 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        if (m_app.getTables().text == nullptr) {
-            m_texts = std::make_unique<TextTable>();
-            m_app.getTables().text = m_texts.get();
-        }
+        useTextTable();
         ASSERT_TRUE(m_table.load());
         m_app.setWork(TitleMenu::kPermitWork, 1);
         m_hud.create();
@@ -78,9 +75,6 @@ protected:
     }
     void TearDown() override {
         m_hud.release();
-        if (m_texts != nullptr) {
-            m_app.getTables().text = nullptr;
-        }
         CourseFieldTest::TearDown();
     }
     void frame(std::uint32_t pad = 0xFFFF) {
@@ -141,7 +135,6 @@ protected:
         return window->textRef != nullptr ? window->textRef : window->text;
     }
 
-    std::unique_ptr<TextTable> m_texts;
     Mg12::DataTable m_table;
     Mg12::Hud m_hud;
 };

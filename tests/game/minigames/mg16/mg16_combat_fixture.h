@@ -20,6 +20,9 @@ protected:
         rows.push_back(TblTool::schemaRow("MG16Shot", {{"owner", S{"enemy_a"}}, {"shotFlags", N{0x80}},
                                                        {"damage", N{10}}, {"speed", 20.0}, {"power", 1.0},
                                                        {"hitRadius", 0.5}, {"lifetime", 0.0}}));
+        rows.push_back(TblTool::schemaRow("MG16Shot", {{"owner", S{"quill"}}, {"shotFlags", N{0x1}},
+                                                       {"damage", N{10}}, {"speed", 30.0}, {"power", 1.0},
+                                                       {"hitRadius", 0.5}}));
         rows.push_back(TblTool::schemaRow("MG16Atari", {{"key", S{"enemy_a"}}, {"radius", 1.0}}));
         rows.push_back(TblTool::schemaRow("MG16Atari", {{"key", S{"quill"}}, {"radius", 1.0}}));
         rows.push_back(TblTool::schemaRow("MG16Atari", {{"key", S{"ravel"}}, {"radius", 1.0}}));
@@ -33,6 +36,9 @@ protected:
         float* c = game().play.compositionValues;
         c[17] = c[18] = c[19] = 1.0f;
         c[20] = 1000.0f;
+        c[21] = 60.0f;
+        c[22] = 1.0f;
+        c[23] = 1.0f;
     }
 
     // A character with its table's shots and hit spheres, like a made one.

@@ -28,16 +28,16 @@ TEST_F(Mg16Game, TheReticleAndDigitsAreCutFromTheirTextures) {
     EXPECT_FLOAT_EQ(corners[0], 0.0f);
     EXPECT_FLOAT_EQ(corners[2], 224.0f);
     // The textures are not in the test's data: the 2048 page stands in.
-    const Mg16::Sprite3D& sprite = game().lockOn.sprites[1][3];
+    const Mg16::Sprite3D& sprite = game().lockOn.reticleSprites[1][3];
     EXPECT_FLOAT_EQ(sprite.uv[0], 360.0f / 2048.0f);
     EXPECT_FLOAT_EQ(sprite.uv[1], 1560.0f / 2048.0f);
     EXPECT_FLOAT_EQ(sprite.uv[2], 472.0f / 2048.0f);
     EXPECT_FLOAT_EQ(sprite.uv[3], 1592.0f / 2048.0f);
     EXPECT_EQ(sprite.blendKind, 2);
-    EXPECT_FLOAT_EQ(game().lockOn.sprites[3][0].uv[0], 864.0f / 2048.0f) << "set 3 starts at 864";
+    EXPECT_FLOAT_EQ(game().lockOn.reticleSprites[3][0].uv[0], 864.0f / 2048.0f) << "set 3 starts at 864";
     EXPECT_EQ(game().lockOn.lockState, 0);
     EXPECT_EQ(game().lockOn.reticleSet, 5);
-    EXPECT_FLOAT_EQ(game().popups[767].digits[1][2].uv[1], 256.0f / 2048.0f) << "row 1 sits 48 lower";
+    EXPECT_FLOAT_EQ(game().popups[767].digitSprites[1][2].uv[1], 256.0f / 2048.0f) << "row 1 sits 48 lower";
     EXPECT_EQ(game().popups[0].shownRow, 0);
     for (std::int32_t id : game().assistIds) {
         EXPECT_EQ(id, 99);
