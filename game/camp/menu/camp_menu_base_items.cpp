@@ -121,7 +121,7 @@ void CampMenuBase::buildPartyLists() {
         m_leader = m_leaderAtOpen = static_cast<std::int16_t>(leader);
         // The link pages read the alternative party's links meanwhile.
         if (LinkDataMgr* links = app->getLinkDataMgr()) {
-            links->setInfinityLinks(true);
+            links->setEditing(true);
         }
     } else {
         const CharacterList& party = app->getPartyList();
@@ -178,7 +178,7 @@ void CampMenuBase::checkPartyChanged() {
     KX3App* app = getApp();
     if (app != nullptr && app->hasAltPartyList()) {
         if (LinkDataMgr* links = app->getLinkDataMgr()) {
-            links->setInfinityLinks(false);
+            links->setEditing(false);
         }
     } else if (app != nullptr) {
         if (differs(m_partyCopy, app->getPartyList()) || differs(m_fixedCopy, app->getFixedMemberList())) {
