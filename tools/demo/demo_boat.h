@@ -23,14 +23,14 @@ namespace DemoTool {
 constexpr const char* kDemoLakeMap = "lake01";
 constexpr std::int32_t kDemoLakePlaceId = 1270;
 constexpr const char* kDemoLakeLookPoint = "LP_lake";
-constexpr float kDemoLakeLookPosition[3] = {7.2f, 0.0f, 9.0f};
+constexpr float kDemoLakeLookPosition[3] = {4.1f, 0.0f, 11.2f};
 constexpr const char* kDemoLakeArrival = "EN_from_demo01";
 constexpr float kDemoLakeWaterY = -2.58f;
 // The jetty's host and the way back, beside the arrival.
 constexpr const char* kDemoLakeHostLookPoint = "LP_boat";
-constexpr float kDemoLakeHostPosition[3] = {19.5f, -2.58f, 38.0f};
+constexpr float kDemoLakeHostPosition[3] = {18.0f, -2.58f, 38.4f};
 constexpr const char* kDemoLakeBackLookPoint = "LP_back";
-constexpr float kDemoLakeBackPosition[3] = {16.0f, -2.58f, 36.0f};
+constexpr float kDemoLakeBackPosition[3] = {15.0f, -2.58f, 33.0f};
 constexpr float kDemoLakeArrivalAt[3] = {18.0f, -2.58f, 35.5f};
 // The course's partner (the map character) and the work that opens the
 // course list.
