@@ -1,5 +1,5 @@
-// The demo's boat course: a look point on the walkable map's right-hand
-// side takes the party to the lake ("lake01"), a sheet of water whose top
+// The demo's boat course: a look point in the walkable map's far corner
+// takes the party to the lake ("lake01"), a sheet of water whose top
 // is at y -2.58 round the jetty where the course's boat waits. The jetty's
 // look point is the course's host: it opens the courses (work 10) and runs
 // field_ctrl 112 with the map character as the partner. The course's data:
@@ -23,7 +23,7 @@ namespace DemoTool {
 constexpr const char* kDemoLakeMap = "lake01";
 constexpr std::int32_t kDemoLakePlaceId = 1270;
 constexpr const char* kDemoLakeLookPoint = "LP_lake";
-constexpr float kDemoLakeLookPosition[3] = {4.1f, 0.0f, 11.2f};
+constexpr float kDemoLakeLookPosition[3] = {7.2f, 0.0f, 11.2f};
 constexpr const char* kDemoLakeArrival = "EN_from_demo01";
 constexpr float kDemoLakeWaterY = -2.58f;
 // The jetty's host and the way back, beside the arrival.
