@@ -1,6 +1,5 @@
 #include "tools/demo/demo_boat.h"
 
-#include <cctype>
 #include <cstdio>
 
 #include "tools/common/problem.h"
@@ -302,16 +301,9 @@ bool buildDemoBoat(std::vector<DemoFile>& files, std::string* problem) {
         {"C_CHR982", hingedModelCluster(kBoatRope, picture)},   {"O_F42OBJ11", hingedModelCluster(kBoatFlag, picture)},
         {"O_F42OBJ12", hingedModelCluster(kBoatSpecialFlag, picture)}};
     for (const auto& [asset, cluster] : models) {
-        if (cluster.empty()) {
-            return fail(problem, std::string("the boat course's ") + asset);
+        if (!addScenePackage(files, asset, cluster, problem)) {
+            return false;
         }
-        std::string file = asset;
-        for (char& c : file) {
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        }
-        DemoPackage package;
-        package.add(asset, file + ".scene.clu", "p_scene", cluster, PkgTool::Method::Zstd);
-        files.push_back({std::string(kDemoAssetFolder) + asset + ".pkg", package.write()});
     }
     InfTool::Document settings;
     settings.add("BBCollision").attr("shapeType", "BOX").attr("rigidType", "STATIC").attr("collisionGroup", "GROUND");
