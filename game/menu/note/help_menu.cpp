@@ -1,8 +1,7 @@
 // The help menu's widgets, its opening, page changes, closing and release.
 #include "game/menu/note/help_menu.h"
 
-#include <strings.h>
-
+#include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/draw/texture_mgr.h"
 #include "game/field/field_map.h"
@@ -56,7 +55,7 @@ int HelpMenuScreen::term() {
 
 TextureEntry* HelpMenuScreen::findLoaded(const char* name) const {
     for (TextureEntry* entry : loadedTextures) {
-        if (entry != nullptr && entry->name != nullptr && ::strcasecmp(entry->name, name) == 0) {
+        if (entry != nullptr && entry->name != nullptr && _stricmp(entry->name, name) == 0) {
             return entry;
         }
     }

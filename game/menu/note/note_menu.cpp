@@ -3,8 +3,7 @@
 // from the camp menu, the closing and the release.
 #include "game/menu/note/note_menu.h"
 
-#include <strings.h>
-
+#include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/draw/texture_mgr.h"
 #include "game/field/field_map.h"
@@ -70,12 +69,12 @@ int NoteMenuScreen::term() {
 
 TextureEntry* NoteMenuScreen::findTexture(const char* name) const {
     for (TextureEntry* entry : loadedTextures) {
-        if (entry != nullptr && entry->name != nullptr && ::strcasecmp(entry->name, name) == 0) {
+        if (entry != nullptr && entry->name != nullptr && _stricmp(entry->name, name) == 0) {
             return entry;
         }
     }
     for (TextureEntry* entry : tabIcons) {
-        if (entry != nullptr && entry->name != nullptr && ::strcasecmp(entry->name, name) == 0) {
+        if (entry != nullptr && entry->name != nullptr && _stricmp(entry->name, name) == 0) {
             return entry;
         }
     }
