@@ -53,8 +53,8 @@ void fill(KX3App& app, FieldMap& field, std::uint32_t seed) {
     app.setPlayTime(100.0 * seed);
     app.getCharacterStatus(seed)->level = static_cast<std::uint16_t>(10 + seed);
     LinkDataMgr* link = app.getLinkDataMgr();
-    (void)link->link(0, 1, 255, false);
-    (void)link->setLinkValue(2, 300);
+    (void)link->link(0, 1, false, LinkDataMgr::kNoColour, true);
+    (void)link->addToCampLinkPage(2, 300);
     for (std::uint32_t n = 0; n < field.getCharacterCount(); ++n) {
         CharWork* c = field.getCharacter(n);
         c->setPosition(Zizuz::Math::Vector3(1.0f * n, 0.0f, 2.0f * seed));
@@ -91,6 +91,29 @@ void fill(KX3App& app, FieldMap& field, std::uint32_t seed) {
         run.maker.boxStates[n] = static_cast<std::uint8_t>(n % 4);
     }
     app.getInfinity()->resetStreams(0);
+}
+
+// The link block as no game writes it: partners past the 64 ids (0xFFFE
+// and one naming itself), colour 9, restriction 7 and a camp page listing
+// one id twice and in rows that are not pages.
+void writeHostileLinkImage(const std::string& path, std::uint8_t* image) {
+    for (std::uint32_t team = 0; team < 3; ++team) {
+        for (std::uint32_t id = 0; id < 64; ++id) {
+            const std::uint16_t partner = id % 3 == 0 ? 0xFFFE : id % 3 == 1 ? static_cast<std::uint16_t>(id) : 70;
+            SaveBytes::putU16(image + SaveImage::kLivePartners.offset + 128 * team + 2 * id, partner);
+            SaveBytes::putU16(image + SaveImage::kEditPartners.offset + 128 * team + 2 * id, 0xFFFE);
+            image[SaveImage::kLiveColours.offset + 64 * team + id] = 9;
+            image[SaveImage::kEditColours.offset + 64 * team + id] = 0xFE;
+        }
+    }
+    std::memset(image + SaveImage::kLinkRestrictions.offset, 7, SaveImage::kLinkRestrictions.size);
+    std::memset(image + SaveImage::kLinkLevels.offset, 0xC8, SaveImage::kLinkLevels.size);
+    for (std::uint32_t slot = 0; slot < 120; ++slot) {
+        SaveBytes::putU16(image + SaveImage::kCampLinkPages.offset + 2 * slot, static_cast<std::uint16_t>(slot % 2 == 0 ? 5 : 0x8000));
+    }
+    SaveBytes::putU32(image + SaveImage::kLinkTeamIndex.offset, 0xFFFFFFFFu);
+    image[SaveImage::kMaxLinkLevel.offset] = 0xFF;
+    writeImage(path, image, kSaveImageSize);
 }
 
 // One auto-load input: the flags byte, the system save and the image.
@@ -159,6 +182,7 @@ int main(int argc, char** argv) {
             app.setPlayTime(5.1645e120);
             app.buildSaveImage(0);
             writeImage(dir + "/image_far_play_time.bin", app.getSaveImage(), kSaveImageSize);
+            writeHostileLinkImage(dir + "/image_hostile_links.bin", app.getSaveImage());
         }
         app.m_currentScene = nullptr;
     }

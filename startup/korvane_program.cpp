@@ -13,6 +13,8 @@
 #include "game/draw/screens/event_calendar_screen.h"
 #include "game/field/field_map.h"
 #include "game/menu/hud/field_hud_maker.h"
+#include "game/menu/note/note_screens.h"
+#include "game/menu/pause/pause_screens.h"
 #include "game/script/kx3_script_machine.h"
 #include "game/missions/log/msg_log_screen.h"
 #include "game/missions/minimap/minimap_screen.h"
@@ -54,6 +56,8 @@ int runKorvane(int argc, const char* const* argv) {
     installCampScreens();
     installCampMenu();
     installFieldHud();
+    installNoteScreens();
+    installPauseMenu();
     installMissionScreen();
     installMapJumpScreen();
     installMsgLogScreen();

@@ -131,7 +131,10 @@ class FGameApplication : public Zizuz::PFramework::PApplication {
     std::uint32_t getActionHoldFrames(std::uint32_t action) const;
     void setActionHoldFrames(std::uint32_t action, std::uint32_t value);
     std::uint32_t getStickDirectionFrames(std::uint32_t action) const;
-    void restartActionRepeat();
+    // Every action held for more than a frame counts as a press already
+    // seen: no repeat fires until the repeat delay has passed again; fresh
+    // presses stay.
+    void restartHoldCounts();
     // Every action pressed or repeating now counts as held only: the press
     // that opened a screen does not act again inside it.
     void latchInput();

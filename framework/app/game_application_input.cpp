@@ -240,7 +240,7 @@ std::uint32_t FGameApplication::getStickDirectionFrames(std::uint32_t action) co
     return action >= 12 && action <= 15 ? m_stickCounters[action - 12] : 0;
 }
 
-void FGameApplication::restartActionRepeat() {
+void FGameApplication::restartHoldCounts() {
     for (std::uint32_t& counter : m_holdCounters) {
         if (counter > 1) {
             counter = 2;

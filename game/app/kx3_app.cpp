@@ -13,6 +13,7 @@
 #include "game/app/field_scene.h"
 #include "game/missions/item_manager.h"
 #include "game/tables/magic_table.h"
+#include "game/util/multil_utils.h"
 
 namespace {
 
@@ -95,6 +96,8 @@ KX3App::KX3App() {
     m_secondSpeedScale.set(1.0f, 0.0f, 0);
     setApplicationName("ASTRAVEN : QUENVALE NO TORVIK");
     g_app = this;
+    // The text walks measure with this application's current font.
+    MultilUtils::setFontMgr(&m_fontMgr);
     Zizuz::PString::assign(m_settings.m_applicationName, "Quenvale_no_Torvik");
     readWindowPosition(*this);
     requestScene(0);
@@ -117,6 +120,9 @@ KX3App::~KX3App() {
     m_tables.destroy();
     if (g_app == this) {
         g_app = nullptr;
+    }
+    if (MultilUtils::getFontMgr() == &m_fontMgr) {
+        MultilUtils::setFontMgr(nullptr);
     }
     if (g_startedApp == this) {
         g_startedApp = nullptr;

@@ -387,6 +387,10 @@ public:
     void setAutoMode(bool on);
     void setAutoModeAllowed(bool allowed) { m_autoModeAllowed = allowed ? 1 : 0; }
     bool isAutoModeAllowed() const { return m_autoModeAllowed != 0; }
+    // The message auto-advance delay in seconds, counted down every frame:
+    // a window in auto mode advances once it is at or below 0.
+    void setAutoWaitTimer(float seconds) { m_autoWaitTimer = seconds; }
+    float getAutoWaitTimer() const { return m_autoWaitTimer; }
     void setFastForwardBlocked(bool blocked) { m_fastForwardBlocked = blocked ? 1 : 0; }
     std::uint8_t getSubStepCount() const { return m_subStepCount; }
     std::int32_t getSubStepsDone() const { return m_subStepsDone; }
@@ -1906,6 +1910,8 @@ public:
     // Non-empty teams among 0-6 and 8-14.
     std::uint32_t countActiveTeams() const;
     bool isTeamModeActive() const { return countActiveTeams() != 0; }
+    // Forces the saved links back when restored (no front-line check).
+    std::uint32_t getTeamCount() const { return countActiveTeams(); }
     // Teams 10 and 11 both empty while scenario flag 26693 is set.
     bool areSpecialTeamsEmpty() const {
         return getTeamList(10).m_count == 0 && getTeamList(11).m_count == 0 && checkFlag(26693);
@@ -2483,6 +2489,7 @@ private:
     std::uint8_t m_autoModeAllowed = 0;
     std::uint8_t m_autoModeRestore = 0;
     float m_autoModeRestoreTime = 0.0f;
+    float m_autoWaitTimer = 0.0f;
     LerpedValue<float> m_speedScale;
     std::uint8_t m_speedScaleRunning = 0;
     LerpedValue<float> m_secondSpeedScale;

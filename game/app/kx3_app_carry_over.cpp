@@ -113,7 +113,7 @@ void KX3App::carryOptions(std::uint32_t options) {
         }
     }
     if ((options & kPoints) != 0) {
-        areas.linkData.setBravePoints(areas.bravePointBytes[0]);
+        setBravePoints(areas.linkData.bravePoints, areas.bravePointBytes[0]);
         // The AP a new game carries is the value before the three counters.
         areas.itemManager.setAP(items.appValues[1], false);
     }
@@ -165,11 +165,11 @@ void KX3App::carryOptions(std::uint32_t options) {
                   items.masterQuartzRecords);
     }
     if ((options & kLinks) != 0) {
-        areas.linkData.setLinkByte(areas.carryLinkByte);
+        areas.linkData.setMaxLinkLevel(areas.carryLinkByte);
         for (std::uint32_t a = 0; a < kCharacterCount; ++a) {
             for (std::uint32_t b = 0; b < kCharacterCount; ++b) {
-                areas.linkData.setLinkLevel(a, b, areas.carryLinkLevels[a][b]);
-                areas.linkData.setLinkExp(a, b, areas.carryLinkExp[a][b]);
+                areas.linkData.setLinkLevel(a, b, areas.carryLinkLevels[a][b], false);
+                areas.linkData.setLinkExp(a, b, areas.carryLinkExp[a][b], false);
             }
         }
         setFlag(1025);
@@ -438,7 +438,7 @@ void KX3App::storeClearData() {
     std::memcpy(areas.characterBlockRest + kFormationBytes, areas.characterBlockRest, kFormationBytes);
     areas.carryBraveOrderCount =
         SaveRecords::getBraveOrder(image + SaveImage::kBraveOrderList.offset, areas.carryBraveOrder);
-    areas.carryLinkByte = getU8(image + SaveImage::kLinkByte.offset);
-    areas.bravePointBytes[0] = areas.linkData.getBravePoints();
+    areas.carryLinkByte = getU8(image + SaveImage::kMaxLinkLevel.offset);
+    areas.bravePointBytes[0] = getBravePoints(areas.linkData.bravePoints);
     items.appValues[1] = areas.itemManager.getAP();
 }

@@ -201,6 +201,9 @@ int KX3App::updateTick(float dt) {
     if (!eventRunning) {
         m_autoModeAllowed = 0;
     }
+    if (m_autoWaitTimer > 0.0f) {
+        m_autoWaitTimer -= dt;
+    }
     updateEventSkip(dt);
     m_skipHintAlpha.update(dt);
     if (m_saveOverlay != nullptr) {

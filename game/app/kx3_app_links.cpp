@@ -27,7 +27,10 @@ void KX3App::autoLinkMembers(bool keepAll, bool teamMode) {
     if (links == nullptr) {
         return;
     }
-    links->normalizeLinks(m_party.m_ids, m_party.m_count < 4 ? m_party.m_count : 4);
+    // The candidates are the members linked before validation, which parts
+    // a pair that reaches behind the front line.
+    const CharacterList candidates = keepAll ? CharacterList{} : collectLinkedFrontMembers();
+    links->validateLinks();
     const FieldScene* field = getFieldMap();
     // Pairing in battle works on the battle's actors, which link themselves.
     const bool inBattle = field != nullptr && field->isBattleRunning();
@@ -37,7 +40,7 @@ void KX3App::autoLinkMembers(bool keepAll, bool teamMode) {
         if (!teamMode) {
             groups[groupCount++] = getWork(39);
         } else {
-            const int set = links->getLinkSet();
+            const int set = links->getTeamIndex();
             for (std::int32_t team = 8; team <= 14; ++team) {
                 const int needed = team == 8 ? 1 : team == 12 ? 2 : 0;
                 if (set == needed) {
@@ -45,7 +48,6 @@ void KX3App::autoLinkMembers(bool keepAll, bool teamMode) {
                 }
             }
         }
-        const CharacterList candidates = keepAll ? CharacterList{} : collectLinkedFrontMembers();
         const bool several = groupCount > 1;
         for (std::uint32_t g = 0; g < groupCount; ++g) {
             const std::int32_t groupTeam = groups[g];
@@ -83,7 +85,7 @@ void KX3App::autoLinkMembers(bool keepAll, bool teamMode) {
                     continue;
                 }
                 if (pending >= 0) {
-                    (void)links->link(static_cast<std::uint32_t>(pending), id, 255, teamMode);
+                    (void)links->link(static_cast<std::uint32_t>(pending), id, false, LinkDataMgr::kNoColour, teamMode);
                     pending = -1;
                 } else if (keepAll || candidates.contains(id)) {
                     pending = id;
@@ -92,6 +94,6 @@ void KX3App::autoLinkMembers(bool keepAll, bool teamMode) {
         }
     }
     if (checkFlag(814) && m_altParty.m_count > 0) {
-        links->copyLinkBackup(0);
+        links->snapshotPartners();
     }
 }

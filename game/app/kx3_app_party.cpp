@@ -185,7 +185,7 @@ std::int32_t KX3App::findTeamOfCharacter(std::uint16_t id) const {
         return -1;
     }
     const LinkDataMgr* links = getLinkDataMgr();
-    const int linkSet = links != nullptr ? links->getLinkSet() : 0;
+    const int linkSet = links != nullptr ? links->getTeamIndex() : 0;
     if (linkSet == 1) {
         return 8;
     }

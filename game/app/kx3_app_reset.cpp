@@ -122,8 +122,9 @@ void KX3App::resetGameData() {
         areas->placeId = 0;
 
         // 5. Link data.
-        areas->linkData.reset(false);
-        areas->linkData.clearLinkSnapshot();
+        areas->linkData.reset();
+        areas->linkData.clearSnapshot();
+        areas->linkData.resetCampLinkPages();
 
         // 6. Formation positions: five to a row, four rows.
         for (std::uint32_t copy = 0; copy < 2; ++copy) {

@@ -12,6 +12,8 @@
 #include "game/app/services/rider_seats.h"
 #include "game/battle/link/like_lv_mgr.h"
 #include "game/battle/link/link_data_mgr.h"
+#include "game/battle/link/link_data_services.h"
+#include "game/camp/highest_link_level.h"
 #include "game/camp/team_roster.h"
 #include "game/camp/team_support_slots.h"
 #include "game/minigames/fish_record.h"
@@ -63,7 +65,7 @@ struct KX3App::SaveAreas : public Zizuz::PMemoryBase {
     static_assert(kFishRecordsByte + kFishRecordCount * kFishRecordSize == kFirstPairTableByte,
                   "the first catch list follows the fish records");
 
-    explicit SaveAreas(KX3App& app) : itemManager(app, itemArea), rosterFacts(app) {
+    explicit SaveAreas(KX3App& app) : itemManager(app, itemArea), rosterFacts(app), linkFacts(app, *this) {
         teamRoster.attach(&rosterFacts);
         supportSlots.attach(&rosterFacts);
         // The mini-game records as their constructors leave them: empty
@@ -153,6 +155,28 @@ struct KX3App::SaveAreas : public Zizuz::PMemoryBase {
         const KX3App& m_app;
     };
     RosterFacts rosterFacts;
+    // What the link data read of the application (installed with the areas).
+    class LinkFacts final : public LinkDataServices {
+    public:
+        LinkFacts(const KX3App& app, SaveAreas& areas) : m_app(app), m_areas(areas) {}
+        bool checkFlag(std::uint32_t flag) const override { return m_app.checkFlag(static_cast<std::uint16_t>(flag)); }
+        std::int32_t getWork(std::uint32_t n) const override { return m_app.getWork(n); }
+        std::int32_t getLinkLevelExp(std::uint8_t level) const override;
+        bool isFrontMember(std::uint16_t id, bool editing) const override;
+        bool isPartyMember(std::uint16_t id, bool editing) const override;
+        bool isTeamMode() const override { return m_app.isTeamModeActive(); }
+        std::int32_t findTeamOfCharacter(std::uint16_t id) const override { return m_app.findTeamOfCharacter(id); }
+        std::uint16_t getLinkIndexCharacter(std::uint32_t index) const override;
+        void reportHighestLinkLevel() override;
+        bool isVardanBattle() const override;
+        std::uint8_t* getModeBravePoints() override { return m_areas.bravePointBytes + 1; }
+
+    private:
+        const KX3App& m_app;
+        SaveAreas& m_areas;
+    };
+    LinkFacts linkFacts;
+    LinkStatistic highestLinkLevel;
     TeamRoster teamRoster;
     TeamSupportSlots supportSlots;
     // The endless dungeon's run state, made with the areas.

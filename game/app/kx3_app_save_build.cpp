@@ -243,35 +243,35 @@ void KX3App::buildSaveImage(std::int32_t) {
 
     refreshViewerUnlocks();
 
-    putU8(at(image, SaveImage::kLinkByte), link.getLinkByte());
-    putU8(at(image, SaveImage::kCarryLinkByte), areas.carryLinkByte);
-    putU8(at(image, SaveImage::kBravePoints), link.getBravePoints());
+    putU8(at(image, SaveImage::kMaxLinkLevel), link.getMaxLinkLevel());
+    putU8(at(image, SaveImage::kCarryMaxLinkLevel), areas.carryLinkByte);
+    putU8(at(image, SaveImage::kBravePoints), getBravePoints(link.bravePoints));
     std::memcpy(at(image, SaveImage::kBravePointBytes), areas.bravePointBytes, 4);
     for (std::uint32_t a = 0; a < 64; ++a) {
         for (std::uint32_t b = 0; b < 64; ++b) {
             const std::uint32_t pair = 64 * a + b;
             putU8(at(image, SaveImage::kLinkLevels, pair), link.getLinkLevelOrOne(a, b));
             putU8(at(image, SaveImage::kCarryLinkLevels, pair), areas.carryLinkLevels[a][b]);
-            putU8(at(image, SaveImage::kSecondLinkLevels, pair), link.getLinkLevel(a, b));
+            putU8(at(image, SaveImage::kLinkRestrictions, pair), link.getRestriction(a, b));
             putU32(at(image, SaveImage::kLinkExp, 4 * pair), link.getLinkExp(a, b));
             putU32(at(image, SaveImage::kCarryLinkExp, 4 * pair), areas.carryLinkExp[a][b]);
         }
     }
-    const int currentLinkTeam = link.getTeamIndex();
+    const std::uint32_t currentLinkTeam = link.getTeamIndex();
     for (std::uint32_t team = 0; team < LinkDataMgr::kTeams; ++team) {
-        link.setTeamIndex(static_cast<int>(team));
+        link.setTeamIndex(team);
         for (std::uint32_t id = 0; id < 64; ++id) {
-            putU16(at(image, SaveImage::kLinkFirstPartners, 128 * team + 2 * id), link.getPartnerA(id));
-            putU16(at(image, SaveImage::kLinkSecondPartners, 128 * team + 2 * id), link.getPartnerB(id));
-            putU8(at(image, SaveImage::kLinkFirstBytes, 64 * team + id), link.getByteA(id));
-            putU8(at(image, SaveImage::kLinkSecondBytes, 64 * team + id), link.getByteB(id));
+            putU16(at(image, SaveImage::kLivePartners, 128 * team + 2 * id), link.getLivePartnerId(id));
+            putU16(at(image, SaveImage::kEditPartners, 128 * team + 2 * id), link.getEditPartnerId(id));
+            putU8(at(image, SaveImage::kLiveColours, 64 * team + id), link.getLiveColour(id));
+            putU8(at(image, SaveImage::kEditColours, 64 * team + id), link.getEditColour(id));
         }
     }
     link.setTeamIndex(currentLinkTeam);
-    putU32(at(image, SaveImage::kLinkTeamIndex), static_cast<std::uint32_t>(currentLinkTeam));
-    for (std::uint32_t row = 0; row < LinkDataMgr::kValueRows; ++row) {
-        for (std::uint32_t column = 0; column < LinkDataMgr::kValueColumns; ++column) {
-            putU16(at(image, SaveImage::kLinkValueTable, 24 * row + 2 * column), link.getLinkValue(row, column));
+    putU32(at(image, SaveImage::kLinkTeamIndex), currentLinkTeam);
+    for (std::uint32_t row = 0; row < LinkDataMgr::kPageRows; ++row) {
+        for (std::uint32_t slot = 0; slot < LinkDataMgr::kPageColumns; ++slot) {
+            putU16(at(image, SaveImage::kCampLinkPages, 24 * row + 2 * slot), link.getCampLinkPageMember(row, slot));
         }
     }
 

@@ -228,44 +228,43 @@ bool KX3App::restoreSaveData(std::int32_t phase) {
         }
 
         LinkDataMgr& link = areas.linkData;
-        link.reset(false);
-        link.setLinkByte(getU8(readAt(image, SaveImage::kLinkByte)));
-        areas.carryLinkByte = getU8(readAt(image, SaveImage::kCarryLinkByte));
-        link.setBravePoints(getU8(readAt(image, SaveImage::kBravePoints)));
+        link.reset();
+        areas.carryLinkByte = getU8(readAt(image, SaveImage::kCarryMaxLinkLevel));
+        // The current brave points are written for reference only: the
+        // game data's bytes of the modes are the record's value.
         std::memcpy(areas.bravePointBytes, readAt(image, SaveImage::kBravePointBytes), 4);
-        for (std::uint32_t a = 0; a < 64; ++a) {
-            for (std::uint32_t b = 0; b < 64; ++b) {
-                const std::uint32_t pair = 64 * a + b;
-                link.setLinkLevel(a, b, getU8(readAt(image, SaveImage::kLinkLevels, pair)));
-                areas.carryLinkLevels[a][b] = getU8(readAt(image, SaveImage::kCarryLinkLevels, pair));
-                link.setSecondLinkLevel(a, b, getU8(readAt(image, SaveImage::kSecondLinkLevels, pair)));
-                link.setLinkExp(a, b, getU32(readAt(image, SaveImage::kLinkExp, 4 * pair)));
-                areas.carryLinkExp[a][b] = getU32(readAt(image, SaveImage::kCarryLinkExp, 4 * pair));
+        link.setMaxLinkLevel(getU8(readAt(image, SaveImage::kMaxLinkLevel)));
+        const bool forceLinks = getTeamCount() > 0;
+        for (std::uint32_t m = 0; m < 64; ++m) {
+            for (std::uint32_t n = 0; n < 64; ++n) {
+                const std::uint32_t pair = 64 * m + n;
+                link.setLinkLevel(m, n, getU8(readAt(image, SaveImage::kLinkLevels, pair)), false);
+                link.setRestriction(m, n, getU8(readAt(image, SaveImage::kLinkRestrictions, pair)));
+                link.setLinkExp(m, n, getU32(readAt(image, SaveImage::kLinkExp, 4 * pair)), false);
+                areas.carryLinkLevels[m][n] = getU8(readAt(image, SaveImage::kCarryLinkLevels, pair));
+                areas.carryLinkExp[m][n] = getU32(readAt(image, SaveImage::kCarryLinkExp, 4 * pair));
+            }
+            for (std::uint32_t team = 0; team < LinkDataMgr::kTeams; ++team) {
+                link.setTeamIndex(team);
+                const std::uint16_t live = getU16(readAt(image, SaveImage::kLivePartners, 128 * team + 2 * m));
+                (void)link.link(m, live, false, LinkDataMgr::kNoColour, forceLinks);
+                // A partner or colour out of range is read as none.
+                const std::uint16_t edit = getU16(readAt(image, SaveImage::kEditPartners, 128 * team + 2 * m));
+                link.setEditPartnerId(m, edit < 64 ? edit : LinkDataMgr::kNoPartner);
+                const std::uint8_t liveColour = getU8(readAt(image, SaveImage::kLiveColours, 64 * team + m));
+                const std::uint8_t editColour = getU8(readAt(image, SaveImage::kEditColours, 64 * team + m));
+                link.setLiveColour(m, liveColour < LinkDataMgr::kColours ? liveColour : LinkDataMgr::kNoColour);
+                link.setEditColour(m, editColour < LinkDataMgr::kColours ? editColour : LinkDataMgr::kNoColour);
             }
         }
-        bool teamMode = false;
-        for (std::uint32_t team = 0; team < kTeamCount; ++team) {
-            teamMode = teamMode || (team != 7 && m_teams[team].m_count != 0);
-        }
-        for (std::uint32_t team = 0; team < LinkDataMgr::kTeams; ++team) {
-            link.setTeamIndex(static_cast<int>(team));
-            for (std::uint32_t id = 0; id < 64; ++id) {
-                const std::uint16_t partner = getU16(readAt(image, SaveImage::kLinkFirstPartners, 128 * team + 2 * id));
-                if (partner != LinkDataMgr::kNoPartner) {
-                    (void)link.link(id, partner, LinkDataMgr::kNoSlot, teamMode);
-                }
-                link.setPartnerB(id, getU16(readAt(image, SaveImage::kLinkSecondPartners, 128 * team + 2 * id)));
-                link.setByteA(id, getU8(readAt(image, SaveImage::kLinkFirstBytes, 64 * team + id)));
-                link.setByteB(id, getU8(readAt(image, SaveImage::kLinkSecondBytes, 64 * team + id)));
-            }
-        }
-        link.setTeamIndex(static_cast<int>(getU32(readAt(image, SaveImage::kLinkTeamIndex))));
-        link.resetLinkValueTable();
-        for (std::uint32_t row = 0; row < LinkDataMgr::kValueRows; ++row) {
-            for (std::uint32_t column = 0; column < LinkDataMgr::kValueColumns; ++column) {
-                const std::uint16_t value = getU16(readAt(image, SaveImage::kLinkValueTable, 24 * row + 2 * column));
-                if (value != LinkDataMgr::kNoPartner) {
-                    (void)link.setLinkValue(row, value);
+        link.setTeamIndex(0);
+        link.setTeamIndex(getU32(readAt(image, SaveImage::kLinkTeamIndex)));
+        link.resetCampLinkPages();
+        for (std::uint32_t row = 0; row < LinkDataMgr::kPageRows; ++row) {
+            for (std::uint32_t slot = 0; slot < LinkDataMgr::kPageColumns; ++slot) {
+                const std::uint16_t id = getU16(readAt(image, SaveImage::kCampLinkPages, 24 * row + 2 * slot));
+                if (id != LinkDataMgr::kNoPartner) {
+                    (void)link.addToCampLinkPage(static_cast<std::int32_t>(row), id);
                 }
             }
         }

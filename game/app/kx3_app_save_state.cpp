@@ -10,6 +10,7 @@ void KX3App::createSaveState() {
     m_saveAreas = new SaveAreas(*this);
     if (m_saveAreas != nullptr) {
         Infinity::create(m_saveAreas->infinity, this);
+        setLinkDataServices(&m_saveAreas->linkFacts);
     }
     createQuestServices();
 }
@@ -18,6 +19,9 @@ void KX3App::releaseSaveState() {
     releaseQuestServices();
     releaseSaveImage(m_saveImage);
     m_saveImage = nullptr;
+    if (m_saveAreas != nullptr && &getLinkDataServices() == &m_saveAreas->linkFacts) {
+        setLinkDataServices(nullptr);
+    }
     delete m_saveAreas;
     m_saveAreas = nullptr;
 }

@@ -204,7 +204,7 @@ bool KX3App::jumpToTeam(std::uint32_t team, bool saveCurrent, bool switchParty) 
         clearParty(true);
         selectTeam(team, getTeamLeader(team), kNoCharacter);
         if (LinkDataMgr* links = getLinkDataMgr()) {
-            links->normalizeLinks(m_party.m_ids, m_party.m_count < 4 ? m_party.m_count : 4);
+            links->validateLinks();
         }
     }
     setWork(39, remembered);
@@ -334,7 +334,7 @@ void KX3App::startOnePersonMode(bool save) {
         m_saveAreas->altFixedMembers = m_fixedMembers;
     }
     if (LinkDataMgr* links = getLinkDataMgr()) {
-        links->copyLinkBackup(0);
+        links->snapshotPartners();
     }
     frameworkLog(0, "一人操作モード開始：パーティ保存\n");
 }
@@ -389,7 +389,7 @@ void KX3App::endOnePersonMode(bool restore) {
             }
         }
         if (LinkDataMgr* links = getLinkDataMgr()) {
-            links->copyLinkBackup(1);
+            links->restoreSnapshot();
         }
         frameworkLog(0, "一人操作モード終了：パーティ復元\n");
     } else {
@@ -418,7 +418,7 @@ void KX3App::saveOnePersonState(std::int32_t resume) {
         m_rememberedPlayer = field->getPlayerChrId();
     }
     if (LinkDataMgr* links = getLinkDataMgr()) {
-        links->storeLinkSnapshot();
+        links->snapshotPartners();
     }
 }
 
@@ -440,7 +440,7 @@ void KX3App::restoreOnePersonState(bool keepPlayer) {
             restorePlayerCharacter();
         }
         if (LinkDataMgr* links = getLinkDataMgr()) {
-            links->loadLinkSnapshot();
+            links->restoreSnapshot();
         }
     }
     if (checkFlag(787) && m_onePersonByte != 0) {
@@ -472,7 +472,7 @@ void KX3App::discardPartySnapshot() {
     m_fixedSnapshot.clear();
     m_rememberedPlayer = kNoCharacter;
     if (LinkDataMgr* links = getLinkDataMgr()) {
-        links->clearLinkSnapshot();
+        links->clearSnapshot();
     }
 }
 

@@ -310,7 +310,7 @@ bool applySpecial(Call& call, std::int32_t& result) {
         if (call.hit && work.oncePerActionDone == 0 && battle != nullptr) {
             work.oncePerActionDone = 1;
             if (battle->linkPoint != nullptr) {
-                battle->linkPoint->addPoints(BattleLinkPoint::kPartyGauge, -std::max(call.p1, 0));
+                battle->linkPoint->addBravePoints(BattleLinkPoint::kPartyGauge, -std::max(call.p1, 0));
                 battle->linkPoint->setGaugeAnimation(kSpendPulse, kSpendHold, kSpendHold);
             }
         }

@@ -141,10 +141,10 @@ void BattleProc::addBravePoints(BattleCharWork* character, std::int32_t amount) 
         return;
     }
     if (character->isEnemy()) {
-        linkPoint->addPoints(BattleLinkPoint::kEnemyGauge, amount);
+        linkPoint->addBravePoints(BattleLinkPoint::kEnemyGauge, amount);
         return;
     }
-    linkPoint->addPoints(BattleLinkPoint::kPartyGauge, amount);
+    linkPoint->addBravePoints(BattleLinkPoint::kPartyGauge, amount);
     // The effect stands at the gauge's place; the sound plays with or without it.
     const BattleUIData* row = battleTable != nullptr ? battleTable->find(kPointsRow) : nullptr;
     KX3EffectMgr* effects = row != nullptr ? getEffectMgr() : nullptr;

@@ -268,7 +268,7 @@ void BattleProc::setupBattle(std::int32_t kind, std::int32_t option) {
 
     // Step 20: the links.
     if (linkMgr != nullptr) {
-        linkMgr->setMaxLinkLevel(links != nullptr ? links->getLinkLevelCap() : 1);
+        linkMgr->setMaxLinkLevel(links != nullptr ? links->getMaxLinkLevel() : 1);
         frameworkLog(2, "LinkLevelLimit(%d)\n", static_cast<int>(linkMgr->getMaxLinkLevel()));
         if (links != nullptr) {
             linkMgr->copyPairs(*links);
@@ -280,7 +280,7 @@ void BattleProc::setupBattle(std::int32_t kind, std::int32_t option) {
 
     // Step 21: the brave points again, the help guide.
     if (linkPoint != nullptr) {
-        const std::uint32_t persistent = isVardanBattle() || links == nullptr ? 0 : links->getBravePoints();
+        const std::uint32_t persistent = isVardanBattle() || links == nullptr ? 0 : getBravePoints(links->bravePoints);
         linkPoint->setBravePoints(0, persistent);
         linkPoint->setBravePoints(1, 0);
         if (app != nullptr && app->m_restoreBravePointsRequest != 0) {

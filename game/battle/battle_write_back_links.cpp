@@ -41,10 +41,10 @@ void BattleProc::writeLinkPairs(KX3App& app) {
         for (std::uint32_t b = a + 1; b < kPairIds; ++b) {
             const std::uint8_t level = linkMgr->getLinkLevel(a, b);
             if (level != std::min(links->getLinkLevelOrOne(a, b), cap)) {
-                links->setLinkLevel(a, b, level);
+                links->setLinkLevel(a, b, level, false);
             }
-            links->setLinkExp(a, b, linkMgr->getLinkExp(a, b));
-            links->setSecondLinkLevel(a, b, linkMgr->getRestriction(a, b));
+            links->setLinkExp(a, b, linkMgr->getLinkExp(a, b), false);
+            links->setRestriction(a, b, linkMgr->getRestriction(a, b));
         }
     }
 }
@@ -143,7 +143,7 @@ void BattleProc::writePartyLinks(KX3App& app) {
             continue;
         }
         if (links->getPartnerId(member->getCharId()) != partner->getCharId()) {
-            (void)links->link(member->getCharId(), partner->getCharId(), LinkDataMgr::kNoSlot, groups);
+            (void)links->link(member->getCharId(), partner->getCharId(), false, LinkDataMgr::kNoColour, groups);
         }
     }
 }

@@ -50,7 +50,10 @@ public:
     void checkPartyChanged();
 
     // Both lists forgotten (their widgets deleted by the menu).
-    void clearItemLists() { m_uiItems = m_backItems = m_uiItemsTail = m_backItemsTail = nullptr; }
+    void clearItemLists() {
+        m_uiItems = m_backItems = m_uiItemsTail = m_backItemsTail = nullptr;
+        ++m_uiItemsVersion;
+    }
     UIItem* getUIItems() const { return m_uiItems; }
     UIItem* getBackItems() const { return m_backItems; }
     float getTimer() const { return m_timer; }
@@ -72,6 +75,12 @@ public:
 private:
     UIItem* m_uiItemsTail = nullptr;
     UIItem* m_backItemsTail = nullptr;
+    // The foreground list found idle: the widgets' ease-start epoch then
+    // (0: not found idle) and the list's version, advanced by every change
+    // of its members.
+    mutable std::uint64_t m_idleEpoch = 0;
+    mutable std::uint32_t m_idleVersion = 0;
+    std::uint32_t m_uiItemsVersion = 0;
 };
 
 // The party as the open camp-style menu shows it: every member it may show in

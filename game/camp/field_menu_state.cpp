@@ -8,7 +8,9 @@ namespace {
 // The field-state bits an open menu sets: a menu is up, the HUD hides.
 constexpr std::uint32_t kMenuStateBits = 0x2 | 0x10;
 
-HelpMenuPages* s_helpPages = nullptr;
+HelpMenu::Maker s_helpMenuMaker = nullptr;
+PauseMenu::Maker s_pauseMenuMaker = nullptr;
+NoteMenu::Maker s_noteMenuMaker = nullptr;
 
 }  // namespace
 
@@ -45,11 +47,14 @@ void FieldMenuBase::endMenu(FieldMenuHost& host) {
     host.setNoMenuOpen(true);
 }
 
-void HelpMenu::setPages(HelpMenuPages* pages) { s_helpPages = pages; }
+void HelpMenu::setMaker(Maker maker) { s_helpMenuMaker = maker; }
 
-void HelpMenu::update(float dt) {
-    FieldMenuBase::update(dt);
-    if (m_open && s_helpPages != nullptr) {
-        s_helpPages->update(*this, dt);
-    }
-}
+HelpMenu* HelpMenu::make() { return s_helpMenuMaker != nullptr ? s_helpMenuMaker() : new HelpMenu(); }
+
+void PauseMenu::setMaker(Maker maker) { s_pauseMenuMaker = maker; }
+
+PauseMenu* PauseMenu::make() { return s_pauseMenuMaker != nullptr ? s_pauseMenuMaker() : new PauseMenu(); }
+
+void NoteMenu::setMaker(Maker maker) { s_noteMenuMaker = maker; }
+
+NoteMenu* NoteMenu::make() { return s_noteMenuMaker != nullptr ? s_noteMenuMaker() : new NoteMenu(); }

@@ -308,53 +308,132 @@ struct DeckMenuHandOff {
     bool isBusy() const { return step != kNone; }
     std::uint8_t step = kNone;
 };
-class PauseMenu : public FieldMenuBase {};
+// The field's pause menu. The pause screens install the real one through
+// the maker at start-up; without it the field gets this plain one, which
+// opens, stays open until asked to close and draws nothing.
+class PauseMenu : public FieldMenuBase {
+public:
+    using Maker = PauseMenu* (*)();
+    // Null takes the plain one back.
+    static void setMaker(Maker maker);
+    static PauseMenu* make();
+    // False when the pause is refused.
+    virtual bool open() {
+        FieldMenuBase::open();
+        return true;
+    }
+    // The field's 2D pass.
+    virtual void render() {}
+};
+// The notebook: seven pages (story, quests, enemies, characters, recipes,
+// fish, books) and, on page 10, the reader of the books scene scripts open.
+// The note screens install the real one through the maker at start-up;
+// without it the field gets this plain one, which opens on the page asked
+// for (-1 the first), stays open until asked to close and draws nothing.
 class NoteMenu : public FieldMenuBase {
 public:
-    // A book on a page (the book's script comes with the note screens).
-    void openBook(const char* book, const char* page, std::uint8_t mode, std::uint16_t value) {
+    static constexpr std::int16_t kClosedPage = -1;
+    static constexpr std::int16_t kReaderPage = 10;
+    using Maker = NoteMenu* (*)();
+    // Null takes the plain one back.
+    static void setMaker(Maker maker);
+    static NoteMenu* make();
+
+    using FieldMenuBase::open;
+    // Opened from the camp menu the field state is the camp's; page -1
+    // opens the page shown last. False when nothing can be shown.
+    virtual bool open(bool fromCampMenu, std::int16_t page) {
+        fromCamp = fromCampMenu;
+        m_page = page < 0 ? 0 : page;
+        FieldMenuBase::open();
+        return true;
+    }
+    // After open (true, 6): page 6 on the book of the held book item.
+    virtual bool selectBook(std::uint16_t itemId) {
+        (void)itemId;
+        return false;
+    }
+    // A book of the scripts on the reader page.
+    virtual void openEventBook(const char* book, const char* page, std::uint8_t mode, std::uint16_t value) {
         std::snprintf(m_book, sizeof m_book, "%s", book);
         std::snprintf(m_bookPage, sizeof m_bookPage, "%s", page);
         m_bookMode = mode;
         m_bookValue = value;
-        open();
+        m_page = kReaderPage;
+        FieldMenuBase::open();
     }
+    void update(float dt) override {
+        FieldMenuBase::update(dt);
+        if (!m_open) {
+            m_page = kClosedPage;
+        }
+    }
+    int close() override {
+        m_page = kClosedPage;
+        return FieldMenuBase::close();
+    }
+    // The field's 2D pass, after the pause menu's.
+    virtual void render() {}
+
     char m_book[32] = {};
     char m_bookPage[32] = {};
     std::uint8_t m_bookMode = 0;
     std::uint16_t m_bookValue = 0;
     DeckMenuHandOff m_deckMenu;
-    // The page shown; page 10 leaves the field running.
-    std::int32_t m_page = 0;
-    std::int32_t m_option = 0;
+    bool fromCamp = false;
+    // The page shown, -1 closed; the reader's page 10 leaves the field
+    // running.
+    std::int16_t m_page = kClosedPage;
 };
-class HelpMenu;
-// The help menu's page handlers, which the camp screens install: one frame
-// of the open menu. Without them an open help menu stays open until asked
-// to close.
-class HelpMenuPages {
-public:
-    virtual ~HelpMenuPages() = default;
-    virtual void update(HelpMenu& menu, float dt) = 0;
-};
+// The help menu: one of three reference pages (0 help topics, 1 the
+// story synopsis, 2 the card game's cards) that whoever opens it chooses.
+// The note screens install the real one through the maker at start-up;
+// without it the field gets this plain one, which opens the pages 0-2,
+// has no entries and stays open until asked to close.
 class HelpMenu : public FieldMenuBase {
 public:
+    static constexpr std::int16_t kClosedPage = -1;
+    static constexpr std::int16_t kLastPage = 2;
+    using Maker = HelpMenu* (*)();
+    // Null takes the plain one back.
+    static void setMaker(Maker maker);
+    static HelpMenu* make();
+
     using FieldMenuBase::open;
-    // Null takes the handlers away.
-    static void setPages(HelpMenuPages* pages);
-    // The base's step, then the page's frame while the menu is open.
-    void update(float dt) override;
-    // Opened in a mode pair.
-    void open(std::int32_t a, std::int32_t b) {
-        m_modes[0] = a;
-        m_modes[1] = b;
+    // Opened from the camp menu (or as if from it) the field state is
+    // neither saved nor restored; false when the page cannot open.
+    virtual bool open(bool fromCampMenu, std::int16_t page) {
+        if (page < 0 || page > kLastPage) {
+            return false;
+        }
+        fromCamp = fromCampMenu;
+        m_page = page;
         FieldMenuBase::open();
+        return true;
     }
-    std::int32_t m_modes[2] = {};
-    // The page counts of the two help books the camp's system page opens;
-    // the help screens fill them when they load the books (a book without
-    // pages is refused).
-    std::int32_t m_bookPages[2] = {};
+    // Whether the page lists anything (false above page 2).
+    virtual bool hasEntries(std::int16_t page) {
+        (void)page;
+        return false;
+    }
+    void update(float dt) override {
+        FieldMenuBase::update(dt);
+        if (!m_open) {
+            m_page = kClosedPage;
+        }
+    }
+    int close() override {
+        m_page = kClosedPage;
+        return FieldMenuBase::close();
+    }
+    // The field's 2D pass, after the notebook's.
+    virtual void render() {}
+
+    bool fromCamp = false;
+    // The page shown, -1 closed.
+    std::int16_t m_page = kClosedPage;
+    // The card page's hand-over to the deck menu, which the field steps:
+    // 0 none, 1 waiting for the fade-out, 2 the deck menu is open.
     DeckMenuHandOff m_deckMenu;
 };
 class ShopMenu : public FieldMenuBase {

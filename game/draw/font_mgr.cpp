@@ -21,6 +21,8 @@ std::uint8_t* s_sjisToUtf8 = nullptr;
 std::uint32_t s_sjisToUtf8Size = 0;
 std::uint8_t* s_utf8ToSjis = nullptr;
 std::uint32_t s_utf8ToSjisSize = 0;
+// Bumped on every change of a manager's fonts.
+std::uint32_t s_fontChanges = 0;
 
 std::uint32_t readU32(const std::uint8_t* p) {
     return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
@@ -95,6 +97,8 @@ const char* checkFontImage(const std::uint8_t* image, std::uint32_t size) {
 
 FontMgr::~FontMgr() { terminate(false); }
 
+std::uint32_t FontMgr::getFontChangeCount() { return s_fontChanges; }
+
 bool FontMgr::init(const char* sjisToUtf8Path, const char* utf8ToSjisPath, std::int32_t slotCount,
                    std::int32_t runCount, std::int32_t cellSize) {
     // A second init would lose the first one's slots and id.
@@ -119,6 +123,7 @@ bool FontMgr::init(const char* sjisToUtf8Path, const char* utf8ToSjisPath, std::
     m_instanceId = id;
 
     m_currentFont = -1;
+    ++s_fontChanges;
     m_slotCount = slotCount < 1 ? 1 : slotCount > kMaxSlots ? kMaxSlots : slotCount;
     void* memory = Zizuz::PMemoryBase::operator new(sizeof(FontSlot) * static_cast<std::size_t>(m_slotCount));
     if (memory == nullptr) {
@@ -181,6 +186,7 @@ std::int32_t FontMgr::loadFont(const char* path) {
     slot.name[kNameLength - 1] = '\0';
     slot.useCount = 1;
     slot.image = image;
+    ++s_fontChanges;
     slot.imageSize = size;
     slot.header = image;
     slot.glyphIndex = image + kHeaderBytes;
@@ -209,6 +215,7 @@ std::int32_t FontMgr::loadFont(const char* path) {
 }
 
 std::int32_t FontMgr::selectFont(std::int32_t index) {
+    ++s_fontChanges;
     const std::int32_t previous = currentSlot() != nullptr ? m_currentFont : -1;
     m_currentFont = index >= 0 && index < m_slotCount && m_slots[index].image != nullptr ? index : -1;
     return previous;
@@ -283,6 +290,7 @@ std::int32_t FontMgr::readChar(const char* text, std::int32_t* outCode, std::int
 }
 
 void FontMgr::emptySlot(FontSlot& slot) {
+    ++s_fontChanges;
     if (slot.image != nullptr) {
         Zizuz::PMemoryBase::operator delete(slot.image);
     }
@@ -290,6 +298,7 @@ void FontMgr::emptySlot(FontSlot& slot) {
 }
 
 void FontMgr::terminate(bool freeTables) {
+    ++s_fontChanges;
     for (std::int32_t n = 0; n < m_slotCount && m_slots != nullptr; ++n) {
         if (m_slots[n].image == nullptr) {
             continue;

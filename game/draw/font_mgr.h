@@ -109,6 +109,10 @@ public:
     std::int32_t findGlyph(std::int32_t code) const;
     // Width class of the first UTF-8 character: 0 none, 1 half, 2 full.
     std::int32_t readChar(const char* text, std::int32_t* outCode, std::int32_t* outLength) const;
+    // Counts every change of any manager's fonts (init, load, select,
+    // terminate): a width remembered with the count it was read at holds
+    // while the count is the same.
+    static std::uint32_t getFontChangeCount();
     bool createTextCache(std::int32_t count, std::int32_t cellSize);
     void releaseTextCache();
     void initRenderer() { m_frameDepth = 0; }

@@ -288,11 +288,16 @@ bool needsDepth(std::int32_t technique) {
            technique == GenericTechnique::kFootPrint || technique == GenericTechnique::kSoft3D;
 }
 
+// Most rectangles stand upright: the sine of either zero is that zero, its
+// cosine 1, without the library's call.
+float turnSine(float angle) { return angle == 0.0f ? angle : std::sin(angle); }
+float turnCosine(float angle) { return angle == 0.0f ? 1.0f : std::cos(angle); }
+
 // The 2D matrix of a rectangle on the 1920 x 1080 screen, turned about its
 // centre.
 void rectangleMatrix(float* out, float x0, float y0, float w, float h, float angle) {
-    const float s = std::sin(angle);
-    const float c = std::cos(angle);
+    const float s = turnSine(angle);
+    const float c = turnCosine(angle);
     const float e = 2.0f * w / kScreenHeight;
     const float a = 2.0f * h / kScreenHeight;
     const float m[16] = {e * c,
@@ -907,8 +912,8 @@ int drawTexture(PTexture2D* texture, float x, float y, float left, float top, fl
         SpriteMatrix::translation(moved, x, y, 0.0f);
         return drawTextureRect(texture, left, top, right, bottom, u0, v0, u1, v1, angle, colour, specular, moved, flags);
     }
-    const float s = std::sin(angle);
-    const float c = std::cos(angle);
+    const float s = turnSine(angle);
+    const float c = turnCosine(angle);
     const float v = (right - left) / 540.0f;
     const float u = (bottom - top) / 540.0f;
     const float cx = (left + right) / 2.0f;

@@ -1691,7 +1691,7 @@ public:
     // Openers answer true when the screen opened; a refusal of the camp,
     // note and pause menus plays the refusal sound.
     bool openCampMenu(std::int32_t page, std::int32_t option);
-    bool openNoteMenu(std::int32_t option);
+    bool openNoteMenu(std::int32_t page);
     bool openPauseMenu();
     bool openRouteMenu();
     // Fades the HUD's parts in (bit 0x20 the charge gauge); nothing while

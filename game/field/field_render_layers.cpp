@@ -261,6 +261,15 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     if (m_heap.campMenu != nullptr) {
         m_heap.campMenu->render();
     }
+    if (m_heap.pauseMenu != nullptr) {
+        m_heap.pauseMenu->render();
+    }
+    if (m_heap.noteMenu != nullptr) {
+        m_heap.noteMenu->render();
+    }
+    if (m_heap.helpMenu != nullptr) {
+        m_heap.helpMenu->render();
+    }
     drawParticles2Once();
     // 14, 15: the field's message window and menus are the first
     // window-family manager's layer 0.

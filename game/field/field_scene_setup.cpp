@@ -57,9 +57,9 @@ void FieldMap::createHeapMembers() {
     m_heap.minimap = new FieldMinimapSettings();
     (void)createMinimapWork();
     m_heap.campMenu = new CampMenu();
-    m_heap.pauseMenu = new PauseMenu();
-    m_heap.noteMenu = new NoteMenu();
-    m_heap.helpMenu = new HelpMenu();
+    m_heap.pauseMenu = PauseMenu::make();
+    m_heap.noteMenu = NoteMenu::make();
+    m_heap.helpMenu = HelpMenu::make();
     m_heap.shopMenu = new ShopMenu();
     m_heap.horseMenu = new HorseMenu();
     m_heap.saveMenu = makeFieldScreen(&TitleObjectMakers::saveMenu, this);

@@ -83,7 +83,7 @@ bool FieldMap::openCampMenu(std::int32_t page, std::int32_t option) {
     return true;
 }
 
-bool FieldMap::openNoteMenu(std::int32_t option) {
+bool FieldMap::openNoteMenu(std::int32_t page) {
     if (app == nullptr || (app->getStateFlags() & StateFlag::kMenusBarred.mask) != 0) {
         return false;
     }
@@ -92,10 +92,7 @@ bool FieldMap::openNoteMenu(std::int32_t option) {
     if (!canOpen(menu)) {
         return false;
     }
-    menu->m_page = 0;
-    menu->m_option = option;
-    menu->open();
-    const bool opened = menu->isOpen();
+    const bool opened = menu->open(false, static_cast<std::int16_t>(page));
     (void)app->playSe(opened ? kNoteOpenSound : kRefusalSound, 1.0f);
     return opened;
 }
@@ -105,8 +102,7 @@ bool FieldMap::openPauseMenu() {
     if (!canOpen(menu)) {
         return false;
     }
-    menu->open();
-    const bool opened = menu->isOpen();
+    const bool opened = menu->open();
     if (app != nullptr) {
         (void)app->playSe(opened ? kPauseOpenSound : kRefusalSound, 1.0f);
     }

@@ -52,7 +52,7 @@ bool FieldMap::isMenuOpen(std::int32_t selection) const {
     if ((flags & 0x4) != 0 && open(m_heap.pauseMenu)) {
         return true;
     }
-    if ((flags & 0x8) != 0 && open(m_heap.noteMenu) && m_heap.noteMenu->m_page != 10) {
+    if ((flags & 0x8) != 0 && open(m_heap.noteMenu) && m_heap.noteMenu->m_page != NoteMenu::kReaderPage) {
         return true;
     }
     if ((flags & 0x10) != 0 && open(m_heap.helpMenu)) {

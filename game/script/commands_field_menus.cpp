@@ -91,7 +91,7 @@ int helpMenuCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         return next(thread, pos);
     }
     if (sub == 0) {
-        help->open(0, 0);
+        (void)help->open(false, 0);
     } else if (sub == 1) {
         return waitForMenu(script, thread, head, pos, help, false);
     }
@@ -110,7 +110,7 @@ int noteBookCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         const auto mode = thread.readCode<std::uint8_t>(pos);
         const auto value = thread.readCode<std::uint16_t>(pos);
         if (!thread.m_codeFault && notes != nullptr) {
-            notes->openBook(book, page, mode, value);
+            notes->openEventBook(book, page, mode, value);
         }
     } else if (sub == 1 && !thread.m_codeFault) {
         return waitForMenu(script, thread, head, pos, notes, false);

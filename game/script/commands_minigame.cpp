@@ -289,7 +289,7 @@ private:
             default:
                 if (HelpMenu* help = field != nullptr ? field->getHelpMenu() : nullptr) {
                     setMenuHold(*m_app, true);
-                    help->open(1, 2);
+                    (void)help->open(true, 2);
                 }
                 break;
         }

@@ -116,27 +116,6 @@ int teamCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     return next(thread, pos);
 }
 
-// The experience thresholds of link levels 2-7 (-1 without the table).
-void levelThresholds(const KX3App& app, std::int32_t out[6]) {
-    const LinkAbilityTable* table = app.getTables().linkAbility;
-    for (std::uint32_t n = 0; n < 6; ++n) {
-        out[n] = table != nullptr ? table->getLevelExp(static_cast<std::uint8_t>(n + 2)) : -1;
-    }
-}
-
-std::int32_t levelExp(const KX3App& app, std::uint32_t level) {
-    const LinkAbilityTable* table = app.getTables().linkAbility;
-    return table != nullptr ? table->getLevelExp(static_cast<std::uint8_t>(level)) : -1;
-}
-
-// The most experience a pair may hold under the cap: one below the level
-// above the cap; the top level has no limit.
-std::uint32_t expLimit(const KX3App& app, const LinkDataMgr& link) {
-    const std::uint8_t cap = link.getLinkLevelCap();
-    const std::int32_t above = cap < 7 ? levelExp(app, cap + 1u) : -1;
-    return above > 0 ? static_cast<std::uint32_t>(above - 1) : 0xFFFFFFFFu;
-}
-
 bool isPair(std::int32_t a, std::int32_t b) {
     return a >= 0 && b >= 0 && a < static_cast<std::int32_t>(kInventoryCharacters) && b < static_cast<std::int32_t>(kInventoryCharacters);
 }
@@ -206,11 +185,11 @@ int linkCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     const std::int32_t a = partyId(script, thread, in.raw[0]);
     const std::int32_t b = partyId(script, thread, in.raw[1]);
     const std::uint32_t third = in.raw[2];
-    const BravePointLimits limits{app->checkFlag(1027)};
     switch (op) {
         case 0:
             if (!battle && isPair(a, b)) {
-                (void)link->link(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b), 255, false);
+                (void)link->link(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b), false,
+                                 LinkDataMgr::kNoColour, false);
             }
             break;
         case 1:
@@ -219,10 +198,10 @@ int linkCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
             }
             if (in.raw[0] == kNoCharacter) {
                 for (std::int32_t k = 0; k < static_cast<std::int32_t>(kInventoryCharacters); ++k) {
-                    link->unlink(k);
+                    link->unlink(static_cast<std::uint32_t>(k));
                 }
             } else if (a >= 0 && a < static_cast<std::int32_t>(kInventoryCharacters)) {
-                link->unlink(a);
+                link->unlink(static_cast<std::uint32_t>(a));
             }
             break;
         case 2:
@@ -235,7 +214,7 @@ int linkCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
                 }
                 const std::uint8_t level = link->getLinkLevelOrOne(static_cast<std::uint32_t>(a), k);
                 const auto wanted = static_cast<std::uint8_t>(std::min<std::uint32_t>(third, 255));
-                link->setLinkLevel(static_cast<std::uint32_t>(a), k, std::max(level, wanted));
+                link->setLinkLevel(static_cast<std::uint32_t>(a), k, std::max(level, wanted), false);
                 if (wanted > level) {
                     link->setPairChanged(static_cast<std::uint32_t>(a), k, true);
                 }
@@ -243,50 +222,26 @@ int linkCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
             break;
         case 3:
             if (!battle && isPair(a, b)) {
-                const auto ua = static_cast<std::uint32_t>(a);
-                const auto ub = static_cast<std::uint32_t>(b);
-                const std::uint32_t raised = link->getLinkLevelOrOne(ua, ub) + (third & 0xFF);
-                const auto level = static_cast<std::uint8_t>(std::min<std::uint32_t>(raised, link->getLinkLevelCap()));
-                link->setLinkLevel(ua, ub, level);
-                const std::int32_t exp = levelExp(*app, level);
-                if (exp >= 0) {
-                    const std::int32_t next = level < 7 ? levelExp(*app, level + 1u) : -1;
-                    const std::int32_t kept = next > exp ? std::min(exp, next - 1) : exp;
-                    link->setLinkExp(ua, ub, static_cast<std::uint32_t>(kept));
-                }
+                link->addLinkLevel(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b),
+                                   static_cast<std::int32_t>(third & 0xFF), true);
             }
             break;
         case 4:
             if (!battle) {
-                link->setLinkLevelCap(std::max<int>(static_cast<int>(third), link->getLinkLevelCap()));
+                link->setMaxLinkLevel(std::max<std::int32_t>(static_cast<std::int32_t>(third), link->getMaxLinkLevel()));
             }
             break;
         case 5:
             if (!battle && isPair(a, b) &&
                 link->getLinkExp(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b)) < third) {
-                link->setLinkExp(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b), third);
+                link->setLinkExp(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b), third, false);
                 link->setPairChanged(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b), true);
             }
             break;
         case 6:
             if (!battle && isPair(a, b)) {
-                const auto ua = static_cast<std::uint32_t>(a);
-                const auto ub = static_cast<std::uint32_t>(b);
-                const std::uint32_t limit = expLimit(*app, *link);
-                const std::uint64_t current = link->getLinkExp(ua, ub);
-                const std::uint64_t pending = static_cast<std::uint64_t>(std::max(link->getPendingExp(ua, ub), 0));
-                if (in.value != 0) {
-                    const std::uint64_t total = std::min<std::uint64_t>(current + pending + third, limit);
-                    link->setPendingExp(ua, ub, -1);
-                    link->setLinkExp(ua, ub, static_cast<std::uint32_t>(total));
-                    std::int32_t thresholds[6];
-                    levelThresholds(*app, thresholds);
-                    link->setLinkLevel(ua, ub, LinkDataMgr::levelForExp(static_cast<std::uint32_t>(total), thresholds));
-                } else {
-                    const std::uint64_t room = current < limit ? limit - current : 0;
-                    const std::uint64_t wanted = std::min<std::uint64_t>(pending + third, room);
-                    link->setPendingExp(ua, ub, static_cast<std::int32_t>(std::min<std::uint64_t>(wanted, 0x7FFFFFFF)));
-                }
+                link->addLinkExp(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b), third, in.value != 0,
+                                 true, 0);
             }
             break;
         case 7:
@@ -294,12 +249,7 @@ int linkCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
                 link->openExpWindow(asId(a));
             }
             break;
-        case 8: {
-            std::int32_t thresholds[6];
-            levelThresholds(*app, thresholds);
-            link->recomputeLevels(thresholds);
-            break;
-        }
+        case 8: link->recomputeLevels(); break;
         case 9:
             if (link->isExpWindowBusy()) {
                 return yieldAt(thread, start);
@@ -307,7 +257,7 @@ int linkCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
             break;
         case 10:
             if (isPair(a, b) && a != b) {
-                link->setLinkLevel(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b), in.bytes[0]);
+                link->setLinkLevel(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b), in.bytes[0], false);
             }
             break;
         case 11:
@@ -325,15 +275,15 @@ int linkCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
             break;
         case 18:
             if (isPair(a, b)) {
-                link->markPair(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b));
+                link->markNewLink(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b));
             }
             break;
         case 20: app->autoLinkMembers(in.bytes[0] != 0, in.bytes[1] != 0); break;
-        case 21: setBravePoints(*link, third & 0xFF, limits); break;
-        case 22: script.m_intResult = getBravePoints(*link); break;
-        case 23: addBravePoints(*link, third & 0xFF, limits); break;
+        case 21: setBravePoints(link->bravePoints, third & 0xFF); break;
+        case 22: script.m_intResult = getBravePoints(link->bravePoints); break;
+        case 23: addBravePoints(link->bravePoints, third & 0xFF); break;
         case 25: link->selectCampLinkPage(in.bytes[0]); break;
-        case 26: logPageRefusal(thread, link->addCampLinkPage(in.value, asId(a)), in.value, a); break;
+        case 26: logPageRefusal(thread, link->addToCampLinkPage(in.value, asId(a)), in.value, a); break;
         case 27: link->removeFromCampLinkPages(asId(a)); break;
         case 28: link->setScriptValue(in.value); break;
         case 29: link->setBraveOrder(static_cast<std::uint8_t>(third & 0xFF)); break;

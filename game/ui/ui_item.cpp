@@ -120,6 +120,7 @@ UIItem::UIItem() : serialId(s_serialCounter++) {
     // that named the old one.
     ++worldEpoch;
     ++hiddenEpoch;
+    ++easeStartEpoch;
     (void)assignText(name, "");
     (void)assignText(tag, "");
     scale.set(Vector3(1.0f, 1.0f, 1.0f), 0.0f, 0);
@@ -153,58 +154,66 @@ const char* UIItem::getTag() const { return tag != nullptr ? clearBorrowBit(tag)
 int UIItem::setName(const char* text) { return assignText(name, text); }
 int UIItem::setTag(const char* text) { return assignText(tag, text); }
 
-void UIItem::moveTo(float x, float y, float duration, std::int32_t curve) {
-    position.set(Vector3(x, y, 0.0f), duration, curve);
+template <typename T>
+void UIItem::setWorldInput(LerpedValue<T>& value, const T& to, float duration, std::int32_t curve) {
+    // Bit for bit: an instant set of the value an input already rests at
+    // changes nothing, so the kept world states stay as they are (menus set
+    // their settled colours every frame).
+    if (duration == 0.0f && value.duration == 0.0f && value.elapsed == 0.0f &&
+        std::memcmp(&value.current, &to, sizeof to) == 0 && std::memcmp(&value.start, &to, sizeof to) == 0 &&
+        std::memcmp(&value.target, &to, sizeof to) == 0) {
+        return;
+    }
+    value.set(to, duration, curve);
     markWorldInputSet();
+    if (duration != 0.0f) {
+        ++easeStartEpoch;
+    }
+}
+
+void UIItem::moveTo(float x, float y, float duration, std::int32_t curve) {
+    setWorldInput(position, Vector3(x, y, 0.0f), duration, curve);
 }
 void UIItem::moveTo3D(const Vector3& value, float duration, std::int32_t curve) {
-    position.set(value, duration, curve);
-    markWorldInputSet();
+    setWorldInput(position, value, duration, curve);
 }
 void UIItem::rotateTo3D(const Vector3& value, float duration, std::int32_t curve) {
-    rotation.set(value, duration, curve);
-    markWorldInputSet();
+    setWorldInput(rotation, value, duration, curve);
 }
 void UIItem::rotateTo(float degrees, float duration, std::int32_t curve) {
-    rotation.set(Vector3(0.0f, 0.0f, degrees), duration, curve);
-    markWorldInputSet();
+    setWorldInput(rotation, Vector3(0.0f, 0.0f, degrees), duration, curve);
 }
 void UIItem::scaleTo(float sx, float sy, float duration, std::int32_t curve) {
-    scale.set(Vector3(sx, sy, 0.0f), duration, curve);
-    markWorldInputSet();
+    setWorldInput(scale, Vector3(sx, sy, 0.0f), duration, curve);
 }
 void UIItem::scaleTo3D(const Vector3& value, float duration, std::int32_t curve) {
-    scale.set(value, duration, curve);
-    markWorldInputSet();
+    setWorldInput(scale, value, duration, curve);
 }
 void UIItem::setVector2(const Vector3& value, float duration, std::int32_t curve) { extra.set(value, duration, curve); }
 void UIItem::colorTo4(const Vector4& value, float duration, std::int32_t curve) {
-    color.set(value, duration, curve);
-    markWorldInputSet();
+    setWorldInput(color, value, duration, curve);
 }
 void UIItem::colorTo(float r, float g, float b, float a, float duration, std::int32_t curve) {
-    color.set(Vector4(r, g, b, a), duration, curve);
-    markWorldInputSet();
+    setWorldInput(color, Vector4(r, g, b, a), duration, curve);
 }
 void UIItem::addColorTo4(const Vector4& value, float duration, std::int32_t curve) {
-    addColor.set(value, duration, curve);
-    markWorldInputSet();
+    setWorldInput(addColor, value, duration, curve);
 }
 void UIItem::addColorTo(float r, float g, float b, float a, float duration, std::int32_t curve) {
-    addColor.set(Vector4(r, g, b, a), duration, curve);
-    markWorldInputSet();
+    setWorldInput(addColor, Vector4(r, g, b, a), duration, curve);
 }
 void UIItem::fadeTo(float alpha, float duration, std::int32_t curve) {
     const Vector4& c = color.current;
-    color.set(Vector4(c.getX(), c.getY(), c.getZ(), alpha), duration, curve);
-    markWorldInputSet();
+    setWorldInput(color, Vector4(c.getX(), c.getY(), c.getZ(), alpha), duration, curve);
 }
 void UIItem::sizeTo(float width, float height, float duration, std::int32_t curve) {
     size.set(Vector2(width, height), duration, curve);
+    if (duration != 0.0f) {
+        ++easeStartEpoch;
+    }
 }
 void UIItem::offsetTo3D(const Vector3& value, float duration, std::int32_t curve) {
-    offset.set(value, duration, curve);
-    markWorldInputSet();
+    setWorldInput(offset, value, duration, curve);
 }
 void UIItem::offsetTo(float x, float y, float duration, std::int32_t curve) {
     offsetTo3D(Vector3(x, y, 0.0f), duration, curve);
@@ -215,6 +224,7 @@ void UIItem::setParent(UIItem* item) {
         parent = item;
         markWorldStale();
         ++hiddenEpoch;
+        ++easeStartEpoch;
     }
 }
 
@@ -227,6 +237,7 @@ void UIItem::writeFlags(std::uint32_t value) {
     }
     flags = value;
     markWorldStale();
+    ++easeStartEpoch;
 }
 
 void UIItem::setScreenOffset(float x, float y) { writeWorldPair(screenOffset, x, y); }
@@ -290,11 +301,11 @@ void UIItem::setHolder3D(UIItem3Info* holder) {
     }
     holder3D = holder;
     worldMatrix = holder != nullptr ? holder->getWorldMatrix() : worldMatrixStorage;
+    ++worldEpoch;
 }
 
 void UIItem::moveToEffectPoint(float screenX, float screenY, float duration, std::int32_t curve) {
-    position.set(KX3EffectMgr::pixelToScreen(screenX, screenY), duration, curve);
-    markWorldInputSet();
+    setWorldInput(position, KX3EffectMgr::pixelToScreen(screenX, screenY), duration, curve);
 }
 
 void UIItem::placeBeforeCamera(float distance, float yOffset) {
@@ -591,6 +602,11 @@ bool UIItem::isAnimating(const UIItem* item) {
     if (isUIItemHidden(item) || (item->flags & kNeverAnimating) != 0) {
         return false;
     }
+    // The six world inputs all stand still unless one was set since the
+    // update last found them so.
+    if (!item->worldInputsEasing) {
+        return isEaseRunning(item->size);
+    }
     return isEaseRunning(item->position) || isEaseRunning(item->rotation) || isEaseRunning(item->scale) ||
            isEaseRunning(item->color) || isEaseRunning(item->addColor) || isEaseRunning(item->size) ||
            isEaseRunning(item->offset);
@@ -607,8 +623,10 @@ void UIItem::stepWorldInputs(float dt) {
     stepWorldInput(scale, dt);
     stepWorldInput(color, dt);
     stepWorldInput(addColor, dt);
-    worldInputsEasing = stepsAgain(position) || stepsAgain(offset) || stepsAgain(rotation) || stepsAgain(scale) ||
-                        stepsAgain(color) || stepsAgain(addColor);
+    // Running as the busy test counts it (an input whose time differs from
+    // its duration), which covers every input the step would move.
+    worldInputsEasing = isEaseRunning(position) || isEaseRunning(offset) || isEaseRunning(rotation) ||
+                        isEaseRunning(scale) || isEaseRunning(color) || isEaseRunning(addColor);
 }
 
 void UIItem::stepSize(float dt) { (void)size.update(dt); }

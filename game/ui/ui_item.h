@@ -117,6 +117,11 @@ public:
     // A number of the kept world state, new each time it is composed again:
     // an equal number is the same state.
     std::uint64_t getWorldStamp() const { return (void)getWorldState(), worldMemo.stamp; }
+    // Advanced by every write of any widget's world input, flags, parent,
+    // start delay, tracked point or 3D holder, and by every new widget:
+    // while it stands no widget was written, so widgets found at rest would
+    // step to the states they hold.
+    static std::uint64_t getWorldEpoch() { return worldEpoch; }
     // Whether the per-frame update would leave the item as it is: no eased
     // input running or newly set, no start delay, shake, auto-hide, tracked
     // point or 3D placement.
@@ -143,9 +148,17 @@ public:
     virtual void setFlags(std::uint32_t value) { writeFlags(value); }
     virtual void addFlags(std::uint32_t bits) { writeFlags(flags | bits); }
     virtual void clearFlags(std::uint32_t bits) { writeFlags(flags & ~bits); }
-    virtual void setDelay(float seconds) { delay = seconds; }
+    // The start delay and the tracked point change what the update does:
+    // writes as the world inputs are.
+    virtual void setDelay(float seconds) {
+        delay = seconds;
+        ++worldEpoch;
+    }
     virtual void setDepth(float value) { depth = value; }
-    virtual void setTrackTarget(Vector3* point) { trackPoint = point; }
+    virtual void setTrackTarget(Vector3* point) {
+        trackPoint = point;
+        ++worldEpoch;
+    }
     virtual void setTrackOffset(const Vector3& value) { trackOffset = value; }
     virtual void setScreenOffset(float x, float y);
     // The secondary colour factor (the plate menu dims its disabled plates
@@ -209,6 +222,10 @@ public:
     void placeFacingCamera(float distance, float yOffset) { placeBeforeCamera(distance, yOffset); }
 
     static bool isAnimating(const UIItem* item);
+    // Advanced by every write that can make a widget's busy test turn true:
+    // an ease set with a time, a change of flags or parent, a new widget.
+    // Widgets all found idle at an epoch that stands are idle still.
+    static std::uint64_t getEaseStartEpoch() { return easeStartEpoch; }
 
     // The program-wide creation counter.
     static std::int32_t getSerialCounter();
@@ -280,6 +297,10 @@ private:
         worldMemo.stale = true;
         ++worldEpoch;
     }
+    // Sets an eased world input, unless it is an instant set of the value
+    // the input rests at.
+    template <typename T>
+    void setWorldInput(LerpedValue<T>& value, const T& to, float duration, std::int32_t curve);
     void markWorldInputSet() {
         markWorldStale();
         worldInputsEasing = true;
@@ -292,6 +313,7 @@ private:
     // world state is: advanced by a change of any widget's hidden bit or
     // parent, so a tree whose visibility stands answers without a walk.
     static inline std::uint64_t hiddenEpoch = 1;
+    static inline std::uint64_t easeStartEpoch = 1;
     struct HiddenMemo {
         std::uint64_t epoch = 0;
         bool hidden = false;
@@ -326,7 +348,7 @@ private:
     float shakeOffset[2] = {};
     UIItem* parent = nullptr;
     // True from any setter of the six eased world inputs until the update
-    // finds them all settled.
+    // finds them all settled (each at its duration).
     bool worldInputsEasing = false;
     // What a render reads too: the kept state ending in its alpha, the
     // epochs' answers, the flags, then the derived widget's members.

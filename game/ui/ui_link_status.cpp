@@ -68,8 +68,8 @@ void UIItem_LinkStatusFace::render() {
     }
     const auto a = static_cast<std::uint32_t>(static_cast<std::uint16_t>(centreId));
     const auto b = static_cast<std::uint32_t>(static_cast<std::uint16_t>(charId));
-    const std::int32_t level = LinkDataMgr::getLinkLevel(links->levelMatrix(), a, b);
-    if (links->isQuarrel(a, b) || level == 0) {
+    const std::int32_t level = links->getLinkLevel(a, b);
+    if (links->getRestriction(a, b) != 0 || level == 0) {
         return;
     }
     const float f = barFraction(level, links->getLinkExp(a, b));
@@ -195,7 +195,7 @@ void UIItem_LinkStatus::buildPages() {
         if (id == 0xFFFF) {
             continue;
         }
-        const std::int32_t p = links->getStatusPage(id);
+        const auto p = static_cast<std::int32_t>(links->findCampLinkPage(id));
         if (p >= 1 && p <= static_cast<std::int32_t>(kMaxPages)) {
             PageMembers& members = pages[p - 1];
             if (members.count < kPageCapacity) {
@@ -458,7 +458,7 @@ std::int32_t UIItem_LinkAbility::setCharacter(std::int16_t id) {
     m_charid = id;
     const LinkDataMgr* links = linkPanelData();
     m_linkMaxLv = static_cast<std::int16_t>(
-        links != nullptr ? links->getMaxLinkLevel(static_cast<std::uint32_t>(static_cast<std::uint16_t>(id))) : 1);
+        links != nullptr ? links->getHighestLinkLevel(static_cast<std::uint32_t>(static_cast<std::uint16_t>(id))) : 1);
     selectedRow = 0;
     return 0;
 }
@@ -558,7 +558,7 @@ void UIItem_LinkAbility::renderInfo() {
     }
     const LinkDataMgr* links = linkPanelData();
     const std::int32_t reached =
-        links != nullptr ? links->getMaxLinkLevel(static_cast<std::uint32_t>(static_cast<std::uint16_t>(m_charid)))
+        links != nullptr ? links->getHighestLinkLevel(static_cast<std::uint32_t>(static_cast<std::uint16_t>(m_charid)))
                          : 1;
     if (m_linkMaxLv < 1) {
         Zizuz::logPrintf(1, "UIItem_LinkAbility::renderInfo m_linkMaxLv < 1 \n");

@@ -73,6 +73,8 @@ UIItem_NoteInfo::~UIItem_NoteInfo() {
     releasePage(true);
     delete pulseSprite;
     pulseSprite = nullptr;
+    delete attachedList;
+    attachedList = nullptr;
 }
 
 UIItem_WaveSprite* UIItem_NoteInfo::init(PTexture2D* noteSheet) {
@@ -89,6 +91,7 @@ UIItem_WaveSprite* UIItem_NoteInfo::init(PTexture2D* noteSheet) {
 }
 
 UIItem_List* UIItem_NoteInfo::createList(UIItem* parentItem) {
+    delete attachedList;
     attachedList = UIItem_List::create(parentItem, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, 1.0f);
     return attachedList;
 }

@@ -54,6 +54,7 @@ public:
     ~UIItem_NoteInfo() override;
 
     UIItem_WaveSprite* init(Zizuz::PRendering::PTexture2D* sheet);
+    // The embedded list, owned by the panel (a second one replaces it).
     UIItem_List* createList(UIItem* parent);
     bool hasLongList() const;
     bool hasMediumList() const;

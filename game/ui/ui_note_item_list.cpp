@@ -191,6 +191,7 @@ void UIItem_NoteItemList::clearLists() {
         extraEntries[n] = Entry();
     }
     entryCount = extraCount = subCount = 0;
+    rowsAtRest = RowsAtRest{};
 }
 
 void UIItem_NoteItemList::clear() {

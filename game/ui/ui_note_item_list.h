@@ -132,7 +132,24 @@ private:
     bool firstIsHeader() const;
     void runTransition(float dt);
     void fadeEdges();
-    void updateRows(float dt);
+    // Every row's update; whether each row is then at rest.
+    bool updateRows(float dt);
+    // What the rows' last pass and edge fade found: every row at rest, the
+    // widgets' world epoch then and the layout the fade read. While all
+    // stand, another pass would step each row to the state it holds and
+    // give it the alpha it has.
+    struct RowsAtRest {
+        std::uint64_t epoch = 0;  // 0: nothing kept
+        std::uint32_t entryCount = 0;
+        std::uint32_t extraCount = 0;
+        std::uint32_t subCount = 0;
+        std::int16_t listMode = 0;
+        std::int16_t visibleRows = 0;
+        bool header = false;
+        bool operator==(const RowsAtRest&) const = default;
+    };
+    RowsAtRest rowsAtRest;
+    RowsAtRest currentRowsAtRest() const;
     void drawRow(const Entry& entry);
     // The entry selected by listMode (null when none).
     const Entry* selectedEntry() const;

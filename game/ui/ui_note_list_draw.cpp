@@ -81,22 +81,33 @@ std::int32_t listCardIndexOfItem(const KX3App& app, std::uint16_t item) {
 
 }  // namespace
 
-void UIItem_NoteItemList::updateRows(float dt) {
-    for (std::uint32_t n = 0; n < entryCount; ++n) {
-        for (UIItem* child : {static_cast<UIItem*>(entries[n].plate), static_cast<UIItem*>(entries[n].label)}) {
+bool UIItem_NoteItemList::updateRows(float dt) {
+    bool rest = true;
+    const auto step = [&](NoteEntry& entry) {
+        for (UIItem* child : {static_cast<UIItem*>(entry.plate), static_cast<UIItem*>(entry.label)}) {
             if (child != nullptr) {
                 (void)child->update(dt);
+                rest = rest && child->isAtRest();
             }
         }
+    };
+    for (std::uint32_t n = 0; n < entryCount; ++n) {
+        step(entries[n]);
     }
     for (std::uint32_t n = 0; n < extraCount; ++n) {
-        for (UIItem* child :
-             {static_cast<UIItem*>(extraEntries[n].plate), static_cast<UIItem*>(extraEntries[n].label)}) {
-            if (child != nullptr) {
-                (void)child->update(dt);
-            }
-        }
+        step(extraEntries[n]);
     }
+    return rest;
+}
+
+UIItem_NoteItemList::RowsAtRest UIItem_NoteItemList::currentRowsAtRest() const {
+    return RowsAtRest{.epoch = getWorldEpoch(),
+                      .entryCount = entryCount,
+                      .extraCount = extraCount,
+                      .subCount = subCount,
+                      .listMode = listMode,
+                      .visibleRows = visibleRows,
+                      .header = firstIsHeader()};
 }
 
 bool UIItem_NoteItemList::update(float dt) {
@@ -118,10 +129,14 @@ bool UIItem_NoteItemList::update(float dt) {
         }
     }
     runTransition(dt);
-    updateRows(dt);
-    // The edge fade updates the rows whose alpha it changes once more
-    // without time, so that the new alpha counts in this frame.
-    fadeEdges();
+    const bool idle = transition == 0 && transitionDelay == 0.0f;
+    if (!idle || rowsAtRest.epoch == 0 || !(rowsAtRest == currentRowsAtRest())) {
+        const bool rest = updateRows(dt);
+        // The edge fade updates the rows whose alpha it changes once more
+        // without time, so that the new alpha counts in this frame.
+        fadeEdges();
+        rowsAtRest = rest && idle ? currentRowsAtRest() : RowsAtRest{};
+    }
     (void)subScrollBarAnchor.update(dt);
     (void)scrollBarAnchor.update(dt);
     return true;

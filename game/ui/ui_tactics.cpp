@@ -806,7 +806,7 @@ void UIItem_Tactics::renderLinkLines() {
         }
         const Vector2 from = iconCentre(*a);
         const Vector2 to = iconCentre(*b);
-        drawBand(from.getX(), from.getY(), to.getX(), to.getY(), 20.0f, links->getLinkColor(member) != 0 ? 24.0f : 0.0f);
+        drawBand(from.getX(), from.getY(), to.getX(), to.getY(), 20.0f, links->getLineColour(member) != 0 ? 24.0f : 0.0f);
         lastPartner = partner;
         ++drawn;
     }
@@ -865,7 +865,7 @@ std::int32_t UIItem_TacticsAbility::setCharacter(std::int16_t id, bool) {
     const KX3App* app = getApp();
     const LinkDataMgr* links = app != nullptr ? app->getLinkDataMgr() : nullptr;
     m_linkMaxLv = static_cast<std::int16_t>(
-        id == -1 || links == nullptr ? 1 : links->getMaxLinkLevel(static_cast<std::uint32_t>(id)));
+        id == -1 || links == nullptr ? 1 : links->getHighestLinkLevel(static_cast<std::uint32_t>(id)));
     m_charid = id;
     return m_linkMaxLv;
 }

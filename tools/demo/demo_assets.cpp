@@ -1,5 +1,7 @@
 #include "tools/demo/demo_assets.h"
 
+#include <cctype>
+
 #include "engine/core/cluster.h"
 #include "engine/core/object_model.h"
 #include "engine/d3d11/texture_d3d11.h"
@@ -191,6 +193,21 @@ bool addPicturePackages(std::vector<DemoFile>& files, std::span<const std::pair<
         package.add(name, std::string(name) + ".tex.clu", "p_texture", std::move(cluster), PkgTool::Method::Lz4);
         files.push_back({std::string(kDemoAssetFolder) + name + ".pkg", package.write()});
     }
+    return true;
+}
+
+bool addScenePackage(std::vector<DemoFile>& files, const std::string& asset, const Bytes& cluster,
+                     std::string* problem) {
+    if (cluster.empty()) {
+        return ZizuzTools::fail(problem, "the model " + asset);
+    }
+    std::string file = asset;
+    for (char& c : file) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    DemoPackage package;
+    package.add(asset, file + ".scene.clu", "p_scene", cluster, PkgTool::Method::Zstd);
+    files.push_back({std::string(kDemoAssetFolder) + asset + ".pkg", package.write()});
     return true;
 }
 

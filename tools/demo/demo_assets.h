@@ -58,4 +58,10 @@ enum class TextureFormat { Rgba8, Dxt1 };
 bool addPicturePackages(std::vector<DemoFile>& files, std::span<const std::pair<const char*, Picture>> pictures,
                         TextureFormat format, std::string* problem);
 
+// A scene model as a package of its own below the asset folder, named after
+// the asset, its cluster file the asset's name in lower case; false, with
+// the asset named, when the cluster is empty (its writing failed).
+bool addScenePackage(std::vector<DemoFile>& files, const std::string& asset, const Bytes& cluster,
+                     std::string* problem);
+
 }  // namespace DemoTool

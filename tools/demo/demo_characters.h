@@ -103,6 +103,9 @@ constexpr DemoAniFunction kDemoAniFunctions[] = {
     {"AniTrapDamage", "DAMAGE", false}, {"AniDown", "DOWN", false},         {"AniVictory", "VICTORY", false},
     {"AniBtlAttack", "RUN", true, kDemoRunUpMs, "ATTACK", kDemoStrikeMs, true},
     {"AniBtlInit", "WAIT", true},       {"AniBtlRelease", "WAIT", true},
+    // On the boat course's float: seated, leaning to either side.
+    {"Ani_MG12_Load", "WAIT", true},    {"AniMG12Wait", "WAIT", true},
+    {"AniMG12LeanLeft", "TALK", true},  {"AniMG12LeanRight", "TALK", true},
     {"AniBtlWait", "WAIT", true},       {"AniBtlStart", "VICTORY", false},  {"AniBtlChain", "RUN", false},
     {"AniBtlWeak", "DAMAGE", false},    {"AniBtlRespiration", "WAIT", true},
     {"AniBtlDamage", "DAMAGE", false, 500},  {"AniBtlDying", "DOWN", false},

@@ -289,16 +289,9 @@ bool buildDemoCoaster(std::vector<DemoFile>& files, std::string* problem) {
                                                     {kDemoCoasterScene, coasterSceneCluster()},
                                                     {kDemoCoasterGround, coasterGroundCluster()}};
     for (const auto& [asset, cluster] : models) {
-        if (cluster.empty()) {
-            return fail(problem, std::string("the coaster's ") + asset);
+        if (!addScenePackage(files, asset, cluster, problem)) {
+            return false;
         }
-        std::string file = asset;
-        for (char& c : file) {
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        }
-        DemoPackage package;
-        package.add(asset, file + ".scene.clu", "p_scene", cluster, PkgTool::Method::Zstd);
-        files.push_back({std::string(kDemoAssetFolder) + asset + ".pkg", package.write()});
     }
     // The platform is ground to stand on.
     InfTool::Document settings;

@@ -14,6 +14,7 @@
 #include "tools/demo/demo_effects.h"
 #include "tools/demo/demo_encounter.h"
 #include "tools/demo/demo_casino.h"
+#include "tools/demo/demo_boat.h"
 #include "tools/demo/demo_coaster.h"
 #include "tools/demo/demo_fishing.h"
 #include "tools/demo/demo_fonts.h"
@@ -211,7 +212,7 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem, const Dem
            buildDemoMinigameGames(files, problem) && buildDemoMinigameSheets(files, problem) &&
            buildDemoMechBattle(files, problem) && buildDemoMechArena(files, problem) &&
            buildDemoStageShooter(files, problem) &&
-           buildDemoGameCorner(files, problem) && buildDemoDialStage(files, problem) && buildDemoCoaster(files, problem) &&
+           buildDemoGameCorner(files, problem) && buildDemoDialStage(files, problem) && buildDemoCoaster(files, problem) && buildDemoBoat(files, problem) &&
            buildDemoCardGame(files, problem) && buildDemoCasino(files, problem) && buildDemoFishing(files, problem) && buildDemoDlc(files, problem) &&
            (!options.encounter || addDemoEncounter(files, problem)) && (!options.fonts || addDemoFonts(files, problem));
 }

@@ -85,6 +85,9 @@ TblTool::Table victoryLinkTable() {
     table.rows.push_back(linkChr(kDemoPlayer.id, "Tovin"));
     table.rows.push_back(linkChr(kDemoDialPartner, "Aren"));
     table.rows.push_back(linkPair(1, kDemoPlayer.id, kDemoDialPartner));
+    // The boat course's pair: the player and the map character.
+    table.rows.push_back(linkChr(kDemoMapCharacter.id, "Merel"));
+    table.rows.push_back(linkPair(2, kDemoPlayer.id, kDemoMapCharacter.id));
     table.rows.push_back(linkPair(0, -1, -1));
     return table;
 }

@@ -5,6 +5,7 @@
 #include "tools/demo/demo_camp.h"
 #include "tools/demo/demo_characters.h"
 #include "tools/demo/demo_dial_stage.h"
+#include "tools/demo/demo_boat.h"
 #include "tools/demo/demo_coaster.h"
 #include "tools/demo/demo_dungeon_maps.h"
 #include "tools/demo/demo_encounter.h"
@@ -171,7 +172,7 @@ std::string demoMapSource(const std::string& map) {
         source.insert(source.find("  Entrys\n"),
                       std::string(kDemoFishingLookPoint) + campSiteLookPoint() + demoSupplyLookPointSource() +
                           dungeonEntryLookPoint() + gameCornerLookPoint() + coasterEntryLookPoint() +
-                          mechKioskLookPoint() + demoMusterLookPointSource());
+                          mechKioskLookPoint() + demoMusterLookPointSource() + lakeEntryLookPoint());
         // With the arrival from the mech battle's arena last of its entries.
         source += mechReturnEntry();
         // With mini-game 13's stage marker last of its map objects.
@@ -227,6 +228,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         if (encounter) {
             source += ".function \"" + std::string(kDemoMusterLookPoint) + "\" @" + kDemoMusterLookPoint + "\n";
         }
+        source += ".function \"" + std::string(kDemoLakeLookPoint) + "\" @" + kDemoLakeLookPoint + "\n";
     }
     for (const DemoHookDigit& hook : kDemoHookDigits) {
         source += std::string(hook.hook) + ":\n  set_work " + std::to_string(map.hookWork) + " [ 10 * " +
@@ -285,6 +287,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         source += gameCornerSource();
         source += coasterEntrySource();
         source += mechKioskSource();
+        source += lakeEntrySource();
     }
     if (encounter) {
         source += demoCommandTutorialSource();

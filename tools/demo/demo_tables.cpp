@@ -29,6 +29,7 @@
 #include "tools/demo/demo_stage_shooter.h"
 #include "tools/demo/demo_minimap_texts.h"
 #include "tools/demo/demo_icons.h"
+#include "tools/demo/demo_boat.h"
 #include "tools/demo/demo_coaster.h"
 #include "tools/demo/demo_infinity.h"
 #include "tools/demo/demo_option_texts.h"
@@ -75,6 +76,7 @@ Table textTable() {
     }
     addMinigameTexts(table);
     addCoasterTexts(table);
+    addBoatTexts(table);
     addMechBattleTexts(table);
     for (const DemoTitleText& text : kDemoFishingTexts) {
         addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
@@ -149,6 +151,7 @@ Table nameTable() {
     addDealerNames(table);
     addGameCornerNames(table);
     addCoasterNames(table);
+    addBoatNames(table);
     addFishNames(table);
     return table;
 }
@@ -166,6 +169,7 @@ Table placeTable() {
             {"name", std::string("Orchard")}, {"subCaption", std::string("")}});
     addInfinityPlaces(table);
     addCoasterPlace(table);
+    addLakePlace(table);
     addMechArenaPlace(table);
     return table;
 }
@@ -695,8 +699,10 @@ bool buildDemoTables(std::vector<DemoTable>& tables, std::string* problem) {
         TblTool::Table results = puzzleResultTable();
         addMinigameResultRows(results);
         addMechBattleResultRows(results);
+        addBoatResults(results);
         tables.push_back({"t_mg_result", TblTool::writeTable(results)});
         tables.push_back({"t_mg11", TblTool::writeTable(coasterTable())});
+        tables.push_back({"t_mg12", TblTool::writeTable(boatTable())});
         tables.push_back({"t_mg13", TblTool::writeTable(dialGameTable())});
         tables.push_back({"t_mg14", TblTool::writeTable(mechBattleTable())});
         tables.push_back({"t_mg16", TblTool::writeTable(stageShooterTable())});

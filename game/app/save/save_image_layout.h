@@ -68,19 +68,19 @@ inline constexpr FSaveSection kCraftLists{0x005408, 1920};  // 15 u16 per charac
 inline constexpr FSaveSection kCarryCraftLists{0x005B88, 1920};
 inline constexpr FSaveSection kArtsLists{0x006308, 10240};  // 80 u16 per character
 inline constexpr FSaveSection kCarryArtsLists{0x008B08, 10240};
-inline constexpr FSaveSection kLinkValueTable{0x00B308, 240};  // 10 x 12 u16
-inline constexpr FSaveSection kLinkFirstPartners{0x00B3F8, 384};  // 3 teams x 64 u16
-inline constexpr FSaveSection kLinkSecondPartners{0x00B578, 384};
-inline constexpr FSaveSection kLinkFirstBytes{0x00B6F8, 192};  // 3 teams x 64 bytes
-inline constexpr FSaveSection kLinkSecondBytes{0x00B7B8, 192};
+inline constexpr FSaveSection kCampLinkPages{0x00B308, 240};  // 10 x 12 u16
+inline constexpr FSaveSection kLivePartners{0x00B3F8, 384};  // 3 teams x 64 u16
+inline constexpr FSaveSection kEditPartners{0x00B578, 384};
+inline constexpr FSaveSection kLiveColours{0x00B6F8, 192};  // 3 teams x 64 bytes
+inline constexpr FSaveSection kEditColours{0x00B7B8, 192};
 inline constexpr FSaveSection kLinkTeamIndex{0x00B878, 4};
 inline constexpr FSaveSection kLinkLevels{0x00B87C, 4096};  // 64 x 64 bytes
 inline constexpr FSaveSection kCarryLinkLevels{0x00C87C, 4096};
-inline constexpr FSaveSection kSecondLinkLevels{0x00D87C, 4096};
+inline constexpr FSaveSection kLinkRestrictions{0x00D87C, 4096};
 inline constexpr FSaveSection kLinkExp{0x00E87C, 16384};  // 64 x 64 u32
 inline constexpr FSaveSection kCarryLinkExp{0x01287C, 16384};
-inline constexpr FSaveSection kLinkByte{0x01687C, 1};
-inline constexpr FSaveSection kCarryLinkByte{0x01687D, 1};
+inline constexpr FSaveSection kMaxLinkLevel{0x01687C, 1};
+inline constexpr FSaveSection kCarryMaxLinkLevel{0x01687D, 1};
 inline constexpr FSaveSection kBravePoints{0x01687E, 1};
 inline constexpr FSaveSection kBravePointBytes{0x01687F, 4};  // carried, route 1, other routes, route 4
 inline constexpr FSaveSection kZero16883{0x016883, 129};  // not written by any section
@@ -186,19 +186,19 @@ inline constexpr FSaveSection kSections[] = {
     kCarryCraftLists,
     kArtsLists,
     kCarryArtsLists,
-    kLinkValueTable,
-    kLinkFirstPartners,
-    kLinkSecondPartners,
-    kLinkFirstBytes,
-    kLinkSecondBytes,
+    kCampLinkPages,
+    kLivePartners,
+    kEditPartners,
+    kLiveColours,
+    kEditColours,
     kLinkTeamIndex,
     kLinkLevels,
     kCarryLinkLevels,
-    kSecondLinkLevels,
+    kLinkRestrictions,
     kLinkExp,
     kCarryLinkExp,
-    kLinkByte,
-    kCarryLinkByte,
+    kMaxLinkLevel,
+    kCarryMaxLinkLevel,
     kBravePoints,
     kBravePointBytes,
     kZero16883,

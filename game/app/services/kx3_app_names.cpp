@@ -9,7 +9,7 @@
 #include "engine/core/log.h"
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
-#include "game/camp/multil_utils.h"
+#include "game/util/multil_utils.h"
 #include "game/app/field_scene.h"
 #include "game/modes/infinity/infinity.h"
 #include "game/tables/character_tables.h"

@@ -1,6 +1,7 @@
 #include "game/battle/link/battle_link_mgr.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "game/app/kx3_app.h"
@@ -88,40 +89,22 @@ BattleCharWork* BattleLinkMgr::getLinkPartner(const BattleCharWork* character, b
 
 void BattleLinkMgr::resetForBattle() {
     clearLinks();
-    m_maxLevel = 1;
-    for (std::uint32_t a = 0; a < kIds; ++a) {
-        std::fill(std::begin(m_levels[a]), std::end(m_levels[a]), std::uint8_t{1});
-        std::fill(std::begin(m_restrictions[a]), std::end(m_restrictions[a]), std::uint8_t{0});
-        std::fill(std::begin(m_exp[a]), std::end(m_exp[a]), 0u);
-    }
-}
-
-void BattleLinkMgr::setMaxLinkLevel(std::int32_t level) {
-    m_maxLevel = static_cast<std::uint8_t>(std::clamp(level, 1, 7));
+    init();
+    std::memset(restrictions, 0, sizeof restrictions);
 }
 
 void BattleLinkMgr::copyPairs(const LinkDataMgr& data) {
     for (std::uint32_t a = 0; a < kIds; ++a) {
         for (std::uint32_t b = a + 1; b < kIds; ++b) {
-            const std::uint8_t level = std::min(data.getLinkLevelOrOne(a, b), m_maxLevel);
-            m_levels[a][b] = m_levels[b][a] = level;
-            m_exp[a][b] = m_exp[b][a] = data.getLinkExp(a, b);
-            m_restrictions[a][b] = m_restrictions[b][a] =
-                LinkDataMgr::getLinkLevel(data.quarrelMatrix(), a, b);
+            setLinkLevel(a, b, data.getLinkLevelOrOne(a, b), false);
+            setLinkExp(a, b, data.getLinkExp(a, b), false);
+            restrictions[a][b] = restrictions[b][a] = data.getRestriction(a, b);
         }
     }
 }
 
-std::uint8_t BattleLinkMgr::getLinkLevel(std::uint32_t a, std::uint32_t b) const {
-    return isPair(a, b) ? m_levels[a][b] : 0;
-}
-
-std::uint32_t BattleLinkMgr::getLinkExp(std::uint32_t a, std::uint32_t b) const {
-    return isPair(a, b) ? m_exp[a][b] : 0;
-}
-
 std::uint8_t BattleLinkMgr::getRestriction(std::uint32_t a, std::uint32_t b) const {
-    return isPair(a, b) ? m_restrictions[a][b] : 0;
+    return isPair(a, b) && a != b ? restrictions[a][b] : 0;
 }
 
 void BattleLinkMgr::buildLinks(const BattleCharList& fighting, const LinkDataMgr& data) {

@@ -1,24 +1,23 @@
 // The battle's links as the controller asks them: which fighters are linked
 // with which (a link holds up to three), and the battle's copy of the pairs'
-// link levels, experience and restrictions under its level limit, taken from
-// the persistent link data at set-up. Their growth and drawing come with the
-// battle links.
+// link levels and experience (the same record the persistent link data
+// begin with) and restrictions under its level limit, taken from the
+// persistent link data at set-up. Their drawing comes with the battle
+// links.
 #pragma once
 
 #include <cstdint>
 
-#include "engine/core/memory_base.h"
+#include "game/battle/link/link_level_data.h"
 
 class BattleCharList;
 class BattleCharWork;
 class LinkDataMgr;
 
-class BattleLinkMgr : public Zizuz::PMemoryBase {
+class BattleLinkMgr : public LinkLevelData {
 public:
     static constexpr std::uint32_t kLinkCapacity = 8;
     static constexpr std::uint32_t kMembers = 3;
-
-    virtual ~BattleLinkMgr() = default;
 
     // Links the two (the second joins the first's link when the first has
     // one, up to three members); false when either is null, they are the
@@ -40,14 +39,11 @@ public:
     // A new battle: no links, every pair at level 1 without experience or
     // restriction, the level limit 1.
     void resetForBattle();
-    // The highest level a pair may reach, held to 1-7.
-    void setMaxLinkLevel(std::int32_t level);
-    std::uint8_t getMaxLinkLevel() const { return m_maxLevel; }
     // The persistent data's level, experience and restriction of every pair
-    // of ids below 64 (both orders).
+    // of ids below 64 (both orders), the levels under the battle's highest
+    // level.
     void copyPairs(const LinkDataMgr& data);
-    std::uint8_t getLinkLevel(std::uint32_t a, std::uint32_t b) const;
-    std::uint32_t getLinkExp(std::uint32_t a, std::uint32_t b) const;
+    // 0 for equal ids and ids above 63.
     std::uint8_t getRestriction(std::uint32_t a, std::uint32_t b) const;
     // The starting formation's links: each fighting member with its
     // persistent partner when that partner fights too.
@@ -86,9 +82,6 @@ private:
     Link* linkOf(const BattleCharWork* character);
     const Link* linkOf(const BattleCharWork* character) const;
 
-    static constexpr std::uint32_t kIds = 64;
-    static bool isPair(std::uint32_t a, std::uint32_t b) { return a < kIds && b < kIds && a != b; }
-
     static constexpr std::uint32_t kAbilityCapacity = 64;
     struct AbilityLevel {
         std::uint16_t id = 0;
@@ -97,8 +90,5 @@ private:
     AbilityLevel m_abilities[kAbilityCapacity];
     std::uint32_t m_abilityCount = 0;
     Link m_links[kLinkCapacity];
-    std::uint8_t m_maxLevel = 1;
-    std::uint8_t m_levels[kIds][kIds] = {};
-    std::uint8_t m_restrictions[kIds][kIds] = {};
-    std::uint32_t m_exp[kIds][kIds] = {};
+    std::uint8_t restrictions[kIds][kIds] = {};
 };

@@ -1,11 +1,13 @@
 // The battle's link point as the controller uses it: the party's brave
-// points (the game data's, through the persistent link data) and the
-// enemies' (the battle's own, starting at 0), each kept to its maximum. Its
-// gauge, digit and display states come with the link HUD.
+// points (a record that is not local: the game data's byte of the current
+// mode) and the enemies' (a local record, the battle's own, starting at 0),
+// each kept to its maximum. Its gauge, digit and display states come with
+// the link HUD.
 #pragma once
 
 #include <cstdint>
 
+#include "game/battle/link/brave_point_record.h"
 #include "game/ui/ui_item.h"
 
 class BattleLinkPoint : public UIItem {
@@ -17,11 +19,11 @@ public:
     std::uint8_t getBravePoints(std::uint32_t gauge) const;
     // Stored up to the gauge's maximum.
     void setBravePoints(std::uint32_t gauge, std::uint32_t points);
-    // Adds to a gauge, never past its maximum.
-    void addPoints(std::uint32_t gauge, std::int32_t amount);
+    // Adds to a gauge (a negative amount subtracts, never below 0), never
+    // past its maximum.
+    void addBravePoints(std::uint32_t gauge, std::int32_t amount);
     std::uint8_t getEnemyBravePoints() const { return getBravePoints(kEnemyGauge); }
-    // The maximum of a gauge: 5 once scenario flag 1027 is set, else 2; in a
-    // giant-robot battle scenario work value 120.
+    // The maximum of a gauge's record (see BravePointRecord).
     std::uint8_t getMaxBravePoints(std::uint32_t gauge) const;
 
     // The party gauge's spend animation: its two timing values and its
@@ -35,6 +37,7 @@ public:
     // The battle's start: the gauge comes into view.
     void startBattle() { show(); }
 
-    std::uint8_t enemyBp = 0;
+    BravePointRecord partyBp{0, 0};
+    BravePointRecord enemyBp{0, 1};
     float gaugeAnimation[3] = {};
 };

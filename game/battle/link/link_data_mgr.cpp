@@ -1,240 +1,301 @@
-// The link data: tables per link team, pair values, the link value table and
-// the copies one-person mode and the party snapshot keep.
+// The persistent link data: restrictions, the teams' partners and colours
+// with their working copy and snapshot, linking and validation.
 #include "game/battle/link/link_data_mgr.h"
 
-#include <algorithm>
 #include <cstring>
 
+#include "engine/core/log.h"
+#include "game/battle/link/link_data_services.h"
+
 LinkDataMgr::LinkDataMgr() {
-    reset(false);
-    resetLinkValueTable();
-    clearTable(m_backup);
-    clearLinkSnapshot();
+    std::memset(restrictions, 0, sizeof restrictions);
+    resetCampLinkPages();
+    reset();
 }
 
-void LinkDataMgr::clearTable(LinkTable& table) {
-    for (std::uint32_t id = 0; id < kCharacters; ++id) {
-        table.partners[id] = kNoPartner;
-        table.slots[id] = kNoSlot;
-    }
-}
-
-void LinkDataMgr::reset(bool keepSecondTables) {
+void LinkDataMgr::reset() {
+    const bool keepSnapshot = getLinkDataServices().checkFlag(kKeepSnapshotFlag);
     for (std::uint32_t team = 0; team < kTeams; ++team) {
-        clearTable(m_first[team]);
-        if (!keepSecondTables) {
-            clearTable(m_second[team]);
-        }
-    }
-    std::memset(m_levels, 0, sizeof m_levels);
-    std::memset(m_secondLevels, 0, sizeof m_secondLevels);
-    std::memset(m_exp, 0, sizeof m_exp);
-    std::memset(m_changed, 0, sizeof m_changed);
-    std::memset(m_marks, 0, sizeof m_marks);
-    std::memset(m_pendingExp, 0xFF, sizeof m_pendingExp);  // -1: none
-}
-
-void LinkDataMgr::setTeamIndex(int team) {
-    if (team >= 0 && team < static_cast<int>(kTeams)) {
-        m_team = team;
-    }
-}
-
-std::uint16_t LinkDataMgr::getPartnerA(std::uint32_t id) const {
-    return id < kCharacters ? current().partners[id] : kNoPartner;
-}
-
-std::uint16_t LinkDataMgr::getPartnerB(std::uint32_t id) const {
-    return id < kCharacters ? m_second[m_team].partners[id] : kNoPartner;
-}
-
-std::uint8_t LinkDataMgr::getByteA(std::uint32_t id) const { return id < kCharacters ? current().slots[id] : kNoSlot; }
-
-std::uint8_t LinkDataMgr::getByteB(std::uint32_t id) const {
-    return id < kCharacters ? m_second[m_team].slots[id] : kNoSlot;
-}
-
-void LinkDataMgr::setPartnerB(std::uint32_t id, std::uint16_t partner) {
-    if (id < kCharacters) {
-        m_second[m_team].partners[id] = partner;
-    }
-}
-
-void LinkDataMgr::setByteA(std::uint32_t id, std::uint8_t value) {
-    if (id < kCharacters) {
-        current().slots[id] = value;
-    }
-}
-
-void LinkDataMgr::setByteB(std::uint32_t id, std::uint8_t value) {
-    if (id < kCharacters) {
-        m_second[m_team].slots[id] = value;
-    }
-}
-
-int LinkDataMgr::link(std::uint32_t a, std::uint32_t b, std::uint8_t slot, bool) {
-    if (!isPair(a, b) || a == b) {
-        return kInvalid;
-    }
-    LinkTable& table = current();
-    if (table.partners[a] == b && table.partners[b] == a) {
-        return kAlreadyLinked;
-    }
-    unlink(static_cast<std::int32_t>(a));
-    unlink(static_cast<std::int32_t>(b));
-    if (slot == kNoSlot) {
-        bool taken[4] = {};
         for (std::uint32_t id = 0; id < kCharacters; ++id) {
-            if (table.partners[id] != kNoPartner && table.slots[id] < 4) {
-                taken[table.slots[id]] = true;
+            livePartners[team][id] = editPartners[team][id] = kNoPartner;
+            liveColours[team][id] = editColours[team][id] = kNoColour;
+            if (!keepSnapshot) {
+                savedPartners[team][id] = kNoPartner;
+                savedColours[team][id] = kNoColour;
             }
         }
-        for (std::uint8_t free = 0; free < 4; ++free) {
-            if (!taken[free]) {
-                slot = free;
+    }
+    init();
+    bravePoints = BravePointRecord{0, 0};
+    std::memset(restrictions, 0, sizeof restrictions);
+    editing = 0;
+    teamIndex = 0;
+    std::memset(m_changed, 0, sizeof m_changed);
+}
+
+std::uint8_t LinkDataMgr::getRestriction(std::uint32_t a, std::uint32_t b) const {
+    return isPair(a, b) && a != b ? restrictions[a][b] : 0;
+}
+
+void LinkDataMgr::setRestriction(std::uint32_t a, std::uint32_t b, std::uint8_t value) {
+    if (isPair(a, b) && a != b) {
+        restrictions[a][b] = restrictions[b][a] = value;
+    }
+}
+
+std::uint16_t LinkDataMgr::getPartnerId(std::uint32_t id) const { return id < kCharacters ? partners()[id] : kNoPartner; }
+
+std::uint16_t LinkDataMgr::getLivePartnerId(std::uint32_t id) const {
+    return id < kCharacters ? livePartners[teamIndex][id] : kNoPartner;
+}
+
+std::uint16_t LinkDataMgr::getEditPartnerId(std::uint32_t id) const {
+    return id < kCharacters ? editPartners[teamIndex][id] : kNoPartner;
+}
+
+std::uint8_t LinkDataMgr::getLineColour(std::uint32_t id) const { return id < kCharacters ? colours()[id] : kNoColour; }
+
+std::uint8_t LinkDataMgr::getLiveColour(std::uint32_t id) const {
+    return id < kCharacters ? liveColours[teamIndex][id] : kNoColour;
+}
+
+std::uint8_t LinkDataMgr::getEditColour(std::uint32_t id) const {
+    return id < kCharacters ? editColours[teamIndex][id] : kNoColour;
+}
+
+void LinkDataMgr::setLineColour(std::uint32_t id, std::uint8_t colour) {
+    if (id < kCharacters) {
+        colours()[id] = colour;
+    }
+}
+
+void LinkDataMgr::setLiveColour(std::uint32_t id, std::uint8_t colour) {
+    if (id < kCharacters) {
+        liveColours[teamIndex][id] = colour;
+    }
+}
+
+void LinkDataMgr::setEditColour(std::uint32_t id, std::uint8_t colour) {
+    if (id < kCharacters) {
+        editColours[teamIndex][id] = colour;
+    }
+}
+
+void LinkDataMgr::setEditPartnerId(std::uint32_t id, std::uint16_t partner) {
+    if (id < kCharacters) {
+        editPartners[teamIndex][id] = partner;
+    }
+}
+
+void LinkDataMgr::setTeamIndex(std::uint32_t team) {
+    if (team < kTeams) {
+        teamIndex = team;
+    }
+}
+
+std::uint8_t LinkDataMgr::findFreeLineColour() const {
+    bool used[kColours] = {};
+    for (std::uint32_t id = 0; id < kCharacters; ++id) {
+        if (colours()[id] < kColours) {
+            used[colours()[id]] = true;
+        }
+    }
+    for (std::uint8_t colour = 0; colour < kColours; ++colour) {
+        if (!used[colour]) {
+            return colour;
+        }
+    }
+    return kNoColour;
+}
+
+bool LinkDataMgr::areLinked(std::uint32_t a, std::uint32_t b) const {
+    return isPair(a, b) && partners()[a] == b && partners()[b] == a;
+}
+
+int LinkDataMgr::link(std::uint32_t a, std::uint32_t b, bool breakOnFailure, std::uint8_t colour, bool force) {
+    int result = kLinked;
+    if (!isPair(a, b) || a == b) {
+        result = kInvalid;
+    } else if (areLinked(a, b)) {
+        result = kAlreadyLinked;
+    } else if (restrictions[a][b] == kQuarrelled) {
+        Zizuz::logPrintf(1, "リンクできません(仲違い) chrId:%d - chrId:%d\n", a, b);
+        result = kQuarrel;
+    } else if (restrictions[a][b] == kForbidden) {
+        Zizuz::logPrintf(1, "リンクできません(不許可) chrId:%d - chrId:%d\n", a, b);
+        result = kNotAllowed;
+    } else if (!force) {
+        const LinkDataServices& services = getLinkDataServices();
+        const bool edit = editing != 0;
+        if (!services.isFrontMember(static_cast<std::uint16_t>(a), edit) ||
+            !services.isFrontMember(static_cast<std::uint16_t>(b), edit)) {
+            Zizuz::logPrintf(1, "リンクできません(どちらかがアタックメンバーでない) chrId:%d - chrId:%d\n", a, b);
+            result = kNotFront;
+        }
+    }
+    if (result != kLinked) {
+        if (breakOnFailure) {
+            // Only ids below 64 have partners to lose.
+            if (a < kCharacters) {
+                unlink(partners()[a]);
+            }
+            if (b < kCharacters) {
+                unlink(partners()[b]);
+            }
+        }
+        return result;
+    }
+    const std::uint8_t oldA = colours()[a];
+    const std::uint8_t oldB = colours()[b];
+    const std::uint16_t pa = partners()[a];
+    const std::uint16_t pb = partners()[b];
+    unlink(pa);
+    unlink(pb);
+    partners()[a] = static_cast<std::uint16_t>(b);
+    partners()[b] = static_cast<std::uint16_t>(a);
+    if (colour == kNoColour) {
+        colour = oldA != kNoColour ? oldA : oldB != kNoColour ? oldB : findFreeLineColour();
+    } else {
+        for (std::uint32_t id = 0; id < kCharacters; ++id) {
+            if (colours()[id] == colour) {
+                colour = findFreeLineColour();
                 break;
             }
         }
     }
-    table.partners[a] = static_cast<std::uint16_t>(b);
-    table.partners[b] = static_cast<std::uint16_t>(a);
-    table.slots[a] = slot;
-    table.slots[b] = slot;
+    colours()[a] = colour;
+    colours()[b] = colour;
+    if (pa != kNoPartner && pb != kNoPartner) {
+        (void)link(pa, pb, false, kNoColour, false);
+    }
+    if (!force) {
+        validateLinks();
+    }
     return kLinked;
 }
 
-void LinkDataMgr::unlink(std::int32_t id) {
-    LinkTable& table = current();
+void LinkDataMgr::unlink(std::uint32_t id) {
     if (id == kUnlinkAll) {
-        clearTable(table);
+        for (std::uint32_t n = 0; n < kCharacters; ++n) {
+            partners()[n] = kNoPartner;
+            colours()[n] = kNoColour;
+        }
         return;
     }
-    if (id < 0 || id >= static_cast<std::int32_t>(kCharacters)) {
-        return;
-    }
-    const std::uint16_t partner = table.partners[id];
-    if (partner < kCharacters && table.partners[partner] == id) {
-        table.partners[partner] = kNoPartner;
-        table.slots[partner] = kNoSlot;
-    }
-    table.partners[id] = kNoPartner;
-    table.slots[id] = kNoSlot;
-}
-
-void LinkDataMgr::normalizeLinks(const std::uint16_t* frontMembers, std::uint32_t count) {
-    LinkTable& table = current();
-    bool used[4] = {};
-    bool seen[kCharacters] = {};
-    for (std::uint32_t n = 0; frontMembers != nullptr && n < count; ++n) {
-        const std::uint16_t id = frontMembers[n];
-        if (id >= kCharacters || seen[id]) {
-            continue;
-        }
-        const std::uint16_t partner = table.partners[id];
-        if (partner >= kCharacters) {
-            continue;
-        }
-        seen[id] = true;
-        seen[partner] = true;
-        std::uint8_t slot = table.slots[id];
-        if (slot < 4 && !used[slot]) {
-            used[slot] = true;
-        } else {
-            slot = kNoSlot;
-        }
-        table.slots[id] = slot;
-        table.slots[partner] = slot;
-    }
-}
-
-std::uint8_t LinkDataMgr::getLinkLevelOrOne(std::uint32_t a, std::uint32_t b) const {
-    if (!isPair(a, b)) {
-        return 0;
-    }
-    return m_levels[a][b] != 0 ? m_levels[a][b] : 1;
-}
-
-std::uint8_t LinkDataMgr::getLinkLevel(std::uint32_t a, std::uint32_t b) const {
-    return isPair(a, b) ? m_secondLevels[a][b] : 0;
-}
-
-std::uint8_t LinkDataMgr::getHighestLinkLevel(std::uint32_t id) const {
-    std::uint8_t highest = 1;
     if (id >= kCharacters) {
-        return highest;
+        return;
     }
-    for (std::uint32_t other = 0; other < kCharacters; ++other) {
-        highest = std::max(highest, getLinkLevel(m_levels, id, other));
+    const std::uint16_t partner = partners()[id];
+    if (partner < kCharacters) {
+        partners()[partner] = kNoPartner;
+        colours()[partner] = kNoColour;
     }
-    return highest;
+    partners()[id] = kNoPartner;
+    colours()[id] = kNoColour;
 }
 
-std::uint32_t LinkDataMgr::getLinkExp(std::uint32_t a, std::uint32_t b) const { return isPair(a, b) ? m_exp[a][b] : 0; }
-
-void LinkDataMgr::setLinkLevel(std::uint32_t a, std::uint32_t b, std::uint8_t level) {
-    if (isPair(a, b)) {
-        m_levels[a][b] = level;
+// In team mode a pair outside the front line keeps its link unless it
+// belongs to the team being fought with.
+bool LinkDataMgr::keepsOutsideLink(std::uint16_t a, std::uint16_t b) const {
+    const LinkDataServices& services = getLinkDataServices();
+    if (!services.isTeamMode()) {
+        return false;
     }
-}
-
-void LinkDataMgr::setSecondLinkLevel(std::uint32_t a, std::uint32_t b, std::uint8_t level) {
-    if (isPair(a, b)) {
-        m_secondLevels[a][b] = level;
+    const std::int32_t teamA = services.findTeamOfCharacter(a);
+    const std::int32_t teamB = b < kCharacters ? services.findTeamOfCharacter(b) : -1;
+    if (!services.checkFlag(896) && (teamA == 13 || teamB == 13)) {
+        return false;
     }
+    const std::int32_t fighting = services.getWork(39);
+    return !(teamA == fighting && teamB == fighting);
 }
 
-void LinkDataMgr::setLinkExp(std::uint32_t a, std::uint32_t b, std::uint32_t exp) {
-    if (isPair(a, b)) {
-        m_exp[a][b] = exp;
-    }
-}
-
-std::uint16_t LinkDataMgr::getLinkValue(std::uint32_t row, std::uint32_t column) const {
-    return row >= 1 && row <= 7 && column <= 10 ? m_values[row][column] : 0xFFFF;
-}
-
-void LinkDataMgr::resetLinkValueTable() {
-    for (auto& row : m_values) {
-        for (auto& value : row) {
-            value = 0xFFFF;
+void LinkDataMgr::validateLinks() {
+    const LinkDataServices& services = getLinkDataServices();
+    const bool edit = editing != 0;
+    bool used[kColours] = {};
+    for (std::uint32_t i = 0; i < kCharacters; ++i) {
+        const std::uint16_t p = partners()[i];
+        const auto id = static_cast<std::uint16_t>(i);
+        const bool inLine = p < kCharacters && services.isPartyMember(id, edit) && services.isPartyMember(p, edit) &&
+                            services.isFrontMember(id, edit) && services.isFrontMember(p, edit);
+        if (!inLine) {
+            if (p != kNoPartner && !keepsOutsideLink(id, p)) {
+                unlink(i);
+                unlink(p);
+            }
+            continue;
         }
-    }
-}
-
-int LinkDataMgr::setLinkValue(std::uint32_t row, std::uint16_t value) {
-    if (row < 1 || row > 7) {
-        return kBadRow;
-    }
-    for (std::uint32_t r = 1; r <= 7; ++r) {
-        for (std::uint32_t column = 0; column <= 10; ++column) {
-            if (m_values[r][column] == value) {
-                return kValuePresent;
+        if (p < i) {
+            continue;
+        }
+        const std::uint8_t d = colours()[i];
+        if (d < kColours && !used[d]) {
+            used[d] = true;
+            colours()[p] = d;
+        } else if (d < kColours) {
+            colours()[i] = colours()[p] = kNoColour;
+        } else {
+            colours()[i] = kNoColour;
+        }
+        if (colours()[i] == kNoColour) {
+            std::uint8_t free = kNoColour;
+            for (std::uint8_t c = 0; c < kColours; ++c) {
+                if (!used[c]) {
+                    free = c;
+                    break;
+                }
+            }
+            if (free != kNoColour) {
+                used[free] = true;
+                colours()[i] = colours()[p] = free;
+            } else {
+                unlink(i);
+                unlink(p);
+                Zizuz::logPrintf(1, "リンクのラインカラーに空きがありませんでした。リンクを解除しました。(chrid:%d)\n", i);
             }
         }
     }
-    for (std::uint32_t column = 0; column <= 10; ++column) {
-        if (m_values[row][column] == 0xFFFF) {
-            m_values[row][column] = value;
-            return kValueStored;
+}
+
+void LinkDataMgr::setPairChanged(std::uint32_t a, std::uint32_t b, bool changed) {
+    if (isPair(a, b)) {
+        m_changed[a][b] = changed ? 1 : 0;
+    }
+}
+
+void LinkDataMgr::recomputeLevels() {
+    for (std::uint32_t a = 0; a < kCharacters; ++a) {
+        for (std::uint32_t b = a + 1; b < kCharacters; ++b) {
+            setLinkLevel(a, b, levelForExp(experience[a][b]), false);
         }
     }
-    return kRowFull;
 }
 
-void LinkDataMgr::setLinkByte(int value) {
-    m_linkByte = static_cast<std::uint8_t>(value < 2 ? 1 : value > 7 ? 7 : value);
-}
-
-void LinkDataMgr::copyLinkBackup(int direction) {
-    if (direction == 0) {
-        m_backup = current();
-    } else if (direction == 1) {
-        current() = m_backup;
+void LinkDataMgr::copyPartnerSets(bool commit) {
+    const std::uint32_t t = teamIndex;
+    if (commit) {
+        std::memcpy(livePartners[t], editPartners[t], sizeof livePartners[t]);
+        std::memcpy(liveColours[t], editColours[t], sizeof liveColours[t]);
+    } else {
+        std::memcpy(editPartners[t], livePartners[t], sizeof editPartners[t]);
+        std::memcpy(editColours[t], liveColours[t], sizeof editColours[t]);
     }
 }
 
-void LinkDataMgr::storeLinkSnapshot() { m_snapshot = current(); }
+void LinkDataMgr::snapshotPartners() {
+    std::memcpy(savedPartners[teamIndex], livePartners[teamIndex], sizeof savedPartners[teamIndex]);
+    std::memcpy(savedColours[teamIndex], liveColours[teamIndex], sizeof savedColours[teamIndex]);
+}
 
-void LinkDataMgr::loadLinkSnapshot() { current() = m_snapshot; }
+void LinkDataMgr::restoreSnapshot() {
+    std::memcpy(livePartners[teamIndex], savedPartners[teamIndex], sizeof livePartners[teamIndex]);
+    std::memcpy(liveColours[teamIndex], savedColours[teamIndex], sizeof liveColours[teamIndex]);
+}
 
-void LinkDataMgr::clearLinkSnapshot() { clearTable(m_snapshot); }
+void LinkDataMgr::clearSnapshot() {
+    for (std::uint32_t id = 0; id < kCharacters; ++id) {
+        savedPartners[teamIndex][id] = kNoPartner;
+        savedColours[teamIndex][id] = kNoColour;
+    }
+}

@@ -425,7 +425,7 @@ bool CampMenu::updateMainPage(float dt) {
             if (UIItem* cursor = m_stage.slot(CampCharStage::kCursor)) {
                 cursor->fadeTo(0.0f, 0.075f, 2);
             }
-            (void)map->openNoteMenu(-1);
+            (void)map->getHeapMembers().noteMenu->open(true, -1);
             m_fadeCursorIn = 1;
         } else {
             playSe(kSeRefused);

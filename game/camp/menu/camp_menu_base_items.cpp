@@ -54,7 +54,10 @@ bool differs(const Zizuz::PArray<std::uint16_t>& copy, const CharacterList& list
 
 }  // namespace
 
-void CampMenuBase::addUIItem(UIItem* item) { append(m_uiItems, m_uiItemsTail, item); }
+void CampMenuBase::addUIItem(UIItem* item) {
+    append(m_uiItems, m_uiItemsTail, item);
+    ++m_uiItemsVersion;
+}
 
 void CampMenuBase::addBackItem(UIItem* item) { append(m_backItems, m_backItemsTail, item); }
 
@@ -83,11 +86,20 @@ void CampMenuBase::renderBackItems() {
 }
 
 bool CampMenuBase::isAnimating() const {
+    // Idle widgets start no ease of their own: the list found idle stays so
+    // until a widget's write could start one or the list changes.
+    const std::uint64_t epoch = UIItem::getEaseStartEpoch();
+    if (m_idleEpoch == epoch && m_idleVersion == m_uiItemsVersion) {
+        return false;
+    }
     for (const UIItem* item = m_uiItems; item != nullptr; item = item->m_next) {
         if (UIItem::isAnimating(item)) {
+            m_idleEpoch = 0;
             return true;
         }
     }
+    m_idleEpoch = epoch;
+    m_idleVersion = m_uiItemsVersion;
     return false;
 }
 
@@ -109,7 +121,7 @@ void CampMenuBase::buildPartyLists() {
         m_leader = m_leaderAtOpen = static_cast<std::int16_t>(leader);
         // The link pages read the alternative party's links meanwhile.
         if (LinkDataMgr* links = app->getLinkDataMgr()) {
-            links->setInfinityLinks(true);
+            links->setEditing(true);
         }
     } else {
         const CharacterList& party = app->getPartyList();
@@ -166,7 +178,7 @@ void CampMenuBase::checkPartyChanged() {
     KX3App* app = getApp();
     if (app != nullptr && app->hasAltPartyList()) {
         if (LinkDataMgr* links = app->getLinkDataMgr()) {
-            links->setInfinityLinks(false);
+            links->setEditing(false);
         }
     } else if (app != nullptr) {
         if (differs(m_partyCopy, app->getPartyList()) || differs(m_fixedCopy, app->getFixedMemberList())) {

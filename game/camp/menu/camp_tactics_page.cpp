@@ -241,7 +241,7 @@ bool linkOrUnlink(CampMenu& menu, std::uint16_t first, std::uint16_t under) {
         owner->refreshCharacterStatus(partner);
         return true;
     }
-    const int result = data->link(first, under, LinkDataMgr::kNoSlot, owner->isTeamModeActive());
+    const int result = data->link(first, under, false, LinkDataMgr::kNoColour, owner->isTeamModeActive());
     if (result != 0 && result != 3) {
         return false;
     }

@@ -1,13 +1,10 @@
 #include "game/camp/screens/camp_pages.h"
 
 #include "game/app/kx3_app.h"
-#include "game/camp/screens/help_menu_pages.h"
 #include "game/camp/screens/scp_save_menu.h"
 #include "game/field/field_map.h"
 
 namespace {
-
-CampScreens::HelpPages s_helpPages;
 
 ScriptSaveMenuBase* makeScpSaveMenu(FieldScene* field) { return new ScpSaveMenu(static_cast<FieldMap*>(field)); }
 
@@ -35,11 +32,9 @@ bool cancelPressed() {
 }  // namespace CampScreens
 
 void installCampScreens() {
-    HelpMenu::setPages(&s_helpPages);
     setScriptSaveMenuMaker(&makeScpSaveMenu);
 }
 
 void uninstallCampScreens() {
-    HelpMenu::setPages(nullptr);
     setScriptSaveMenuMaker(nullptr);
 }

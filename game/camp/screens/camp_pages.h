@@ -29,7 +29,7 @@ bool cancelPressed();
 
 }  // namespace CampScreens
 
-// The help menu's pages and the script save menu's maker; null again with
+// The script save menu's maker; null again with
 // uninstallCampScreens.
 void installCampScreens();
 void uninstallCampScreens();

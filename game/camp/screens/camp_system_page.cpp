@@ -137,12 +137,12 @@ bool CampMenu::updateSystemPage(float) {
             case 3:
             case 4: {
                 const std::int32_t book = m_mainCursor - 3;
-                if (help == nullptr || help->m_bookPages[book] <= 0) {
+                if (help == nullptr || !help->hasEntries(static_cast<std::int16_t>(book))) {
                     (void)owner->playSe(kSeRefused, 1.0f);
                     break;
                 }
                 (void)owner->playSe(kSeDecide, 1.0f);
-                help->open(book, -1);
+                (void)help->open(true, static_cast<std::int16_t>(book));
                 setPage(book == 0 ? kHelpBookPage0 : kHelpBookPage1);
                 m_mainCursor = 3 + book;
                 break;

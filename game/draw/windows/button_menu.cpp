@@ -5,7 +5,7 @@
 
 #include "game/app/field_scene.h"
 #include "game/app/kx3_app.h"
-#include "game/camp/multil_utils.h"
+#include "game/util/multil_utils.h"
 #include "game/draw/draw_math.h"
 #include "game/draw/sprite_renderer.h"
 #include "game/draw/windows/window_images.h"

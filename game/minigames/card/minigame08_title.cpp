@@ -414,7 +414,7 @@ std::int32_t MiniGame08Title::update(float dt) {
             timer -= dt;
             if (timer < 0.0f) {
                 if (help != nullptr) {
-                    help->open(0, 2);
+                    (void)help->open(false, 2);
                 }
                 state = 11;
             }

@@ -86,7 +86,7 @@ TEST_F(GameInput, HoldPressAndRepeat) {
     }
     EXPECT_EQ(repeats, (std::vector<std::uint32_t>{30, 34, 38, 42}));
     // A restart makes the next repeat 28 frames later.
-    m_game->restartActionRepeat();
+    m_game->restartHoldCounts();
     EXPECT_EQ(m_game->getActionHoldFrames(0), 2u);
     for (int i = 0; i < 28; ++i) {
         frame();

@@ -83,10 +83,12 @@ TEST_F(CarryOver, KindOneCarriesVitalsAndPointsOnly) {
     m_areas->itemArea.appValues[1] = 950;
     m_app.setWork(121, 5);  // AP capped at 500
     m_app.setWork(92, 4);   // route 2's counter
+    m_app.setWork(120, 9);  // the brave points' maximum
     m_app.applyCarryOver(1);
     EXPECT_EQ(m_app.getCharacterStatus(0)->hp, 777);
     EXPECT_EQ(m_app.getCharacterStatus(0)->level, 1) << "not the whole record";
-    EXPECT_EQ(m_areas->linkData.getBravePoints(), 6);
+    EXPECT_EQ(getBravePoints(m_areas->linkData.bravePoints), 6);
+    EXPECT_EQ(m_areas->bravePointBytes[3], 6) << "mode 4's byte";
     EXPECT_EQ(m_areas->itemArea.ap[2], 500);
     EXPECT_EQ(m_areas->itemArea.ap[1], 0);
     EXPECT_FALSE(m_app.hasLearnedCraft(0, 100));

@@ -157,6 +157,16 @@ TEST_F(GameTick, AutoModeIsRestoredAfterAMapChangeWithinItsTime) {
     EXPECT_FALSE(m_app->getAutoMode()) << "the restore request ran out";
 }
 
+TEST_F(GameTick, TheAutoAdvanceDelayCountsDownToZeroAndStops) {
+    m_app->setAutoWaitTimer(1.5f);
+    ASSERT_EQ(m_app->updateTick(1.0f), 0);
+    EXPECT_FLOAT_EQ(m_app->getAutoWaitTimer(), 0.5f);
+    ASSERT_EQ(m_app->updateTick(1.0f), 0);
+    EXPECT_FLOAT_EQ(m_app->getAutoWaitTimer(), -0.5f) << "run out";
+    ASSERT_EQ(m_app->updateTick(1.0f), 0);
+    EXPECT_FLOAT_EQ(m_app->getAutoWaitTimer(), -0.5f) << "no further once run out";
+}
+
 TEST_F(GameTick, APhysicsFailureInSubStepThreeOfSixEndsTheTick) {
     m_app->setAutoModeAllowed(true);
     m_app->setAutoMode(true);

@@ -456,7 +456,7 @@ TEST_F(PartyChanges, AutoLinkUndoesStaleLinksAndPairsTheFrontLine) {
         }
         LinkDataMgr& links = *app.getLinkDataMgr();
         for (const auto& [a, b] : c.before) {
-            (void)links.link(a, b, 255, false);
+            (void)links.link(a, b, false, LinkDataMgr::kNoColour, true);
         }
         app.autoLinkMembers(c.keepAll, false);
         for (const auto& [id, partner] : c.after) {
@@ -480,7 +480,7 @@ TEST_F(PartyChanges, AutoLinkInTeamModePairsEachChosenTeam) {
     m_app.setTeamList(11, team({5}));
     LinkDataMgr& links = *m_app.getLinkDataMgr();
     links.setTeamIndex(1);
-    (void)links.link(1, 5, 255, true);
+    (void)links.link(1, 5, false, LinkDataMgr::kNoColour, true);
     m_app.autoLinkMembers(false, true);
     EXPECT_EQ(links.getPartnerId(1), 2);
     EXPECT_EQ(links.getPartnerId(5), LinkDataMgr::kNoPartner);

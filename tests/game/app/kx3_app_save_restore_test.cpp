@@ -283,3 +283,48 @@ TEST_F(SaveRestoreTest, AFullNavigationTableKeepsWhatItHolds) {
 }
 
 }  // namespace
+
+namespace {
+
+// A link block no game writes: partners past the 64 ids or naming the
+// character itself, colours above 3, restriction 7, levels of 200, a team
+// index of 9 and camp pages listing one id over and over, also in the
+// rows that are no pages. The restore keeps every value within its table.
+TEST_F(SaveRestoreTest, AHostileLinkBlockRestoresWithinItsTables) {
+    Image image = m_fixture;
+    std::uint8_t* bytes = image.data();
+    for (std::uint32_t team = 0; team < 3; ++team) {
+        for (std::uint32_t id = 0; id < 64; ++id) {
+            const std::uint16_t partner = id % 3 == 0 ? 0xFFFE : id % 3 == 1 ? static_cast<std::uint16_t>(id) : 70;
+            SaveBytes::putU16(bytes + SaveImage::kLivePartners.offset + 128 * team + 2 * id, partner);
+            SaveBytes::putU16(bytes + SaveImage::kEditPartners.offset + 128 * team + 2 * id, 0xFFFE);
+            bytes[SaveImage::kLiveColours.offset + 64 * team + id] = 9;
+            bytes[SaveImage::kEditColours.offset + 64 * team + id] = 4;
+        }
+    }
+    std::memset(bytes + SaveImage::kLinkRestrictions.offset, 7, SaveImage::kLinkRestrictions.size);
+    std::memset(bytes + SaveImage::kLinkLevels.offset, 200, SaveImage::kLinkLevels.size);
+    for (std::uint32_t slot = 0; slot < 120; ++slot) {
+        SaveBytes::putU16(bytes + SaveImage::kCampLinkPages.offset + 2 * slot, 5);
+    }
+    SaveBytes::putU32(bytes + SaveImage::kLinkTeamIndex.offset, 9);
+    bytes[SaveImage::kMaxLinkLevel.offset] = 0xFF;
+    auto game = fieldForFixture();
+    game->setImage(image);
+    ASSERT_TRUE(game->restoreAll());
+
+    const LinkDataMgr& links = *game->app().getLinkDataMgr();
+    EXPECT_EQ(links.getTeamIndex(), 0u) << "a team past 2 is refused";
+    EXPECT_EQ(links.getMaxLinkLevel(), 7);
+    EXPECT_EQ(links.getLinkLevel(3, 4), 7) << "held to the maximum";
+    for (std::uint32_t id = 0; id < 64; ++id) {
+        EXPECT_EQ(links.getLivePartnerId(id), LinkDataMgr::kNoPartner) << id;
+        EXPECT_EQ(links.getEditPartnerId(id), LinkDataMgr::kNoPartner) << id;
+        EXPECT_EQ(links.getLiveColour(id), LinkDataMgr::kNoColour) << id;
+        EXPECT_EQ(links.getEditColour(id), LinkDataMgr::kNoColour) << id;
+    }
+    EXPECT_EQ(links.findCampLinkPage(5), 1u) << "the first page row takes the id once";
+    EXPECT_EQ(links.getCampLinkPageMember(1, 1), LinkDataMgr::kNoPartner);
+}
+
+}  // namespace

@@ -94,35 +94,34 @@ void fillGame(SaveGame& game, std::uint32_t seed, std::uint32_t characters) {
     v.fill(areas.characterBlockRest, sizeof areas.characterBlockRest);
 
     LinkDataMgr& link = areas.linkData;
-    link.setLinkByte(5);
-    link.setBravePoints(3);
+    link.setMaxLinkLevel(5);
     areas.carryLinkByte = 4;
     v.fill(areas.bravePointBytes, 4);
     for (std::uint32_t a = 0; a < 64; ++a) {
         for (std::uint32_t b = 0; b < 64; ++b) {
-            link.setLinkLevel(a, b, static_cast<std::uint8_t>(1 + v.next() % 200));
-            link.setSecondLinkLevel(a, b, v.byte());
-            link.setLinkExp(a, b, v.next());
+            link.setLinkLevel(a, b, static_cast<std::uint8_t>(1 + v.next() % 200), false);
+            link.setRestriction(a, b, v.byte() % 3);
+            link.setLinkExp(a, b, v.next(), false);
             areas.carryLinkLevels[a][b] = v.byte();
             areas.carryLinkExp[a][b] = v.next();
         }
     }
-    for (int team = 0; team < 3; ++team) {
+    for (std::uint32_t team = 0; team < 3; ++team) {
         link.setTeamIndex(team);
         for (std::uint32_t id = 0; id < 8; id += 2) {
-            (void)link.link(id + static_cast<std::uint32_t>(team), id + 1 + static_cast<std::uint32_t>(team), 255, false);
+            (void)link.link(id + team, id + 1 + team, false, LinkDataMgr::kNoColour, true);
         }
         for (std::uint32_t id = 0; id < 64; ++id) {
-            link.setPartnerB(id, static_cast<std::uint16_t>(v.next() % 64));
-            link.setByteA(id, v.byte());
-            link.setByteB(id, v.byte());
+            link.setEditPartnerId(id, static_cast<std::uint16_t>(v.next() % 64));
+            const std::uint8_t colour = v.byte() % 5;
+            link.setEditColour(id, colour < 4 ? colour : LinkDataMgr::kNoColour);
         }
     }
     link.setTeamIndex(1);
-    link.resetLinkValueTable();
-    for (std::uint32_t row = 1; row <= 7; ++row) {
-        for (std::uint32_t n = 0; n < row; ++n) {
-            (void)link.setLinkValue(row, static_cast<std::uint16_t>(100 * row + n));
+    link.resetCampLinkPages();
+    for (std::int32_t page = 1; page <= 7; ++page) {
+        for (std::int32_t n = 0; n < page; ++n) {
+            (void)link.addToCampLinkPage(page, static_cast<std::uint16_t>(100 * page + n));
         }
     }
 

@@ -64,7 +64,7 @@ TEST_F(BattleEnd, TheEndRunsItsHookOnceClearsTheFlagsAndTakesEveryFighter) {
 // "restore_battle_bp" gives them to the next battle; both requests end with
 // the battle that was set up, and an end without one leaves them waiting.
 TEST_F(BattleEnd, TheBravePointRequestsEndWithTheBattleThatWasSetUp) {
-    m_app.setFlag(1027);  // room for 5 points
+    m_app.setWork(120, 5);  // room for 5 points in the party's record
     m_battle->setupBattle(0, 0);
     EXPECT_NE(m_app.m_battleStateWord & 0x80u, 0u);
     m_battle->linkPoint->setBravePoints(0, 4);

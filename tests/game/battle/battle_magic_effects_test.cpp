@@ -273,7 +273,7 @@ TEST_F(MagicEffectsTest, SpecialKindsActOnceAndEmptyAndRefuseAsTheyShould) {
     // and the gauge is told to play its spend.
     BattleLinkPoint gauge;
     m_battle.linkPoint = &gauge;
-    m_app.setFlag(1027);
+    m_app.setWork(120, 5);  // the party record's maximum
     gauge.setBravePoints(BattleLinkPoint::kPartyGauge, 5);
     aim(1, {fx(94, 2), fx(94, 2)});
     (void)applyAll(foe);
@@ -483,6 +483,7 @@ protected:
         ASSERT_EQ(m_sound.init(), 0);
         m_app.m_soundManager = &m_sound;
         m_battle.linkPoint = &m_gauge;
+        m_app.setWork(120, 5);  // room in the party's record
         m_app.setFlag(1027);
     }
     void TearDown() override {

@@ -130,16 +130,23 @@ TEST_F(BattleServices, BravePointsGoToTheSidesGauge) {
     m_battle.linkPoint = &points;
     BattleCharWork* member = fighter(1, 10, false, false);
     BattleCharWork* enemy = fighter(2, 10, true, false);
+    // The party's record is the game data's (kept to work value 120), the
+    // enemies' the battle's own (2, or 5 after flag 1027).
+    m_app.setWork(120, 3);
     m_battle.addBravePoints(member, 1);
     EXPECT_EQ(points.getBravePoints(BattleLinkPoint::kPartyGauge), 1);
     EXPECT_EQ(points.getEnemyBravePoints(), 0);
     m_battle.addBravePoints(enemy, 1);
     m_battle.addBravePoints(member, 5);
-    EXPECT_EQ(points.getBravePoints(BattleLinkPoint::kPartyGauge), 2) << "kept to the maximum of 2";
+    EXPECT_EQ(points.getBravePoints(BattleLinkPoint::kPartyGauge), 3) << "kept to work value 120";
     EXPECT_EQ(points.getEnemyBravePoints(), 1);
+    m_battle.addBravePoints(enemy, 5);
+    EXPECT_EQ(points.getEnemyBravePoints(), 2) << "kept to the maximum of 2";
     m_app.setFlag(1027);
-    m_battle.addBravePoints(member, 5);
-    EXPECT_EQ(points.getBravePoints(BattleLinkPoint::kPartyGauge), 5) << "the maximum of 5 after flag 1027";
+    m_battle.addBravePoints(enemy, 5);
+    EXPECT_EQ(points.getEnemyBravePoints(), 5) << "the maximum of 5 after flag 1027";
+    m_battle.addBravePoints(member, -9);
+    EXPECT_EQ(points.getBravePoints(BattleLinkPoint::kPartyGauge), 0) << "spending stops at 0";
     m_battle.linkPoint = nullptr;
 }
 

@@ -108,10 +108,11 @@ TEST_F(BattleSetup, RecordsLinksAndTheGiantRobotSlot) {
     LinkDataMgr* links = m_app.getLinkDataMgr();
     ASSERT_NE(links, nullptr);
     ASSERT_NE(m_battle->linkMgr, nullptr);
-    ASSERT_GE(links->link(0, 1, 255, false), 0);
-    links->setLinkLevel(0, 1, 3);
+    ASSERT_GE(links->link(0, 1, false, LinkDataMgr::kNoColour, true), 0);
+    links->setMaxLinkLevel(3);
+    links->setLinkLevel(0, 1, 3, false);
     for (const auto& [limit, line] : {std::pair<int, const char*>{0, "LinkLevelLimit(1)\n"}, {9, "LinkLevelLimit(7)\n"}}) {
-        links->setLinkByte(limit);
+        links->setMaxLinkLevel(limit);
         m_sink.clear();
         encounter({0});
         m_battle->setupBattle(0, 0);
@@ -230,7 +231,7 @@ TEST_F(BattleSetup, TheFirstWaveStandsOnFreeCellsRoundTheCentre) {
 
 TEST_F(BattleSetup, ABackAttackLeadsWithAMemberWhoCanActAndBreaksTheLinks) {
     LinkDataMgr* links = m_app.getLinkDataMgr();
-    ASSERT_GE(links->link(0, 1, 255, false), 0);
+    ASSERT_GE(links->link(0, 1, false, LinkDataMgr::kNoColour, true), 0);
     // The hero and the mage are down; whoever is drawn, the rogue leads.
     for (const std::uint16_t id : {0, 1}) {
         m_app.getCharacterStatus(id)->hp = 0;

@@ -113,7 +113,7 @@ TEST_F(VardanRules, TheBreakRollIsSharedAndTheRatesDecide) {
 TEST_F(VardanRules, AFinishingBlowOnTheLastEnemyFiresTheLinkAttack) {
     BattleLinkPoint points;
     m_battle.linkPoint = &points;
-    m_app.setFlag(1027);  // a gauge of five
+    m_app.setWork(120, 5);  // a gauge of five
     BattleCharWork* a = enemy(100, 40);
     BattleCharWork* b = enemy(101, 40);
     EXPECT_EQ(m_battle.checkVardanBreak(m_unit, a, false, false, 40), 5) << "two enemies left: no roll either";

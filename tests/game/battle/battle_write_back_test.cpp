@@ -171,12 +171,13 @@ TEST_F(WriteBack, CraftsArtsAndTheSCraftGoBackWithTheStatusTheQuartzAlways) {
 }
 
 TEST_F(WriteBack, TheBattlesCapNeverLowersALinkLevelAndTheBattlesPairsBecomeTheGames) {
-    links().setLinkLevelCap(3);
-    links().setLinkLevel(0, 1, 5);
-    links().setLinkLevel(0, 2, 0);
-    links().setLinkExp(0, 1, 77);
-    links().setSecondLinkLevel(1, 2, 2);
-    ASSERT_EQ(links().link(0, 1, LinkDataMgr::kNoSlot, false), LinkDataMgr::kLinked);
+    links().setMaxLinkLevel(5);
+    links().setLinkLevel(0, 1, 5, false);
+    links().setLinkLevel(0, 2, 0, false);
+    links().setLinkExp(0, 1, 77, false);
+    links().setRestriction(1, 2, 2);
+    links().setMaxLinkLevel(3);
+    ASSERT_EQ(links().link(0, 1, false, LinkDataMgr::kNoColour, true), LinkDataMgr::kLinked);
     setUpAgain(0);
     ASSERT_EQ(m_battle->linkMgr->getLinkLevel(0, 1), 3) << "held at the cap in battle";
     ASSERT_EQ(m_battle->linkMgr->getLinkLevel(0, 2), 1);
@@ -188,7 +189,7 @@ TEST_F(WriteBack, TheBattlesCapNeverLowersALinkLevelAndTheBattlesPairsBecomeTheG
     EXPECT_EQ(links().getLinkLevelOrOne(0, 1), 5);
     EXPECT_EQ(links().getLinkExp(0, 1), 77u);
     EXPECT_EQ(links().getLinkLevelOrOne(0, 2), 1);
-    EXPECT_EQ(links().getLinkLevel(1, 2), 2) << "the second pair value";
+    EXPECT_EQ(links().getRestriction(1, 2), 2) << "the battle's restrictions";
     EXPECT_EQ(links().getPartnerId(0), 2);
     EXPECT_EQ(links().getPartnerId(2), 0);
     EXPECT_EQ(links().getPartnerId(1), LinkDataMgr::kNoPartner);
@@ -203,6 +204,7 @@ TEST_F(WriteBack, TheBravePointsGoToTheSlotOfTheRoute) {
         KX3App::SaveAreas& areas = *m_app.getSaveAreas();
         std::memset(areas.bravePointBytes, 0, sizeof areas.bravePointBytes);
         m_app.setWork(92, c.route);
+        m_app.setWork(120, 5);  // the party record's maximum
         m_battle->linkPoint->setBravePoints(0, 2);
         m_battle->writeBack(&m_app);
         for (std::uint32_t slot = 0; slot < 4; ++slot) {
@@ -248,6 +250,7 @@ TEST_F(WriteBack, ASaveWrittenAfterTheBattleReadsBackWhatTheBattleWrote) {
     (void)m_battle->resultItems.pushBack(ItemStack{200, 3});
     (void)m_battle->resultItems.pushBack(ItemStack{201, 1});
     m_app.setWork(92, 1);
+    m_app.setWork(120, 5);
     m_battle->linkPoint->setBravePoints(0, 2);
     // The set-up counted this battle; the battle counts an escape of its own.
     const std::uint32_t fought = m_battle->battleRecords[0];

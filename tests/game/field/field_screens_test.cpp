@@ -116,7 +116,7 @@ TEST_F(FieldScreens, TheNotePauseAndRouteOpenersRefuseWhatIsOpenOrBarred) {
     EXPECT_FALSE(m_field->openNoteMenu(4));
     setState(StateFlag::kMenusBarred.mask, false);
     EXPECT_TRUE(m_field->openNoteMenu(4));
-    EXPECT_EQ(note->m_option, 4);
+    EXPECT_EQ(note->m_page, 4);
     EXPECT_FALSE(m_field->openNoteMenu(4)) << "already open";
     EXPECT_TRUE(m_field->openPauseMenu());
     EXPECT_FALSE(m_field->openPauseMenu());

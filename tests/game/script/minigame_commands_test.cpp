@@ -593,8 +593,8 @@ TEST_F(MinigameCommands, TheDeckAndHelpMenusAndTheCardGameTalk) {
     EXPECT_EQ(m_app.getStateFlags() & 0x20000u, 0u) << "let go in event mode";
     run("  minigame_cmd 19");
     EXPECT_TRUE(m_world.m_help.isOpen());
-    EXPECT_EQ(m_world.m_help.m_modes[0], 1);
-    EXPECT_EQ(m_world.m_help.m_modes[1], 2);
+    EXPECT_TRUE(m_world.m_help.fromCamp);
+    EXPECT_EQ(m_world.m_help.m_page, 2);
     run("  minigame_cmd 17 7 1\n  minigame_cmd 17 7 0\n  minigame_cmd 17 99 1");
     EXPECT_EQ(talker.m_calls, (std::vector<std::string>{"cardGameTalk 1", "cardGameTalk 0"}));
     // Without the field's menus nothing opens and 18 is ignored.

@@ -1,6 +1,7 @@
 // The team, link and wanted-monster commands on the application's team
 // lists and link data, run from assembled scripts.
 #include "game/battle/link/link_data_mgr.h"
+#include "game/app/kx3_app_save_areas.h"
 #include "tests/game/script/script_fixture.h"
 
 namespace {
@@ -132,6 +133,9 @@ TEST_F(TeamLinkCommandsTest, RemovingALeaderHandsTheLeadOnAndRevivesTheFallen) {
 
 TEST_F(TeamLinkCommandsTest, LinksLevelsAndExperienceOnTheLinkData) {
     LinkDataMgr& data = *link();
+    for (std::uint16_t id : {1, 2, 3, 4}) {
+        ASSERT_TRUE(m_app.addPartyMember(id));  // the front line
+    }
     run("  link 0 1 2 3 0 0\n  link 0 3 4 3 0 0");
     EXPECT_EQ(data.getPartnerId(1), 2);
     EXPECT_EQ(result("link 11 2"), 1);
@@ -140,20 +144,22 @@ TEST_F(TeamLinkCommandsTest, LinksLevelsAndExperienceOnTheLinkData) {
     EXPECT_EQ(data.getPartnerId(3), 0xFFFF);
     EXPECT_EQ(result("link 11 3"), 0xFFFF);
 
-    data.setLinkLevel(1, 2, 4);
+    data.setMaxLinkLevel(4);
+    data.setLinkLevel(1, 2, 4, false);
     run("  link 2 1 0xFFFF 3");
     EXPECT_EQ(data.getLinkLevelOrOne(1, 2), 4) << "never lowered";
     EXPECT_FALSE(data.isPairChanged(1, 2));
     EXPECT_EQ(data.getLinkLevelOrOne(1, 9), 3) << "every partner k when b is -1";
     EXPECT_TRUE(data.isPairChanged(1, 9));
 
+    data.setMaxLinkLevel(1);
     run("  link 4 3");
-    EXPECT_EQ(data.getLinkLevelCap(), 3);
+    EXPECT_EQ(data.getMaxLinkLevel(), 3);
     run("  link 4 1");
-    EXPECT_EQ(data.getLinkLevelCap(), 3) << "the cap never falls";
+    EXPECT_EQ(data.getMaxLinkLevel(), 3) << "the cap never falls";
     run("  link 4 20");
-    EXPECT_EQ(data.getLinkLevelCap(), 7) << "kept within 1-7";
-    data.setLinkLevelCap(3);
+    EXPECT_EQ(data.getMaxLinkLevel(), 7) << "kept within 1-7";
+    data.setMaxLinkLevel(3);
     run("  link 3 5 6 9");
     EXPECT_EQ(data.getLinkLevelOrOne(5, 6), 3) << "raised at most to the cap";
 
@@ -162,10 +168,11 @@ TEST_F(TeamLinkCommandsTest, LinksLevelsAndExperienceOnTheLinkData) {
     EXPECT_EQ(result("link 13 1 2"), 40);
     EXPECT_EQ(result("link 12 1 2"), 4);
 
+    data.setMaxLinkLevel(7);
     run("  link 10 7 8 5\n  link 10 7 7 5\n  link 10 64 8 5\n  link 18 7 8");
     EXPECT_EQ(data.getLinkLevelOrOne(7, 8), 5);
     EXPECT_EQ(data.getLinkLevelOrOne(7, 7), 1) << "a pair of one character is refused";
-    EXPECT_TRUE(data.isPairMarked(7, 8));
+    EXPECT_TRUE(data.isNewLink(7, 8));
     EXPECT_EQ(result("link 12 64 8"), 1) << "ids of 64 and above reach no entry";
     EXPECT_EQ(result("link 13 64 8"), 0);
 
@@ -186,27 +193,33 @@ TEST_F(TeamLinkCommandsTest, CampLinkPagesRefuseWithTheirLines) {
     EXPECT_EQ(countLogged("ページが無効です。(有効ページ 1～7)"), 2u);
     EXPECT_TRUE(logged(6, "field(4): add_camp_link_page(0, chrid:5)")) << "the script name and the source line";
     run("  link 26 2 5\n  link 26 3 5");
-    EXPECT_EQ(data.getCampLinkPageCount(2), 1u);
-    EXPECT_EQ(data.getCampLinkPageCount(3), 0u);
+    EXPECT_EQ(data.findCampLinkPage(5), 2u);
+    EXPECT_EQ(data.getCampLinkPageMember(3, 0), 0xFFFF);
     EXPECT_TRUE(logged(6, "add_camp_link_page(3, chrid:5) このキャラは既に登録されています。"));
     for (std::uint16_t id = 10; id < 20; ++id) {
-        ASSERT_EQ(data.addCampLinkPage(2, id), LinkDataMgr::kPageAdded);
+        ASSERT_EQ(data.addToCampLinkPage(2, id), LinkDataMgr::kPageAdded);
     }
     run("  link 26 2 30");
     EXPECT_TRUE(logged(6, "add_camp_link_page(2, chrid:30) ページが一杯です。")) << "11 slots a page";
     run("  link 27 5\n  link 25 6");
-    EXPECT_EQ(data.getCampLinkPageCount(2), 10u);
-    EXPECT_EQ(data.getCampLinkPageId(2, 0), 10) << "the page closes up";
-    EXPECT_EQ(data.getCampLinkPage(), 6);
+    EXPECT_EQ(data.findCampLinkPage(5), 0u);
+    EXPECT_EQ(data.getCampLinkPageMember(2, 0), 10) << "the page closes up";
+    EXPECT_EQ(data.getCampLinkPageMember(2, 9), 19);
+    EXPECT_EQ(data.getCampLinkPageMember(2, 10), 0xFFFF);
+    EXPECT_EQ(data.getSelectedCampLinkPage(), 6);
 }
 
 TEST_F(TeamLinkCommandsTest, BravePointsKeepToTheirMaximum) {
     LinkDataMgr& data = *link();
+    // The record is the game data's byte of the mode, kept to work value 120.
+    m_app.setWork(92, 4);
+    m_app.setWork(120, 2);
     run("  link 21 0x105");
-    EXPECT_EQ(data.getBravePoints(), 2) << "the low byte, at most 2 before flag 1027";
-    m_app.setFlag(1027);
+    EXPECT_EQ(getBravePoints(data.bravePoints), 2) << "the low byte, at most work value 120";
+    m_app.setWork(120, 5);
     run("  link 21 4\n  link 23 3");
-    EXPECT_EQ(data.getBravePoints(), 5);
+    EXPECT_EQ(getBravePoints(data.bravePoints), 5);
+    EXPECT_EQ(m_app.getSaveAreas()->bravePointBytes[3], 5) << "mode 4's byte";
     EXPECT_EQ(result("link 22"), 5);
     run("  link 29 0x203");
     EXPECT_EQ(data.getBraveOrder(), 3);

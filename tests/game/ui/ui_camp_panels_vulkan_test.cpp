@@ -119,7 +119,8 @@ TEST_F(CampPanelsVulkan, TheCharacterListAndTheLinkStatus) {
     ASSERT_EQ(list->top, 1);
 
     LinkDataMgr* links = m_app->getLinkDataMgr();
-    links->reset(false);
+    links->reset();
+    links->setMaxLinkLevel(7);
     TblTool::Table thresholds;
     for (const auto& [level, exp] : {std::pair{2, 100}, std::pair{3, 300}}) {
         thresholds.rows.push_back(TblTool::schemaRow(
@@ -128,10 +129,10 @@ TEST_F(CampPanelsVulkan, TheCharacterListAndTheLinkStatus) {
     const std::filesystem::path path = m_root.path() / "data/text/dat/t_linkab.tbl";
     ASSERT_TRUE(TblTool::writeFileBytes(path.string(), TblTool::writeTable(thresholds)));
     m_app->getTables().linkAbility = new LinkAbilityTable();
-    links->setLinkLevel(0, 5, 2);
-    links->setLinkExp(0, 5, 150);
-    links->setLinkLevel(0, 6, 4);
-    links->setLinkLevel(0, 7, 7);
+    links->setLinkLevel(0, 5, 2, false);
+    links->setLinkExp(0, 5, 150, false);
+    links->setLinkLevel(0, 6, 4, false);
+    links->setLinkLevel(0, 7, 7, false);
     std::unique_ptr<UIItem_LinkStatus> link(UIItem_LinkStatus::create(nullptr, m_white, linkSheet()));
     link->colorTo(1, 1, 1, 1, 0.0f, 0);
     link->centreId = 0;
@@ -243,10 +244,10 @@ TEST_F(CampPanelsVulkan, TheTacticsBoardAddsTheLinkLinesOfTwoPairs) {
         m_app->setFormation(id, places[id][0], places[id][1]);
     }
     LinkDataMgr* links = m_app->getLinkDataMgr();
-    links->reset(false);
-    ASSERT_EQ(links->link(0, 1, 255, false), LinkDataMgr::kLinked);
-    ASSERT_EQ(links->link(2, 3, 255, false), LinkDataMgr::kLinked);
-    ASSERT_EQ(links->getLinkColor(2), 1);
+    links->reset();
+    ASSERT_EQ(links->link(0, 1, false, LinkDataMgr::kNoColour, false), LinkDataMgr::kLinked);
+    ASSERT_EQ(links->link(2, 3, false, LinkDataMgr::kNoColour, false), LinkDataMgr::kLinked);
+    ASSERT_EQ(links->getLineColour(2), 1);
     std::unique_ptr<UIItem_Tactics> board(UIItem_Tactics::create(nullptr, m_white, m_white));
     board->colorTo(1, 1, 1, 1, 0.0f, 0);
     board->moveTo(632, 285, 0.0f, 0);

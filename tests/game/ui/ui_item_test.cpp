@@ -553,6 +553,119 @@ std::uint32_t inheritMix(int mix) {
     return flags;
 }
 
+// An instant set of the value an input already rests at writes nothing:
+// the kept state, its stamp and the world epoch stand, and the widget
+// stays at rest. Any other value (bit for bit), or a set with a time, is a
+// write.
+TEST_F(UIItemTest, AnInstantSetOfTheRestingValueWritesNothing) {
+    struct Setter {
+        const char* what;
+        void (*set)(UIItem&, float v, float time);
+    };
+    const Setter setters[] = {
+        {"move", [](UIItem& i, float v, float t) { i.moveTo(v, 2.0f, t, 0); }},
+        {"move in 3D", [](UIItem& i, float v, float t) { i.moveTo3D(Vector3(1.0f, v, 3.0f), t, 0); }},
+        {"rotation", [](UIItem& i, float v, float t) { i.rotateTo(v, t, 0); }},
+        {"rotation in 3D", [](UIItem& i, float v, float t) { i.rotateTo3D(Vector3(v, 0.0f, 0.0f), t, 0); }},
+        {"scale", [](UIItem& i, float v, float t) { i.scaleTo(v, 1.0f, t, 0); }},
+        {"scale in 3D", [](UIItem& i, float v, float t) { i.scaleTo3D(Vector3(1.0f, v, 1.0f), t, 0); }},
+        {"offset", [](UIItem& i, float v, float t) { i.offsetTo(v, 0.0f, t, 0); }},
+        {"colour", [](UIItem& i, float v, float t) { i.colorTo(v, 1.0f, 1.0f, 1.0f, t, 0); }},
+        {"colour vector", [](UIItem& i, float v, float t) { i.colorTo4(Vector4(1.0f, v, 1.0f, 1.0f), t, 0); }},
+        {"alpha", [](UIItem& i, float v, float t) { i.fadeTo(v, t, 0); }},
+        {"added colour", [](UIItem& i, float v, float t) { i.addColorTo(v, 0.0f, 0.0f, 0.0f, t, 0); }},
+        {"added colour vector", [](UIItem& i, float v, float t) { i.addColorTo4(Vector4(0.0f, 0.0f, v, 0.0f), t, 0); }},
+    };
+    for (const Setter& setter : setters) {
+        SCOPED_TRACE(setter.what);
+        UIItem parent;
+        UIItem item;
+        item.setParent(&parent);
+        setter.set(item, 0.5f, 0.0f);
+        (void)item.update(0.0f);
+        ASSERT_TRUE(item.isAtRest());
+        const std::uint64_t stamp = item.getWorldStamp();
+        const std::uint64_t epoch = UIItem::getWorldEpoch();
+        setter.set(item, 0.5f, 0.0f);
+        EXPECT_TRUE(item.isAtRest());
+        EXPECT_EQ(item.getWorldStamp(), stamp);
+        EXPECT_EQ(UIItem::getWorldEpoch(), epoch);
+
+        setter.set(item, 0.0f, 0.0f);
+        (void)item.update(0.0f);
+        EXPECT_NE(UIItem::getWorldEpoch(), epoch) << "another value";
+        const std::uint64_t zero = UIItem::getWorldEpoch();
+        setter.set(item, -0.0f, 0.0f);
+        EXPECT_NE(UIItem::getWorldEpoch(), zero) << "negative zero";
+        expectWorldStateMatchesQueries(item);
+
+        const std::uint64_t before = UIItem::getWorldEpoch();
+        setter.set(item, -0.0f, 0.5f);
+        EXPECT_NE(UIItem::getWorldEpoch(), before) << "with a time";
+        EXPECT_FALSE(item.isAtRest());
+        EXPECT_TRUE(UIItem::isAnimating(&item));
+        (void)item.update(0.5f);
+        EXPECT_FALSE(UIItem::isAnimating(&item));
+        EXPECT_TRUE(item.isAtRest());
+    }
+}
+
+// The world epoch moves with every write that changes what a widget's
+// update or world state would be, and with nothing else.
+TEST_F(UIItemTest, TheWorldEpochFollowsEveryWriteAndNothingElse) {
+    UIItem root;
+    UIItem leaf;
+    leaf.setParent(&root);
+    Vector3 point(0.0f, 0.0f, 0.0f);
+    struct Step {
+        const char* what;
+        void (*apply)(UIItem& root, UIItem& leaf, Vector3& point);
+        bool moves;
+    };
+    const Step steps[] = {
+        {"a move", [](UIItem&, UIItem& f, Vector3&) { f.moveTo(4.0f, 0.0f, 0.0f, 0); }, true},
+        {"the same move", [](UIItem&, UIItem& f, Vector3&) { f.moveTo(4.0f, 0.0f, 0.0f, 0); }, false},
+        {"hidden", [](UIItem&, UIItem& f, Vector3&) { f.hide(); }, true},
+        {"the same flags", [](UIItem&, UIItem& f, Vector3&) { f.setFlags(f.getFlags()); }, false},
+        {"shown", [](UIItem&, UIItem& f, Vector3&) { f.show(); }, true},
+        {"a multiplier", [](UIItem& r, UIItem&, Vector3&) { r.setColorMultiplier(0.5f, 1, 1, 1); }, true},
+        {"the same multiplier", [](UIItem& r, UIItem&, Vector3&) { r.setColorMultiplier(0.5f, 1, 1, 1); }, false},
+        {"a new parent", [](UIItem&, UIItem& f, Vector3&) { f.setParent(nullptr); }, true},
+        {"the same parent", [](UIItem&, UIItem& f, Vector3&) { f.setParent(nullptr); }, false},
+        {"an ease's step", [](UIItem&, UIItem& f, Vector3&) {
+             f.moveTo(0.0f, 9.0f, 1.0f, 0);
+             (void)f.update(0.5f);
+         }, true},
+        {"its last step", [](UIItem&, UIItem& f, Vector3&) { (void)f.update(1.0f); }, true},
+        {"a settled update", [](UIItem&, UIItem& f, Vector3&) { (void)f.update(1.0f); }, false},
+        {"a start delay", [](UIItem&, UIItem& f, Vector3&) { f.setDelay(0.5f); }, true},
+        {"a tracked point", [](UIItem&, UIItem& f, Vector3& p) { f.setTrackTarget(&p); }, true},
+        {"a new widget", [](UIItem&, UIItem&, Vector3&) { UIItem made; }, true},
+        {"the queries", [](UIItem& r, UIItem& f, Vector3&) {
+             (void)f.getWorldState();
+             (void)r.getWorldPosition(true, true);
+             (void)UIItem::isAnimating(&f);
+         }, false},
+    };
+    for (const Step& step : steps) {
+        const std::uint64_t before = UIItem::getWorldEpoch();
+        step.apply(root, leaf, point);
+        EXPECT_EQ(UIItem::getWorldEpoch() != before, step.moves) << step.what;
+    }
+    leaf.setTrackTarget(nullptr);
+}
+
+// A negative time never ends: the busy test keeps it running through
+// every update.
+TEST_F(UIItemTest, AnEaseWithANegativeTimeStaysRunning) {
+    UIItem item;
+    item.fadeTo(0.5f, -1.0f, 0);
+    for (int frame = 0; frame < 3; ++frame) {
+        ASSERT_TRUE(item.update(0.5f));
+        EXPECT_TRUE(UIItem::isAnimating(&item)) << frame;
+    }
+}
+
 }  // namespace
 
 // The per-frame update reads the world values in one walk: it must give what

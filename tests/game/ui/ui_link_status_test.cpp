@@ -37,7 +37,8 @@ protected:
         m_app->getTables().linkAbility = new LinkAbilityTable();
         m_links = m_app->getLinkDataMgr();
         ASSERT_NE(m_links, nullptr);
-        m_links->reset(false);
+        m_links->reset();
+        m_links->setMaxLinkLevel(7);
     }
     void TearDown() override {
         m_panel.reset();
@@ -45,8 +46,8 @@ protected:
         PanelTest::PanelTest::TearDown();
     }
     void link(std::uint32_t a, std::uint32_t b, std::uint8_t level, std::uint32_t exp) {
-        m_links->setLinkLevel(a, b, level);
-        m_links->setLinkExp(a, b, exp);
+        m_links->setLinkLevel(a, b, level, false);
+        m_links->setLinkExp(a, b, exp, false);
     }
     void makePanel() {
         m_panel.reset(UIItem_LinkStatus::create(nullptr, window5(), m_sheet.get()));
@@ -85,17 +86,18 @@ protected:
 
 TEST_F(LinkStatusTest, OnlyLinkedPairsWithoutAQuarrelShowAFace) {
     link(1, 2, 3, 450);
-    link(1, 3, 0, 0);
+    link(1, 3, 1, 0);
     link(1, 4, 5, 1000);
     link(1, 5, 7, 99999);
-    m_links->setSecondLinkLevel(1, 4, 1);
+    m_links->setRestriction(1, 4, LinkDataMgr::kQuarrelled);
+    m_links->setRestriction(1, 3, LinkDataMgr::kForbidden);
     makePanel();
     const std::uint16_t members[] = {2, 3, 4, 5};
     m_panel->centreId = 1;
     m_panel->setPageMembers(0, members, 4);
     ASSERT_TRUE(m_panel->setPage(0));
     frame();
-    EXPECT_EQ(faceCalls().size(), 2u) << "level 0 and the quarrelling pair show nothing";
+    EXPECT_EQ(faceCalls().size(), 2u) << "the quarrelling and the forbidden pair show nothing";
     // The plates: one per shown face.
     EXPECT_EQ(sheetQuads(800, 0).size(), 2u);
     // Level 3 at 450 of 300-600: half the bar; level 7 always full.
@@ -194,9 +196,9 @@ TEST_F(LinkStatusTest, PagesFollowTheDisplayOrderAndKeepTheMiddleCharacterOut) {
     delete m_app->getTables().charData;
     m_app->getTables().charData = chars;
     for (const std::uint16_t id : {2, 1, 9, 4}) {
-        ASSERT_EQ(m_links->addCampLinkPage(2, id), LinkDataMgr::kPageAdded);
+        ASSERT_EQ(m_links->addToCampLinkPage(2, id), LinkDataMgr::kPageAdded);
     }
-    ASSERT_EQ(m_links->addCampLinkPage(5, 6), LinkDataMgr::kPageAdded);
+    ASSERT_EQ(m_links->addToCampLinkPage(5, 6), LinkDataMgr::kPageAdded);
     for (const std::uint32_t id : {1u, 2u, 4u, 6u}) {
         link(1, id, 2, 150);
         link(4, id, 2, 150);
@@ -458,7 +460,7 @@ TEST_F(AbilityRowsTest, TheTacticsRowsReachOnlyTheLevelWithThePartner) {
     panel->m_showLinkLevel = 1;
     EXPECT_TRUE(draw(*panel).empty()) << "no character yet";
     EXPECT_EQ(panel->setCharacter(3, true), 3);
-    ASSERT_EQ(m_links->link(3, 5, 255, false), LinkDataMgr::kLinked);
+    ASSERT_EQ(m_links->link(3, 5, false, LinkDataMgr::kNoColour, true), LinkDataMgr::kLinked);
     std::vector<UIDraw::Call> texts = draw(*panel);
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_FLOAT_EQ(texts[0].colour[0], 1.0f);

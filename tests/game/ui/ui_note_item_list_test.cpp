@@ -9,6 +9,7 @@
 
 #include "game/app/kx3_app.h"
 #include "game/app/kx3_app_save_areas.h"
+#include "game/draw/custom_sprite.h"
 #include "game/missions/item_manager.h"
 #include "game/missions/mons_data_info_manager.h"
 #include "game/tables/notebook_collection_tables.h"
@@ -266,6 +267,52 @@ TEST_F(NoteListBuildTest, RowsFadeAtTheBottomEdgeAtRest) {
     m_list.entries[12].plate->moveTo(0.0f, 56.0f * 11.0f + 10.0f, 0.0f, 0);
     ASSERT_TRUE(m_list.update(0.0f));
     EXPECT_NEAR(m_list.entries[12].plate->getColorValue().current.getW(), 0.3f, 1e-5f) << "times the list's alpha";
+}
+
+// Rows left at rest for frames take a later write to a row, the list or
+// the list's parent in that frame's update: the edge fade and the sprite's
+// place follow it.
+TEST_F(NoteListBuildTest, RowsSettledForFramesTakeALaterWriteAtOnce) {
+    UIItem holder;
+    m_list.setParent(&holder);
+    m_list.addFlags(UIItem::kInheritPosition | UIItem::kInheritAlpha);
+    for (int n = 0; n < 14; ++n) {
+        ASSERT_NE(m_list.addRow(0, "row", 2, nullptr, false), nullptr);
+    }
+    constexpr float bottom = 56.0f * 11.0f;
+    const struct {
+        const char* what;
+        void (*write)(UIItem& holder, UIItem_NoteItemList& list);
+        float y;      // the last visible row's world y after the write
+        float alpha;  // and the alpha the edge fade gives it
+    } cases[] = {
+        {"nothing", [](UIItem&, UIItem_NoteItemList&) {}, bottom, 1.0f},
+        {"the row moved", [](UIItem&, UIItem_NoteItemList& l) { l.entries[11].plate->moveTo(0.0f, bottom + 10.0f, 0.0f, 0); },
+         bottom + 10.0f, 0.6f},
+        {"the row back", [](UIItem&, UIItem_NoteItemList& l) { l.entries[11].plate->moveTo(0.0f, bottom, 0.0f, 0); }, bottom,
+         1.0f},
+        {"the row's label written", [](UIItem&, UIItem_NoteItemList& l) { l.entries[11].label->fadeTo(0.5f, 0.0f, 0); },
+         bottom, 1.0f},
+        {"the list faded", [](UIItem&, UIItem_NoteItemList& l) { l.fadeTo(0.5f, 0.0f, 0); }, bottom, 0.5f},
+        {"the parent faded back", [](UIItem& h, UIItem_NoteItemList& l) {
+             l.fadeTo(1.0f, 0.0f, 0);
+             h.fadeTo(0.8f, 0.0f, 0);
+         }, bottom, 0.8f},
+        {"the parent moved", [](UIItem& h, UIItem_NoteItemList&) { h.moveTo(30.0f, 40.0f, 0.0f, 0); }, bottom + 40.0f,
+         0.8f},
+        {"fewer rows shown", [](UIItem&, UIItem_NoteItemList& l) { l.visibleRows = 11; }, bottom + 40.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        settle();
+        c.write(holder, m_list);
+        ASSERT_TRUE(m_list.update(0.05f));
+        const UIItem_Sprite& row = *m_list.entries[11].plate;
+        EXPECT_NEAR(row.getColorValue().current.getW(), c.alpha, 1e-5f) << c.what;
+        EXPECT_FLOAT_EQ(row.getWorldPosition(true, true).getY(), c.y) << c.what;
+        EXPECT_FLOAT_EQ(row.sprite->m_position[1], c.y) << c.what << ": the sprite stands where the row does";
+        EXPECT_FLOAT_EQ(row.sprite->m_colour[3], row.getWorldAlpha(true)) << c.what;
+    }
+    m_list.setParent(nullptr);
 }
 
 TEST_F(NoteListBuildTest, RecipesThatCannotBeCookedOrAreNotFoundAreDimmed) {

@@ -335,9 +335,9 @@ TEST_F(TacticsTest, ReserveIconsTakePartInTheHitTestsOnlyWhenThePartyHasReserves
 
 TEST_F(TacticsTest, TwoLinkedPairsDrawTwoLinesAndThePartnerIsNotDrawnAgain) {
     LinkDataMgr* links = m_app->getLinkDataMgr();
-    links->reset(false);
-    ASSERT_EQ(links->link(1, 2, 255, false), LinkDataMgr::kLinked);
-    ASSERT_EQ(links->link(3, 4, 255, false), LinkDataMgr::kLinked);
+    links->reset();
+    ASSERT_EQ(links->link(1, 2, false, LinkDataMgr::kNoColour, true), LinkDataMgr::kLinked);
+    ASSERT_EQ(links->link(3, 4, false, LinkDataMgr::kNoColour, true), LinkDataMgr::kLinked);
     m_recorder.calls.clear();
     m_panel->render();
     std::vector<UIDraw::Call> lines;

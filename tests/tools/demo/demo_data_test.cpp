@@ -64,6 +64,7 @@
 #include "tools/demo/demo_card_game.h"
 #include "tools/demo/demo_camp.h"
 #include "tools/demo/demo_characters.h"
+#include "tools/demo/demo_boat.h"
 #include "tools/demo/demo_coaster.h"
 #include "tools/demo/demo_fishing.h"
 #include "tools/demo/demo_infinity.h"
@@ -1052,7 +1053,7 @@ TEST_F(DemoData, TheMapsTheirScriptsAndTheFieldTablesReadBackThroughTheField) {
     EXPECT_STREQ(back->next, "tlogo");
     EXPECT_STREQ(back->entry, "EN_from_demo01");
     ASSERT_EQ(field.getLightGroups().count(), 1u);
-    ASSERT_EQ(field.getLookPoints().count(), 12u) << "the muster post among them";
+    ASSERT_EQ(field.getLookPoints().count(), 13u) << "the muster post and the way to the lake among them";
     EXPECT_EQ(field.getLookPoints()[1]->type, 4) << "the treasure box's";
     EXPECT_EQ(field.getLookPoints()[2]->type, 6) << "the crate's";
     EXPECT_EQ(field.getLookPoints()[3]->type, 7) << "the save point's";
@@ -1065,7 +1066,8 @@ TEST_F(DemoData, TheMapsTheirScriptsAndTheFieldTablesReadBackThroughTheField) {
     EXPECT_STREQ(field.getLookPoints()[8]->name, DemoTool::kDemoGameCornerLookPoint) << "the game corner's bell";
     EXPECT_STREQ(field.getLookPoints()[9]->name, DemoTool::kDemoCoasterLookPoint) << "the way to the coaster";
     EXPECT_STREQ(field.getLookPoints()[10]->name, DemoTool::kDemoMechKioskLookPoint) << "the mech arena's kiosk";
-    EXPECT_STREQ(field.getLookPoints()[11]->name, DemoTool::kDemoMusterLookPoint) << "the muster post, last";
+    EXPECT_STREQ(field.getLookPoints()[11]->name, DemoTool::kDemoMusterLookPoint) << "the muster post";
+    EXPECT_STREQ(field.getLookPoints()[12]->name, DemoTool::kDemoLakeLookPoint) << "the way to the lake, last";
     EXPECT_STREQ(field.getEntryBoxes()[6]->name, DemoTool::kDemoMechReturn) << "the arrival from the arena, last";
     EXPECT_EQ(field.getMapObjectList()[4]->getFlags() & 0x11u, 0x11u) << "the door";
     EXPECT_STREQ(field.getEntryBoxes()[3]->name, "TRAP_Poison01");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "game/field/field_map.h"
@@ -13,6 +14,7 @@
 #include "game/tables/status_table.h"
 #include "game/tables/text_tables.h"
 #include "tests/game/tables/table_fixture.h"
+#include "tools/itf/itf_writer.h"
 
 namespace {
 
@@ -39,6 +41,23 @@ protected:
         delete m_field;
         m_app.getTables().destroy();
         TableFixture::TearDown();
+    }
+    // The game's font, in which these katakana are full width: the names'
+    // padding counts their glyphs' widths.
+    void loadFont() {
+        std::vector<ItfTool::Glyph> glyphs;
+        for (const std::uint32_t code : {0x30A6u, 0x30CAu, 0x30E6u, 0x3000u}) {
+            glyphs.push_back(ItfTool::patternGlyph(code, 40, 40, 2, 2, 44, 0, code));
+        }
+        const ItfTool::Bytes font = ItfTool::writeItf(48, glyphs);
+        const std::filesystem::path path = m_root / "names_font.itf";
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(font.data()), static_cast<std::streamsize>(font.size()));
+        FontMgr& fonts = m_app.getFontMgr();
+        (void)fonts.init(nullptr, nullptr, 1, 1, 0);
+        const std::int32_t slot = fonts.loadFont(path.string().c_str());
+        ASSERT_GE(slot, 0);
+        (void)fonts.selectFont(slot);
     }
     void writePlaces() {
         std::vector<TblTool::Row> places;
@@ -198,6 +217,8 @@ TEST_F(KX3AppNames, CharacterNamesInTheirOrder) {
 }
 
 TEST_F(KX3AppNames, TheSaveSummaryByteForByte) {
+    loadFont();
+    ASSERT_FALSE(HasFatalFailure());
     writePlaces();
     writeRows("t_name", {row("NameTableData", {{"id", N{1}}, {"name", S("Rean")}}),
                          row("NameTableData", {{"id", N{2}}, {"name", S("Away")}}),

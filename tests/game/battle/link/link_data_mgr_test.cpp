@@ -3,203 +3,245 @@
 #include <gtest/gtest.h>
 
 #include "game/battle/link/like_lv_mgr.h"
+#include "tests/game/battle/link/link_test_services.h"
 
 namespace {
 
-TEST(LinkDataMgr, LinkResultsAndRelinking) {
+class LinkDataMgrTest : public ::testing::Test {
+protected:
+    LinkDataMgrTest() { services.front = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}; }
+
+    bool linked(std::uint32_t a, std::uint32_t b) const {
+        return links.getPartnerId(a) == b && links.getPartnerId(b) == a;
+    }
+
+    TestLinkServices services;
     LinkDataMgr links;
+};
+
+TEST_F(LinkDataMgrTest, LinkResultsComeBeforeAnyChange) {
+    links.setRestriction(2, 3, LinkDataMgr::kQuarrelled);
+    links.setRestriction(2, 4, LinkDataMgr::kForbidden);
     const struct {
         std::uint32_t a, b;
+        bool force;
         int result;
+        const char* line;
     } cases[] = {
-        {3, 3, LinkDataMgr::kInvalid},  {3, 64, LinkDataMgr::kInvalid}, {70, 2, LinkDataMgr::kInvalid},
-        {3, 5, LinkDataMgr::kLinked},   {5, 3, LinkDataMgr::kAlreadyLinked},
-        {3, 7, LinkDataMgr::kLinked},  // 5 loses its partner
+        {1, 1, false, LinkDataMgr::kInvalid, nullptr},
+        {1, 64, false, LinkDataMgr::kInvalid, nullptr},
+        {2, 3, false, LinkDataMgr::kQuarrel, "リンクできません(仲違い) chrId:2 - chrId:3"},
+        {4, 2, true, LinkDataMgr::kNotAllowed, "リンクできません(不許可) chrId:4 - chrId:2"},
+        {2, 20, false, LinkDataMgr::kNotFront, "リンクできません(どちらかがアタックメンバーでない) chrId:2 - chrId:20"},
     };
+    ASSERT_EQ(links.link(0, 1, false, LinkDataMgr::kNoColour, false), LinkDataMgr::kLinked);
+    ASSERT_EQ(links.link(2, 5, false, LinkDataMgr::kNoColour, false), LinkDataMgr::kLinked);
     for (const auto& c : cases) {
-        EXPECT_EQ(links.link(c.a, c.b, LinkDataMgr::kNoSlot, false), c.result) << c.a << "-" << c.b;
+        LinkLogLines log;
+        EXPECT_EQ(links.link(c.a, c.b, false, LinkDataMgr::kNoColour, c.force), c.result) << c.a << "-" << c.b;
+        if (c.line != nullptr) {
+            EXPECT_TRUE(log.holds(c.line)) << log.lines;
+        }
+        EXPECT_TRUE(linked(0, 1) && linked(2, 5)) << "a refusal changes nothing: " << c.a << "-" << c.b;
     }
-    EXPECT_EQ(links.getPartnerId(3), 7);
-    EXPECT_EQ(links.getPartnerId(7), 3);
+    EXPECT_EQ(links.link(1, 0, false, LinkDataMgr::kNoColour, false), LinkDataMgr::kAlreadyLinked);
+    EXPECT_TRUE(linked(0, 1));
+    EXPECT_EQ(links.link(2, 20, false, LinkDataMgr::kNoColour, true), LinkDataMgr::kLinked) << "force skips the front line";
+    EXPECT_TRUE(linked(2, 20));
     EXPECT_EQ(links.getPartnerId(5), LinkDataMgr::kNoPartner);
-    EXPECT_EQ(links.getByteA(5), LinkDataMgr::kNoSlot);
-    EXPECT_EQ(links.getPartnerId(64), LinkDataMgr::kNoPartner);
-    EXPECT_EQ(links.getByteA(64), LinkDataMgr::kNoSlot);
 }
 
-TEST(LinkDataMgr, AnySlotTakesTheLowestFreeOneAndUnlinkFreesBothSides) {
-    LinkDataMgr links;
-    ASSERT_EQ(links.link(0, 1, 2, false), LinkDataMgr::kLinked);
-    ASSERT_EQ(links.link(2, 3, LinkDataMgr::kNoSlot, false), LinkDataMgr::kLinked);
-    ASSERT_EQ(links.link(4, 5, LinkDataMgr::kNoSlot, false), LinkDataMgr::kLinked);
-    ASSERT_EQ(links.link(6, 7, LinkDataMgr::kNoSlot, false), LinkDataMgr::kLinked);
-    ASSERT_EQ(links.link(8, 9, LinkDataMgr::kNoSlot, false), LinkDataMgr::kLinked);
-    EXPECT_EQ(links.getByteA(0), 2);
-    EXPECT_EQ(links.getByteA(3), 0);
-    EXPECT_EQ(links.getByteA(5), 1);
-    EXPECT_EQ(links.getByteA(7), 3);
-    EXPECT_EQ(links.getByteA(9), LinkDataMgr::kNoSlot) << "all four slots are held";
+TEST_F(LinkDataMgrTest, BreakOnFailureUnlinksBothMembers) {
+    ASSERT_EQ(links.link(0, 1, false, LinkDataMgr::kNoColour, false), LinkDataMgr::kLinked);
+    EXPECT_EQ(links.link(0, 1, true, LinkDataMgr::kNoColour, false), LinkDataMgr::kAlreadyLinked);
+    EXPECT_EQ(links.getPartnerId(0), LinkDataMgr::kNoPartner) << "the very pair is broken";
+    EXPECT_EQ(links.getLineColour(1), LinkDataMgr::kNoColour);
 
-    links.unlink(1);
-    EXPECT_EQ(links.getPartnerId(0), LinkDataMgr::kNoPartner);
-    EXPECT_EQ(links.getByteA(0), LinkDataMgr::kNoSlot);
-    links.unlink(LinkDataMgr::kUnlinkAll);
-    for (std::uint32_t id = 0; id < 10; ++id) {
+    ASSERT_EQ(links.link(2, 3, false, LinkDataMgr::kNoColour, false), LinkDataMgr::kLinked);
+    ASSERT_EQ(links.link(4, 5, false, LinkDataMgr::kNoColour, false), LinkDataMgr::kLinked);
+    links.setRestriction(2, 4, LinkDataMgr::kQuarrelled);
+    EXPECT_EQ(links.link(2, 4, true, LinkDataMgr::kNoColour, false), LinkDataMgr::kQuarrel);
+    for (std::uint32_t id : {2u, 3u, 4u, 5u}) {
         EXPECT_EQ(links.getPartnerId(id), LinkDataMgr::kNoPartner) << id;
     }
 }
 
-TEST(LinkDataMgr, NormalizingGivesATwiceUsedSlotUp) {
-    LinkDataMgr links;
-    ASSERT_EQ(links.link(0, 1, 1, false), LinkDataMgr::kLinked);
-    ASSERT_EQ(links.link(2, 3, 1, false), LinkDataMgr::kLinked);
-    ASSERT_EQ(links.link(4, 5, 9, false), LinkDataMgr::kLinked);
-    const std::uint16_t front[] = {2, 0, 3, 4, 0xFFFF};
-    links.normalizeLinks(front, 5);
-    EXPECT_EQ(links.getByteA(2), 1) << "the first pair keeps its slot";
-    EXPECT_EQ(links.getByteA(3), 1);
-    EXPECT_EQ(links.getByteA(0), LinkDataMgr::kNoSlot);
-    EXPECT_EQ(links.getByteA(1), LinkDataMgr::kNoSlot);
-    EXPECT_EQ(links.getByteA(4), LinkDataMgr::kNoSlot) << "no slot above 3";
-    EXPECT_EQ(links.getPartnerId(0), 1) << "the pairs stay linked";
+TEST_F(LinkDataMgrTest, OldPartnersRelinkAndColoursFollowTheirOwners) {
+    services.front = {0, 1, 2, 3};  // A B C D
+    ASSERT_EQ(links.link(0, 1, false, LinkDataMgr::kNoColour, false), LinkDataMgr::kLinked);
+    ASSERT_EQ(links.link(2, 3, false, LinkDataMgr::kNoColour, false), LinkDataMgr::kLinked);
+    ASSERT_EQ(links.getLineColour(0), 0);
+    ASSERT_EQ(links.getLineColour(2), 1);
+    ASSERT_EQ(links.link(0, 2, false, LinkDataMgr::kNoColour, false), LinkDataMgr::kLinked);
+    EXPECT_TRUE(linked(0, 2));
+    EXPECT_EQ(links.getLineColour(0), 0) << "A's old colour";
+    EXPECT_EQ(links.getLineColour(2), 0);
+    EXPECT_TRUE(linked(1, 3)) << "the old partners link with each other";
+    EXPECT_EQ(links.getLineColour(1), 1) << "the lowest free colour";
+    EXPECT_EQ(links.getLineColour(3), 1);
+
+    // b's old colour when a had none; a requested colour someone carries
+    // becomes the lowest free one.
+    services.front = {0, 1, 2, 3, 4, 5, 6, 7};
+    ASSERT_EQ(links.link(4, 3, false, LinkDataMgr::kNoColour, false), LinkDataMgr::kLinked);
+    EXPECT_EQ(links.getLineColour(4), 1);
+    EXPECT_EQ(links.getLineColour(1), LinkDataMgr::kNoColour) << "1 lost its partner";
+    ASSERT_EQ(links.link(6, 7, false, 0, false), LinkDataMgr::kLinked);
+    EXPECT_EQ(links.getLineColour(6), 2);
+    EXPECT_EQ(links.findFreeLineColour(), 3);
 }
 
-TEST(LinkDataMgr, TeamsKeepTheirOwnTablesAndResetMaySpareTheSecondOnes) {
-    LinkDataMgr links;
+TEST_F(LinkDataMgrTest, AFifthColourIsNoneAndValidationBreaksItUnlessForced) {
+    for (std::uint32_t n = 0; n < 4; ++n) {
+        ASSERT_EQ(links.link(2 * n, 2 * n + 1, false, LinkDataMgr::kNoColour, false), LinkDataMgr::kLinked);
+        EXPECT_EQ(links.getLineColour(2 * n), n);
+    }
+    EXPECT_EQ(links.findFreeLineColour(), LinkDataMgr::kNoColour);
+    services.front.insert({8, 9});
+    {
+        LinkLogLines log;
+        EXPECT_EQ(links.link(8, 9, false, LinkDataMgr::kNoColour, false), LinkDataMgr::kLinked);
+        EXPECT_FALSE(linked(8, 9));
+        EXPECT_TRUE(log.holds("リンクのラインカラーに空きがありませんでした。リンクを解除しました。(chrid:8)")) << log.lines;
+    }
+    EXPECT_EQ(links.link(8, 9, false, LinkDataMgr::kNoColour, true), LinkDataMgr::kLinked);
+    EXPECT_TRUE(linked(8, 9)) << "a forced link keeps the pair";
+    EXPECT_EQ(links.getLineColour(8), LinkDataMgr::kNoColour);
+}
+
+TEST_F(LinkDataMgrTest, ValidationGivesUpTwiceUsedColoursAndPartsPairsOutsideTheFront) {
+    ASSERT_EQ(links.link(0, 1, false, 2, true), LinkDataMgr::kLinked);
+    ASSERT_EQ(links.link(2, 3, false, 1, true), LinkDataMgr::kLinked);
+    links.setLineColour(2, 2);
+    links.setLineColour(3, 2);
+    ASSERT_EQ(links.link(4, 30, false, LinkDataMgr::kNoColour, true), LinkDataMgr::kLinked);
+    links.validateLinks();
+    EXPECT_EQ(links.getLineColour(0), 2) << "the first pair keeps it";
+    EXPECT_EQ(links.getLineColour(2), 0) << "the second gets the lowest free one";
+    EXPECT_EQ(links.getLineColour(3), 0);
+    EXPECT_FALSE(linked(4, 30)) << "30 is not in the front line";
+    EXPECT_EQ(links.getLineColour(4), LinkDataMgr::kNoColour);
+}
+
+TEST_F(LinkDataMgrTest, UnlinkAndTheEditingCopy) {
+    ASSERT_EQ(links.link(0, 1, false, LinkDataMgr::kNoColour, false), LinkDataMgr::kLinked);
+    links.unlink(64);
+    EXPECT_TRUE(linked(0, 1));
+    links.copyPartnerSets(false);
+    EXPECT_EQ(links.getEditPartnerId(0), 1);
+    links.setEditing(true);
+    services.editFront = {0, 1, 5};
+    ASSERT_EQ(links.link(0, 5, false, LinkDataMgr::kNoColour, false), LinkDataMgr::kLinked);
+    EXPECT_EQ(links.getPartnerId(0), 5) << "the working copy while editing";
+    EXPECT_EQ(links.getLivePartnerId(0), 1) << "the live copy untouched";
+    links.copyPartnerSets(true);
+    links.setEditing(false);
+    EXPECT_TRUE(linked(0, 5));
+    links.unlink(LinkDataMgr::kUnlinkAll);
+    for (std::uint32_t id = 0; id < 10; ++id) {
+        EXPECT_EQ(links.getPartnerId(id), LinkDataMgr::kNoPartner) << id;
+        EXPECT_EQ(links.getLineColour(id), LinkDataMgr::kNoColour) << id;
+    }
+}
+
+TEST_F(LinkDataMgrTest, TeamsKeepTheirOwnLinksAndResetKeepsTheSnapshotUnderFlag787) {
     links.setTeamIndex(1);
-    ASSERT_EQ(links.link(10, 11, 0, true), LinkDataMgr::kLinked);
-    links.setPartnerB(10, 20);
-    links.setByteB(10, 6);
+    ASSERT_EQ(links.link(3, 4, false, LinkDataMgr::kNoColour, true), LinkDataMgr::kLinked);
     links.setTeamIndex(3);
-    EXPECT_EQ(links.getTeamIndex(), 1) << "teams are 0-2";
+    EXPECT_EQ(links.getTeamIndex(), 1u) << "teams are 0-2";
     links.setTeamIndex(0);
-    EXPECT_EQ(links.getPartnerId(10), LinkDataMgr::kNoPartner);
-    EXPECT_EQ(links.getPartnerB(10), LinkDataMgr::kNoPartner);
-    links.setTeamIndex(1);
-    EXPECT_EQ(links.getPartnerId(10), 11);
-
-    links.setLinkLevel(10, 11, 4);
-    links.reset(true);
-    EXPECT_EQ(links.getPartnerId(10), LinkDataMgr::kNoPartner);
-    EXPECT_EQ(links.getPartnerB(10), 20);
-    EXPECT_EQ(links.getByteB(10), 6);
-    EXPECT_EQ(links.getLinkLevelOrOne(10, 11), 1);
-    links.reset(false);
-    EXPECT_EQ(links.getPartnerB(10), LinkDataMgr::kNoPartner);
-    EXPECT_EQ(links.getByteB(10), LinkDataMgr::kNoSlot);
-}
-
-TEST(LinkDataMgr, TheInfinityLinksByteReadsTheAlternativePartysTable) {
-    LinkDataMgr links;
-    links.setTeamIndex(2);
-    ASSERT_EQ(links.link(3, 4, 0, false), LinkDataMgr::kLinked);
-    links.setPartnerB(3, 7);
-    links.setInfinityLinks(true);
-    EXPECT_EQ(links.getPartnerId(3), 7) << "the second table of the current team";
-    EXPECT_EQ(links.getPartnerId(4), LinkDataMgr::kNoPartner);
-    EXPECT_EQ(links.getPartnerId(64), LinkDataMgr::kNoPartner);
-    EXPECT_EQ(links.getPartnerA(3), 4) << "the first table stays as it is";
-    links.setInfinityLinks(false);
-    EXPECT_EQ(links.getPartnerId(3), 4);
-}
-
-TEST(LinkDataMgr, PairValuesAndTheLinkByte) {
-    LinkDataMgr links;
-    EXPECT_EQ(links.getLinkLevelOrOne(1, 2), 1) << "never linked";
-    links.setLinkLevel(1, 2, 5);
-    links.setSecondLinkLevel(1, 2, 3);
-    links.setLinkExp(1, 2, 123456);
-    links.setLinkExp(64, 2, 9);
-    EXPECT_EQ(links.getLinkLevelOrOne(1, 2), 5);
-    EXPECT_EQ(links.getLinkLevelOrOne(2, 1), 1) << "pairs are ordered";
-    EXPECT_EQ(links.getLinkLevel(1, 2), 3);
-    EXPECT_EQ(links.getLinkExp(1, 2), 123456u);
-    EXPECT_EQ(links.getLinkExp(64, 2), 0u);
-    EXPECT_EQ(links.getLinkLevelOrOne(1, 64), 0);
-
-    const int values[][2] = {{-3, 1}, {0, 1}, {1, 1}, {2, 2}, {7, 7}, {8, 7}, {300, 7}};
-    for (const auto& v : values) {
-        links.setLinkByte(v[0]);
-        EXPECT_EQ(links.getLinkByte(), v[1]) << v[0];
-    }
-}
-
-TEST(LinkDataMgr, TheHighestLevelAndTheQuarrelMarksReadThePairMatrices) {
-    LinkDataMgr links;
-    EXPECT_EQ(links.getHighestLinkLevel(4), 1) << "at least 1";
-    EXPECT_EQ(links.getHighestLinkLevel(64), 1);
-    links.setLinkLevel(4, 9, 3);
-    links.setLinkLevel(4, 20, 6);
-    links.setLinkLevel(9, 4, 7);
-    links.setLinkLevel(4, 4, 7);
-    EXPECT_EQ(links.getHighestLinkLevel(4), 6) << "its own pairs only, never itself";
-    EXPECT_EQ(LinkDataMgr::getLinkLevel(links.levelMatrix(), 4, 20), 6);
-    EXPECT_EQ(LinkDataMgr::getLinkLevel(links.levelMatrix(), 4, 4), 0);
-    EXPECT_EQ(LinkDataMgr::getLinkLevel(links.levelMatrix(), 4, 70), 0);
-    EXPECT_FALSE(links.isQuarrel(4, 9));
-    links.setSecondLinkLevel(4, 9, 1);
-    EXPECT_TRUE(links.isQuarrel(4, 9));
-    EXPECT_FALSE(links.isQuarrel(9, 4));
-}
-
-TEST(LinkDataMgr, TheStatusPageAndTheLinkColourOfACharacter) {
-    LinkDataMgr links;
-    EXPECT_EQ(links.getStatusPage(5), 0) << "on no page";
-    ASSERT_EQ(links.addCampLinkPage(3, 5), LinkDataMgr::kPageAdded);
-    ASSERT_EQ(links.addCampLinkPage(7, 6), LinkDataMgr::kPageAdded);
-    EXPECT_EQ(links.getStatusPage(5), 3);
-    EXPECT_EQ(links.getStatusPage(6), 7);
-    EXPECT_EQ(links.getStatusPage(LinkDataMgr::kNoPartner), 0);
-    links.removeFromCampLinkPages(5);
-    EXPECT_EQ(links.getStatusPage(5), 0);
-
-    EXPECT_EQ(links.getLinkColor(2), 255) << "unlinked";
-    ASSERT_EQ(links.link(2, 3, 255, false), LinkDataMgr::kLinked);
-    ASSERT_EQ(links.link(4, 5, 255, false), LinkDataMgr::kLinked);
-    EXPECT_EQ(links.getLinkColor(2), 0);
-    EXPECT_EQ(links.getLinkColor(5), 1) << "the second pair's slot";
-    EXPECT_EQ(links.getLinkColor(64), 255);
-    links.setLinkLevel(2, 3, 4);
-    EXPECT_EQ(links.getMaxLinkLevel(2), 4);
-    EXPECT_EQ(links.getMaxLinkLevel(70), 1);
-}
-
-TEST(LinkDataMgr, TheLinkValueTable) {
-    LinkDataMgr links;
-    EXPECT_EQ(links.setLinkValue(0, 5), LinkDataMgr::kBadRow);
-    EXPECT_EQ(links.setLinkValue(8, 5), LinkDataMgr::kBadRow);
-    for (std::uint16_t value = 0; value < 11; ++value) {
-        ASSERT_EQ(links.setLinkValue(3, 100 + value), LinkDataMgr::kValueStored);
-    }
-    EXPECT_EQ(links.setLinkValue(3, 200), LinkDataMgr::kRowFull);
-    EXPECT_EQ(links.setLinkValue(4, 105), LinkDataMgr::kValuePresent) << "a value is held once in the table";
-    EXPECT_EQ(links.getLinkValue(3, 0), 100);
-    EXPECT_EQ(links.getLinkValue(3, 10), 110);
-    EXPECT_EQ(links.getLinkValue(3, 11), 0xFFFF);
-    EXPECT_EQ(links.getLinkValue(0, 0), 0xFFFF);
-    EXPECT_EQ(links.getLinkValue(4, 0), 0xFFFF);
-    links.resetLinkValueTable();
-    EXPECT_EQ(links.getLinkValue(3, 0), 0xFFFF);
-    EXPECT_EQ(links.setLinkValue(4, 105), LinkDataMgr::kValueStored);
-}
-
-TEST(LinkDataMgr, TheOnePersonBackupAndTheSnapshotRestoreTheCurrentTeam) {
-    LinkDataMgr links;
-    ASSERT_EQ(links.link(1, 2, 0, false), LinkDataMgr::kLinked);
-    links.copyLinkBackup(0);
-    links.storeLinkSnapshot();
-    links.unlink(LinkDataMgr::kUnlinkAll);
-    ASSERT_EQ(links.link(1, 3, 1, false), LinkDataMgr::kLinked);
-    links.copyLinkBackup(1);
-    EXPECT_EQ(links.getPartnerId(1), 2);
     EXPECT_EQ(links.getPartnerId(3), LinkDataMgr::kNoPartner);
-    links.unlink(LinkDataMgr::kUnlinkAll);
-    links.loadLinkSnapshot();
-    EXPECT_EQ(links.getPartnerId(2), 1);
-    EXPECT_EQ(links.getByteA(2), 0);
-    links.clearLinkSnapshot();
-    links.loadLinkSnapshot();
-    EXPECT_EQ(links.getPartnerId(2), LinkDataMgr::kNoPartner);
+    links.setTeamIndex(1);
+    links.snapshotPartners();
+
+    services.flags.insert(LinkDataMgr::kKeepSnapshotFlag);
+    links.reset();
+    EXPECT_EQ(links.getTeamIndex(), 0u);
+    links.setTeamIndex(1);
+    EXPECT_EQ(links.getPartnerId(3), LinkDataMgr::kNoPartner);
+    links.restoreSnapshot();
+    EXPECT_EQ(links.getPartnerId(3), 4) << "the snapshot survived";
+
+    services.flags.clear();
+    links.reset();
+    links.setTeamIndex(1);
+    links.restoreSnapshot();
+    EXPECT_EQ(links.getPartnerId(3), LinkDataMgr::kNoPartner);
+}
+
+TEST_F(LinkDataMgrTest, ReadersAnswerForIdsAbove63) {
+    links.setMaxLinkLevel(7);
+    links.setLinkLevel(1, 2, 5, false);
+    links.setRestriction(1, 2, 2);
+    EXPECT_EQ(links.getLinkLevel(2, 1), 5) << "both directions";
+    EXPECT_EQ(links.getLinkLevelOrOne(1, 64), 1);
+    EXPECT_EQ(links.getLinkLevel(1, 64), 0);
+    EXPECT_EQ(links.getLinkLevel(3, 3), 0) << "the diagonal";
+    EXPECT_EQ(links.getLinkLevelOrOne(3, 3), 1);
+    EXPECT_EQ(links.getRestriction(2, 1), 2);
+    EXPECT_EQ(links.getRestriction(1, 70), 0);
+    EXPECT_EQ(links.getLineColour(64), LinkDataMgr::kNoColour);
+    EXPECT_EQ(links.getPartnerId(64), LinkDataMgr::kNoPartner);
+    EXPECT_EQ(links.getHighestLinkLevel(1), 5);
+    EXPECT_EQ(links.getHighestLinkLevel(70), 1);
+}
+
+TEST_F(LinkDataMgrTest, WritersStayInBounds) {
+    links.setLinkExp(64, 2, 50, true);
+    links.setEditPartnerId(64, 3);
+    links.setLiveColour(80, 1);
+    EXPECT_EQ(links.getLinkExp(64, 2), 0u);
+    links.setMaxLinkLevel(9);
+    EXPECT_EQ(links.getMaxLinkLevel(), 7);
+    links.setMaxLinkLevel(3);
+    links.setLinkLevel(1, 2, 6, true);
+    EXPECT_EQ(links.getLinkLevel(1, 2), 3) << "held to the maximum";
+    EXPECT_EQ(links.getLinkExp(1, 2), 300u) << "the level's total";
+    links.addLinkLevel(1, 2, 254, false);
+    EXPECT_EQ(links.getLinkLevel(1, 2), 3) << "a large step never wraps the level";
+    links.addLinkLevel(1, 2, -10, false);
+    EXPECT_EQ(links.getLinkLevel(1, 2), 1);
+    links.setLinkExp(1, 2, 5000, true);
+    EXPECT_EQ(links.getLinkExp(1, 2), 599u) << "below level 4's total";
+    EXPECT_EQ(links.getLinkLevel(1, 2), 3);
+}
+
+TEST_F(LinkDataMgrTest, PendingExperienceNeverPassesTheCap) {
+    links.setMaxLinkLevel(2);
+    links.addLinkExp(1, 2, 350, false, false, 0);
+    EXPECT_EQ(links.getPendingExp(2, 1), 299) << "the cap below level 3";
+    links.addLinkExp(1, 2, 0, true, true, 0);
+    EXPECT_EQ(links.getLinkExp(1, 2), 299u);
+    EXPECT_EQ(links.getLinkLevel(1, 2), 2);
+    EXPECT_EQ(links.getPendingExp(1, 2), -1);
+
+    links.setMaxLinkLevel(7);
+    links.setLinkExp(3, 4, 9000, false);
+    links.addLinkExp(3, 4, 5000, false, false, 0);
+    EXPECT_EQ(links.getPendingExp(3, 4), 999) << "9999 at level 7";
+    links.addLinkExp(3, 4, 0, true, true, 0);
+    EXPECT_EQ(links.getLinkExp(3, 4), 9999u);
+    EXPECT_EQ(links.getLinkLevel(3, 4), 7);
+    links.addLinkExp(5, 6, 800, true, true, 3);
+    EXPECT_EQ(links.getLinkExp(5, 6), 599u) << "the call's cap level";
+}
+
+TEST_F(LinkDataMgrTest, CampLinkPages) {
+    EXPECT_EQ(links.addToCampLinkPage(0, 5), LinkDataMgr::kPageInvalid);
+    EXPECT_EQ(links.addToCampLinkPage(8, 5), LinkDataMgr::kPageInvalid);
+    for (std::uint16_t id = 0; id < 11; ++id) {
+        ASSERT_EQ(links.addToCampLinkPage(3, id), LinkDataMgr::kPageAdded);
+    }
+    EXPECT_EQ(links.addToCampLinkPage(3, 20), LinkDataMgr::kPageFull);
+    EXPECT_EQ(links.addToCampLinkPage(0, 4), LinkDataMgr::kPageHolds) << "before the page is checked";
+    EXPECT_EQ(links.findCampLinkPage(4), 3u);
+    EXPECT_EQ(links.getCampLinkPageMember(3, 11), LinkDataMgr::kNoPartner) << "the twelfth slot";
+    links.removeFromCampLinkPages(4);
+    EXPECT_EQ(links.findCampLinkPage(4), 0u);
+    EXPECT_EQ(links.getCampLinkPageMember(3, 4), 5) << "the slots after it move up";
+    EXPECT_EQ(links.getCampLinkPageMember(3, 10), LinkDataMgr::kNoPartner);
+    links.resetCampLinkPages();
+    EXPECT_EQ(links.getCampLinkPageMember(3, 0), LinkDataMgr::kNoPartner);
 }
 
 TEST(LikeLvMgr, ValuesBeyondTheTableAreNeverWritten) {

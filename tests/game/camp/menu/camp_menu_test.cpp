@@ -494,14 +494,14 @@ TEST_F(CampMenuOnDemo, WhileTheAlternativePartyShowsTheLinksAreItsOwn) {
     LinkDataMgr* links = m_app->getLinkDataMgr();
     ASSERT_NE(links, nullptr);
     open();
-    EXPECT_FALSE(links->isInfinityLinks());
+    EXPECT_FALSE(links->isEditing());
     camp().closeMenu();
     settle();
     m_app->setAltPartyList(listOf({0}));
     open();
-    EXPECT_TRUE(links->isInfinityLinks());
+    EXPECT_TRUE(links->isEditing());
     camp().closeMenu();
-    EXPECT_FALSE(links->isInfinityLinks()) << "the close gives the party's links back";
+    EXPECT_FALSE(links->isEditing()) << "the close gives the party's links back";
     m_app->setAltPartyList(CharacterList());
 }
 

@@ -216,7 +216,7 @@ TEST_F(CampTacticsOnDemo, ASupportMemberNeitherKeepsNorStartsALink) {
     (void)support.add(1);
     m_app->setFixedMemberList(support);
     m_app->setFlag(1024);
-    (void)links().link(0, 1, LinkDataMgr::kNoSlot, false);
+    (void)links().link(0, 1, false, LinkDataMgr::kNoColour, true);
     ASSERT_EQ(links().getPartnerId(0), 1);
     enter();
     EXPECT_EQ(links().getPartnerId(0), LinkDataMgr::kNoPartner) << "the page lets a support member's link go";

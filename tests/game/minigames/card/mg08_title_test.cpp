@@ -138,8 +138,8 @@ TEST_F(Title, TheHelpMenuOpensOnPageTwoAndTheTitleWaitsForIt) {
     choose(1);
     step(12);
     ASSERT_TRUE(help->isOpen());
-    EXPECT_EQ(help->m_modes[0], 0);
-    EXPECT_EQ(help->m_modes[1], 2);
+    EXPECT_FALSE(help->fromCamp);
+    EXPECT_EQ(help->m_page, 2);
     step(5);
     EXPECT_EQ(m_title.state, 11u);
     help->requestClose();

@@ -1,0 +1,25 @@
+#include "game/battle/link/link_data_services.h"
+
+namespace {
+
+LinkDataServices g_defaults;
+LinkDataServices* g_installed = nullptr;
+std::uint8_t g_modeBravePoints[3] = {};
+
+}  // namespace
+
+bool LinkDataServices::checkFlag(std::uint32_t) const { return false; }
+std::int32_t LinkDataServices::getWork(std::uint32_t) const { return 0; }
+std::int32_t LinkDataServices::getLinkLevelExp(std::uint8_t) const { return 9999; }
+bool LinkDataServices::isFrontMember(std::uint16_t, bool) const { return false; }
+bool LinkDataServices::isPartyMember(std::uint16_t, bool) const { return false; }
+bool LinkDataServices::isTeamMode() const { return false; }
+std::int32_t LinkDataServices::findTeamOfCharacter(std::uint16_t) const { return -1; }
+std::uint16_t LinkDataServices::getLinkIndexCharacter(std::uint32_t) const { return 0xFFFF; }
+void LinkDataServices::reportHighestLinkLevel() {}
+bool LinkDataServices::isVardanBattle() const { return false; }
+std::uint8_t* LinkDataServices::getModeBravePoints() { return g_modeBravePoints; }
+
+LinkDataServices& getLinkDataServices() { return g_installed != nullptr ? *g_installed : g_defaults; }
+
+void setLinkDataServices(LinkDataServices* services) { g_installed = services; }
