@@ -151,7 +151,9 @@ void MG16::updateSway(float dt, bool countHold) {
     course.swayFrom[0] = course.swayTarget[0];
     course.swayFrom[1] = course.swayTarget[1];
     const auto below = [](float span) {
-        return span >= 1.0f ? static_cast<float>(randomUint() % static_cast<std::uint32_t>(span)) : 0.0f;
+        // A table row can hold any float: the span is bounded before it becomes an integer.
+        return span >= 1.0f ? static_cast<float>(randomUint() % static_cast<std::uint32_t>(std::min(span, 16777216.0f)))
+                            : 0.0f;
     };
     const float rx = below(set.swayMaxX - set.swayMinX) + set.swayMinX;
     const float ry = below(set.swayMaxY - set.swayMinY) + set.swayMinY;

@@ -15,10 +15,10 @@ using Mg16Test::N;
 using Mg16Test::S;
 using Zizuz::Math::Vector3;
 
-TblTool::Row mapSet(N stage, double nearDepth, double farDepth, N rows) {
+TblTool::Row mapSet(N stage, double nearDepth, double farDepth, N rows, double swayMaxX = 40.0) {
     return TblTool::schemaRow("MG16MapSet", {{"stageId", stage}, {"rowCount", rows}, {"rowSpacing", 50.0},
                                              {"nearDepth", nearDepth}, {"farDepth", farDepth}, {"swayHoldY", 2.0},
-                                             {"swayMinX", 20.0}, {"swayMaxX", 40.0}, {"swayMinY", 20.0},
+                                             {"swayMinX", 20.0}, {"swayMaxX", swayMaxX}, {"swayMinY", 20.0},
                                              {"swayMaxY", 30.0}, {"swaySpeed", 0.5}, {"swaySpeedLimit", 10.0}});
 }
 
@@ -39,6 +39,8 @@ protected:
         // Stage 2: the far end before the near one.
         rows.push_back(mapSet(2, 500.0, 100.0, 5));
         rows.push_back(mapSet(3, 0.0, 1000.0, 50000));
+        // Stage 5: a sway span far past any integer.
+        rows.push_back(mapSet(5, 0.0, 1000.0, 5, 7.0e31));
         rows.push_back(TblTool::schemaRow("MG16Composition", {{"compositionId", N{3}}, {"value11", 1.0},
                                                               {"value9", 44.0}}));
     }
@@ -137,6 +139,19 @@ TEST_F(Mg16CourseTest, TheFarEndSwaysFromSideToSide) {
     EXPECT_FLOAT_EQ(game().play.sway[0], 0.0f);
     EXPECT_FLOAT_EQ(game().play.sway[1], 2.0f);
     EXPECT_FLOAT_EQ(course.holdTime, 0.5f);
+}
+
+TEST_F(Mg16CourseTest, AHugeSwaySpanStillPicksATargetWithinIt) {
+    ASSERT_TRUE(game().loadStage(5));
+    Mg16::Course& course = game().course;
+    for (int n = 0; n < 5; ++n) {
+        game().play.sway[0] = course.swayTarget[0];
+        game().play.sway[1] = course.swayTarget[1];
+        game().updateCourse(1.0f / 30.0f, game().play, true);
+        EXPECT_TRUE(std::isfinite(course.swayTarget[0]));
+        EXPECT_GE(std::fabs(course.swayTarget[0]), 20.0f);
+        EXPECT_LE(std::fabs(course.swayTarget[0]), 20.0f + 16777216.0f);
+    }
 }
 
 TEST_F(Mg16CourseTest, ARollRunsTheCourseFaster) {
