@@ -260,6 +260,27 @@ public:
     void updateStartState(float dt);
     void updateActionState();
     void updateChainBattle(float dt);
+    // ---- The support swap (battle_support_swap.cpp) ----
+    // State 11: the fallen front line handed over to the reserve, back to
+    // state 2 when the newcomers stand, linked and strengthened.
+    void updateSupportSwap(float dt);
+    struct SupportSwapEntry {
+        BattleCharWork* outgoing = nullptr;
+        BattleCharWork* incoming = nullptr;
+        // The outgoing member's AT place: its icon's delay and extra delay.
+        std::int32_t iconDelay = -1;
+        std::int32_t iconExtraDelay = -1;
+    };
+    // The pairs: the last of the fallen (or standing-aside) front members,
+    // in order, with the first reserve members able to fight.
+    void buildSupportSwapList();
+    // The place of incoming member i of the entries beside the stand
+    // point, before the battle's facing turns it.
+    static Zizuz::Math::Vector3 supportSwapOffset(std::uint32_t i, std::uint32_t entries);
+    void sendOutFallen(SupportSwapEntry& entry);
+    void placeIncomingMembers();
+    void bringInSupport(SupportSwapEntry& entry);
+    void linkIncomingMembers();
     // Every fighter's death check, without a killer (battle_dead_check.cpp).
     void deadCheck();
     // ---- The HUD pass (battle_hud_pass.cpp, battle_help_guide.cpp, battle_command_buttons.cpp) ----
@@ -998,6 +1019,9 @@ public:
     std::uint8_t swapPending = 0;
     std::int32_t swapCursor = -1;
     BattleCharList swapCandidates;
+    // The support swap's pairs and the entry it brings in next.
+    Zizuz::PArray<SupportSwapEntry> swapList;
+    std::int32_t swapIndex = 0;
     // The per-frame update's own busy flag of the command menu.
     std::uint8_t commandMenuBusy = 0;
     double startTime = 0.0;

@@ -171,8 +171,10 @@ std::int32_t BattleProc::runStateMachine(float dt) {
         updateChainBattle(dt);
         return 1;
     case 11:
+        updateSupportSwap(dt);
+        return 1;
     case 12:
-        // No support swap or party switch of its own yet: the turns go on.
+        // No party switch of its own yet: the turns go on.
         enterState(2);
         return 1;
     default:
