@@ -57,7 +57,7 @@ bool isTargetOf(const BattleCharWork* actor, const BattleCharWork& fighter) {
 
 void showFighterColour(BattleProc& battle, BattleCharWork& fighter, const BattleCharWork* actor) {
     const std::int32_t state = battle.phase;
-    const std::int32_t stage = battle.commandStep;
+    const std::int32_t stage = battle.commandStage();
     const bool normal =
         state == 2 || state == 4 || state == 11 || (state == 3 && stage >= 26 && stage <= 28);
     if (!normal && state != 3) {

@@ -469,7 +469,7 @@ public:
     void countBattleRecord(std::uint32_t index);
     std::uint32_t getBattleRecord(std::uint32_t index) const { return index < kRecordCount ? battleRecords[index] : 0; }
     void updatePinch();
-    std::int32_t updateBgm(bool checkRequest, bool testOnly);
+    std::int32_t updateBgmState(bool checkRequest, bool testOnly);
 
     // ---- Judgement and turn queries (battle_judgement.cpp, battle_turn_queries.cpp) ----
     std::int32_t judgeBattle() const;
@@ -1088,6 +1088,25 @@ public:
     std::uint8_t ownsUi = 0;
     // Set by createSubObjects: the final release deletes what it made.
     std::uint8_t subObjectsMade = 0;
+
+    // ---- The same members under the names the battle flow reads them by ----
+    // The command input's stage.
+    std::int32_t& commandStage() { return commandStep; }
+    std::int32_t commandStage() const { return commandStep; }
+    // The music: the one on entry, the battle's and its pinch music.
+    std::uint16_t& fieldBgmId() { return fieldBgm; }
+    std::uint16_t& battleBgmId() { return normalBgm; }
+    std::uint16_t& pinchBgmId() { return pinchBgm; }
+    // The battle's record counters and the items it grants at its end.
+    std::uint32_t (&recordCounters())[kRecordCount] { return battleRecords; }
+    Zizuz::PArray<std::uint32_t>& pendingItems() { return pendingDrops; }
+    // The deferred-hit display's stage, actor and waiting time: the quick
+    // display's own.
+    std::int32_t& deferStep() { return quickStage; }
+    std::int32_t deferStep() const { return quickStage; }
+    BattleCharWork*& deferActor() { return quickRequester; }
+    float& deferTimer() { return quickDelay; }
+    float deferTimer() const { return quickDelay; }
 
 private:
     bool registerWidget(UIItem* widget, const char* tagText, std::int32_t item);
