@@ -264,6 +264,9 @@ public:
     // State 11: the fallen front line handed over to the reserve, back to
     // state 2 when the newcomers stand, linked and strengthened.
     void updateSupportSwap(float dt);
+    // The model flags of a member the swap sends out (no body, left to the
+    // battle); the newcomers lose them once they stand.
+    static constexpr std::uint32_t kSupportSwapModelFlags = 0x220;
     struct SupportSwapEntry {
         BattleCharWork* outgoing = nullptr;
         BattleCharWork* incoming = nullptr;

@@ -40,10 +40,7 @@ constexpr float kGoneAlpha = 0.01f;
 constexpr float kWindowFade = 0.25f;
 constexpr float kScreenFade = 0.25f;
 constexpr float kEntryInterval = 0.5f;
-// Model flags: 0x20 no body, 0x200 left to the battle.
-constexpr std::uint32_t kLeavingModelFlags = 0x220;
 constexpr std::uint32_t kIntangibleFlag = 0x20;
-constexpr std::uint32_t kHeldFlag = 0x200;
 // The reserve member's mark that keeps it out of the front line.
 constexpr std::uint32_t kStandAside = 0x2000;
 constexpr std::uint8_t kEntranceTask = 9;
@@ -114,7 +111,7 @@ void BattleProc::sendOutFallen(SupportSwapEntry& entry) {
     }
     out->tint.set(Vector4(1.0f, 1.0f, 1.0f, 0.0f), kFadeOutTime, 0);
     if (out->chara != nullptr) {
-        out->chara->setFlags(kLeavingModelFlags);
+        out->chara->setFlags(kSupportSwapModelFlags);
     }
     if (atManager != nullptr) {
         atManager->moveIcon(out, -1, false, true);
@@ -353,7 +350,7 @@ void BattleProc::updateSupportSwap(float dt) {
                 in->magicWork->actionTimer = 0.0f;
             }
             if (in->chara != nullptr) {
-                in->chara->clearFlags(kIntangibleFlag | kHeldFlag);
+                in->chara->clearFlags(kSupportSwapModelFlags);
             }
         }
         linkIncomingMembers();

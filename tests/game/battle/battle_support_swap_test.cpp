@@ -260,3 +260,21 @@ TEST_F(SupportSwap, OneReserveForFourDownLeavesTheOthersOnTheFieldForTheNextChec
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SupportSwap, ARetryBringsTheFadedMembersBackAsTheyWere) {
+    start({3, 4});
+    BattleCharWork* fallen = front(1);
+    fell(fallen);
+    runSwap();
+    ASSERT_EQ(back(0), fallen);
+    EXPECT_FLOAT_EQ(fallen->tint.current.getW(), 0.0f) << "faded out";
+    EXPECT_NE(fallen->chara->getCharFlags() & BattleProc::kSupportSwapModelFlags, 0u);
+    m_battle->restorePartyLists();
+    EXPECT_EQ(front(1), fallen) << "the lists as the battle began";
+    EXPECT_FLOAT_EQ(fallen->tint.current.getW(), 1.0f) << "seen again";
+    EXPECT_EQ(fallen->chara->getCharFlags() & BattleProc::kSupportSwapModelFlags, 0u);
+}
+
+}  // namespace
