@@ -3,6 +3,7 @@
 // the bar of the page put in place.
 #include "game/app/kx3_app.h"
 #include "game/camp/field_menus.h"
+#include "game/camp/menu/camp_item_list.h"
 #include "game/camp/menu/camp_menu_internal.h"
 #include "game/camp/menu/ui_camp_button.h"
 #include "game/field/char_work.h"
@@ -10,12 +11,29 @@
 #include "game/ui/ui_char_image.h"
 #include "game/ui/ui_char_status.h"
 #include "game/ui/ui_item.h"
+#include "game/ui/ui_list.h"
 #include "game/ui/ui_num.h"
 #include "game/ui/ui_option_mgr.h"
 #include "game/ui/ui_sprite.h"
 #include "game/ui/ui_tactics.h"
+#include "game/ui/ui_tgt_list.h"
 
 namespace {
+
+// The item page's list on its first tab, built afresh, and the party as the
+// targets its items may go to.
+void enterItemList(CampMenu& menu) {
+    if (auto* items = dynamic_cast<UIItem_List*>(menu.m_uiPanels[CampItemList::kListPanel])) {
+        items->menu.selectTab(0);
+        items->setCursor(0, 0);
+    }
+    menu.m_itemTab = -1;
+    CampItemList::buildItemList(menu, false, false, false);
+    if (auto* targets = dynamic_cast<UIItem_TgtList*>(menu.m_uiPanels[114])) {
+        const Zizuz::PArray<std::uint16_t>& members = CampParty::members();
+        targets->setMembers(members.begin(), members.count(), false);
+    }
+}
 
 constexpr float kSlide = 0.2f;
 constexpr float kCursorMove = 0.075f;
@@ -358,6 +376,8 @@ void CampMenu::enterPage(std::int32_t old, bool argument) {
                     m_uiPanels[119]->fadeTo(1.0f, kSlide, 3);
                 }
                 prepareLinkPage();
+            } else if (page == kItemPage) {
+                enterItemList(*this);
             }
             break;
         }
