@@ -617,11 +617,15 @@ void BattleTargetInfo::placeCompact() {
     if (!UIServices::projectToScreen(point, screen, &depth) || !(depth > 0.0f)) {
         return;
     }
-    float x = screen[0] + 8.0f;
-    x = std::max(kScreenLeft, std::min(x, kScreenRight - m_width));
-    float y = screen[1] - m_height;
-    y = std::max(kScreenTop, std::min(y, kScreenBottom - m_height));
+    float x = 0.0f;
+    float y = 0.0f;
+    placeAtMarker(screen[0], screen[1], m_width, m_height, &x, &y);
     setPosition(x, y, 0.0f);
+}
+
+void BattleTargetInfo::placeAtMarker(float markerX, float markerY, float width, float height, float* x, float* y) {
+    *x = std::max(kScreenLeft, std::min(markerX + 8.0f, kScreenRight - width));
+    *y = std::max(kScreenTop, std::min(markerY - height, kScreenBottom - height));
 }
 
 void BattleTargetInfo::closeCompact() {
@@ -791,7 +795,8 @@ void BattleTargetInfo::update(float dt) {
         KX3App* app = getApp();
         Vector3 stick(0.0f, 0.0f, 0.0f);
         if (app != nullptr) {
-            (void)app->getStickVector(stick, 1, false, 0, nullptr);
+            bool fromStick = false;
+            (void)app->getStickVector(stick, 1, false, 0, &fromStick);
         }
         turnView(stick.getX(), stick.getY());
         const bool capturing = app != nullptr && (app->getSceneCaptureRequest() &

@@ -144,6 +144,9 @@ public:
     static constexpr float kMinPitch = 10.0f;
     static constexpr float kMaxPitch = 40.0f;
     static constexpr float kInertiaDecay = 0.88f;
+    // The compact panel's place for the target marker's screen point: right
+    // of it and above it, kept inside the screen's 32-pixel border.
+    static void placeAtMarker(float markerX, float markerY, float width, float height, float* x, float* y);
     // One frame of the view's turning by the right stick (x, y).
     void turnView(float stickX, float stickY);
 

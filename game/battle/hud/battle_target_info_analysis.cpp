@@ -41,6 +41,9 @@ constexpr float kDegrees = 0.017453292f;
 constexpr float kViewAngle = 30.0f;
 constexpr float kMinDistance = 8.0f;
 constexpr float kModelPicture = 500.0f;
+// The model picture stands left of the panels.
+constexpr std::int32_t kPictureX = 80;
+constexpr std::int32_t kPictureY = 180;
 constexpr float kPanelIndent = 31.5f;
 constexpr float kLabelTop = 21.0f;
 constexpr float kCap = 48.0f;
@@ -95,8 +98,7 @@ void BattleTargetInfo::openAnalysis(bool byCommand) {
     // 1. The model's picture waits for the field's capture.
     modelView.release();
     CharWork* model = viewModel();
-    const float pictureX = panels[0] != nullptr ? at(panels[0]).getX() : 100.0f;
-    (void)modelView.prepare(model, static_cast<std::int32_t>(pictureX), 200, static_cast<std::int32_t>(kModelPicture),
+    (void)modelView.prepare(model, kPictureX, kPictureY, static_cast<std::int32_t>(kModelPicture),
                             static_cast<std::int32_t>(kModelPicture));
     if (app != nullptr) {
         app->requestSceneCapture(KX3App::kCaptureWithDepthOfField);
