@@ -15,7 +15,7 @@ struct LayoutValues {
 // Rectangle, texels, position, image slot. The panels stand where the
 // analysis screen has room beside the model picture (x 80-580).
 constexpr LayoutValues kRows[] = {
-    {10332, {0, 0, 24, 32, 0, 340, 24, 372, 2, 0, 0}},
+    {10332, {0, 0, 12, 20, 0, 340, 12, 360, 1, 0, 0}},
     {10370, {0, 0, 300, 40, 400, 600, 24, 16, 1480, 1000, 0}},
     {10421, {0, 0, 80, 32, 0, 400, 80, 432, 0, 0, 0}},
     {10422, {0, 0, 80, 32, 80, 400, 160, 432, 0, 0, 0}},

@@ -99,7 +99,7 @@ void BattleTargetInfo::buildWidgets() {
         if (const BattleUIData* r = row(kFirstPanelRow + static_cast<std::int32_t>(n))) {
             panels[n] = UIItem_Frame::createUniform(nullptr, static_cast<std::int16_t>(width(r)),
                                                     static_cast<std::int16_t>(height(r)), 144, 144, 48, 48, 48, 48,
-                                                    window, false);
+                                                    window, true);
             if (panels[n] != nullptr) {
                 panels[n]->moveTo(position(r).getX(), position(r).getY(), 0.0f, 0);
             }
