@@ -32,7 +32,7 @@ void pose(CharWork* rider, const char* function, float blend) {
     if (rider == nullptr || rider->isAniFunctionRunning(0, function) || rider->isSlotFinished(0)) {
         return;
     }
-    (void)rider->play_ani(0, function, false, false, true, -1.0f, 1.0f, blend, 0);
+    (void)rider->play_ani(0, function, false, false, true, blend, 1.0f, 0.0f, 0);
 }
 
 }  // namespace
