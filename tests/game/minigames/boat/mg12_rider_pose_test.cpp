@@ -19,7 +19,7 @@ using Zizuz::Math::Vector3;
 
 constexpr float kDt = 1.0f / 60.0f;
 constexpr float kRad = 0.017453292f;
-const char* const kPoses[] = {"AniMG12LeanRight", "AniMG12LeanLeft", "AniMG12Wait"};
+const char* const kPoses[] = {"AniMG12LeanRight", "AniMG12LeanLeft", "AniMG12Wait", "AniWait"};
 
 class Mg12RiderPoseTest : public FieldTest::FieldChrCommands {
 protected:
@@ -28,7 +28,7 @@ protected:
         // Each pose runs until it is replaced.
         std::string source = ".script mg12_riders\n";
         std::string bodies;
-        for (int n = 0; n < 3; ++n) {
+        for (int n = 0; n < 4; ++n) {
             source += ".function \"" + std::string(kPoses[n]) + "\" @p" + std::to_string(n) + "\n";
             bodies += "p" + std::to_string(n) + ":\n  wait 100000\n  return\n";
         }
@@ -108,6 +108,22 @@ TEST_F(Mg12RiderPoseTest, ARunningPoseIsKeptAndAnEndedClipStartsNone) {
     m_host.stickX = -1.0f;
     m_float.steer(kDt);
     EXPECT_STREQ(pose(m_player), "AniMG12LeanRight") << "the old pose stays";
+}
+
+// Seated, both wait at once without a blend; unseated, both stand.
+TEST_F(Mg12RiderPoseTest, SeatingAndUnseatingStartTheirPosesWithoutABlend) {
+    m_player->getThread(0).m_blendTime = 0.7f;
+    m_partner->getThread(0).m_blendTime = 0.7f;
+    m_float.seatRiders();
+    for (CharWork* rider : {m_player, m_partner}) {
+        EXPECT_STREQ(pose(rider), "AniMG12Wait");
+        EXPECT_FLOAT_EQ(rider->getThread(0).m_blendTime, 0.0f);
+    }
+    m_float.unseatRiders();
+    for (CharWork* rider : {m_player, m_partner}) {
+        EXPECT_STREQ(pose(rider), "AniWait");
+        EXPECT_FLOAT_EQ(rider->getThread(0).m_blendTime, 0.0f);
+    }
 }
 
 }  // namespace
