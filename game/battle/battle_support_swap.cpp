@@ -366,6 +366,10 @@ void BattleProc::updateSupportSwap(float dt) {
         if (app != nullptr && app->getFadeBusy() != 0) {
             return;
         }
+        // The units' slots and partners follow the new party lists.
+        if (isVardan != 0) {
+            refreshVardanSlots(true, true, false);
+        }
         loadFieldAttacks(nullptr);
         if (app != nullptr) {
             app->getEffectMgr().releaseEffectById(kBannerEffect);
