@@ -195,6 +195,9 @@ public:
         }
     }
     std::uint16_t getQuartzItem(std::uint32_t slot) const { return slot < 9 ? quartz[slot] : kNoItem; }
+    // The quartz of Lumicore slot 0..8 as the target panel reads it (the
+    // battle's copy of the nine slots).
+    std::uint16_t getSlotQuartz(std::uint32_t slot) const { return getQuartzItem(slot); }
 
     // ---- Small accessors ----
     void addDamageDealt(std::int32_t amount) { damageDealt += amount; }
