@@ -17,7 +17,8 @@ std::string demoMusterSource() {
     const std::string name = kDemoMusterLookPoint;
     const std::string work = std::to_string(kDemoMusterWork);
     std::string source = name + ":\n  if [ work:" + work + " ] @" + name + "_fresh\n  return\n" + name +
-                         "_fresh:\n  set_work " + work + " [ 1 ]\n";
+                         "_fresh:\n  set_work " + work + " [ 1 ]\n  set_work " +
+                         std::to_string(kDemoBraveLimitWork) + " [ " + std::to_string(kDemoBraveLimit) + " ]\n";
     // Kind 0 from the name row, the map character's height on a narrow body.
     for (const DemoMusterStand& stand : kDemoMusterStands) {
         source += "  create_chr " + std::to_string(stand.member) + " \"\" \"\" \"\" 0 0 0 " +
