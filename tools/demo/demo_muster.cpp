@@ -1,6 +1,7 @@
 #include "tools/demo/demo_muster.h"
 
 #include "tools/demo/demo_battle.h"
+#include "tools/demo/demo_camp_stage.h"
 #include "tools/demo/demo_characters.h"
 #include "tools/demo/demo_encounter.h"
 #include "tools/demo/demo_sound.h"
@@ -33,6 +34,7 @@ std::string demoMusterSource() {
         source += std::string(lesson.arts ? "  arts 0 " : "  craft 0 ") + std::to_string(lesson.member) + " " +
                   std::to_string(lesson.action) + "\n";
     }
+    source += campStageCraftLessons();
     const float* at = kDemoMusterMonsterPosition;
     source += "  item 0 " + std::to_string(kDemoAntidote.id) + " " + std::to_string(kDemoMusterAntidotes) +
               "\n  item 0 " + std::to_string(kDemoPotion.id) + " 1\n  msg_show 0xFFFF \"" + kDemoMusterMessage +

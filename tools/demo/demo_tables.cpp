@@ -529,6 +529,7 @@ Table magicTable() {
         }
         addRow(table, "magic", values);
     }
+    addCampStageCrafts(table);
     for (std::size_t serial = 0; serial < std::size(kDemoBtCalc); ++serial) {
         addRow(table, "btcalc", {{"serial", static_cast<std::int64_t>(serial)}, {"value", std::int64_t{kDemoBtCalc[serial]}}});
     }
