@@ -479,6 +479,10 @@ void BattleProc::placeBattleMap() {
     battleMap.centre = Zizuz::Math::Vector4(frame.centre.getX(), frame.centre.getY(), frame.centre.getZ(), 0.0f);
     battleMap.rotation = frame.rotation;
     battleMap.facing = frame.facing;
+    stageOrigin[0] = frame.centre.getX();
+    stageOrigin[1] = frame.centre.getY();
+    stageOrigin[2] = frame.centre.getZ();
+    stageFacing = frame.facing;
     battleMap.releaseNearbyObjects();
     frameworkLog(2, "battleMap center(%.2f,%.2f,%.2f)\n", static_cast<double>(frame.centre.getX()),
                  static_cast<double>(frame.centre.getY()), static_cast<double>(frame.centre.getZ()));
