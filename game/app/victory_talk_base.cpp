@@ -2,26 +2,26 @@
 
 namespace {
 
-VictoryTalkMaker g_maker = nullptr;
-VictoryTalkBase* g_talk = nullptr;
+VictoryTalkMaker g_talkMaker = nullptr;
+VictoryTalkBase* g_victoryTalk = nullptr;
 
 }  // namespace
 
 void setVictoryTalkMaker(VictoryTalkMaker maker) {
-    if (maker != g_maker) {
+    if (maker != g_talkMaker) {
         releaseVictoryTalk();
     }
-    g_maker = maker;
+    g_talkMaker = maker;
 }
 
 VictoryTalkBase* getVictoryTalk() {
-    if (g_talk == nullptr && g_maker != nullptr) {
-        g_talk = g_maker();
+    if (g_victoryTalk == nullptr && g_talkMaker != nullptr) {
+        g_victoryTalk = g_talkMaker();
     }
-    return g_talk;
+    return g_victoryTalk;
 }
 
 void releaseVictoryTalk() {
-    delete g_talk;
-    g_talk = nullptr;
+    delete g_victoryTalk;
+    g_victoryTalk = nullptr;
 }
