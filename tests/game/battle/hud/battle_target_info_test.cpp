@@ -45,8 +45,10 @@ protected:
         ASSERT_FALSE(HasFatalFailure());
         m_sheet = UITest::sizedTexture(1024, 1024);
         m_ui = std::make_unique<UIScript>(32, "Battle");
-        m_ui->images[0] = m_sheet.get();
-        m_ui->images[BattleTargetInfo::kPlateImage] = m_sheet.get();
+        // The result rows' image and the demo rows' atlas and dim squares.
+        for (const std::uint32_t slot : {0u, 1u, 4u, 6u, BattleTargetInfo::kPlateImage}) {
+            m_ui->images[slot] = m_sheet.get();
+        }
         m_battle.battleTable = m_table.get();
         m_battle.ui = m_ui.get();
         m_battle.phase = 3;
