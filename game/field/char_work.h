@@ -141,6 +141,8 @@ public:
     void setColor(const Zizuz::Math::Vector4& colour, float time, std::int32_t easing) override;
     void setAddColor(const Zizuz::Math::Vector3& colour, float time, std::int32_t easing) override;
     void setVectorA(const Zizuz::Math::Vector3& vector, float factor) override;
+    // The move vector the character is pushed by: vector x factor.
+    void setMoveVector(const Zizuz::Math::Vector3& vector, float factor) { m_pushVelocity = vector * factor; }
     void setVectorB(const Zizuz::Math::Vector3& vector) override { m_frameDisplacement = vector; }
     bool isReady() override;
     void replayAnimations() override;
@@ -243,6 +245,8 @@ public:
     bool addFollowingSound(std::uint16_t soundId) { return m_soundIds.pushBack(soundId) == Zizuz::ZE_RESULT_NO_ERROR; }
     std::uint32_t getFollowingSoundCount() const { return m_soundIds.count(); }
     void releaseFollowingSounds();
+    // The sounds the character keeps playing stop.
+    void stopSounds() { releaseFollowingSounds(); }
 
     // ---- Body ----
     float getHeight() const { return m_height; }

@@ -280,7 +280,7 @@ void MG16::reactToHits(Mg16::Shot& shot, float dt) {
                 endShotGroupMembers(shot, 0);
                 (void)Mg16::playEffect(2360, &behind, nullptr, k * 3.5f, nullptr, 0, -1);
                 (void)Mg16::playEffect(row.hitEffectId, &at, nullptr, k * 0.5f, nullptr, 0, -1);
-                applyDamage(static_cast<std::int32_t>(static_cast<float>(row.damage) * 0.5f), dt, c, result);
+                applyDamage(FMath::toInt32Saturated(static_cast<double>(row.damage) * 0.5), dt, c, result);
                 burstKillParticles(behind);
             } else {
                 Mg16::playSound(36160, row.hitSeVolume);
@@ -309,7 +309,7 @@ void MG16::reactToHits(Mg16::Shot& shot, float dt) {
         Mg16::vibrate(row.vibrationStrength, row.vibrationStrength, row.vibrationTime);
         (void)Mg16::playEffect(row.hitEffectId, &at, nullptr, k, nullptr, 0, -1);
         endShot(shot, 2, false, true);
-        applyDamage(static_cast<std::int32_t>(damageOf(shot, c)), dt, c, result);
+        applyDamage(FMath::toInt32Saturated(static_cast<double>(damageOf(shot, c))), dt, c, result);
     }
 }
 
@@ -363,13 +363,17 @@ void MG16::addScore(std::uint32_t points) {
 
 void MG16::applyDamage(std::int32_t amount, float dt, Mg16::Chr& c, const Mg16::HitResult& result) {
     const float s = randomFloatRange(-1.0f, 1.0f);
-    const auto spread = static_cast<std::int32_t>(s * static_cast<float>(amount) * 0.08f);
+    // Every step keeps a whole amount; the factors come from the table, so
+    // a product past the integers' range stops at its end instead of
+    // wrapping (a huge hit is the most damage, never a heal).
+    const auto whole = [](double value) { return FMath::toIntegerSaturated<std::int64_t>(value); };
+    const std::int64_t spread = whole(static_cast<double>(s * static_cast<float>(amount) * 0.08f));
     std::int64_t n = amount;
     const bool player = c.isPartyKind();
     if (!player) {
         if (assistRunning(5)) {
             if (const MG16Assist* assist = runningAssistRow()) {
-                n = static_cast<std::int64_t>((assist->shotPowerScale + 1.0f) * static_cast<float>(n));
+                n = whole(static_cast<double>((assist->shotPowerScale + 1.0f) * static_cast<float>(n)));
             }
         }
         const bool boss = c.charaKind() == MG16Chara::kBoss;
@@ -380,13 +384,13 @@ void MG16::applyDamage(std::int32_t amount, float dt, Mg16::Chr& c, const Mg16::
             case 3: f = boss ? 1.15f : 1.35f; break;
             default: break;
         }
-        n = static_cast<std::int64_t>(static_cast<float>(n) * f);
+        n = whole(static_cast<double>(static_cast<float>(n) * f));
     } else if (assistRunning(3)) {
         if (const MG16Assist* assist = runningAssistRow()) {
-            n = static_cast<std::int64_t>((1.0f - assist->shotPowerScale) * static_cast<float>(n));
+            n = whole(static_cast<double>((1.0f - assist->shotPowerScale) * static_cast<float>(n)));
         }
     }
-    n = std::clamp<std::int64_t>(n + spread, 0, INT32_MAX);
+    n = std::clamp<std::int64_t>(std::clamp<std::int64_t>(n, INT32_MIN, INT32_MAX) + spread, 0, INT32_MAX);
     const auto dealt = static_cast<std::int32_t>(n);
     const std::int32_t before = c.hp;
     (void)changeHp(c, -dealt, false, true, true);
@@ -402,7 +406,8 @@ void MG16::applyDamage(std::int32_t amount, float dt, Mg16::Chr& c, const Mg16::
         addScore(static_cast<std::uint32_t>(lost));
     }
     if (player) {
-        play.damageTaken += lost;
+        play.damageTaken = static_cast<std::int32_t>(
+            std::min<std::int64_t>(INT32_MAX, static_cast<std::int64_t>(play.damageTaken) + lost));
     }
     if (broke) {
         dropParticlesOf(c);

@@ -158,6 +158,9 @@ public:
     // delay, the motion's three parameters and the aim's z adjustment.
     void fireShot(Mg16::Chr& chr, std::uint16_t index, const Zizuz::Math::Vector3& offset, float delay, float p1,
                   float p2, float p3, float zAdjust);
+    // The controlled character's volley of its normal rows, or of its
+    // charge rows when charged; charge (0 to 1) a partial charge's share.
+    void firePlayerShots(bool charged, float charge);
     // The firing sound of the row, once a frame for all shots.
     void playFiringSound(const MG16Shot& row);
     void moveShots(float dt);

@@ -203,6 +203,8 @@ struct CoursePiece {
     float scrollU = 0.0f;
     // Objects and effects: the course parameter; floors: the v scroll.
     float param = 0.0f;
+    float& scrollV() { return param; }
+    float scrollV() const { return param; }
     ObjectWork* object = nullptr;
     EffectPlayWork* effect = nullptr;
     TextureEntry* texture = nullptr;

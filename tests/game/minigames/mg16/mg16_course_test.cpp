@@ -142,7 +142,13 @@ TEST_F(Mg16CourseTest, TheFarEndSwaysFromSideToSide) {
 }
 
 TEST_F(Mg16CourseTest, AHugeSwaySpanStillPicksATargetWithinIt) {
-    ASSERT_TRUE(game().loadStage(5));
+    // Stage 5 has no formation groups: its course row is built as stage 1's.
+    const MG16MapSet* wide = game().dataTable->findMapSet(5);
+    ASSERT_NE(wide, nullptr);
+    ASSERT_TRUE(Mg16::courseIsSound(*wide));
+    const Zizuz::PArray<const MG16MapPiece*> noPieces;
+    game().buildCourse(1, nullptr, nullptr, wide, nullptr, noPieces);
+    ASSERT_EQ(game().course.mapSet, wide);
     Mg16::Course& course = game().course;
     for (int n = 0; n < 5; ++n) {
         game().play.sway[0] = course.swayTarget[0];
