@@ -19,6 +19,7 @@
 #include "game/minigames/mg16/mg16_data_table.h"
 #include "game/minigames/mg16/mg16_game.h"
 #include "game/minigames/mg16/mg16_world.h"
+#include "engine/rendering/mesh_instance.h"
 #include "game/objects/object_work.h"
 
 namespace {
@@ -179,6 +180,9 @@ void MG16::buildCourse(std::int32_t stage, const Zizuz::PArray<const MG16Arrange
                 if (scratch != nullptr) {
                     (void)createPrimitiveBuffers(nullptr, &piece.mesh, &piece.meshInstance, Mg16::kFloorFormat, vertices,
                                                  scratch, 0, nullptr, kTriangles, 1, true);
+                    if (piece.meshInstance != nullptr) {
+                        piece.meshInstance->m_materialSet = getSpriteMaterialSet();
+                    }
                 }
                 piece.texture = courseTexture(row->pieceName.text(), app);
                 (void)course.pieces[0].pushBack(piece);

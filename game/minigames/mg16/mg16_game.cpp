@@ -114,12 +114,16 @@ MG16::MG16(MiniGame16* game) : owner(game) {
     lockOn.lockState = 0;
     lockOn.reticleSet = 5;
     textureSize(textures[0], width, height);
+    // Every digit of a row is cut alike: the 4608 digits share two quads.
+    for (std::uint32_t r = 0; r < Mg16::Popup::kRows; ++r) {
+        const float rect[4] = {1000.0f, 208.0f + 48.0f * static_cast<float>(r), 32.0f, 48.0f};
+        const float corners[4] = {-32.0f, -48.0f, 32.0f, 48.0f};
+        digitQuads[r].build(textures[0], width, height, rect, corners);
+    }
     for (std::uint32_t p = 0; p < kPopupCount && popups != nullptr; ++p) {
         for (std::uint32_t r = 0; r < Mg16::Popup::kRows; ++r) {
-            const float rect[4] = {1000.0f, 208.0f + 48.0f * static_cast<float>(r), 32.0f, 48.0f};
-            const float corners[4] = {-32.0f, -48.0f, 32.0f, 48.0f};
             for (Mg16::Sprite3D& digit : popups[p].digitSprites[r]) {
-                digit.build(textures[0], width, height, rect, corners);
+                digit.buildShared(digitQuads[r]);
             }
         }
         popups[p].shownRow = 0;
@@ -148,6 +152,14 @@ MG16::~MG16() {
     freeKillParticles();
     delete[] popups;
     popups = nullptr;
+    for (Mg16::Sprite3D& quad : digitQuads) {
+        quad.releaseMesh();
+    }
+    for (auto& style : lockOn.reticleSprites) {
+        for (Mg16::Sprite3D& sprite : style) {
+            sprite.releaseMesh();
+        }
+    }
     (void)shotGroups.reset();
     delete[] shots;
     shots = nullptr;

@@ -23,6 +23,9 @@
 
 class CharWork;
 class KX3App;
+namespace Zizuz::PRendering {
+class PRenderer;
+}
 class KX3CameraMngr;
 class MiniGame16;
 class ScriptScn;
@@ -197,6 +200,15 @@ public:
     // The twenty particles of a broken shield, kinds by burstCount.
     void burstKillParticles(const Zizuz::Math::Vector3& at);
 
+    // ---- What the game draws itself (mg16_draw.cpp) ----
+    // The style the reticle closes with (added), then the style it shows
+    // (blended); a style of 4 or more draws nothing.
+    void drawReticle(Zizuz::PRendering::PRenderer& renderer);
+    // The shown damage numbers, oldest first.
+    void drawPopups(Zizuz::PRendering::PRenderer& renderer);
+    // The floor strips of the course, each with its row's blend kind.
+    void drawFloors(Zizuz::PRendering::PRenderer& renderer);
+
     // ---- The lock-on reticle (mg16_lock_on.cpp) ----
     void updateLockOn(float dt);
 
@@ -300,6 +312,8 @@ public:
     std::uint32_t burstCount = 0;
     Zizuz::PArray<Mg16::Shot*> shotGroups;
     Mg16::Popup* popups = nullptr;
+    // The two rows of digit quads every damage number draws with.
+    Mg16::Sprite3D digitQuads[Mg16::Popup::kRows];
     // The damage numbers in drawing order, sorted once a frame.
     Mg16::Popup* popupOrder[kPopupCount] = {};
     // The special sequence's sticks 0 and 1: x, y past the dead zone, the
