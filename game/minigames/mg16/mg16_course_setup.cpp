@@ -179,7 +179,7 @@ void MG16::buildCourse(std::int32_t stage, const Zizuz::PArray<const MG16Arrange
             case MG16MapPiece::kFloor: {
                 if (scratch != nullptr) {
                     (void)createPrimitiveBuffers(nullptr, &piece.mesh, &piece.meshInstance, Mg16::kFloorFormat, vertices,
-                                                 scratch, 0, nullptr, kTriangles, 1, true);
+                                                 scratch, 0, nullptr, kTriangles, 1, false);
                     if (piece.meshInstance != nullptr) {
                         piece.meshInstance->m_materialSet = getSpriteMaterialSet();
                     }

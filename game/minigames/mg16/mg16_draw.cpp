@@ -25,8 +25,9 @@ constexpr std::uint32_t kSourceAlpha = 6;
 constexpr std::uint32_t kInverseSourceAlpha = 7;
 constexpr std::uint32_t kAdd = 0;
 constexpr std::uint32_t kReverseSubtract = 2;
-constexpr std::uint32_t kLessEqual = 1;
-constexpr std::uint32_t kGreater = 7;
+// Comparison functions: 1 less, 7 always.
+constexpr std::uint32_t kLess = 1;
+constexpr std::uint32_t kAlways = 7;
 constexpr std::uint32_t kCullNone = 0;
 constexpr std::uint32_t kCullBack = 1;
 // The reticle's sprites stand this far before their place, toward the eye.
@@ -47,7 +48,7 @@ void drawSprite(PRenderer& renderer, Mg16::Sprite3D& sprite, std::int32_t blendK
     const Vector4 colour = sprite.colour.current;
     if (colour.getW() > 0.0f && sprite.hasMesh()) {
         (void)renderer.setCullMode(kCullNone);
-        (void)renderer.setDepthTest(true, kLessEqual);
+        (void)renderer.setDepthTest(true, kLess);
         (void)renderer.setDepthWrite(blendKind == 0);
         if (blendKind == 4) {
             (void)renderer.setBlendMode(true, kSourceAlpha, kOne);
@@ -62,8 +63,10 @@ void drawSprite(PRenderer& renderer, Mg16::Sprite3D& sprite, std::int32_t blendK
         const Vector4 add = sprite.addColour.current;
         const float tint[4] = {colour.getX() * multiplier.getX(), colour.getY() * multiplier.getY(),
                                colour.getZ() * multiplier.getZ(), colour.getW() * multiplier.getW()};
-        const float added[4] = {add.getX() * multiplier.getX(), add.getY() * multiplier.getY(),
-                                add.getZ() * multiplier.getZ(), 0.0f};
+        // The additive colour's alpha is its strength (a flash that fades).
+        const float strength = add.getW();
+        const float added[4] = {add.getX() * strength * multiplier.getX(), add.getY() * strength * multiplier.getY(),
+                                add.getZ() * strength * multiplier.getZ(), 0.0f};
         Zizuz::PRendering::PTexture2D* texture = sprite.texture != nullptr ? sprite.texture->texture : nullptr;
         (void)drawSpriteMesh3D(sprite.meshInstance, texture, shift[0], shift[1], shift[2], shift[3], tint, added,
                                matrix, GenericTechnique::kPositionTextureColor3D);
@@ -124,7 +127,7 @@ void MG16::drawPopups(PRenderer& renderer) {
 
 void MG16::drawFloors(PRenderer& renderer) {
     (void)renderer.setCullMode(kCullBack);
-    (void)renderer.setDepthTest(true, kLessEqual);
+    (void)renderer.setDepthTest(true, kLess);
     (void)renderer.setDepthWrite(true);
     for (Mg16::CoursePiece& floor : course.pieces[0]) {
         if (floor.meshInstance == nullptr || floor.row == nullptr) {
@@ -134,7 +137,7 @@ void MG16::drawFloors(PRenderer& renderer) {
         switch (row.blendKind) {
             case 0:
                 (void)renderer.setBlendMode(false, kSourceAlpha, kInverseSourceAlpha);
-                (void)renderer.setAlphaTest(false, kGreater, 0.0f);
+                (void)renderer.setAlphaTest(false, kAlways, 0.0f);
                 break;
             case 1:
             case 2:
@@ -146,7 +149,7 @@ void MG16::drawFloors(PRenderer& renderer) {
                 } else {
                     (void)renderer.setBlendMode(true, kZero, kSourceColour);
                 }
-                (void)renderer.setAlphaTest(true, kGreater, 0.0f);
+                (void)renderer.setAlphaTest(true, kAlways, 0.0f);
                 break;
             case 4:
                 (void)renderer.setBlendMode(true, kSourceAlpha, kOne);
@@ -167,7 +170,7 @@ void MG16::drawFloors(PRenderer& renderer) {
     (void)renderer.setCullMode(kCullBack);
     (void)renderer.setBlendOperation(kAdd, kAdd);
     alphaBlending(renderer);
-    (void)renderer.setAlphaTest(true, kGreater, 0.0f);
-    (void)renderer.setDepthTest(true, kLessEqual);
+    (void)renderer.setAlphaTest(true, kAlways, 0.0f);
+    (void)renderer.setDepthTest(true, kLess);
     (void)renderer.setDepthWrite(true);
 }

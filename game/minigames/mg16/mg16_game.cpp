@@ -85,7 +85,7 @@ MG16::MG16(MiniGame16* game) : owner(game) {
     static const char* const kTextures[4] = {"I_MG16_00", "I_MG16_01", "I_MG16_05", "I_MG16_30"};
     KX3App* app = getApp();
     for (std::uint32_t n = 0; n < 4; ++n) {
-        textures[n] = app != nullptr ? app->getTextureMgr().loadTexture(kTextures[n], nullptr, 0, 0) : nullptr;
+        textures[n] = app != nullptr ? app->getTextureMgr().loadTexture(kTextures[n], nullptr, 0, -1) : nullptr;
     }
     script = new ScriptScn();
     if (script != nullptr) {
@@ -109,6 +109,8 @@ MG16::MG16(MiniGame16* game) : owner(game) {
             float corners[4];
             Mg16::reticleRect(s, n, rect, corners);
             lockOn.reticleSprites[s][n].build(textures[1], width, height, rect, corners);
+            // Unseen until the sight first lays it out.
+            lockOn.reticleSprites[s][n].colour.set(Zizuz::Math::Vector4(1.0f, 1.0f, 1.0f, 0.0f), 0.0f, 0);
         }
     }
     lockOn.lockState = 0;
@@ -150,6 +152,8 @@ MG16::~MG16() {
         }
     }
     freeKillParticles();
+    // The course's meshes, pieces, effect ids and textures go with it.
+    releaseCourse();
     delete[] popups;
     popups = nullptr;
     for (Mg16::Sprite3D& quad : digitQuads) {
