@@ -579,8 +579,12 @@ public:
     // 0 the height, 1 the radius.
     float getSize(std::uint32_t which) const override;
     void setSize(std::uint32_t which, float value) override;
-    // 0 the model id, 1 the base id.
+    // 0 the model id, 1 the base id (or the value a mini-game put in its
+    // place for the character's scripts).
     std::uint16_t getValue16(std::uint32_t which) const override;
+    // What the scripts read as the character's attribute 9 in place of the
+    // base id, which the character keeps for its clips; -1 gives it back.
+    void setScriptValue9(std::int32_t value) { m_scriptValue9 = value; }
     void getPosition(float out[3]) const override;
     using ObjectBase::getPosition;
     // The role byte (2 a field monster).
@@ -1144,6 +1148,7 @@ public:
     std::int32_t m_unread999 = 999;
     std::uint8_t m_offsetIsLocal = 0;
     std::uint16_t m_baseChrId = kNoId;
+    std::int32_t m_scriptValue9 = -1;
     std::uint16_t m_iconChrId = kNoId;
     std::uint16_t m_readyPartnerId = kNoId;
     // The partner set_pairgear pairs the character with.
