@@ -231,11 +231,24 @@ void MG16::applyLighting() {
     if (KX3App* app = getApp()) {
         app->getGlow().strength = c->glowScale;
         app->getGlow().scale = c->glowScale;
+        // The stage's depth of field: the focus at the camera's target, the
+        // row's range from it and its ratio; given back at the release.
+        KX3App::DepthOfFieldParameters& dof = app->getDepthOfField();
+        dof.overrideSwitch = 1;
+        dof.mode = 1;
+        dof.focusDistance = c->dofRange;
+        dof.focusRange = c->dofRatio;
+        dofOverridden = 1;
     }
     FieldMap* field = Mg16::currentField();
     if (field == nullptr) {
         return;
     }
+    // The main light turns to the row's rotation taken as a direction and
+    // takes its colour at once.
+    float direction[3] = {c->lightRotation[0], c->lightRotation[1], c->lightRotation[2]};
+    field->changeMapLight(7, direction, 0);
+    field->changeMapLight(6, c->lightColor, 0);
     MapColorSet& set = field->getEnvironment().activeColorSet;
     for (int i = 0; i < 3; ++i) {
         set.lightRotation[i] = c->lightRotation[i];
@@ -249,6 +262,8 @@ void MG16::applyLighting() {
             app->m_lightDirection[i] = d[i] / length;
         }
     }
+    // The ambient colour at once.
+    field->changeMapLight(4, c->ambientColor, 0);
     const float range[2] = {c->fogNear, c->fogFar};
     const Zizuz::Math::Vector4 height = field->m_heightFog.current;
     const float heightFog[4] = {height.getX(), height.getY(), height.getZ(), height.getW()};

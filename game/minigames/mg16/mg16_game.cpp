@@ -468,7 +468,12 @@ bool MG16::release() {
     if (app != nullptr) {
         app->getGlow().strength = savedLightA;
         app->getGlow().scale = savedLightB;
+        // The field's own depth of field again once a stage set its own.
+        if (dofOverridden != 0) {
+            app->resetDepthOfField();
+        }
     }
+    dofOverridden = 0;
     releaseChars(false);
     if (KX3CameraMngr* camera = Mg16::currentCamera()) {
         camera->getFollowParam() = savedCamera;

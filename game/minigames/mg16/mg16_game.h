@@ -308,6 +308,8 @@ public:
     std::uint8_t chargeFull = 0;
     float savedLightA = 1.5f;
     float savedLightB = 1.0f;
+    // Set while a stage's colour row holds the application's depth of field.
+    std::uint8_t dofOverridden = 0;
     Mg16::Shot* shots = nullptr;
     std::uint32_t burstCount = 0;
     Zizuz::PArray<Mg16::Shot*> shotGroups;
