@@ -306,8 +306,6 @@ void Chr::updateShadowEffect(const PlayState& play) {
     }
 }
 
-std::int32_t Chr::charaKind() const { return chara != nullptr ? chara->charaKind : 0; }
-
 std::uint16_t Chr::fieldId() const { return charWork != nullptr ? charWork->getId() : 0xFFFF; }
 
 void Chr::die(PlayState&) {

@@ -176,14 +176,16 @@ void MG16::cancelShots(Mg16::Shot& shot, const Vector3& p, const Vector3& m, flo
 }
 
 bool MG16::canBeHit(const Mg16::Chr& c, const MG16Shot& row) const {
-    if (c.hp <= 0 || c.charWork == nullptr || (!c.isPartyKind() && c.onStage == 0) || c.isIntangible() ||
-        c.invulnerableTime > 0.0f) {
+    // The side first: it turns away half the characters at once.
+    const bool party = c.isPartyKind();
+    if (row.isPlayerShot() == party) {
         return false;
     }
-    if (row.isPlayerShot() == c.isPartyKind()) {
+    if (c.hp <= 0 || c.charWork == nullptr || (!party && c.onStage == 0) || c.invulnerableTime > 0.0f ||
+        c.isIntangible()) {
         return false;
     }
-    return !(c.isPartyKind() && &c == play.player() && assistRunning(0));
+    return !(party && &c == play.player() && assistRunning(0));
 }
 
 void MG16::keepHit(Mg16::Chr* c, const Mg16::HitResult& result) {
@@ -206,12 +208,13 @@ void MG16::collectHits(Mg16::Shot& shot, const Vector3& p, const Vector3& m, flo
     Mg16::HitResult lastResult;
     const Vector3 zero(0.0f, 0.0f, 0.0f);
     for (Mg16::Chr* c : chars) {
-        if (c == nullptr || !canBeHit(*c, row)) {
+        // The other side only (canBeHit asks it too; here it spares the call).
+        if (c == nullptr || c->isPartyKind() == player || !canBeHit(*c, row)) {
             continue;
         }
         Mg16::HitResult result;
         bool hit = false;
-        if (!c->isPartyKind() && Mg16::isPlaying(c->shieldEffect)) {
+        if (!c->isPartyKind() && c->shieldEffect.work != nullptr && Mg16::isPlaying(c->shieldEffect)) {
             Vector3 turned = c->shieldOffset;
             rotateByEuler(turned, c->charWork->getRotation());
             const Vector3 centre = c->charWork->getPosition() + turned;
@@ -229,9 +232,11 @@ void MG16::collectHits(Mg16::Shot& shot, const Vector3& p, const Vector3& m, flo
             const std::uint32_t n = std::min(c->hitRows.count(), c->hitNodes.count());
             for (std::uint32_t i = 0; i < n; ++i) {
                 const Mg16::HitNode& sphere = c->hitNodes[i];
+                const Vector3 motion = sphere.spherePosition - sphere.spherePreviousPosition;
+                const float radius = c->hitRows[i]->radius;
                 Mg16::HitResult one;
-                if (!Mg16::sweepSpheres(p, r, m, sphere.spherePosition, c->hitRows[i]->radius,
-                                        sphere.spherePosition - sphere.spherePreviousPosition, one)) {
+                if (!Mg16::mayMeet(p, r, m, sphere.spherePosition, radius, motion) ||
+                    !Mg16::sweepSpheres(p, r, m, sphere.spherePosition, radius, motion, one)) {
                     continue;
                 }
                 if (!player) {
