@@ -47,6 +47,7 @@ class BattlePopup;
 class BattleResultManager;
 class BattleTable;
 class BattleTargetInfo;
+class BattleValiantMgr;
 class BattleVardanPartnerChar;
 class BattleView;
 class CharWork;
@@ -58,7 +59,6 @@ class UIBtlCutIn;
 class UIItem;
 class UIItem_BtlPressCmd;
 class UIScript;
-class ValiantRageMgr;
 class VardanTargetLineMgr;
 struct BraveOrderRecord;
 struct MagicData;
@@ -888,7 +888,7 @@ public:
     BattleBreakStance* breakStance = nullptr;
     // The character whose break follow-up runs (the break stance sets it).
     BattleCharWork* breakStanceChar = nullptr;
-    ValiantRageMgr* valiantRage = nullptr;
+    BattleValiantMgr* valiantRage = nullptr;
     UIItem* sBreak = nullptr;
     BattlePopup* popup = nullptr;
     BattleHelp* help = nullptr;
