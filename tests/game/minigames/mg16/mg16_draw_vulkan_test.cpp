@@ -18,6 +18,7 @@
 
 #include "framework/core/math_helpers.h"
 #include "game/field/char_work.h"
+#include "game/objects/object_work.h"
 #include "game/minigames/mg16/mg16_chr.h"
 #include "game/minigames/mg16/mg16_data_table.h"
 #include "game/minigames/mg16/mg16_game.h"
@@ -124,6 +125,10 @@ protected:
             TblTool::schemaRow("MG16MapColor", {{"stageId", N{1}}, {"fogColor0", 0.7}, {"fogColor1", 0.8},
                                                 {"fogColor2", 0.9}, {"fogNear", 100.0}, {"fogFar", 900.0},
                                                 {"fogRate", 1.0}}),
+            // The gate: the course's first object, a map object of the name.
+            TblTool::schemaRow("MG16MapObj", {{"stageId", N{1}}, {"pieceName", S{"gate"}}, {"offset0", 8.0},
+                                              {"offset1", 4.0}, {"offset2", 150.0}, {"scale0", 4.0},
+                                              {"scale1", 6.0}, {"scale2", 1.0}, {"speed", -1.0}}),
             TblTool::schemaRow("MG16MapFloor", {{"stageId", N{1}}, {"pieceName", S{"I_MG16_FLOOR0"}},
                                                 {"blendKind", N{1}}, {"color0", 1.0}, {"color1", 1.0},
                                                 {"color2", 1.0}, {"color3", 1.0}, {"halfWidth", 12.0},
@@ -254,8 +259,18 @@ protected:
                                   }()};
 };
 
-TEST_F(Mg16DrawVulkan, TheFloorStripRunsAlongTheCourseTintedByTheFog) {
+TEST_F(Mg16DrawVulkan, TheFloorStripRunsAlongTheCourseTintedByTheFogWithTheGateOnIt) {
+    ObjectWork* gate = addMapBox("gate", Vector3(0.0f, 0.0f, 0.0f), Vector3(1.0f, 1.0f, 1.0f),
+                                 Vector4(0.8f, 0.2f, 0.2f, 1.0f));
+    ASSERT_NE(gate, nullptr);
     runCourse(3);
+    ASSERT_EQ(game().course.pieces[1].count(), 1u);
+    ASSERT_EQ(game().course.pieces[1][0].object, gate);
+    // Not armed: it stands at 4 x 150 / 1000 on the course, its row's side
+    // offset and height off the path.
+    EXPECT_FLOAT_EQ(game().course.pieces[1][0].param, 0.6f);
+    gate->updateModelMatrix(0);
+    gate->updateModel(0.0f);
     const ZizuzTest::DrawnImage image = renderField("mg16_floor");
     ASSERT_EQ(image.size(), std::size_t{kWidth} * kHeight * 3);
     const float y = -kFloorDrop;
@@ -272,6 +287,14 @@ TEST_F(Mg16DrawVulkan, TheFloorStripRunsAlongTheCourseTintedByTheFog) {
     // Beside the strip (its half width is 12) the floor is not drawn.
     const Vector3 beside = at(image, Vector3(20.0f, y, 20.0f));
     EXPECT_FALSE(near(beside, kFloorColour, 20.0f)) << "the strip ends at its half width";
+    // The gate stands on the course where the path puts it.
+    const Vector3 gateAt = gate->getPosition();
+    EXPECT_NEAR(gateAt.getZ(), -20.0f + 0.6f * 255.0f, 1.0f);
+    EXPECT_NEAR(gateAt.getX(), 8.0f, 0.01f);
+    EXPECT_NEAR(gateAt.getY(), 4.0f - kFloorDrop, 0.01f);
+    const Vector3 gatePixel = at(image, gateAt);
+    EXPECT_GT(gatePixel.getX(), gatePixel.getY() + 40.0f) << "the red gate " << gatePixel.getX() << " "
+                                                          << gatePixel.getY() << " " << gatePixel.getZ();
     expectGolden("mg16_floor", image, 0, 300, kWidth, 780);
 }
 
