@@ -342,6 +342,12 @@ public:
     std::vector<Mg16::Chr*> hitList;
     std::vector<Mg16::HitResult> hitResults;
     std::vector<Mg16::Shot*> cancelList;
+    // The enemies homing shots may turn to this frame, with their aim points.
+    struct EnemyAim {
+        Mg16::Chr* enemy;
+        Zizuz::Math::Vector3 aim;
+    };
+    std::vector<EnemyAim> enemyAims;
     Zizuz::PArray<Mg16::Drop> drops;
     std::vector<ArrangeCell> dueCells;
     StepRecorder stepRecorder = nullptr;
