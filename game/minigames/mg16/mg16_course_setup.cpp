@@ -311,6 +311,10 @@ void MG16::setupAssists() {
     for (std::int32_t& slot : play.assistSlot) {
         slot = Mg16::kNoAssist;
     }
+    if (uiMgr != nullptr) {
+        uiMgr->resetAssistSlots(play, static_cast<std::int32_t>(Mg16::kAssistSlots));
+    }
+    play.assistCount = 0;
     play.assistEffectRow = Mg16::kNoAssist;
     std::int32_t candidates[Mg16::kAssistSlots];
     std::int32_t left = 0;
@@ -341,10 +345,6 @@ void MG16::setupAssists() {
         --left;
     }
     if (uiMgr != nullptr) {
-        uiMgr->runningAssistSlot = 0;
-        for (std::uint32_t k = 0; k < Mg16::kAssistSlots; ++k) {
-            uiMgr->assistSlots[k].charge = 0.0f;
-            uiMgr->assistSlots[k].shown = static_cast<std::int32_t>(k) < play.assistCount;
-        }
+        uiMgr->showAssistSlots(play);
     }
 }
