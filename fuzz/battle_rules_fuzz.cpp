@@ -7,7 +7,8 @@
 // and its cost, AT values, EP cost, reach and master-quartz effects are
 // worked out. Then the action's damage passes run on the second fighter
 // (or on the user itself) with the input's share, knock values, statuses,
-// break values and battle constants at any value; last the user's AI takes
+// break values and battle constants at any value (the user may lead a rage
+// sequence of any size); last the user's AI takes
 // the input's rows through its use test, target choice, a few frames of its
 // turn, its stances and link follow-ups (battle_rules_input.h). Every rule
 // must stay defined (the build's sanitizers), a delay never passes 999, the targets
@@ -38,6 +39,7 @@
 #include "game/battle/battle_dead_check.h"
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_proc.h"
+#include "game/battle/hud/battle_valiant_mgr.h"
 #include "game/battle/ui_btl_at_icon.h"
 #include "game/draw/custom_sprite.h"
 #include "game/field/char_work.h"
@@ -126,6 +128,7 @@ struct World {
         battle->ui = &ui;
         bar = std::make_unique<BattleAtManager>(battle.get());
         battle->atManager = bar.get();
+        valiant = std::make_unique<BattleValiantMgr>(battle.get());
         for (std::uint16_t n = 0; n < 2; ++n) {
             models[n] = std::make_unique<CharWork>(static_cast<std::uint16_t>(n == 0 ? 0 : 100));
             fighters[n] = new BattleCharWork(battle.get());
@@ -145,6 +148,7 @@ struct World {
     UIScript ui{32, "Battle"};
     std::unique_ptr<BattleProc> battle;
     std::unique_ptr<BattleAtManager> bar;
+    std::unique_ptr<BattleValiantMgr> valiant;
     std::unique_ptr<CharWork> models[2];
     BattleCharWork* fighters[2] = {};
 };
@@ -269,6 +273,14 @@ void damagePasses(World& w, BattleActionRow& row, const BattleRulesFuzz::Damage&
     (void)target->aiWork->algoRows.pushBack(&trigger);
     user->aiWork->current = &row;
     work.setTableData(&row.data, false);
+    if ((in.flags & 0x40) != 0) {
+        // A rage sequence of as many members as the input's pass byte says.
+        w.battle->valiantRage = w.valiant.get();
+        w.valiant->bindRage(user);
+        for (std::uint32_t n = 0; n < in.passes; ++n) {
+            (void)w.battle->rageChars.append(n % 2 == 0 ? user : w.fighters[1]);
+        }
+    }
     const std::uint32_t passes = in.passes % 4 + 1;
     for (std::uint32_t n = 0; n < passes; ++n) {
         const Pools userBefore = poolsOf(*user);
@@ -278,6 +290,9 @@ void damagePasses(World& w, BattleActionRow& row, const BattleRulesFuzz::Damage&
         checkPools(*target, targetBefore);
     }
     (void)target->aiWork->algoRows.reset();
+    (void)w.valiant->updateRage(0.0f);
+    w.battle->rageChars.clear();
+    w.battle->valiantRage = nullptr;
     for (BattleCharWork* c : w.fighters) {
         c->pendingAction = nullptr;
         c->setTask(BattleCharWork::kNoTask);

@@ -73,7 +73,8 @@ struct Damage {
     float knockBack = 0.0f;
     float knockLift = 0.0f;
     // 0x1 push flag, 0x2 reflected, 0x4 the target in break, 0x8 a giant-
-    // robot battle, 0x10 the target is the attacker, 0x20 a damaging row.
+    // robot battle, 0x10 the target is the attacker, 0x20 a damaging row,
+    // 0x40 the user leads a rage sequence of `passes` members.
     std::uint8_t flags = 0;
     std::uint8_t breakValue = 0;
     std::uint8_t passes = 0;

@@ -152,6 +152,13 @@ int main(int argc, char** argv) {
         edgeHigh.fighters[0].quartz = 6;
         ok = write(dir, base + "_damage_edges_high", edgeHigh) && ok;
         ok = write(dir, base + "_damage_edges", edge) && ok;
+        // Group arts of a rage sequence of two hundred members at those edges.
+        Input rage = edge;
+        rage.action.id = 606;
+        rage.action.category = 33;
+        rage.damage.flags = 0x20 | 0x40;
+        rage.damage.passes = 200;
+        ok = write(dir, base + "_rage_arts", rage) && ok;
         Input reaction = in;
         reaction.damage.share = 0;
         reaction.damage.knockBack = inf;
