@@ -22,6 +22,7 @@
 #include "game/ui/ui_note_info.h"
 #include "game/ui/ui_note_item_list.h"
 #include "game/ui/ui_text.h"
+#include "tests/game/app/frame_state_values.h"
 #include "tests/game/camp/camp_field_fixture.h"
 #include "tests/game/ui/note_book_images.h"
 #include "tools/demo/demo_puzzle.h"
@@ -338,6 +339,36 @@ TEST_F(NoteMenuOnDemo, TheCookWindowComesBackToTheCounterBeforeCookingAndThePage
     EXPECT_EQ(note().cookState(), NoteMenuScreen::kListFocus);
     EXPECT_FALSE(note().infoFocused);
     EXPECT_EQ(items().getPartyItemCount(ingredientA), 7u) << "nothing was cooked";
+}
+
+// The record holds the open notebook's page, the page's focus and the
+// cooking; the reader shows as page 10; a closed notebook writes nothing.
+TEST_F(NoteMenuOnDemo, TheFramesRecordTheOpenNotebooksPageFocusAndCooking) {
+    const auto record = [&](const char* name) {
+        GameAppTest::FrameStateValues values;
+        field().writeFrameState(values);
+        return values.of(name);
+    };
+    using V = std::vector<std::uint32_t>;
+    EXPECT_TRUE(record("notePage").empty());
+    openRecipes();
+    ASSERT_FALSE(HasFatalFailure());
+    hold(ingredientA, 7);
+    hold(ingredientB, 9);
+    EXPECT_EQ(record("notePage"), V{NoteMenuScreen::kRecipePage});
+    EXPECT_EQ(record("cookState"), V{0u});
+    press(kPadConfirm);
+    ASSERT_EQ(note().cookState(), NoteMenuScreen::kCookCounter);
+    EXPECT_EQ(record("noteFocus"), V{NoteMenuScreen::kCookCounter});
+    EXPECT_EQ(record("cookState"), V{NoteMenuScreen::kCookCounter});
+    (void)note().close();
+    EXPECT_TRUE(record("notePage").empty());
+    EXPECT_TRUE(record("cookState").empty());
+
+    writeBook("bk_ev");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(note().openEventBook("bk_ev", "", false, 0));
+    EXPECT_EQ(record("notePage"), V{NoteMenu::kReaderPage});
 }
 
 TEST_F(NoteMenuOnDemo, TheCookListGoesWithTheNotebook) {
