@@ -24,7 +24,7 @@
 #include "game/ui/ui_text.h"
 #include "tests/game/app/frame_state_values.h"
 #include "tests/game/camp/camp_field_fixture.h"
-#include "tests/game/ui/note_book_images.h"
+#include "tools/script/book_script_writer.h"
 #include "tools/demo/demo_puzzle.h"
 #include "tools/tbl/tbl_writer.h"
 
@@ -117,7 +117,7 @@ protected:
     std::string shownText() const { return m_app->messageWindow.getShownText(); }
     // A book script of three pages in the game root's book folder.
     void writeBook(const std::string& name) {
-        const std::vector<std::uint8_t> image = NoteBookImages::bookScript(
+        const std::vector<std::uint8_t> image = ScriptTool::bookScript(
             name, 3, 1, {{1, 0, {}, "One", true}, {2, 0, {}, "Two", true}, {3, 0, {}, "Three", true}});
         ASSERT_FALSE(image.empty());
         const std::filesystem::path path = std::filesystem::path(m_root) / "data/scripts/book/dat" / (name + ".dat");
