@@ -29,7 +29,7 @@ Vector3 transformed(const CharWork* model, const Vector3& local) {
 }
 
 void pose(CharWork* rider, const char* function, float blend) {
-    if (rider == nullptr || rider->isAniFunctionRunning(0, function) || rider->isAnimationFinished(0.0f, 0)) {
+    if (rider == nullptr || rider->isAniFunctionRunning(0, function) || rider->isSlotFinished(0)) {
         return;
     }
     (void)rider->play_ani(0, function, false, false, true, -1.0f, 1.0f, blend, 0);
