@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "tools/demo/demo_assets.h"
+#include "tools/demo/demo_characters.h"
 #include "tools/demo/demo_tables.h"
 #include "tools/script/book_script_writer.h"
 
@@ -47,6 +48,7 @@ Picture coverPicture(std::uint32_t colour) {
     return pieces(1584, 944, 0xFF403020u, {{24, 24, 780, 920, colour}, {804, 24, 1560, 920, colour}});
 }
 
+// One package of several pictures.
 bool addPackage(std::vector<DemoFile>& files, const std::string& name,
                 const std::vector<std::pair<std::string, Picture>>& pictures, std::string* problem) {
     DemoPackage package;
@@ -149,7 +151,7 @@ bool buildDemoNotebook(std::vector<DemoFile>& files, std::string* problem) {
                                                             {"I_NOTE_NOTE0_BRANN", 0xFFE0F0D8u},
                                                             {"I_NOTE_NOTE0_CADOC", 0xFFF0D8E0u}};
     for (const auto& [name, colour] : covers) {
-        if (!addPackage(files, name, {{name, coverPicture(colour)}}, problem)) {
+        if (!addPicturePackage(name, coverPicture(colour), files, problem)) {
             return false;
         }
     }
