@@ -116,9 +116,9 @@ protected:
     }
     std::string shownText() const { return m_app->messageWindow.getShownText(); }
     // A book script of three pages in the game root's book folder.
-    void writeBook(const std::string& name) {
+    void writeBook(const std::string& name, const std::string& first = "One") {
         const std::vector<std::uint8_t> image = ScriptTool::bookScript(
-            name, 3, 1, {{1, 0, {}, "One", true}, {2, 0, {}, "Two", true}, {3, 0, {}, "Three", true}});
+            name, 3, 1, {{1, 0, {}, first, true}, {2, 0, {}, "Two", true}, {3, 0, {}, "Three", true}});
         ASSERT_FALSE(image.empty());
         const std::filesystem::path path = std::filesystem::path(m_root) / "data/scripts/book/dat" / (name + ".dat");
         std::filesystem::create_directories(path.parent_path());
@@ -156,6 +156,38 @@ TEST_F(NoteMenuOnDemo, OnlyABookOpensItsPageAndTheCampSelectsIt) {
     hold(book, 0);
     EXPECT_FALSE(note().open(true, NoteMenuScreen::kBookPage)) << "no book held: its list is empty";
     EXPECT_FALSE(note().isOpen());
+}
+
+// Two held books share the table's script slot: each shows its own pages,
+// also when the other was shown in between.
+TEST_F(NoteMenuOnDemo, EachBookOfThePageShowsItsOwnScript) {
+    for (const std::string name : {"bk_a", "bk_b"}) {
+        writeBook(name, name + " first");
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    const std::uint16_t second = ingredientA;
+    m_app->getTables().item->findIndexed(second)->action.category = 132;
+    items().addPartyItem(second, 1);
+    writeRows("t_notebook",
+              {TblTool::schemaRow("QSChapter", {{"id", N{2}}, {"name", S("Novels")}, {"value", N{1}}}),
+               TblTool::schemaRow("QSBook", {{"id", N{2}}, {"itemId", N{book}}, {"title", S("Tale")},
+                                             {"scriptName", S("bk_a")}, {"value2", N{9}}}),
+               TblTool::schemaRow("QSBook", {{"id", N{2}}, {"itemId", N{second}}, {"title", S("Saga")},
+                                             {"scriptName", S("bk_b")}, {"value2", N{10}}})});
+    delete m_app->getTables().noteBook;
+    m_app->getTables().noteBook = new NoteBookTable();
+    ASSERT_TRUE(note().open(true, NoteMenuScreen::kBookPage));
+    const auto firstLine = [&]() -> std::string {
+        const UIItem_NoteInfo& info = bookInfo();
+        return info.lines.count() != 0 && info.lines[0].text != nullptr ? info.lines[0].text : "";
+    };
+    for (const auto& [item, text] : {std::pair{book, "bk_a first"}, std::pair{second, "bk_b first"},
+                                     std::pair{book, "bk_a first"}}) {
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(note().selectBook(item));
+        EXPECT_EQ(bookInfo().pageCount, 3);
+        EXPECT_EQ(firstLine(), text);
+    }
 }
 
 TEST_F(NoteMenuOnDemo, ARequestedPageShowsWhateverItsFlagAndMinusOneOffersOnlyWhatTheRulesAllow) {
