@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tests/game/ui/note_book_images.h"
+#include "tools/script/book_script_writer.h"
 #include "tools/tbl/tbl_writer.h"
 
 int main(int argc, char** argv) {
@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s DIR\n", argv[0]);
         return 2;
     }
-    using NoteBookImages::Page;
+    using Page = ScriptTool::BookPage;
     const std::vector<std::pair<const char*, std::vector<Page>>> books = {
         {"plain", {Page{1, 0, {"I_BOOK_PIC1"}, "First page\\nsecond line", true}, Page{2, 0, {}, "Last", true}}},
         {"many", {Page{1, 0, std::vector<std::string>(10, "I_BOOK_PIC"), "Ten pictures", true}}},
@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
         {"sjis", {Page{1, 0, {}, "\x95\x5c\x8e\xa6\x0a\x01tail", true}}},
     };
     for (const auto& [name, pages] : books) {
-        const std::vector<std::uint8_t> image = NoteBookImages::bookScript("bk", 3, 1, pages);
+        const std::vector<std::uint8_t> image = ScriptTool::bookScript("bk", 3, 1, pages);
         if (image.empty()) {
             std::fprintf(stderr, "%s: did not assemble\n", name);
             return 1;

@@ -324,6 +324,10 @@ public:
     }
     // The field's 2D pass.
     virtual void render() {}
+    // What the frames' record keeps of the open pause: its state (with the
+    // options sub-screen's above bit 8) and the entry under the cursor.
+    virtual std::uint32_t getRecordedState() const { return m_open ? 1u : 0u; }
+    virtual std::uint32_t getRecordedCursor() const { return 0; }
 };
 // A menu that shows one of its pages, -1 while closed, and remembers
 // whether the camp menu opened it (then the field state is the camp's).
@@ -380,6 +384,10 @@ public:
         (void)itemId;
         return false;
     }
+    // What the frames' record keeps of the open notebook besides its page:
+    // the focus state of the page shown and the recipe page's cooking.
+    virtual std::int32_t getPageFocus() const { return 0; }
+    virtual std::int32_t getCookState() const { return 0; }
     // The reader on the book script scriptName (its second name and value
     // go to the page that lays the book out); a must-finish book closes
     // only once read to its end. False, and nothing opens, when the book

@@ -116,6 +116,21 @@ void FieldMap::writeFrameState(FrameStateWriter& w) const {
         }
         w.addU32("campEquipment", equipment);
     }
+    // The pause, the notebook and the help menu while they are up: the
+    // pause's state and cursor, the notebook's page, focus and cooking,
+    // the help menu's page.
+    if (const PauseMenu* pause = m_heap.pauseMenu; pause != nullptr && pause->isOpen()) {
+        w.addU32("pauseState", pause->getRecordedState());
+        w.addU32("pauseCursor", pause->getRecordedCursor());
+    }
+    if (const NoteMenu* notes = m_heap.noteMenu; notes != nullptr && notes->isOpen()) {
+        w.addU32("notePage", static_cast<std::uint32_t>(static_cast<std::uint16_t>(notes->m_page)));
+        w.addU32("noteFocus", static_cast<std::uint32_t>(notes->getPageFocus()));
+        w.addU32("cookState", static_cast<std::uint32_t>(notes->getCookState()));
+    }
+    if (const HelpMenu* help = m_heap.helpMenu; help != nullptr && help->isOpen()) {
+        w.addU32("helpPage", static_cast<std::uint32_t>(static_cast<std::uint16_t>(help->m_page)));
+    }
     w.addU32("talkTarget", m_talkTargetId);
     w.addU32("eventThread", isEventThreadRunning() ? 1u : 0u);
     w.addU32("messageWindow", m_msgWindow.isOpen() ? 1u : 0u);

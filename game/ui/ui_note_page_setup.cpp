@@ -12,6 +12,7 @@
 #include "game/draw/texture_entry.h"
 #include "game/draw/texture_mgr.h"
 #include "game/field/field_map.h"
+#include "game/script/book_script.h"
 #include "game/tables/item_table.h"
 #include "game/tables/notebook_collection_tables.h"
 #include "game/tables/notebook_tables.h"
@@ -218,6 +219,11 @@ void UIItem_NoteInfo::setEntry(const NoteEntry* selected, std::int32_t tab) {
             pageKind = 16;
             visibleLines = 15;
             auto* book = const_cast<BookData*>(static_cast<const BookData*>(selected->data));
+            // The books share the table's one script slot, which the book
+            // shown last may hold: loaded again unless it holds this one.
+            if (book != nullptr && tables.noteBook != nullptr) {
+                (void)loadBookScript(*tables.noteBook, *book);
+            }
             currentPage = -1;
             this->book = nullptr;
             setBookPage(book, kHeaderPage);

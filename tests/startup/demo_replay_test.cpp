@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -41,6 +42,7 @@
 #include "game/draw/windows/button_menu.h"
 #include "game/draw/windows/list_menu.h"
 #include "game/camp/active_notice_log.h"
+#include "game/camp/field_menus.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/objects/object_work.h"
@@ -67,6 +69,7 @@
 #include "tests/support/tone_measure.h"
 #include "tests/tools/demo/demo_data_copy.h"
 #include "tools/demo/demo_camp.h"
+#include "tools/demo/demo_notebook.h"
 #include "tools/demo/demo_camp_sheets.h"
 #include "tools/demo/demo_characters.h"
 #include "tools/demo/demo_widget_pictures.h"
@@ -197,6 +200,11 @@ struct RoadFrame {
     bool logOpen = false;
     // Fast travel's unlock flags of the destinations 1 to 3 (bit id - 1).
     std::uint32_t jumpUnlocked = 0;
+    // The pause's recorded state (-1 closed), the notebook's and the help
+    // menu's page (-1 closed).
+    std::int32_t pauseState = -1;
+    std::int32_t notePage = -1;
+    std::int32_t helpPage = -1;
 };
 
 // A frame's state values by name, in their order (names that repeat, as
@@ -349,6 +357,16 @@ public:
             road.eye = field->getCameraMngr().getEye();
             if (player != nullptr) {
                 road.player = player->getPosition();
+            }
+            const FieldHeapMembers& menus = const_cast<FieldMap*>(field)->getHeapMembers();
+            if (menus.pauseMenu != nullptr && menus.pauseMenu->isOpen()) {
+                road.pauseState = static_cast<std::int32_t>(menus.pauseMenu->getRecordedState());
+            }
+            if (menus.noteMenu != nullptr && menus.noteMenu->isOpen()) {
+                road.notePage = menus.noteMenu->m_page;
+            }
+            if (menus.helpMenu != nullptr && menus.helpMenu->isOpen()) {
+                road.helpPage = menus.helpMenu->m_page;
             }
             if (const ObjectWork* door = field->findMapObject(DemoTool::kDemoDoorObject); door != nullptr) {
                 // Its model's bounds, measured on the shut door, as the door gimmick measures it.
@@ -1766,6 +1784,61 @@ TEST(DemoReplay, TheCampMenuSwapsThePartyAndGivesTheFieldItsNewLeader) {
     EXPECT_GT(shareWhere(field, {937.0f, 525.0f, 982.0f, 590.0f}, violet), 0.6) << "Merel's gown on the field";
     EXPECT_EQ(shareWhere(field, {937.0f, 525.0f, 982.0f, 590.0f}, tunicOf(DemoTool::kDemoMapCharacter)), 0.0)
         << "not her teal dress";
+}
+
+// The pause with its options and help, the notebook with a page step, and
+// the meadow's notice read to its end in the event-book reader.
+TEST(DemoReplay, ThePauseTheHelpTheNotebookAndTheNoticeAsAPlayerUsesThem) {
+    FrameworkTest::ScratchFolder scratch;
+    const std::string root = scratch.path().string() + "/game/";
+    writeGameRoot(root);
+    ZizuzTest::RecordingSink sink;
+    const ReplayRun run = runReplay(scratch, root, sink, kPicturesDevice, nullptr,
+                                    KORVANE_SOURCE_DIR "/tests/data/demo/menus.txt", kRoadResolution);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_FALSE(run.overflowed);
+    expectStoredStates(run.folds, "menus_checksums.txt");
+    ASSERT_FALSE(run.road.empty());
+    // The screens in the order they came up, each once: the pause (1), its
+    // options (2), the help over it (3), the notebook (4), the reader (5).
+    std::vector<int> seen;
+    std::set<std::int32_t> notePages;
+    const auto note = [&](int screen) {
+        if (seen.empty() || seen.back() != screen) {
+            seen.push_back(screen);
+        }
+    };
+    for (const RoadFrame& frame : run.road) {
+        if (frame.helpPage != -1) {
+            EXPECT_EQ(frame.helpPage, 0);
+            EXPECT_NE(frame.pauseState, -1) << "the help opened from the pause";
+            note(3);
+        } else if (frame.pauseState != -1) {
+            note((frame.pauseState >> 8) != 0 ? 2 : 1);
+        } else if (frame.notePage == NoteMenu::kReaderPage) {
+            note(5);
+        } else if (frame.notePage != -1) {
+            notePages.insert(frame.notePage);
+            note(4);
+        }
+    }
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 1, 3, 1, 4, 5}));
+    EXPECT_EQ(notePages.size(), 2u) << "a page stepped";
+    EXPECT_EQ(run.road.back().notePage, -1) << "the reader closed at the notice's end";
+    const std::string book = std::string("data/scripts/book/dat/") + DemoTool::kDemoNoticeBook + ".dat";
+    EXPECT_TRUE(inOrder(sink, {"本スクリプト読込 [" + book + "]", std::string("本スクリプト破棄 [") + DemoTool::kDemoNoticeBook + "]"}));
+    EXPECT_EQ(run.lastMap, DemoTool::kDemoFieldMap);
+    // The settled pause over the captured field and the notebook as it
+    // opens, in blocks of 8 x 8 against their goldens.
+    for (const char* name : {"pause_menu", "notebook_story"}) {
+        SCOPED_TRACE(name);
+        const ZizuzTest::Bitmap picture = roadPicture(root, name);
+        ASSERT_EQ(picture.width, 1280u);
+        const auto fallback = [](const Rgb& p) { return p[0] > 200 && p[1] < 60 && p[2] > 200; };
+        EXPECT_EQ(shareWhere(picture, RoadColours::kWholeFrame, fallback), 0.0) << "the checker of a missing image";
+        ZizuzTest::expectMatchesGolden(KORVANE_SOURCE_DIR "/tests/data/golden", name, blockMeans(picture, 8),
+                                       picture.width / 8, picture.height / 8, 24);
+    }
 }
 
 TEST(DemoReplay, EscapeCancelsTheDifficultyListAndIJKLTurnTheCameraThatFollowsThePlayer) {

@@ -38,7 +38,8 @@ constexpr DemoImage kDemoImages[] = {
     {"I_WINDOW7", "I_SYSTEM"},        {"I_SCRADJ", "I_SCRADJ"},          {"I_WINDOW4", "I_SYSTEM"},
     {"I_LOG", "I_SYSTEM"},            {"I_WINDOW6", "I_SYSTEM"},         {"I_ICONS2", "I_SYSTEM"},
     {"I_TXLINE", "I_SYSTEM"},         {"I_LINKMENU", "I_SYSTEM"},        {"I_SELECT", "I_SYSTEM"},
-    {"I_WHEEL", "I_SYSTEM"},
+    {"I_WHEEL", "I_SYSTEM"},          {"I_WHEEL2", "I_SYSTEM"},          {"I_TXRHOMBUS", "I_SYSTEM"},
+    {"I_NOTETEX2", "I_SYSTEM"},       {"I_NOTETEX3", "I_SYSTEM"},
 };
 constexpr const char* kDemoShaderEffects[] = {"GENERIC_SHADER", "SIMPLE_PARTICLE_SHADER", "POSTFX_SHADER",
                                               "FXAA_SHADER", "VIDEO_SHADER"};

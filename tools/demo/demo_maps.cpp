@@ -11,6 +11,7 @@
 #include "tools/demo/demo_encounter.h"
 #include "tools/demo/demo_mech_arena.h"
 #include "tools/demo/demo_muster.h"
+#include "tools/demo/demo_notebook.h"
 #include "tools/demo/demo_card_game.h"
 #include "tools/demo/demo_casino.h"
 #include "tools/demo/demo_fishing.h"
@@ -172,7 +173,8 @@ std::string demoMapSource(const std::string& map) {
         source.insert(source.find("  Entrys\n"),
                       std::string(kDemoFishingLookPoint) + campSiteLookPoint() + demoSupplyLookPointSource() +
                           dungeonEntryLookPoint() + gameCornerLookPoint() + coasterEntryLookPoint() +
-                          mechKioskLookPoint() + demoMusterLookPointSource() + lakeEntryLookPoint());
+                          mechKioskLookPoint() + demoMusterLookPointSource() + lakeEntryLookPoint() +
+                          noticeLookPoint());
         // With the arrival from the mech battle's arena last of its entries.
         source += mechReturnEntry();
         // With mini-game 13's stage marker last of its map objects.
@@ -229,6 +231,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
             source += ".function \"" + std::string(kDemoMusterLookPoint) + "\" @" + kDemoMusterLookPoint + "\n";
         }
         source += ".function \"" + std::string(kDemoLakeLookPoint) + "\" @" + kDemoLakeLookPoint + "\n";
+        source += ".function \"" + std::string(kDemoNoticeLookPoint) + "\" @" + kDemoNoticeLookPoint + "\n";
     }
     for (const DemoHookDigit& hook : kDemoHookDigits) {
         source += std::string(hook.hook) + ":\n  set_work " + std::to_string(map.hookWork) + " [ 10 * " +
@@ -288,6 +291,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         source += coasterEntrySource();
         source += mechKioskSource();
         source += lakeEntrySource();
+        source += noticeSource();
     }
     if (encounter) {
         source += demoCommandTutorialSource();

@@ -10,6 +10,7 @@
 #include "tools/demo/demo_hud.h"
 #include "tools/demo/demo_minimap_pictures.h"
 #include "tools/demo/demo_panel_sheets.h"
+#include "tools/demo/demo_notebook.h"
 
 namespace DemoTool {
 namespace {
@@ -336,6 +337,9 @@ Picture wheelPicture() {
 Picture systemImagePicture(const std::string& name) {
     if (name == "I_WHEEL") {
         return wheelPicture();
+    }
+    if (isNotebookSystemImage(name)) {
+        return notebookSystemPicture(name);
     }
     // 32 texels: the menus' portraits and name plates cut 32-texel cells
     // of it, which stand for the whole image.

@@ -5,6 +5,7 @@
 
 #include "tools/demo/demo_missions.h"
 #include "tools/demo/demo_muster.h"
+#include "tools/demo/demo_notebook.h"
 
 #include "tools/demo/demo_battle.h"
 #include "tools/demo/demo_target_info.h"
@@ -697,6 +698,8 @@ bool buildDemoTables(std::vector<DemoTable>& tables, std::string* problem) {
         tables.push_back({"t_magic", TblTool::writeTable(magicTable())});
         tables.push_back({"t_mstqrt", TblTool::writeTable(masterQuartzTable())});
         tables.push_back({"t_notecook", TblTool::writeTable(noteCookTable())});
+        tables.push_back({"t_notehelp", TblTool::writeTable(noteHelpTable())});
+        tables.push_back({"t_notesynp", TblTool::writeTable(noteSynopsisTable())});
         tables.push_back({"t_linkab", TblTool::writeTable(linkAbilityTable())});
         tables.push_back({"t_mg07", TblTool::writeTable(puzzleTable())});
         tables.push_back({"t_mg08", TblTool::writeTable(cardGameTable())});

@@ -80,8 +80,8 @@ constexpr const char* kDemoEmptyTables[] = {
     "t_itemset", "t_horse",
     "t_vctiming", "t_namechange", "t_itemhelp", "t_mons",  "t_scraftlevel",
     "t_likelv",  "t_notechar",
-    "t_notemons", "t_notecard",   "t_notebook", "t_notehelp",
-    "t_notesynp", "t_visual",  "t_infrf",
+    "t_notemons", "t_notecard",   "t_notebook",
+    "t_visual",  "t_infrf",
     "t_active",   "t_footstep", "t_title",   "t_namevis",  "t_assetcache", "t_voicereplace",
 };
 
@@ -101,7 +101,13 @@ constexpr DemoTitleText kDemoPanelTexts[] = {
     {189, "Not opened"}, {402, "Top level"}, {403, "Level %d"}, {405, "Cannot be opened yet"},
     {406, "EP"},  {407, "Next"}, {409, "Can be opened"}, {521, "..."},
     {549, "Who will cook?"}, {551, "Cooking"}, {552, "."}, {553, "Done!"}, {554, "Plain"}, {555, "Fine"},
-    {556, "Grand"}, {558, "x"}, {1295, "No order"}, {1296, "No order chosen"}, {1297, "CP %d"},
+    {556, "Grand"}, {558, "x"},
+    // The notebook's: a note not found yet, the protagonist switch, the
+    // cooking's refusals and steps, the counter's caption, the reader's
+    // refusal of a book not read to its end; the pause's load in progress.
+    {520, "???"}, {522, "Switch"}, {547, "Not enough ingredients."}, {548, "No room for more dishes."},
+    {550, "How many?"}, {557, "Cook it?"}, {559, "Cooked"}, {560, "Nothing to cook."},
+    {561, "Read it to the end first."}, {239, "Loading..."}, {1295, "No order"}, {1296, "No order chosen"}, {1297, "CP %d"},
     // The master quartz's arts and effects of later levels, the digits the
     // raid panel spells its team number with (8 apart) and its title.
     {234, "Learnt at a higher level"}, {235, "Unlocked at a higher level"}, {1247, "zero"}, {1248, "one"},

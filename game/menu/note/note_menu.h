@@ -91,6 +91,10 @@ public:
 
     // Page 4's focus state.
     std::int32_t& cookState() { return focusStates[kRecipePage]; }
+    std::int32_t getPageFocus() const override {
+        return m_page >= 0 && m_page < kPageCount ? focusStates[m_page] : 0;
+    }
+    std::int32_t getCookState() const override { return focusStates[kRecipePage]; }
 
     TextureEntry* tabIcons[kTabIcons] = {};
     bool infoFocused = false;

@@ -135,6 +135,14 @@ void PauseMenuScreen::placeCursor(float time) {
     cursor->moveTo(x, 358.0f + 106.0f * static_cast<float>(cursorIndex), time, 2);
 }
 
+std::uint32_t PauseMenuScreen::getRecordedState() const {
+    std::uint32_t recorded = static_cast<std::uint32_t>(state);
+    if (options != nullptr && options->openFlag != 0) {
+        recorded |= (1u + static_cast<std::uint32_t>(options->subState)) << 8;
+    }
+    return recorded;
+}
+
 bool PauseMenuScreen::open() {
     KX3App* app = getApp();
     if (app == nullptr || root == nullptr || app->checkFlag(kPauseBarredFlag)) {

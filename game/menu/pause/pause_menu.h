@@ -45,6 +45,8 @@ public:
     int close() override;
     // The save menu's answer to the load entry.
     static void onLoadFinished(bool accepted, void* menu);
+    std::uint32_t getRecordedState() const override;
+    std::uint32_t getRecordedCursor() const override { return static_cast<std::uint32_t>(cursorIndex); }
 
     std::int32_t state = kClosed;
     UIItem* root = nullptr;

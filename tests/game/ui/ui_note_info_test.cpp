@@ -19,7 +19,7 @@
 #include "game/tables/notebook_tables.h"
 #include "game/ui/ui_list.h"
 #include "game/ui/ui_note_info.h"
-#include "tests/game/ui/note_book_images.h"
+#include "tools/script/book_script_writer.h"
 #include "tests/game/ui/panel_test_support.h"
 #include "tools/demo/demo_assets.h"
 #include "tools/demo/demo_panel_sheets.h"
@@ -207,10 +207,10 @@ TEST_F(NoteInfoTest, BookPagesAreReadWithinTheirBlocks) {
     for (int n = 0; n < 10; ++n) {
         ten.push_back("I_BOOKPIC" + std::to_string(n));
     }
-    NoteBookImages::Page full{1, 0, ten, "Once\\nupon", true};
-    NoteBookImages::Page claims{2, 60000, {"I_ONE"}, "", true};
-    NoteBookImages::Page longName{3, 0, {std::string(40, 'N')}, "Text", false};
-    loadBook(NoteBookImages::bookScript("bk1", 3, 1, {full, claims, longName}));
+    ScriptTool::BookPage full{1, 0, ten, "Once\\nupon", true};
+    ScriptTool::BookPage claims{2, 60000, {"I_ONE"}, "", true};
+    ScriptTool::BookPage longName{3, 0, {std::string(40, 'N')}, "Text", false};
+    loadBook(ScriptTool::bookScript("bk1", 3, 1, {full, claims, longName}));
     m_panel->visibleLines = 3;
 
     m_panel->setBookPage(&m_book, UIItem_NoteInfo::kHeaderPage);

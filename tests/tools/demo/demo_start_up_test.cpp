@@ -79,7 +79,7 @@ constexpr ImageSlot kDrawnSlots[] = {{"I_WHITE", 0},         {"I_FAILCHECK", 1},
                                      {"I_STEAMKEY", 39},      {"I_WINDOW5", 7},      {"I_WINDOW7", 9},
                                      {"I_WINDOW4", 6},        {"I_WINDOW6", 8},      {"I_TXLINE", 11},
                                      {"I_ICONS2", 19},        {"I_LINKMENU", 28},    {"I_SELECT", 26},
-                                     {"I_WHEEL", 14}};
+                                     {"I_WHEEL", 14},         {"I_TXRHOMBUS", 13},   {"I_WHEEL2", 15}};
 
 class DemoStartUp : public D3D11Test::NullDeviceTest {
 protected:

@@ -173,7 +173,8 @@ TEST_F(HelpMenuOnDemo, TheDeckEntryHandsOverToTheDeckSelectionAndThePageGoesOnAf
     ASSERT_TRUE(help().open(false, 2));
     frames(20);
     EXPECT_EQ(help().pageInfos[2]->summarySelected, 1) << "the prompt mark on the deck entry";
-    EXPECT_EQ(help().pageInfos[2]->iconImage, nullptr) << "no icon image in the demo";
+    ASSERT_NE(help().pageInfos[2]->iconImage, nullptr) << "the demo's card icon";
+    EXPECT_STREQ(help().pageInfos[2]->iconImage->name, "I_NOTE_IC_CARD");
     press(kPadConfirm);
     ASSERT_TRUE(help().m_deckMenu.isBusy());
     EXPECT_TRUE(m_app->isFadeState(2, 1) || m_app->isFadeState(2, 3)) << "channel 2 fades out";

@@ -22,8 +22,9 @@
 #include "game/ui/ui_note_info.h"
 #include "game/ui/ui_note_item_list.h"
 #include "game/ui/ui_text.h"
+#include "tests/game/app/frame_state_values.h"
 #include "tests/game/camp/camp_field_fixture.h"
-#include "tests/game/ui/note_book_images.h"
+#include "tools/script/book_script_writer.h"
 #include "tools/demo/demo_puzzle.h"
 #include "tools/tbl/tbl_writer.h"
 
@@ -115,9 +116,9 @@ protected:
     }
     std::string shownText() const { return m_app->messageWindow.getShownText(); }
     // A book script of three pages in the game root's book folder.
-    void writeBook(const std::string& name) {
-        const std::vector<std::uint8_t> image = NoteBookImages::bookScript(
-            name, 3, 1, {{1, 0, {}, "One", true}, {2, 0, {}, "Two", true}, {3, 0, {}, "Three", true}});
+    void writeBook(const std::string& name, const std::string& first = "One") {
+        const std::vector<std::uint8_t> image = ScriptTool::bookScript(
+            name, 3, 1, {{1, 0, {}, first, true}, {2, 0, {}, "Two", true}, {3, 0, {}, "Three", true}});
         ASSERT_FALSE(image.empty());
         const std::filesystem::path path = std::filesystem::path(m_root) / "data/scripts/book/dat" / (name + ".dat");
         std::filesystem::create_directories(path.parent_path());
@@ -155,6 +156,38 @@ TEST_F(NoteMenuOnDemo, OnlyABookOpensItsPageAndTheCampSelectsIt) {
     hold(book, 0);
     EXPECT_FALSE(note().open(true, NoteMenuScreen::kBookPage)) << "no book held: its list is empty";
     EXPECT_FALSE(note().isOpen());
+}
+
+// Two held books share the table's script slot: each shows its own pages,
+// also when the other was shown in between.
+TEST_F(NoteMenuOnDemo, EachBookOfThePageShowsItsOwnScript) {
+    for (const std::string name : {"bk_a", "bk_b"}) {
+        writeBook(name, name + " first");
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    const std::uint16_t second = ingredientA;
+    m_app->getTables().item->findIndexed(second)->action.category = 132;
+    items().addPartyItem(second, 1);
+    writeRows("t_notebook",
+              {TblTool::schemaRow("QSChapter", {{"id", N{2}}, {"name", S("Novels")}, {"value", N{1}}}),
+               TblTool::schemaRow("QSBook", {{"id", N{2}}, {"itemId", N{book}}, {"title", S("Tale")},
+                                             {"scriptName", S("bk_a")}, {"value2", N{9}}}),
+               TblTool::schemaRow("QSBook", {{"id", N{2}}, {"itemId", N{second}}, {"title", S("Saga")},
+                                             {"scriptName", S("bk_b")}, {"value2", N{10}}})});
+    delete m_app->getTables().noteBook;
+    m_app->getTables().noteBook = new NoteBookTable();
+    ASSERT_TRUE(note().open(true, NoteMenuScreen::kBookPage));
+    const auto firstLine = [&]() -> std::string {
+        const UIItem_NoteInfo& info = bookInfo();
+        return info.lines.count() != 0 && info.lines[0].text != nullptr ? info.lines[0].text : "";
+    };
+    for (const auto& [item, text] : {std::pair{book, "bk_a first"}, std::pair{second, "bk_b first"},
+                                     std::pair{book, "bk_a first"}}) {
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(note().selectBook(item));
+        EXPECT_EQ(bookInfo().pageCount, 3);
+        EXPECT_EQ(firstLine(), text);
+    }
 }
 
 TEST_F(NoteMenuOnDemo, ARequestedPageShowsWhateverItsFlagAndMinusOneOffersOnlyWhatTheRulesAllow) {
@@ -338,6 +371,36 @@ TEST_F(NoteMenuOnDemo, TheCookWindowComesBackToTheCounterBeforeCookingAndThePage
     EXPECT_EQ(note().cookState(), NoteMenuScreen::kListFocus);
     EXPECT_FALSE(note().infoFocused);
     EXPECT_EQ(items().getPartyItemCount(ingredientA), 7u) << "nothing was cooked";
+}
+
+// The record holds the open notebook's page, the page's focus and the
+// cooking; the reader shows as page 10; a closed notebook writes nothing.
+TEST_F(NoteMenuOnDemo, TheFramesRecordTheOpenNotebooksPageFocusAndCooking) {
+    const auto record = [&](const char* name) {
+        GameAppTest::FrameStateValues values;
+        field().writeFrameState(values);
+        return values.of(name);
+    };
+    using V = std::vector<std::uint32_t>;
+    EXPECT_TRUE(record("notePage").empty());
+    openRecipes();
+    ASSERT_FALSE(HasFatalFailure());
+    hold(ingredientA, 7);
+    hold(ingredientB, 9);
+    EXPECT_EQ(record("notePage"), V{NoteMenuScreen::kRecipePage});
+    EXPECT_EQ(record("cookState"), V{0u});
+    press(kPadConfirm);
+    ASSERT_EQ(note().cookState(), NoteMenuScreen::kCookCounter);
+    EXPECT_EQ(record("noteFocus"), V{NoteMenuScreen::kCookCounter});
+    EXPECT_EQ(record("cookState"), V{NoteMenuScreen::kCookCounter});
+    (void)note().close();
+    EXPECT_TRUE(record("notePage").empty());
+    EXPECT_TRUE(record("cookState").empty());
+
+    writeBook("bk_ev");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(note().openEventBook("bk_ev", "", false, 0));
+    EXPECT_EQ(record("notePage"), V{NoteMenu::kReaderPage});
 }
 
 TEST_F(NoteMenuOnDemo, TheCookListGoesWithTheNotebook) {

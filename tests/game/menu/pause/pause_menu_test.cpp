@@ -2,7 +2,8 @@
 // has faded in, the cursor's wrap and jumps, the refusals of save, load and
 // an empty help page, the save menu's hand-over with a backed-out and an
 // accepted load, the help menu opened as from a menu, the options
-// sub-screen giving the input back, and the closing.
+// sub-screen giving the input back, the closing, and what the frames'
+// record keeps of the pause and of the help menu over it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "game/title/screens/save_menu.h"
 #include "game/ui/ui_draw.h"
 #include "game/ui/ui_wave.h"
+#include "tests/game/app/frame_state_values.h"
 #include "tests/game/camp/camp_field_fixture.h"
 #include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_puzzle.h"
@@ -172,6 +174,34 @@ TEST_F(PauseMenuOnDemo, HelpOpensAsFromAMenuAndThePauseWaitsForIt) {
     EXPECT_FALSE(help().isOpen());
     EXPECT_EQ(pause().state, PauseMenuScreen::kOpen) << "the help menu took the cancel";
     EXPECT_EQ(m_app->getStateFlags(), pausedFlags);
+}
+
+// The record holds the pause's state and cursor, the options above bit 8
+// and the help menu's page, each only while it is up.
+TEST_F(PauseMenuOnDemo, TheFramesRecordThePauseAndTheHelpOverItWhileTheyAreUp) {
+    const auto record = [&] {
+        GameAppTest::FrameStateValues values;
+        field().writeFrameState(values);
+        return values;
+    };
+    EXPECT_TRUE(record().of("pauseState").empty());
+    openPause();
+    pause().cursorIndex = PauseMenuScreen::kHelpEntry0;
+    EXPECT_EQ(record().of("pauseState"), std::vector<std::uint32_t>{PauseMenuScreen::kOpen});
+    EXPECT_EQ(record().of("pauseCursor"), std::vector<std::uint32_t>{PauseMenuScreen::kHelpEntry0});
+    EXPECT_TRUE(record().of("helpPage").empty());
+    press(kPadConfirm);
+    ASSERT_TRUE(help().isOpen());
+    EXPECT_EQ(record().of("helpPage"), std::vector<std::uint32_t>{0u});
+    frames(20);
+    press(kPadCancel);
+    EXPECT_TRUE(record().of("helpPage").empty());
+    pause().cursorIndex = PauseMenuScreen::kOptionsEntry;
+    press(kPadConfirm);
+    ASSERT_EQ(pause().options->subState, PauseMenuOptions::kActive);
+    EXPECT_EQ(record().of("pauseState"),
+              std::vector<std::uint32_t>{PauseMenuScreen::kOpen | (1u + PauseMenuOptions::kActive) << 8});
+    EXPECT_EQ(record().of("pauseCursor"), std::vector<std::uint32_t>{PauseMenuScreen::kOptionsEntry});
 }
 
 TEST_F(PauseMenuOnDemo, LeavingTheOptionsGivesTheEntriesTheInputInTheSameFrame) {

@@ -1,10 +1,10 @@
-#include "tests/game/ui/note_book_images.h"
+#include "tools/script/book_script_writer.h"
 
 #include <cstdio>
 
 #include "tools/script/script_assembler.h"
 
-namespace NoteBookImages {
+namespace ScriptTool {
 namespace {
 
 void appendU16(std::vector<std::uint8_t>& out, std::uint32_t value) {
@@ -24,7 +24,7 @@ std::string hexLine(const std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
-std::vector<std::uint8_t> pageBlock(const Page& page) {
+std::vector<std::uint8_t> bookPageBlock(const BookPage& page) {
     std::vector<std::uint8_t> out;
     appendU16(out, page.claimedImages != 0 ? page.claimedImages : static_cast<std::uint32_t>(page.images.size()));
     for (const std::string& image : page.images) {
@@ -42,12 +42,12 @@ std::vector<std::uint8_t> pageBlock(const Page& page) {
 }
 
 std::vector<std::uint8_t> bookScript(const std::string& name, std::uint16_t pageCount, std::uint16_t pageNumber,
-                                     const std::vector<Page>& pages) {
+                                     const std::vector<BookPage>& pages) {
     std::string source = ".script " + name + "\n";
     char entry[96];
     std::snprintf(entry, sizeof entry, ".function %s_99 @header\n", name.c_str());
     source += entry;
-    for (const Page& page : pages) {
+    for (const BookPage& page : pages) {
         std::snprintf(entry, sizeof entry, ".function %s_%02d @page%d\n", name.c_str(), page.number, page.number);
         source += entry;
     }
@@ -55,17 +55,17 @@ std::vector<std::uint8_t> bookScript(const std::string& name, std::uint16_t page
     appendU16(header, pageCount);
     appendU16(header, pageNumber);
     source += "header:\n" + hexLine(header);
-    for (const Page& page : pages) {
+    for (const BookPage& page : pages) {
         std::snprintf(entry, sizeof entry, "page%d:\n", page.number);
         source += entry;
-        source += hexLine(pageBlock(page));
+        source += hexLine(bookPageBlock(page));
     }
-    ScriptTool::Bytes out;
+    Bytes out;
     std::string error;
-    if (!ScriptTool::assemble(source, out, &error)) {
+    if (!assemble(source, out, &error)) {
         return {};
     }
     return out;
 }
 
-}  // namespace NoteBookImages
+}  // namespace ScriptTool

@@ -1,15 +1,16 @@
-// Book scripts for the notebook's tests and fuzzing: page blocks (an image
-// count, 38-byte image records and the page text) and the page-99 header,
-// written as the named data entries of a script by tools/script.
+// Book scripts as the notebook reads them: page blocks (an image count,
+// 38-byte image records and the page text) and the page-99 header, written
+// as the named data entries of an assembled script (the demo's books, the
+// tests' and the fuzzers' seeds, damaged forms included).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace NoteBookImages {
+namespace ScriptTool {
 
-struct Page {
+struct BookPage {
     std::int32_t number = 1;
     // The count written (may claim more records than follow).
     std::uint32_t claimedImages = 0;
@@ -20,10 +21,10 @@ struct Page {
 };
 
 // The block's bytes.
-std::vector<std::uint8_t> pageBlock(const Page& page);
+std::vector<std::uint8_t> bookPageBlock(const BookPage& page);
 // The assembled script "NAME" with a header of pageCount and pageNumber
 // and the pages as "NAME_%02d"; empty when the source did not assemble.
 std::vector<std::uint8_t> bookScript(const std::string& name, std::uint16_t pageCount, std::uint16_t pageNumber,
-                                     const std::vector<Page>& pages);
+                                     const std::vector<BookPage>& pages);
 
-}  // namespace NoteBookImages
+}  // namespace ScriptTool
