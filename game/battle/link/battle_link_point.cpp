@@ -20,3 +20,13 @@ void BattleLinkPoint::addBravePoints(std::uint32_t gauge, std::int32_t amount) {
         ::subBravePoints(record, static_cast<std::uint32_t>(-static_cast<std::int64_t>(amount)));
     }
 }
+
+void BattleLinkPoint::refreshMaxBravePoints() {
+    state = 1;
+    maxPieces = ::getMaxBravePoints(partyBp);
+}
+
+void BattleLinkPoint::hide(float seconds) {
+    (void)seconds;
+    state = 6;
+}

@@ -36,6 +36,16 @@ public:
     }
     // The battle's start: the gauge comes into view.
     void startBattle() { show(); }
+    // The gauge takes the party's maximum again (state 1).
+    void refreshMaxBravePoints();
+    // Put away while an enemy's break follow-up is chosen (state 6).
+    void hide(float seconds);
+    using UIItem::hide;
+
+    // The gauge's display state: 0 idle, 1 refreshed, 6 put away.
+    std::uint32_t state = 0;
+    // The party's maximum the gauge shows in pieces.
+    std::uint8_t maxPieces = 0;
 
     BravePointRecord partyBp{0, 0};
     BravePointRecord enemyBp{0, 1};

@@ -4,6 +4,7 @@
 // counter, fighters leaving at low HP, the S-break's unsupported kinds, the
 // interrupt rows and the AI script's next move.
 #include "tests/game/battle/battle_ai_arena.h"
+#include "tests/game/battle/link_fixture.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -58,12 +59,13 @@ protected:
         BattleLinkMgr& links = *m_battle->linkMgr;
         links.resetForBattle();
         for (const std::uint16_t id : abilities) {
-            EXPECT_TRUE(links.setLinkAbilityLevel(id, 1));
+            BattleTest::teachLinkAbility(m_rates, 1, id);
+            BattleTest::teachLinkAbility(m_rates, 2, id);
         }
         BattleCharWork* partner = aiFighter({.id = 2, .x = 2.5f, .z = 4.0f, .hp = hp});
         if (partner != nullptr) {
             onBar(partner);
-            EXPECT_TRUE(links.link(member, partner));
+            EXPECT_TRUE(BattleTest::linkPair(links, member, partner));
         }
         return partner;
     }
