@@ -1489,6 +1489,8 @@ public:
     // The characters that can cook now, rebuilt from the cooking table.
     void setCookCharacterList();
     const CharacterList& getCookCharacterList() const { return m_cookCharacters; }
+    // Emptied when the notebook closes.
+    void releaseCookCharacterList() { m_cookCharacters.clear(); }
     // Item ids 0-4,999: obtained in this game (and for good in the system
     // save), and the shop's mark.
     void setItemObtained(std::uint32_t item);

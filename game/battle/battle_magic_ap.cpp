@@ -1,6 +1,6 @@
 // The party's AP from the battle: a party fighter's turn and damage taken
 // (master-quartz kind 46 raising the party's share), added through the item
-// manager, which shows it on the charge gauge.
+// manager by the valiant manager, which shows it on the charge gauge.
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -9,6 +9,7 @@
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_master_quartz.h"
 #include "game/battle/battle_proc.h"
+#include "game/battle/hud/battle_valiant_mgr.h"
 #include "game/missions/item_manager.h"
 #include "game/tables/magic_table.h"
 #include "game/tables/master_quartz_table.h"
@@ -53,7 +54,7 @@ std::int32_t BattleMagic::gainAp(std::int32_t kind, const BattleCharWork* charac
     if (gain <= 0) {
         return 0;
     }
-    items->addAP(static_cast<std::uint32_t>(gain), false);
+    BattleValiantMgr::addAp(gain);
     Zizuz::logPrintf(2, "｜ AP +%d (Total:%d)\n", gain, static_cast<int>(items->getAP()));
     return gain;
 }

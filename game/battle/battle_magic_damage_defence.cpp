@@ -2,7 +2,9 @@
 // correction, the deathblow floor, the fixed multipliers of particular
 // actions, boost arts and link abilities, the defence side (brave order and
 // the target's master quartz) and the break damage with its guard-break test.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/log.h"
 #include "game/app/kx3_app.h"
@@ -10,7 +12,7 @@
 #include "game/battle/battle_at_manager.h"
 #include "game/battle/battle_brave_order.h"
 #include "game/battle/battle_damage_pass.h"
-#include "game/battle/hud/valiant_rage_mgr.h"
+#include "game/battle/hud/battle_valiant_mgr.h"
 #include "game/battle/link/battle_link_mgr.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/missions/item_manager.h"
@@ -304,7 +306,8 @@ namespace DamagePass {
 void defenceSide(Pass& pass) {
     criticalHit(pass);
     if (pass.battle != nullptr && pass.battle->valiantRage != nullptr) {
-        pass.d = pass.battle->valiantRage->correctDamage(pass.attacker, static_cast<std::int32_t>(pass.d));
+        pass.d = pass.battle->valiantRage->scaleDamage(
+            static_cast<std::int32_t>(std::clamp<std::int64_t>(pass.d, INT32_MIN, INT32_MAX)));
     }
     if (carries(pass.defender, COND_DEATHBLOW, false)) {
         pass.d = std::max<std::int64_t>(pass.d, pass.target->getStatus().hp);

@@ -15,7 +15,7 @@
 #include "game/battle/battle_effect_apply.h"
 #include "game/battle/battle_rule_helpers.h"
 #include "game/battle/result/battle_result_manager.h"
-#include "game/battle/hud/valiant_rage_mgr.h"
+#include "game/battle/hud/battle_valiant_mgr.h"
 #include "game/missions/item_manager.h"
 #include "game/tables/item_table.h"
 #include "game/tables/master_quartz_table.h"
@@ -640,7 +640,7 @@ std::int32_t BattleMagic::applyEffectsToTarget(BattleCharWork* target, bool& too
     const std::uint8_t enabled = masterQuartzEnabled;
     // A copy: an effect may start another action on this work.
     const MagicData current = action;
-    const std::uint8_t element = isSpecialGroupAction(current, -1) ? ValiantRageMgr::getMasterQuartzKind(owner) : current.element;
+    const std::uint8_t element = isSpecialGroupAction(current, -1) ? BattleValiantMgr::getCharElement(owner) : current.element;
     std::int64_t total = -1;
     for (const MagicEffect& effect : current.effects) {
         std::uint8_t took = 0;

@@ -47,6 +47,7 @@ class BattlePopup;
 class BattleResultManager;
 class BattleTable;
 class BattleTargetInfo;
+class BattleValiantMgr;
 class BattleVardanPartnerChar;
 class BattleView;
 class CharWork;
@@ -58,7 +59,6 @@ class UIBtlCutIn;
 class UIItem;
 class UIItem_BtlPressCmd;
 class UIScript;
-class ValiantRageMgr;
 class VardanTargetLineMgr;
 struct BraveOrderRecord;
 struct MagicData;
@@ -892,7 +892,7 @@ public:
     // choices under; the enemies an enemy's burst takes along.
     std::uint8_t vardanLinkMode = 0;
     BattleCharList burstMembers;
-    ValiantRageMgr* valiantRage = nullptr;
+    BattleValiantMgr* valiantRage = nullptr;
     UIItem* sBreak = nullptr;
     BattlePopup* popup = nullptr;
     BattleHelp* help = nullptr;

@@ -17,7 +17,7 @@
 #include "game/battle/hud/battle_popup.h"
 #include "game/battle/hud/battle_view.h"
 #include "game/battle/hud/ui_item_btl_press_cmd.h"
-#include "game/battle/hud/valiant_rage_mgr.h"
+#include "game/battle/hud/battle_valiant_mgr.h"
 #include "game/battle/result/battle_result_item.h"
 #include "game/battle/result/battle_result_manager.h"
 #include "game/battle/result/battle_result_shardel.h"
@@ -424,7 +424,7 @@ void taskVardanStance(BattleCharWork& c, float) {
 }
 
 void taskValiantRage(BattleCharWork& c, float dt) {
-    ValiantRageMgr* manager = c.battle != nullptr ? c.battle->valiantRage : nullptr;
+    BattleValiantMgr* manager = c.battle != nullptr ? c.battle->valiantRage : nullptr;
     if (manager == nullptr) {
         return;
     }

@@ -28,7 +28,7 @@
 #include "game/battle/hud/battle_view.h"
 #include "game/battle/hud/ui_btl_cut_in.h"
 #include "game/battle/hud/ui_item_btl_press_cmd.h"
-#include "game/battle/hud/valiant_rage_mgr.h"
+#include "game/battle/hud/battle_valiant_mgr.h"
 #include "game/battle/link/battle_link_mgr.h"
 #include "game/battle/link/battle_link_point.h"
 #include "game/battle/result/battle_result_manager.h"
@@ -143,7 +143,7 @@ std::int32_t BattleProc::createSubObjects() {
     braveOrder = new BattleBraveOrder(this);
     battleMenu = new BattleMenu(0, this, battleTable, ui);
     targetInfo = new BattleTargetInfo();
-    valiantRage = new ValiantRageMgr(this);
+    valiantRage = new BattleValiantMgr(this);
     if (linkMgr == nullptr || braveOrder == nullptr || battleMenu == nullptr || targetInfo == nullptr ||
         valiantRage == nullptr) {
         return failSubObject("a menu object");

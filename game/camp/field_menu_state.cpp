@@ -1,5 +1,8 @@
 // The field state every menu over the field saves when it opens and gives
-// back when it closes; the help menu's step with its installed pages.
+// back when it closes; the menus' makers; the reader's book names.
+#include <cstring>
+
+#include "engine/core/log.h"
 #include "game/camp/field_menu_host.h"
 #include "game/camp/field_menus.h"
 
@@ -11,6 +14,18 @@ constexpr std::uint32_t kMenuStateBits = 0x2 | 0x10;
 HelpMenu::Maker s_helpMenuMaker = nullptr;
 PauseMenu::Maker s_pauseMenuMaker = nullptr;
 NoteMenu::Maker s_noteMenuMaker = nullptr;
+
+// Copies at most capacity - 1 bytes; false when the text did not fit.
+bool copyBounded(char* out, std::size_t capacity, const char* text) {
+    const char* from = text != nullptr ? text : "";
+    std::size_t length = 0;
+    while (length + 1 < capacity && from[length] != '\0') {
+        ++length;
+    }
+    std::memcpy(out, from, length);
+    out[length] = '\0';
+    return from[length] == '\0';
+}
 
 }  // namespace
 
@@ -58,3 +73,19 @@ PauseMenu* PauseMenu::make() { return s_pauseMenuMaker != nullptr ? s_pauseMenuM
 void NoteMenu::setMaker(Maker maker) { s_noteMenuMaker = maker; }
 
 NoteMenu* NoteMenu::make() { return s_noteMenuMaker != nullptr ? s_noteMenuMaker() : new NoteMenu(); }
+
+bool NoteMenu::keepBookNames(const char* scriptName, const char* secondName) {
+    const bool whole = copyBounded(m_bookScript, sizeof m_bookScript, scriptName);
+    // The script name becomes a file name in the book folder: it may
+    // neither climb out of it nor name a folder.
+    const bool inFolder = std::strchr(m_bookScript, '/') == nullptr && std::strchr(m_bookScript, '\\') == nullptr &&
+                          std::strstr(m_bookScript, "..") == nullptr;
+    if (!whole || !inFolder || m_bookScript[0] == '\0') {
+        Zizuz::logPrintf(1, "本スクリプト名が使えません [%.*s]\n", static_cast<int>(kBookNameLength), m_bookScript);
+        clearBookNames();
+        return false;
+    }
+    // The second name only labels the book: a long one is cut.
+    (void)copyBounded(m_bookSecondName, sizeof m_bookSecondName, secondName);
+    return true;
+}

@@ -325,15 +325,42 @@ public:
     // The field's 2D pass.
     virtual void render() {}
 };
+// A menu that shows one of its pages, -1 while closed, and remembers
+// whether the camp menu opened it (then the field state is the camp's).
+// Closing, or an update that finds it closed, leaves the page at -1.
+class PagedFieldMenu : public FieldMenuBase {
+public:
+    static constexpr std::int16_t kClosedPage = -1;
+
+    void update(float dt) override {
+        FieldMenuBase::update(dt);
+        if (!m_open) {
+            m_page = kClosedPage;
+        }
+    }
+    int close() override {
+        m_page = kClosedPage;
+        return FieldMenuBase::close();
+    }
+    // The field's 2D pass.
+    virtual void render() {}
+
+    bool fromCamp = false;
+    // The page shown, -1 closed.
+    std::int16_t m_page = kClosedPage;
+};
 // The notebook: seven pages (story, quests, enemies, characters, recipes,
 // fish, books) and, on page 10, the reader of the books scene scripts open.
 // The note screens install the real one through the maker at start-up;
 // without it the field gets this plain one, which opens on the page asked
 // for (-1 the first), stays open until asked to close and draws nothing.
-class NoteMenu : public FieldMenuBase {
+// It draws after the pause menu; the reader's page 10 leaves the field
+// running.
+class NoteMenu : public PagedFieldMenu {
 public:
-    static constexpr std::int16_t kClosedPage = -1;
     static constexpr std::int16_t kReaderPage = 10;
+    // The longest book script name the reader takes.
+    static constexpr std::uint32_t kBookNameLength = 31;
     using Maker = NoteMenu* (*)();
     // Null takes the plain one back.
     static void setMaker(Maker maker);
@@ -353,46 +380,45 @@ public:
         (void)itemId;
         return false;
     }
-    // A book of the scripts on the reader page.
-    virtual void openEventBook(const char* book, const char* page, std::uint8_t mode, std::uint16_t value) {
-        std::snprintf(m_book, sizeof m_book, "%s", book);
-        std::snprintf(m_bookPage, sizeof m_bookPage, "%s", page);
-        m_bookMode = mode;
+    // The reader on the book script scriptName (its second name and value
+    // go to the page that lays the book out); a must-finish book closes
+    // only once read to its end. False, and nothing opens, when the book
+    // cannot be had: a name cut at kBookNameLength or one that leaves the
+    // book folder counts as missing.
+    virtual bool openEventBook(const char* scriptName, const char* secondName, bool mustFinish, std::uint16_t value) {
+        if (!keepBookNames(scriptName, secondName)) {
+            return false;
+        }
+        m_mustFinish = mustFinish;
         m_bookValue = value;
         m_page = kReaderPage;
         FieldMenuBase::open();
+        return true;
     }
-    void update(float dt) override {
-        FieldMenuBase::update(dt);
-        if (!m_open) {
-            m_page = kClosedPage;
-        }
-    }
-    int close() override {
-        m_page = kClosedPage;
-        return FieldMenuBase::close();
-    }
-    // The field's 2D pass, after the pause menu's.
-    virtual void render() {}
 
-    char m_book[32] = {};
-    char m_bookPage[32] = {};
-    std::uint8_t m_bookMode = 0;
+    char m_bookScript[kBookNameLength + 1] = {};
+    char m_bookSecondName[kBookNameLength + 1] = {};
+    bool m_mustFinish = false;
     std::uint16_t m_bookValue = 0;
     DeckMenuHandOff m_deckMenu;
-    bool fromCamp = false;
-    // The page shown, -1 closed; the reader's page 10 leaves the field
-    // running.
-    std::int16_t m_page = kClosedPage;
+
+protected:
+    // Bounded copies of the two names, false (both cleared, a line in the
+    // log) for a script name that is cut, empty or holds '/', '\' or "..".
+    bool keepBookNames(const char* scriptName, const char* secondName);
+    void clearBookNames() {
+        m_bookScript[0] = '\0';
+        m_bookSecondName[0] = '\0';
+    }
 };
 // The help menu: one of three reference pages (0 help topics, 1 the
 // story synopsis, 2 the card game's cards) that whoever opens it chooses.
 // The note screens install the real one through the maker at start-up;
 // without it the field gets this plain one, which opens the pages 0-2,
-// has no entries and stays open until asked to close.
-class HelpMenu : public FieldMenuBase {
+// has no entries and stays open until asked to close. It draws after the
+// notebook.
+class HelpMenu : public PagedFieldMenu {
 public:
-    static constexpr std::int16_t kClosedPage = -1;
     static constexpr std::int16_t kLastPage = 2;
     using Maker = HelpMenu* (*)();
     // Null takes the plain one back.
@@ -416,22 +442,7 @@ public:
         (void)page;
         return false;
     }
-    void update(float dt) override {
-        FieldMenuBase::update(dt);
-        if (!m_open) {
-            m_page = kClosedPage;
-        }
-    }
-    int close() override {
-        m_page = kClosedPage;
-        return FieldMenuBase::close();
-    }
-    // The field's 2D pass, after the notebook's.
-    virtual void render() {}
 
-    bool fromCamp = false;
-    // The page shown, -1 closed.
-    std::int16_t m_page = kClosedPage;
     // The card page's hand-over to the deck menu, which the field steps:
     // 0 none, 1 waiting for the fade-out, 2 the deck menu is open.
     DeckMenuHandOff m_deckMenu;

@@ -103,14 +103,14 @@ int noteBookCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     std::uint32_t pos = thread.readLineWord();
     const auto sub = thread.readCode<std::uint8_t>(pos);
     ScriptFieldMap* field = getFieldMap();
-    NoteMenu* notes = field != nullptr ? field->getNoteMenu() : nullptr;
+    NoteMenu* notes = field != nullptr && field->getCampMenu() != nullptr ? field->getNoteMenu() : nullptr;
     if (sub == 0) {
         const char* book = thread.readCodeString(pos);
-        const char* page = thread.readCodeString(pos);
-        const auto mode = thread.readCode<std::uint8_t>(pos);
+        const char* secondName = thread.readCodeString(pos);
+        const auto mustFinish = thread.readCode<std::uint8_t>(pos);
         const auto value = thread.readCode<std::uint16_t>(pos);
         if (!thread.m_codeFault && notes != nullptr) {
-            notes->openEventBook(book, page, mode, value);
+            (void)notes->openEventBook(book, secondName, mustFinish != 0, value);
         }
     } else if (sub == 1 && !thread.m_codeFault) {
         return waitForMenu(script, thread, head, pos, notes, false);

@@ -422,7 +422,7 @@ void setTargetListCompareItem(UIItem_TgtListBase* list, std::int32_t candidate, 
         return;
     }
     for (std::uint32_t n = 0; n < list->count(); ++n) {
-        if (UIItem_CharStatus* card = list->cards[n]) {
+        if (UIItem_CharStatus* card = list->m_cards[n]) {
             card->setCompareItems(UIItem_CharStatus::kEmptyItem, candidate, slot);
             card->refreshTexts();
         }

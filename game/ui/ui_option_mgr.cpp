@@ -117,8 +117,8 @@ void UIItem_OptionMgr::build(bool restricted) {
         row(Sub::kTwoChoices, 684, 0, word(27), 108),
         row(Sub::kThreeChoices, 685, 0, word(29), 109),
         header(1),
-        row(Sub::kPlain, kDifficultyCaption, kActionDifficulty, OptionValue::field(&difficulty), 111),
-        row(Sub::kThreeChoices, kGameModeCaption, kActionGameMode, OptionValue::field(&gameMode), 113),
+        row(Sub::kPlain, kDifficultyCaption, kActionDifficulty, OptionValue::field(&m_difficulty), 111),
+        row(Sub::kThreeChoices, kGameModeCaption, kActionGameMode, OptionValue::field(&m_option725), 113),
         row(Sub::kTwoChoices, 678, 5, word(21), 110),
         row(Sub::kAction, 680, kActionDisplayPage, OptionValue(), 116),
         row(Sub::kAction, 679, kActionKeyPage, OptionValue(), 115),
@@ -289,12 +289,12 @@ void UIItem_OptionMgr::showFirstPage() {
     returnToFirst();
     mode = kRows;
     const KX3App* app = getApp();
-    difficulty = static_cast<std::int16_t>(app != nullptr ? app->getDifficulty() : 0);
+    m_difficulty = static_cast<std::int16_t>(app != nullptr ? app->getDifficulty() : 0);
 }
 
 void UIItem_OptionMgr::applyOption725() {
     if (KX3App* app = getApp()) {
-        app->setLevelOffsetOption(gameMode);
+        app->setLevelOffsetOption(m_option725);
     }
 }
 
@@ -308,10 +308,10 @@ void UIItem_OptionMgr::resetValues(std::int32_t reload) {
     if (display != nullptr && display->slider() != nullptr) {
         display->slider()->reload();
     }
-    difficulty = static_cast<std::int16_t>(app != nullptr ? app->getDifficulty() : 0);
+    m_difficulty = static_cast<std::int16_t>(app != nullptr ? app->getDifficulty() : 0);
     updateDifficultyLabel();
     if (reload != 0) {
-        gameMode = static_cast<std::int16_t>(app != nullptr ? app->getWork(27) : 0);
+        m_option725 = static_cast<std::int16_t>(app != nullptr ? app->getWork(27) : 0);
     }
     // The field rows follow their fields.
     for (const std::int16_t action : {kActionDifficulty, kActionGameMode}) {
@@ -334,10 +334,10 @@ void UIItem_OptionMgr::resetValues(std::int32_t reload) {
 
 void UIItem_OptionMgr::updateDifficultyLabel() {
     UIItem_OptionSub* choice = findRow(kActionDifficulty);
-    if (choice == nullptr || difficulty < 0 || difficulty > 5) {
+    if (choice == nullptr || m_difficulty < 0 || m_difficulty > 5) {
         return;
     }
-    choice->setLabel(0, getSystemText(kDifficultyTexts[difficulty]));
+    choice->setLabel(0, getSystemText(kDifficultyTexts[m_difficulty]));
     const KX3App* app = getApp();
     choice->help = app != nullptr && app->checkFlag(kFlagEasyChosen) ? 112 : 111;
 }
@@ -414,15 +414,15 @@ bool UIItem_OptionMgr::update(float dt) {
             dim.set(0.0f, 0.25f, 3);
             if (answer == 1) {
                 closeList();
-                app->setDifficulty(difficulty);
-                if (difficulty < 4) {
+                app->setDifficulty(m_difficulty);
+                if (m_difficulty < 4) {
                     app->setFlag(kFlagEasyChosen);
                 }
                 updateDifficultyLabel();
                 mode = kChoiceApplied;
             } else {
                 // No or cancelled: the old difficulty stays, the list is back.
-                difficulty = static_cast<std::int16_t>(app->getDifficulty());
+                m_difficulty = static_cast<std::int16_t>(app->getDifficulty());
                 mode = kChoiceList;
             }
         }

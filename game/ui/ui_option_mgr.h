@@ -153,8 +153,8 @@ public:
     UIItem_List* list = nullptr;
     std::int16_t mode = kRows;
     std::int16_t cursorRow = 0;
-    std::int16_t difficulty = 0;
-    std::int16_t gameMode = 0;
+    std::int16_t m_difficulty = 0;
+    std::int16_t m_option725 = 0;
     UIItem_DisplayAdjustMgr* display = nullptr;
     UIItem_OptionKeyConfig* keyConfig = nullptr;
     LerpedValue<float> dim;

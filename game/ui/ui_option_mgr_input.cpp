@@ -270,10 +270,10 @@ void UIItem_OptionMgr::openDifficultyList() {
     std::int32_t cursorEntry = 0;
     for (std::int32_t n = 0; n < 6; ++n) {
         char text[128];
-        std::snprintf(text, sizeof text, "#%sc%s", kDifficultyValues[n] == difficulty ? "797" : "999",
+        std::snprintf(text, sizeof text, "#%sc%s", kDifficultyValues[n] == m_difficulty ? "797" : "999",
                       getSystemText(kDifficultyCaptions[n]));
         list->menu.addItem(text, kDifficultyValues[n], 0, 0);
-        if (kDifficultyValues[n] == difficulty) {
+        if (kDifficultyValues[n] == m_difficulty) {
             cursorEntry = n;
         }
     }
@@ -313,7 +313,7 @@ std::int32_t UIItem_OptionMgr::decide() {
                 playOptionSe(kSeBuzzer);
                 return 0;
             }
-            difficulty = static_cast<std::int16_t>(entry->value);
+            m_difficulty = static_cast<std::int16_t>(entry->value);
             applyChoice();
             return 1;
         }
@@ -354,7 +354,7 @@ void UIItem_OptionMgr::applyChoice() {
     if (app == nullptr) {
         return;
     }
-    const std::int32_t warning = difficultyWarning(app->getDifficulty(), difficulty);
+    const std::int32_t warning = difficultyWarning(app->getDifficulty(), m_difficulty);
     if (warning != 0 && !app->checkFlag(kFlagEasyChosen)) {
         playOptionSe(kSeWarning);
         dim.set(0.3f, 0.25f, 3);
@@ -365,8 +365,8 @@ void UIItem_OptionMgr::applyChoice() {
     playOptionSe(kSeDecide);
     dim.set(0.0f, 0.25f, 3);
     closeList();
-    app->setDifficulty(difficulty);
-    if (difficulty < 4) {
+    app->setDifficulty(m_difficulty);
+    if (m_difficulty < 4) {
         app->setFlag(kFlagEasyChosen);
     }
     updateDifficultyLabel();

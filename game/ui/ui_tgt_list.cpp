@@ -28,7 +28,7 @@ bool UIItem_TgtListBase::addMember(std::uint16_t id) {
         Zizuz::logPrintf(1, "UIItem_TgtList::addMember list full [%d]\n", id);
         return false;
     }
-    UIItem_CharStatus* card = UIItem_CharStatus::create(this, cardKind == 1 ? 3 : 2);
+    UIItem_CharStatus* card = UIItem_CharStatus::create(this, m_layout == 1 ? 3 : 2);
     if (card == nullptr) {
         return false;
     }
@@ -39,7 +39,7 @@ bool UIItem_TgtListBase::addMember(std::uint16_t id) {
     } else {
         card->moveTo(at, 0.0f, 0.0f, 0);
     }
-    cards[cardCount] = card;
+    m_cards[cardCount] = card;
     ids[cardCount] = id;
     ++cardCount;
     return true;
@@ -73,24 +73,24 @@ void UIItem_TgtListBase::setMembers(const std::uint16_t* list, std::uint32_t idC
 
 void UIItem_TgtListBase::clear() {
     for (std::uint32_t n = 0; n < cardCount; ++n) {
-        delete cards[n];
-        cards[n] = nullptr;
+        delete m_cards[n];
+        m_cards[n] = nullptr;
     }
     cardCount = 0;
-    cursorRow = 0;
-    top = 0;
-    previousTop = 0;
-    scrolling = 0;
-    scrollTime = 0.0f;
-    scrollProgress = 0.0f;
+    m_cursor = 0;
+    m_top = 0;
+    m_prevTop = 0;
+    m_scrolling = 0;
+    m_scrollTime = 0.0f;
+    m_scrollProgress = 0.0f;
 }
 
 bool UIItem_TgtListBase::isBusy() const {
-    if (scrolling != 0 || UIItem::isAnimating(this)) {
+    if (m_scrolling != 0 || UIItem::isAnimating(this)) {
         return true;
     }
     for (std::uint32_t n = 0; n < cardCount; ++n) {
-        if (UIItem::isAnimating(cards[n])) {
+        if (UIItem::isAnimating(m_cards[n])) {
             return true;
         }
     }
@@ -98,34 +98,34 @@ bool UIItem_TgtListBase::isBusy() const {
 }
 
 std::uint16_t UIItem_TgtListBase::getSelectedId() const {
-    const std::int32_t at = top + cursorRow;
+    const std::int32_t at = m_top + m_cursor;
     return at >= 0 && static_cast<std::uint32_t>(at) < cardCount ? ids[at] : kNoId;
 }
 
 UIItem::Vector2 UIItem_TgtListBase::getCursorPosition() const {
     const Vector2 at = getTargetWorldPosition(true, true);
-    return Vector2(at.getX(), at.getY() + static_cast<float>(cursorRow) * spacing() + 70.0f);
+    return Vector2(at.getX(), at.getY() + static_cast<float>(m_cursor) * spacing() + 70.0f);
 }
 
 void UIItem_TgtListBase::layoutCards(float dt, const float* slide) {
-    pulsePhase = std::fmod(pulsePhase + dt, 2.0f);
-    const float t = pulsePhase < 1.0f ? pulsePhase : 2.0f - pulsePhase;
+    m_pulseTime = std::fmod(m_pulseTime + dt, 2.0f);
+    const float t = m_pulseTime < 1.0f ? m_pulseTime : 2.0f - m_pulseTime;
     const float pulse = tgtCosineBlend(t, 0.3f, 0.6f);
     const float s = spacing();
     // Without a running scroll the cards stand at the top (an owner may set
     // it without starting one).
-    const float progress = scrolling != 0 ? scrollProgress : 1.0f;
-    const float offset = tgtCosineBlend(progress, static_cast<float>(previousTop) * s, static_cast<float>(top) * s);
-    const float fade = cardKind == 1 ? 84.0f : 70.0f;
-    const float last = static_cast<float>(visibleRows - 1) * s;
-    const std::int32_t highlighted = top + cursorRow;
+    const float progress = m_scrolling != 0 ? m_scrollProgress : 1.0f;
+    const float offset = tgtCosineBlend(progress, static_cast<float>(m_prevTop) * s, static_cast<float>(m_top) * s);
+    const float fade = m_layout == 1 ? 84.0f : 70.0f;
+    const float last = static_cast<float>(m_visible - 1) * s;
+    const std::int32_t highlighted = m_top + m_cursor;
     // While a card slides sideways, the cards that show take half the
     // slide; those that do not keep the last one taken.
     float shift = 0.0f;
     for (std::uint32_t n = 0; n < cardCount; ++n) {
-        UIItem_CharStatus* card = cards[n];
-        const bool lit = highlightOn != 0 &&
-                         ((highlightMode != 10 && highlightMode != 11) || static_cast<std::int32_t>(n) == highlighted);
+        UIItem_CharStatus* card = m_cards[n];
+        const bool lit = m_pulseOn != 0 &&
+                         ((m_highlightMode != 10 && m_highlightMode != 11) || static_cast<std::int32_t>(n) == highlighted);
         const float add = lit ? pulse : 0.0f;
         card->addColorTo(add, add, add, add, 0.0f, 0);
         const float at = static_cast<float>(n) * s - offset;
@@ -152,14 +152,14 @@ void UIItem_TgtListBase::layoutCards(float dt, const float* slide) {
 }
 
 void UIItem_TgtListBase::advanceScroll(float dt) {
-    if (scrolling == 0) {
+    if (m_scrolling == 0) {
         return;
     }
-    const float length = std::abs(top - previousTop) > 1 ? kLongScroll : kShortScroll;
-    scrollTime = std::min(scrollTime + dt, length);
-    scrollProgress = scrollTime / length;
-    if (scrollProgress >= 1.0f) {
-        scrolling = 0;
+    const float length = std::abs(m_top - m_prevTop) > 1 ? kLongScroll : kShortScroll;
+    m_scrollTime = std::min(m_scrollTime + dt, length);
+    m_scrollProgress = m_scrollTime / length;
+    if (m_scrollProgress >= 1.0f) {
+        m_scrolling = 0;
     }
 }
 
@@ -173,39 +173,39 @@ bool UIItem_TgtListBase::update(float dt) {
 
 void UIItem_TgtListBase::render() {
     for (std::uint32_t n = 0; n < cardCount; ++n) {
-        cards[n]->render();
+        m_cards[n]->render();
     }
 }
 
 template <typename Move>
 void UIItem_TgtList::moveCursor(Move move) {
     // Nothing to move over: no sound, nothing changes.
-    if (scrolling != 0 || cardCount == 0) {
+    if (m_scrolling != 0 || cardCount == 0) {
         return;
     }
     KX3App* app = getApp();
     if (app != nullptr) {
         (void)app->playSe(kTgtCursorSound, 1.0f);
     }
-    previousTop = top;
+    m_prevTop = m_top;
     move(app);
-    if (top != previousTop) {
-        scrolling = 1;
-        scrollTime = 0.0f;
-        scrollProgress = 0.0f;
+    if (m_top != m_prevTop) {
+        m_scrolling = 1;
+        m_scrollTime = 0.0f;
+        m_scrollProgress = 0.0f;
     }
 }
 
 void UIItem_TgtList::cursorUp() {
     moveCursor([this](KX3App* app) {
         const std::int32_t n = static_cast<std::int32_t>(cardCount);
-        if (cursorRow > 0) {
-            --cursorRow;
-        } else if (top > 0) {
-            --top;
+        if (m_cursor > 0) {
+            --m_cursor;
+        } else if (m_top > 0) {
+            --m_top;
         } else if (app != nullptr && app->isPadAction(12, 1, true)) {
-            top = static_cast<std::int16_t>(std::max(0, n - visibleRows));
-            cursorRow = static_cast<std::int16_t>(std::max(0, std::min<std::int32_t>(visibleRows, n) - 1));
+            m_top = static_cast<std::int16_t>(std::max(0, n - m_visible));
+            m_cursor = static_cast<std::int16_t>(std::max(0, std::min<std::int32_t>(m_visible, n) - 1));
         }
     });
 }
@@ -213,27 +213,27 @@ void UIItem_TgtList::cursorUp() {
 void UIItem_TgtList::cursorDown() {
     moveCursor([this](KX3App* app) {
         const std::int32_t n = static_cast<std::int32_t>(cardCount);
-        if (cursorRow < visibleRows - 1) {
-            ++cursorRow;
-            if (cursorRow >= n && n <= visibleRows) {
+        if (m_cursor < m_visible - 1) {
+            ++m_cursor;
+            if (m_cursor >= n && n <= m_visible) {
                 const bool fresh = app != nullptr && app->isPadAction(14, 1, true);
-                cursorRow = static_cast<std::int16_t>(fresh ? 0 : n - 1);
+                m_cursor = static_cast<std::int16_t>(fresh ? 0 : n - 1);
             }
-        } else if (top < n - visibleRows) {
-            ++top;
+        } else if (m_top < n - m_visible) {
+            ++m_top;
         } else if (app != nullptr && app->isPadAction(14, 1, true)) {
-            top = 0;
-            cursorRow = 0;
+            m_top = 0;
+            m_cursor = 0;
         }
     });
 }
 
 void UIItem_TgtList::cursorLeft() {
     moveCursor([this](KX3App*) {
-        if (top > 0) {
-            top = static_cast<std::int16_t>(std::max(0, top - visibleRows));
+        if (m_top > 0) {
+            m_top = static_cast<std::int16_t>(std::max(0, m_top - m_visible));
         } else {
-            cursorRow = 0;
+            m_cursor = 0;
         }
     });
 }
@@ -241,23 +241,23 @@ void UIItem_TgtList::cursorLeft() {
 void UIItem_TgtList::cursorRight() {
     moveCursor([this](KX3App*) {
         const std::int32_t n = static_cast<std::int32_t>(cardCount);
-        if (n < visibleRows) {
-            top = 0;
-            cursorRow = static_cast<std::int16_t>(std::max(0, n - 1));
+        if (n < m_visible) {
+            m_top = 0;
+            m_cursor = static_cast<std::int16_t>(std::max(0, n - 1));
             return;
         }
-        const std::int32_t last = n - visibleRows;
-        if (top == last) {
-            cursorRow = static_cast<std::int16_t>(visibleRows - 1);
+        const std::int32_t last = n - m_visible;
+        if (m_top == last) {
+            m_cursor = static_cast<std::int16_t>(m_visible - 1);
         } else {
-            top = static_cast<std::int16_t>(std::min(top + visibleRows, last));
+            m_top = static_cast<std::int16_t>(std::min(m_top + m_visible, last));
         }
     });
 }
 
 void UIItem_TgtList::drawScrollBar() {
     const std::int32_t n = static_cast<std::int32_t>(cardCount);
-    if (visibleRows >= n) {
+    if (m_visible >= n) {
         return;
     }
     PTexture2D* texture = UIServices::systemTexture(UIServices::kImageWindow1);
@@ -270,7 +270,7 @@ void UIItem_TgtList::drawScrollBar() {
         colour[k] = state.color[k];
     }
     const Vector2 at = state.positionWithOffset();
-    const bool large = cardKind == 1;
+    const bool large = m_layout == 1;
     const float x = at.getX() + (large ? 630.0f : 482.0f);
     const float y = at.getY();
     const float length = large ? 648.0f : 510.0f;
@@ -289,17 +289,17 @@ void UIItem_TgtList::drawScrollBar() {
         piece(py + std::max(24.0f, h - 24.0f), 24.0f, u, 448, 472);
     };
     bar(y, length, 96.0f);
-    const float thumb = std::max(48.0f, static_cast<float>(visibleRows) * length / static_cast<float>(n));
-    bar(y + length / static_cast<float>(n) * static_cast<float>(top), thumb, 120.0f);
+    const float thumb = std::max(48.0f, static_cast<float>(m_visible) * length / static_cast<float>(n));
+    bar(y + length / static_cast<float>(n) * static_cast<float>(m_top), thumb, 120.0f);
 }
 
 bool UIItem_TgtList::update(float dt) {
     advanceScroll(dt);
-    if (shifting != 0) {
-        shiftTime = std::min(shiftTime + dt, kShortScroll);
-        shiftProgress = shiftTime / kShortScroll;
-        if (shiftProgress >= 1.0f) {
-            shifting = 0;
+    if (m_sliding != 0) {
+        m_slideTime = std::min(m_slideTime + dt, kShortScroll);
+        m_slideProgress = m_slideTime / kShortScroll;
+        if (m_slideProgress >= 1.0f) {
+            m_sliding = 0;
         }
     }
     (void)UIItem::update(dt);
@@ -307,11 +307,11 @@ bool UIItem_TgtList::update(float dt) {
     // to them; the tall cards only.
     float slide = 0.0f;
     // The frame a slide ends on already stands the cards back in the column.
-    const bool sliding = shifting != 0 && cardKind == 1 && shiftDirection >= 1 && shiftDirection <= 4;
+    const bool sliding = m_sliding != 0 && m_layout == 1 && m_slideDir >= 1 && m_slideDir <= 4;
     if (sliding) {
         static constexpr float kFrom[4] = {168.0f, -168.0f, 0.0f, 0.0f};
         static constexpr float kTo[4] = {0.0f, 0.0f, 168.0f, -168.0f};
-        slide = tgtCosineBlend(shiftProgress, kFrom[shiftDirection - 1], kTo[shiftDirection - 1]);
+        slide = tgtCosineBlend(m_slideProgress, kFrom[m_slideDir - 1], kTo[m_slideDir - 1]);
     }
     layoutCards(dt, sliding ? &slide : nullptr);
     return true;
@@ -338,43 +338,43 @@ std::int16_t tgtListHeldTop(std::int32_t wanted, std::uint32_t count, std::int16
 }  // namespace
 
 void UIItem_TgtList::scrollTo(std::int32_t newTop, std::int16_t slideDirection) {
-    if (scrolling != 0) {
+    if (m_scrolling != 0) {
         return;
     }
-    const std::int16_t held = tgtListHeldTop(newTop, cardCount, visibleRows);
+    const std::int16_t held = tgtListHeldTop(newTop, cardCount, m_visible);
     if (slideDirection != 0) {
-        shifting = 1;
-        shiftDirection = slideDirection;
-        shiftTime = 0.0f;
-        shiftProgress = 0.0f;
+        m_sliding = 1;
+        m_slideDir = slideDirection;
+        m_slideTime = 0.0f;
+        m_slideProgress = 0.0f;
     }
-    if (held != top) {
-        previousTop = top;
-        top = held;
-        cursorRow = 0;
-        scrolling = 1;
-        scrollTime = 0.0f;
-        scrollProgress = 0.0f;
+    if (held != m_top) {
+        m_prevTop = m_top;
+        m_top = held;
+        m_cursor = 0;
+        m_scrolling = 1;
+        m_scrollTime = 0.0f;
+        m_scrollProgress = 0.0f;
     }
 }
 
 void UIItem_TgtList2::scrollTo(std::int32_t newTop) {
-    if (scrolling != 0) {
+    if (m_scrolling != 0) {
         return;
     }
-    const std::int16_t held = tgtListHeldTop(newTop, cardCount, visibleRows);
-    previousTop = top;
-    top = held;
-    cursorRow = 0;
-    if (held == previousTop) {
+    const std::int16_t held = tgtListHeldTop(newTop, cardCount, m_visible);
+    m_prevTop = m_top;
+    m_top = held;
+    m_cursor = 0;
+    if (held == m_prevTop) {
         return;
     }
-    if (previousTop == 0 && held >= 2) {
-        scrollTime = kLongScroll;
-        scrollProgress = 1.0f;
+    if (m_prevTop == 0 && held >= 2) {
+        m_scrollTime = kLongScroll;
+        m_scrollProgress = 1.0f;
     } else {
-        scrollTime = 0.0f;
-        scrollProgress = 0.0f;
+        m_scrollTime = 0.0f;
+        m_scrollProgress = 0.0f;
     }
-    scrolling = 1;
+    m_scrolling = 1;
 }

@@ -23,7 +23,7 @@ public:
     ~UIItem_TgtListBase() override;
 
     // Small cards (status layout 2) or large ones (layout 3).
-    float spacing() const { return cardKind == 1 ? 168.0f : 140.0f; }
+    float spacing() const { return m_layout == 1 ? 168.0f : 140.0f; }
     std::uint32_t count() const { return cardCount; }
     // Refused (logged) when the list is full.
     bool addMember(std::uint16_t id);
@@ -39,20 +39,20 @@ public:
     bool update(float dt) override;
     void render() override;
 
-    std::int16_t cardKind = 0;
-    UIItem_CharStatus* cards[kCapacity] = {};
+    std::int16_t m_layout = 0;
+    UIItem_CharStatus* m_cards[kCapacity] = {};
     std::uint16_t ids[kCapacity] = {};
     std::uint32_t cardCount = 0;
-    std::int16_t cursorRow = 0;
-    std::int16_t visibleRows = 4;
-    std::int16_t top = 0;
-    float pulsePhase = 0.0f;
-    std::int16_t previousTop = 0;
-    std::uint8_t scrolling = 0;
-    float scrollTime = 0.0f;
-    float scrollProgress = 0.0f;
-    std::uint8_t highlightMode = 10;
-    std::uint8_t highlightOn = 1;
+    std::int16_t m_cursor = 0;
+    std::int16_t m_visible = 4;
+    std::int16_t m_top = 0;
+    float m_pulseTime = 0.0f;
+    std::int16_t m_prevTop = 0;
+    std::uint8_t m_scrolling = 0;
+    float m_scrollTime = 0.0f;
+    float m_scrollProgress = 0.0f;
+    std::uint8_t m_highlightMode = 10;
+    std::uint8_t m_pulseOn = 1;
 
 protected:
     // Along y for the vertical list, x for the strip.
@@ -80,10 +80,10 @@ public:
     bool update(float dt) override;
     void render() override;
 
-    std::int16_t shiftDirection = 0;
-    std::uint8_t shifting = 0;
-    float shiftTime = 0.0f;
-    float shiftProgress = 0.0f;
+    std::int16_t m_slideDir = 0;
+    std::uint8_t m_sliding = 0;
+    float m_slideTime = 0.0f;
+    float m_slideProgress = 0.0f;
 
 protected:
     bool vertical() const override { return true; }

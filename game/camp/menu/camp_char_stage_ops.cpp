@@ -504,7 +504,8 @@ void CampCharStage::update(float dt) {
         if (model == nullptr || !onStage(model)) {
             continue;
         }
-        model->updateScriptThreads(dt);
+        // A model resting in a held state keeps its threads where they wait.
+        model->updateScriptThreadsUnlessResting(dt);
         model->update(dt, -1);
         for (std::int32_t k = 0; k < CharWork::kEffectSlotCount; ++k) {
             if (EffectPlayWork* effect = model->getEffectSlot(k); effect != nullptr && effect->isPlaying(false)) {

@@ -193,6 +193,10 @@ void NoteMenuScreen::detachCovers() {
 void NoteMenuScreen::releaseWidgets() {
     releaseTabIcons();
     if (KX3App* app = getApp(); app != nullptr) {
+        if (bookTexture != nullptr) {
+            app->getTextureMgr().releaseTexture(bookTexture);
+            bookTexture = nullptr;
+        }
         for (TextureEntry* entry : loadedTextures) {
             app->getTextureMgr().releaseTexture(entry);
         }
@@ -636,6 +640,10 @@ int NoteMenuScreen::close() {
     if (m_page == kClosedPage) {
         return FieldMenuBase::close();
     }
+    if (m_page == kReaderPage) {
+        closeEventBook();
+        return 0;
+    }
     KX3App* app = getApp();
     clearPages();
     releaseTabIcons();
@@ -646,6 +654,9 @@ int NoteMenuScreen::close() {
         }
     }
     changePage(kClosedPage);
+    if (app != nullptr) {
+        app->releaseCookCharacterList();
+    }
     drawCount = 0;
     m_open = false;
     m_deckMenu.step = DeckMenuHandOff::kNone;

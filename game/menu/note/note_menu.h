@@ -3,13 +3,16 @@
 // list of notes on the left and the page of the note under the cursor on
 // the right; the recipe page cooks. It belongs to one protagonist at a time;
 // while the routes share it the player switches between the protagonists of
-// the group.
+// the group. On page 10 it is the reader of the books scene scripts show:
+// page 6's reading panel alone, full screen.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/core/array.h"
 #include "game/camp/field_menus.h"
+#include "game/tables/notebook_tables.h"
+#include "game/ui/ui_note_entry.h"
 
 class UIItem;
 class UIItem_CookWindow;
@@ -53,8 +56,18 @@ public:
     bool selectBook(std::uint16_t itemId) override;
     void update(float dt) override;
     void render() override;
-    // Leaves the notebook (the page handlers); nothing when closed.
+    // Leaves the notebook (the page handlers) or the reader; nothing when
+    // closed.
     int close() override;
+
+    // The reader: opens on the book script (false, nothing changed, when
+    // it cannot be loaded or the notebook is up), its appearance, its
+    // input (page turns; cancel once a must-finish book was read to its
+    // end) and its closing.
+    bool openEventBook(const char* scriptName, const char* secondName, bool mustFinish, std::uint16_t value) override;
+    void showEventBook();
+    void updateEventBook();
+    void closeEventBook();
 
     // Whether the page's own rule offers it.
     bool isPageAvailable(std::int32_t page) const;
@@ -104,8 +117,14 @@ public:
     bool pendingStoryRelease = false;
     bool pendingCharacterRelease = false;
     std::int32_t noteCharacter = 0;
+    // The reader's book: its picture, the record laid out as a book row
+    // and the list entry that page 6's info shows.
+    TextureEntry* bookTexture = nullptr;
+    BookData bookRecord;
+    NoteEntry bookEntry;
 
 private:
+    void clearEventBook();
     void buildWidgets();
     void releaseWidgets();
     void releaseTabIcons();

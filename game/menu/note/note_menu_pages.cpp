@@ -1,5 +1,5 @@
 // The notebook frame by frame: the message window, the protagonist switch,
-// the page handlers of the list pages, the widgets, the pictures released
+// the page handlers of the list pages and the reader, the widgets, the pictures released
 // once their page has faded out, and the picture.
 #include "game/app/kx3_app.h"
 #include "game/menu/note/note_menu.h"
@@ -264,11 +264,6 @@ void NoteMenuScreen::update(float dt) {
     if (m_page == kClosedPage || app == nullptr) {
         return;
     }
-    if (m_page == kReaderPage) {
-        // The reader of the scripts' books comes with its own screens.
-        NoteMenu::update(dt);
-        return;
-    }
     bool fadesIdle = true;
     for (std::uint32_t channel = 0; channel < KX3App::kFadeChannelCount; ++channel) {
         fadesIdle = fadesIdle && app->isFadeState(channel, 0);
@@ -280,7 +275,7 @@ void NoteMenuScreen::update(float dt) {
             }
             return;
         }
-        if (NoteInput::pressed(3) && isRouteMerged()) {
+        if (NoteInput::pressed(3) && m_page != kReaderPage && isRouteMerged()) {
             switchCharacter();
         }
         switch (m_page) {
@@ -291,6 +286,7 @@ void NoteMenuScreen::update(float dt) {
             case 4: updateRecipePage(); break;
             case 5: updateFishPage(); break;
             case 6: updateBookPage(); break;
+            case kReaderPage: updateEventBook(); break;
             default: break;
         }
     }
@@ -311,13 +307,13 @@ void NoteMenuScreen::update(float dt) {
 
 void NoteMenuScreen::render() {
     KX3App* app = getApp();
-    if (m_page == kClosedPage || app == nullptr || m_page == kReaderPage) {
+    if (m_page == kClosedPage || app == nullptr) {
         return;
     }
     for (std::uint32_t n = 0; n < drawCount; ++n) {
         drawList[n]->render();
     }
-    if (!isRouteMerged()) {
+    if (m_page == kReaderPage || !isRouteMerged()) {
         return;
     }
     const TextureEntry* sheet = findTexture("I_NOTETEX1");

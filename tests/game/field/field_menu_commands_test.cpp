@@ -83,7 +83,9 @@ TEST_F(MenuCommands, MenusOpenAndAreWaitedFor) {
     }
     EXPECT_EQ(heap().campMenu->m_openFlags, 7 | 0x20000000);
     EXPECT_EQ(heap().horseMenu->m_value, 3u);
-    EXPECT_STREQ(heap().noteMenu->m_bookPage, "p2");
+    EXPECT_STREQ(heap().noteMenu->m_bookScript, "bk01");
+    EXPECT_STREQ(heap().noteMenu->m_bookSecondName, "p2");
+    EXPECT_TRUE(heap().noteMenu->m_mustFinish);
     EXPECT_EQ(heap().noteMenu->m_bookValue, 44);
     load("  camp_menu 3");
     EXPECT_EQ(heap().campMenu->m_scriptSwitch, 1);
@@ -94,6 +96,27 @@ TEST_F(MenuCommands, MenusOpenAndAreWaitedFor) {
     load("  trial_info 1");
     EXPECT_FALSE(world->getTrialInfo()->isOpen());
     EXPECT_TRUE(world->getTrialInfo()->fadedBack());
+}
+
+// 149 opens no book whose name leaves the book folder, nor any without the
+// field's camp menu; its wait then goes on at once.
+TEST_F(MenuCommands, TheBookCommandOpensOnlyWhatItMayAndWaitsOnlyForIt) {
+    NoteMenu& notes = *heap().noteMenu;
+    const std::string wait = "\n  note_book 1\n  set_int_var 63 [ 1 ]";
+    load("  note_book 0 \"../bk01\" \"p2\" 1 44" + wait);
+    steps(1);
+    EXPECT_FALSE(notes.isOpen());
+    EXPECT_EQ(m_script.getVar(63), 1) << "nothing to wait for";
+    EXPECT_STREQ(notes.m_bookScript, "");
+
+    CampMenu* camp = heap().campMenu;
+    heap().campMenu = nullptr;
+    m_script.setVar(63, 0);
+    load("  note_book 0 \"bk01\" \"p2\" 1 44" + wait);
+    steps(1);
+    heap().campMenu = camp;
+    EXPECT_FALSE(notes.isOpen()) << "the field has no camp menu";
+    EXPECT_EQ(m_script.getVar(63), 1);
 }
 
 // Fade out on a channel and wait for it; the fade in of kind 101 waits for

@@ -147,9 +147,9 @@ TEST_F(OptionScreen, AStepWrapsClampsOrKeepsTheValueByKind) {
     // a step keeps it.
     Sub* difficulty = screen.findRow(Mgr::kActionDifficulty);
     ASSERT_NE(difficulty, nullptr);
-    screen.difficulty = 3;
+    screen.m_difficulty = 3;
     EXPECT_FALSE(difficulty->step(-1));
-    EXPECT_EQ(screen.difficulty, 3);
+    EXPECT_EQ(screen.m_difficulty, 3);
 }
 
 TEST_F(OptionScreen, TheSliderFillsToItsValueAndMarksItsDefault) {
@@ -238,7 +238,7 @@ TEST_F(OptionScreen, TheDifficultyListOffersItsSixValuesAndWarnsOfTheHardOnes) {
             EXPECT_EQ(screen.list->menu.getEntry(n)->value, values[n]);
         }
         EXPECT_EQ(screen.list->getSelectedEntry()->value, c.from) << "the cursor starts on the current one";
-        screen.difficulty = c.to;
+        screen.m_difficulty = c.to;
         screen.applyChoice();
         if (c.warns) {
             EXPECT_EQ(screen.mode, Mgr::kWarning) << c.from << " to " << c.to;
@@ -273,7 +273,7 @@ TEST_F(OptionScreen, CancelAppliesTheGameMode) {
     EXPECT_EQ(gameMode->help, 114) << "enabled by the flag";
     EXPECT_TRUE(gameMode->step(1));
     EXPECT_TRUE(gameMode->step(1));
-    EXPECT_EQ(screen.gameMode, 2);
+    EXPECT_EQ(screen.m_option725, 2);
     EXPECT_EQ(m_app->getWork(27), 0) << "only when the screen closes";
     EXPECT_EQ(screen.cancel(), 1);
     EXPECT_EQ(m_app->getWork(27), 2);
@@ -285,7 +285,7 @@ TEST_F(OptionScreen, TheFirstPageComesBackWithTheGamesDifficulty) {
     Mgr& screen = build(false);
     ASSERT_EQ(screen.nextPage(), 1);
     screen.cursorRow = 3;
-    screen.difficulty = 5;
+    screen.m_difficulty = 5;
     screen.mode = Mgr::kKeyConfig;
     m_app->setDifficulty(2);
     screen.showFirstPage();
@@ -293,7 +293,7 @@ TEST_F(OptionScreen, TheFirstPageComesBackWithTheGamesDifficulty) {
     EXPECT_EQ(screen.page, &screen.pages[0]);
     EXPECT_EQ(screen.cursorRow, 0);
     EXPECT_EQ(screen.mode, Mgr::kRows);
-    EXPECT_EQ(screen.difficulty, 2);
+    EXPECT_EQ(screen.m_difficulty, 2);
     EXPECT_EQ(screen.tabs.current, 0u);
 }
 

@@ -439,10 +439,10 @@ TEST_F(PanelsVulkan, TargetLists) {
     }
     list.setMembers(ids.data(), 10, false);
     list.moveTo(60, 60, 0.0f, 0);
-    list.top = 6;
-    list.previousTop = 6;
+    list.m_top = 6;
+    list.m_prevTop = 6;
     UIItem_TgtList2 strip;
-    strip.cardKind = 1;
+    strip.m_layout = 1;
     const std::uint16_t three[] = {1, 2, 3};
     strip.setMembers(three, 3, false);
     strip.moveTo(60, 700, 0.0f, 0);

@@ -34,9 +34,9 @@ protected:
     // Lets a scroll the last move started run out.
     void settle() { ASSERT_TRUE(m_list.update(0.25f)); }
     void place(std::int16_t top, std::int16_t row) {
-        m_list.top = top;
-        m_list.previousTop = top;
-        m_list.cursorRow = row;
+        m_list.m_top = top;
+        m_list.m_prevTop = top;
+        m_list.m_cursor = row;
     }
     UIItem_TgtList m_list;
 };
@@ -46,25 +46,25 @@ TEST_F(TgtListTest, TheCursorWrapsOnlyOnAFreshPress) {
     place(0, 2);
     hold(kDown);
     m_list.cursorDown();
-    EXPECT_EQ(m_list.cursorRow, 2) << "a held repeat stays on the last card";
+    EXPECT_EQ(m_list.m_cursor, 2) << "a held repeat stays on the last card";
     press(kDown);
     m_list.cursorDown();
-    EXPECT_EQ(m_list.cursorRow, 0) << "a fresh press wraps";
+    EXPECT_EQ(m_list.m_cursor, 0) << "a fresh press wraps";
     m_list.cursorRight();
-    EXPECT_EQ(m_list.cursorRow, 2) << "page down on a short list: the last card";
-    EXPECT_EQ(m_list.top, 0);
+    EXPECT_EQ(m_list.m_cursor, 2) << "page down on a short list: the last card";
+    EXPECT_EQ(m_list.m_top, 0);
     EXPECT_EQ(takeSounds(), (Sounds{35005, 35005, 35005}));
 
     fill(10);
     place(0, 0);
     hold(kUp);
     m_list.cursorUp();
-    EXPECT_EQ(m_list.top, 0);
-    EXPECT_EQ(m_list.cursorRow, 0);
+    EXPECT_EQ(m_list.m_top, 0);
+    EXPECT_EQ(m_list.m_cursor, 0);
     press(kUp);
     m_list.cursorUp();
-    EXPECT_EQ(m_list.top, 6) << "cards 6-9 shown";
-    EXPECT_EQ(m_list.cursorRow, 3);
+    EXPECT_EQ(m_list.m_top, 6) << "cards 6-9 shown";
+    EXPECT_EQ(m_list.m_cursor, 3);
     EXPECT_EQ(m_list.getSelectedId(), 9);
     release(kUp);
 }
@@ -84,8 +84,8 @@ TEST_F(TgtListTest, PagingMovesTheTopByAWindow) {
         } else {
             m_list.cursorLeft();
         }
-        EXPECT_EQ(m_list.top, c.wantTop) << "from top " << c.top;
-        EXPECT_EQ(m_list.cursorRow, c.wantRow) << "from top " << c.top;
+        EXPECT_EQ(m_list.m_top, c.wantTop) << "from top " << c.top;
+        EXPECT_EQ(m_list.m_cursor, c.wantRow) << "from top " << c.top;
         settle();
     }
 }
@@ -94,11 +94,11 @@ TEST_F(TgtListTest, WhileScrollingAndOnAnEmptyListTheCursorDoesNothing) {
     fill(10);
     place(3, 0);
     m_list.cursorUp();
-    EXPECT_EQ(m_list.top, 2);
+    EXPECT_EQ(m_list.m_top, 2);
     EXPECT_TRUE(m_list.isBusy());
     (void)takeSounds();
     m_list.cursorUp();
-    EXPECT_EQ(m_list.top, 2) << "input waits for the scroll";
+    EXPECT_EQ(m_list.m_top, 2) << "input waits for the scroll";
     EXPECT_TRUE(takeSounds().empty()) << "and plays no cursor sound";
     settle();
     EXPECT_FALSE(m_list.isBusy());
@@ -110,8 +110,8 @@ TEST_F(TgtListTest, WhileScrollingAndOnAnEmptyListTheCursorDoesNothing) {
     }
     m_list.cursorUp();
     m_list.cursorRight();
-    EXPECT_EQ(m_list.cursorRow, 0);
-    EXPECT_EQ(m_list.top, 0);
+    EXPECT_EQ(m_list.m_cursor, 0);
+    EXPECT_EQ(m_list.m_top, 0);
     EXPECT_TRUE(takeSounds().empty());
     EXPECT_EQ(m_list.getSelectedId(), 0xFFFF);
 }
@@ -147,7 +147,7 @@ TEST_F(TgtListTest, TheHighlightPulsesTheCursorsCardOnly) {
         ASSERT_TRUE(m_list.update(0.05f));
     }
     for (std::uint32_t n = 0; n < 4; ++n) {
-        const float add = m_list.cards[n]->getAddColor().getX();
+        const float add = m_list.m_cards[n]->getAddColor().getX();
         if (n == 1) {
             EXPECT_GE(add, 0.3f);
             EXPECT_LE(add, 0.6f);
@@ -155,9 +155,9 @@ TEST_F(TgtListTest, TheHighlightPulsesTheCursorsCardOnly) {
             EXPECT_FLOAT_EQ(add, 0.0f) << "card " << n;
         }
     }
-    m_list.highlightMode = 1;
+    m_list.m_highlightMode = 1;
     ASSERT_TRUE(m_list.update(0.05f));
-    EXPECT_GE(m_list.cards[3]->getAddColor().getX(), 0.3f) << "other modes pulse every card";
+    EXPECT_GE(m_list.m_cards[3]->getAddColor().getX(), 0.3f) << "other modes pulse every card";
 }
 
 TEST_F(TgtListTest, ReserveMembersJoinOnceAndNotFromTheParty) {
@@ -179,45 +179,45 @@ TEST_F(TgtListTest, ReserveMembersJoinOnceAndNotFromTheParty) {
 
 TEST_F(TgtListTest, TheStripLaysItsCardsAcross) {
     UIItem_TgtList2 strip;
-    strip.cardKind = 1;
+    strip.m_layout = 1;
     const std::uint16_t ids[] = {1, 2, 3};
     strip.setMembers(ids, 3, false);
     ASSERT_TRUE(strip.update(1.0f / 60.0f));
-    EXPECT_FLOAT_EQ(strip.cards[2]->getPosition().getX(), 336.0f);
-    EXPECT_FLOAT_EQ(strip.cards[2]->getPosition().getY(), 0.0f);
-    EXPECT_EQ(strip.cards[0]->layoutKind, 3);
+    EXPECT_FLOAT_EQ(strip.m_cards[2]->getPosition().getX(), 336.0f);
+    EXPECT_FLOAT_EQ(strip.m_cards[2]->getPosition().getY(), 0.0f);
+    EXPECT_EQ(strip.m_cards[0]->layoutKind, 3);
 }
 
 TEST_F(TgtListTest, ScrollToHoldsTheTopAndWaitsForARunningScroll) {
     fill(10);
-    m_list.cursorRow = 2;
+    m_list.m_cursor = 2;
     m_list.scrollTo(20, 1);
-    EXPECT_EQ(m_list.top, 6) << "held to the last window of four";
-    EXPECT_EQ(m_list.previousTop, 0);
-    EXPECT_EQ(m_list.cursorRow, 0);
-    EXPECT_EQ(m_list.scrolling, 1);
-    EXPECT_FLOAT_EQ(m_list.scrollProgress, 0.0f);
-    EXPECT_EQ(m_list.shifting, 1);
-    EXPECT_EQ(m_list.shiftDirection, 1);
+    EXPECT_EQ(m_list.m_top, 6) << "held to the last window of four";
+    EXPECT_EQ(m_list.m_prevTop, 0);
+    EXPECT_EQ(m_list.m_cursor, 0);
+    EXPECT_EQ(m_list.m_scrolling, 1);
+    EXPECT_FLOAT_EQ(m_list.m_scrollProgress, 0.0f);
+    EXPECT_EQ(m_list.m_sliding, 1);
+    EXPECT_EQ(m_list.m_slideDir, 1);
     m_list.scrollTo(2, 0);
-    EXPECT_EQ(m_list.top, 6) << "a running scroll is not interrupted";
+    EXPECT_EQ(m_list.m_top, 6) << "a running scroll is not interrupted";
     settle();
     m_list.scrollTo(-3, 0);
-    EXPECT_EQ(m_list.top, 0);
+    EXPECT_EQ(m_list.m_top, 0);
 
     UIItem_TgtList2 strip;
     const std::uint16_t ids[] = {1, 2, 3, 4, 5, 6, 7, 8};
     strip.setMembers(ids, 8, false);
     strip.scrollTo(3);
-    EXPECT_EQ(strip.top, 3);
-    EXPECT_EQ(strip.scrolling, 1);
-    EXPECT_FLOAT_EQ(strip.scrollProgress, 1.0f) << "from the first card to the fourth: at once";
+    EXPECT_EQ(strip.m_top, 3);
+    EXPECT_EQ(strip.m_scrolling, 1);
+    EXPECT_FLOAT_EQ(strip.m_scrollProgress, 1.0f) << "from the first card to the fourth: at once";
     strip.scrollTo(0);
-    EXPECT_EQ(strip.top, 3) << "nothing while it scrolls";
-    strip.scrolling = 0;
+    EXPECT_EQ(strip.m_top, 3) << "nothing while it scrolls";
+    strip.m_scrolling = 0;
     strip.scrollTo(4);
-    EXPECT_FLOAT_EQ(strip.scrollProgress, 0.0f) << "one card: the scroll runs";
-    EXPECT_FLOAT_EQ(strip.scrollTime, 0.0f);
+    EXPECT_FLOAT_EQ(strip.m_scrollProgress, 0.0f) << "one card: the scroll runs";
+    EXPECT_FLOAT_EQ(strip.m_scrollTime, 0.0f);
 }
 
 TEST_F(TgtListTest, AScrollLastsByItsLengthAndCardsFadeAtTheWindowsEdges) {
@@ -228,17 +228,17 @@ TEST_F(TgtListTest, AScrollLastsByItsLengthAndCardsFadeAtTheWindowsEdges) {
     } scrolls[] = {{0, 1, 0.09375f}, {1, 0, 0.09375f}, {0, 2, 0.225f}, {4, 0, 0.225f}};
     for (const auto& c : scrolls) {
         place(c.to, 0);
-        m_list.previousTop = c.from;
-        m_list.scrolling = 1;
-        m_list.scrollTime = 0.0f;
-        m_list.scrollProgress = 0.0f;
+        m_list.m_prevTop = c.from;
+        m_list.m_scrolling = 1;
+        m_list.m_scrollTime = 0.0f;
+        m_list.m_scrollProgress = 0.0f;
         ASSERT_TRUE(m_list.update(c.length - 0.01f));
-        EXPECT_EQ(m_list.scrolling, 1) << c.from << " to " << c.to;
-        EXPECT_NEAR(m_list.scrollProgress, (c.length - 0.01f) / c.length, 1e-5f);
+        EXPECT_EQ(m_list.m_scrolling, 1) << c.from << " to " << c.to;
+        EXPECT_NEAR(m_list.m_scrollProgress, (c.length - 0.01f) / c.length, 1e-5f);
         ASSERT_TRUE(m_list.update(0.02f));
-        EXPECT_EQ(m_list.scrolling, 0) << c.from << " to " << c.to;
-        EXPECT_FLOAT_EQ(m_list.scrollProgress, 1.0f);
-        EXPECT_FLOAT_EQ(m_list.cards[c.to]->getPosition().getY(), 0.0f);
+        EXPECT_EQ(m_list.m_scrolling, 0) << c.from << " to " << c.to;
+        EXPECT_FLOAT_EQ(m_list.m_scrollProgress, 1.0f);
+        EXPECT_FLOAT_EQ(m_list.m_cards[c.to]->getPosition().getY(), 0.0f);
     }
     // Half-way through a scroll from card 0 to card 1 every card stands
     // half a pitch up: card 0 at -70 is gone; at a quarter (-35) it is half
@@ -249,56 +249,56 @@ TEST_F(TgtListTest, AScrollLastsByItsLengthAndCardsFadeAtTheWindowsEdges) {
     } steps[] = {{0.5f, -70.0f, 0.0f}, {0.25f, -35.0f, 0.5f}};
     for (const auto& c : steps) {
         place(1, 0);
-        m_list.previousTop = 0;
-        m_list.scrolling = 1;
+        m_list.m_prevTop = 0;
+        m_list.m_scrolling = 1;
         // The cosine ease puts 0.5 at half the time; find the time of the
         // offset wanted.
         const float t = std::acos(1.0f - 2.0f * (c.y0 / -140.0f)) / 3.14159265f;
-        m_list.scrollTime = 0.0f;
+        m_list.m_scrollTime = 0.0f;
         ASSERT_TRUE(m_list.update(t * 0.09375f));
-        EXPECT_NEAR(m_list.cards[0]->getPosition().getY(), c.y0, 0.01f);
-        EXPECT_NEAR(m_list.cards[0]->getColorValue().target.getW(), c.alpha0, 1e-3f);
-        EXPECT_NEAR(m_list.cards[1]->getPosition().getY(), c.y0 + 140.0f, 0.01f);
-        EXPECT_FLOAT_EQ(m_list.cards[1]->getColorValue().target.getW(), 1.0f);
+        EXPECT_NEAR(m_list.m_cards[0]->getPosition().getY(), c.y0, 0.01f);
+        EXPECT_NEAR(m_list.m_cards[0]->getColorValue().target.getW(), c.alpha0, 1e-3f);
+        EXPECT_NEAR(m_list.m_cards[1]->getPosition().getY(), c.y0 + 140.0f, 0.01f);
+        EXPECT_FLOAT_EQ(m_list.m_cards[1]->getColorValue().target.getW(), 1.0f);
         ASSERT_TRUE(m_list.update(0.25f));
     }
 }
 
 TEST_F(TgtListTest, TallCardsSlideSidewaysByHalfTheSlideAndKeepTheirAlpha) {
-    m_list.cardKind = 1;
+    m_list.m_layout = 1;
     fill(6);
     place(0, 0);
     ASSERT_TRUE(m_list.update(1.0f / 60.0f));
-    EXPECT_FLOAT_EQ(m_list.cards[4]->getColorValue().target.getW(), 0.0f) << "one pitch past the window";
+    EXPECT_FLOAT_EQ(m_list.m_cards[4]->getColorValue().target.getW(), 0.0f) << "one pitch past the window";
     const struct {
         std::int16_t direction;
         float atStart, atEnd;
     } slides[] = {{1, 84.0f, 0.0f}, {2, -84.0f, 0.0f}, {3, 0.0f, 84.0f}, {4, 0.0f, -84.0f}};
     for (const auto& c : slides) {
-        m_list.shiftDirection = c.direction;
-        m_list.shifting = 1;
-        m_list.shiftTime = 0.0f;
-        m_list.shiftProgress = 0.0f;
+        m_list.m_slideDir = c.direction;
+        m_list.m_sliding = 1;
+        m_list.m_slideTime = 0.0f;
+        m_list.m_slideProgress = 0.0f;
         ASSERT_TRUE(m_list.update(0.0f));
-        EXPECT_FLOAT_EQ(m_list.cards[0]->getPosition().getX(), c.atStart) << c.direction;
-        EXPECT_FLOAT_EQ(m_list.cards[1]->getPosition().getY(), 168.0f);
+        EXPECT_FLOAT_EQ(m_list.m_cards[0]->getPosition().getX(), c.atStart) << c.direction;
+        EXPECT_FLOAT_EQ(m_list.m_cards[1]->getPosition().getY(), 168.0f);
         // The card past the window keeps the last slide taken and its alpha.
-        EXPECT_FLOAT_EQ(m_list.cards[5]->getPosition().getX(), c.atStart);
-        EXPECT_FLOAT_EQ(m_list.cards[4]->getColorValue().target.getW(), 0.0f);
+        EXPECT_FLOAT_EQ(m_list.m_cards[5]->getPosition().getX(), c.atStart);
+        EXPECT_FLOAT_EQ(m_list.m_cards[4]->getColorValue().target.getW(), 0.0f);
         ASSERT_TRUE(m_list.update(0.09375f / 2.0f));
-        EXPECT_NEAR(m_list.cards[0]->getPosition().getX(), (c.atStart + c.atEnd) / 2.0f, 1e-3f);
+        EXPECT_NEAR(m_list.m_cards[0]->getPosition().getX(), (c.atStart + c.atEnd) / 2.0f, 1e-3f);
         ASSERT_TRUE(m_list.update(0.09375f));
-        EXPECT_EQ(m_list.shifting, 0);
-        EXPECT_FLOAT_EQ(m_list.cards[0]->getPosition().getX(), 0.0f) << "ended: back in the column";
+        EXPECT_EQ(m_list.m_sliding, 0);
+        EXPECT_FLOAT_EQ(m_list.m_cards[0]->getPosition().getX(), 0.0f) << "ended: back in the column";
     }
     // The normal cards do not slide.
     UIItem_TgtList small;
     const std::uint16_t ids[] = {1, 2};
     small.setMembers(ids, 2, false);
-    small.shiftDirection = 1;
-    small.shifting = 1;
+    small.m_slideDir = 1;
+    small.m_sliding = 1;
     ASSERT_TRUE(small.update(0.0f));
-    EXPECT_FLOAT_EQ(small.cards[0]->getPosition().getX(), 0.0f);
+    EXPECT_FLOAT_EQ(small.m_cards[0]->getPosition().getX(), 0.0f);
 }
 
 }  // namespace

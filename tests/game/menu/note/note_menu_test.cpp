@@ -1,11 +1,13 @@
 // The notebook on the demo field with book, recipe and item rows of the
 // tests: which pages it offers and opens on, the page steps, the protagonist
 // switch of a shared notebook, the message window holding the input, the
-// barred notebook, the book selection of the camp, and the cooking's
-// portions, refusals, counter and cook window.
+// barred notebook, the book selection of the camp, the cooking's
+// portions, refusals, counter and cook window, and the reader of the
+// scripts' books with its names refused and its must-finish books.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "game/app/kx3_app.h"
@@ -21,6 +23,7 @@
 #include "game/ui/ui_note_item_list.h"
 #include "game/ui/ui_text.h"
 #include "tests/game/camp/camp_field_fixture.h"
+#include "tests/game/ui/note_book_images.h"
 #include "tools/demo/demo_puzzle.h"
 #include "tools/tbl/tbl_writer.h"
 
@@ -29,6 +32,9 @@ namespace {
 
 using N = std::int64_t;
 using S = std::string;
+
+// The one who may cook, once in the party.
+constexpr std::uint16_t kCook = 1;
 
 class NoteMenuOnDemo : public CampTest::CampFieldOnDemo {
 protected:
@@ -72,7 +78,8 @@ protected:
                                                                {"ingredient2", N{9999}},
                                                                {"dish0", N{dish}},
                                                                {"dish1", N{60000}},
-                                                               {"dish2", N{60001}}})});
+                                                               {"dish2", N{60001}}}),
+                                 TblTool::schemaRow("QSCoolVoice", {{"charId", N{kCook}}})});
         delete m_app->getTables().noteCook;
         m_app->getTables().noteCook = new NoteCookTable();
         items().addPartyItem(book, 1);
@@ -107,6 +114,19 @@ protected:
         list.topRow = 0;
     }
     std::string shownText() const { return m_app->messageWindow.getShownText(); }
+    // A book script of three pages in the game root's book folder.
+    void writeBook(const std::string& name) {
+        const std::vector<std::uint8_t> image = NoteBookImages::bookScript(
+            name, 3, 1, {{1, 0, {}, "One", true}, {2, 0, {}, "Two", true}, {3, 0, {}, "Three", true}});
+        ASSERT_FALSE(image.empty());
+        const std::filesystem::path path = std::filesystem::path(m_root) / "data/scripts/book/dat" / (name + ".dat");
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+        ASSERT_TRUE(out.good());
+    }
+    UIItem_NoteInfo& bookInfo() { return *note().pageInfos[NoteMenuScreen::kBookPage]; }
+    static UIItem::Vector2 at(const UIItem& item) { return item.getLocalPosition(false); }
 
     std::vector<std::uint16_t> m_ids;
     std::uint16_t book = 0;
@@ -318,6 +338,128 @@ TEST_F(NoteMenuOnDemo, TheCookWindowComesBackToTheCounterBeforeCookingAndThePage
     EXPECT_EQ(note().cookState(), NoteMenuScreen::kListFocus);
     EXPECT_FALSE(note().infoFocused);
     EXPECT_EQ(items().getPartyItemCount(ingredientA), 7u) << "nothing was cooked";
+}
+
+TEST_F(NoteMenuOnDemo, TheCookListGoesWithTheNotebook) {
+    ASSERT_TRUE(m_app->addPartyMember(kCook));
+    openRecipes();
+    ASSERT_FALSE(HasFatalFailure());
+    m_app->setCookCharacterList();
+    ASSERT_GT(m_app->getCookCharacterList().m_count, 0u) << "the party's cook";
+    (void)note().close();
+    EXPECT_EQ(m_app->getCookCharacterList().m_count, 0u);
+}
+
+// Names that are cut or leave the book folder, and a book that is not
+// there, open nothing and take nothing of the field.
+TEST_F(NoteMenuOnDemo, TheReaderRefusesBooksItCannotHave) {
+    writeBook("bk_ev");
+    ASSERT_FALSE(HasFatalFailure());
+    const std::uint32_t before = m_app->getStateFlags();
+    const struct {
+        std::string name;
+        bool badName;
+    } cases[] = {{"../bk_ev", true},          {"dat/bk_ev", true}, {"bk\\ev", true}, {"bk..ev", true},
+                 {std::string(32, 'b'), true}, {"", true},          {"bk_none", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_sink.clear();
+        EXPECT_FALSE(note().openEventBook(c.name.c_str(), "Letter", true, 3));
+        EXPECT_FALSE(note().isOpen());
+        EXPECT_EQ(note().m_page, NoteMenu::kClosedPage);
+        EXPECT_EQ(m_app->getStateFlags(), before);
+        EXPECT_FALSE(note().isPausedByMenu());
+        EXPECT_EQ(note().bookTexture, nullptr);
+        EXPECT_EQ(m_app->getTables().noteBook->bookScript, nullptr);
+        EXPECT_EQ(m_sink.contains(1, "本スクリプト名が使えません"), c.badName);
+        EXPECT_EQ(m_sink.contains(2, "本スクリプト読込"), !c.badName) << "only a usable name is looked for";
+    }
+    // The longest name that fits is looked for as it is.
+    m_sink.clear();
+    EXPECT_FALSE(note().openEventBook(std::string(31, 'b').c_str(), "", false, 0));
+    EXPECT_TRUE(m_sink.contains(2, "data/scripts/book/dat/" + std::string(31, 'b') + ".dat"));
+}
+
+TEST_F(NoteMenuOnDemo, AMustFinishBookClosesOnlyAtItsEndAndTheNotebookComesBack) {
+    writeBook("bk_ev");
+    ASSERT_FALSE(HasFatalFailure());
+    listenToSounds();
+    const std::uint32_t before = m_app->getStateFlags();
+    ASSERT_TRUE(note().openEventBook("bk_ev", "Letter", true, 7));
+    EXPECT_TRUE(note().isOpen());
+    EXPECT_EQ(note().m_page, NoteMenu::kReaderPage);
+    EXPECT_FALSE(field().isMenuOpen(0x8)) << "the field does not count the reader";
+    EXPECT_TRUE(note().isPausedByMenu());
+    EXPECT_EQ(m_app->getStateFlags() & 0x12u, 0x12u);
+    EXPECT_STREQ(note().bookRecord.title.text(), "EvBook");
+    EXPECT_STREQ(note().bookRecord.text.text(), "Letter");
+    EXPECT_EQ(note().bookRecord.itemId, 9999);
+    EXPECT_EQ(note().bookRecord.value2, 7);
+    EXPECT_EQ(bookInfo().pageCount, 3);
+    EXPECT_EQ(bookInfo().currentPage, 1);
+    frames(20);
+    EXPECT_FLOAT_EQ(at(*note().root).getX(), 360.0f);
+    EXPECT_FLOAT_EQ(at(bookInfo()).getX(), 64.0f);
+    EXPECT_FLOAT_EQ(at(bookInfo()).getY(), 96.0f);
+    EXPECT_FLOAT_EQ(note().pageLists[NoteMenuScreen::kBookPage]->getWorldAlpha(false), 0.0f);
+    EXPECT_FLOAT_EQ(note().root->getWorldAlpha(false), 1.0f);
+
+    press(kPadRight);
+    frames(20);
+    EXPECT_EQ(bookInfo().currentPage, 2);
+    (void)takeSounds();
+    press(kPadCancel);
+    EXPECT_TRUE(note().isOpen()) << "one page before the end";
+    EXPECT_TRUE(holds(takeSounds(), DemoTool::demoPuzzleSeFile(35004)));
+    ASSERT_TRUE(m_app->isSystemMessageOpen(false));
+    EXPECT_EQ(shownText(), getSystemText(561));
+    frames(10);
+    press(kPadConfirm);
+    ASSERT_FALSE(m_app->isSystemMessageOpen(false));
+    EXPECT_EQ(bookInfo().currentPage, 2) << "the message took that press";
+    frames(10);
+    press(kPadConfirm);
+    frames(20);
+    EXPECT_EQ(bookInfo().currentPage, 3);
+    EXPECT_NE(bookInfo().readToEnd, 0);
+    (void)takeSounds();
+    press(kPadCancel);
+    EXPECT_FALSE(note().isOpen());
+    EXPECT_EQ(note().m_page, NoteMenu::kClosedPage);
+    EXPECT_TRUE(holds(takeSounds(), DemoTool::demoPuzzleSeFile(35003)));
+    EXPECT_EQ(m_app->getStateFlags(), before) << "the field state given back";
+    EXPECT_EQ(m_app->getTables().noteBook->bookScript, nullptr);
+    EXPECT_TRUE(m_sink.contains(2, "本スクリプト破棄 [bk_ev]"));
+    EXPECT_EQ(bookInfo().entry, nullptr);
+    EXPECT_EQ(note().bookTexture, nullptr);
+
+    ASSERT_TRUE(note().open(false, NoteMenuScreen::kBookPage));
+    frames(20);
+    EXPECT_FLOAT_EQ(at(*note().root).getX(), 192.0f);
+    EXPECT_FLOAT_EQ(at(*note().root).getY(), 96.0f);
+    EXPECT_FLOAT_EQ(at(bookInfo()).getX(), 464.0f);
+    EXPECT_FLOAT_EQ(at(bookInfo()).getY(), 116.0f);
+    EXPECT_FLOAT_EQ(note().pageLists[NoteMenuScreen::kBookPage]->getWorldAlpha(false), 1.0f);
+}
+
+// Another book closes on the first cancel; the reader takes the field state
+// even when the notebook was last opened from the camp, and opens neither
+// over the notebook nor over itself.
+TEST_F(NoteMenuOnDemo, TheReaderAlwaysTakesTheFieldStateAndOpensAlone) {
+    writeBook("bk_ev");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(note().open(true, NoteMenuScreen::kBookPage));
+    EXPECT_FALSE(note().openEventBook("bk_ev", "Letter", false, 0)) << "the notebook is up";
+    (void)note().close();
+    const std::uint32_t before = m_app->getStateFlags();
+    ASSERT_TRUE(note().openEventBook("bk_ev", "Letter", false, 0));
+    EXPECT_TRUE(note().isPausedByMenu());
+    EXPECT_NE(m_app->getStateFlags(), before);
+    EXPECT_FALSE(note().openEventBook("bk_ev", "Letter", false, 0));
+    frames(20);
+    press(kPadCancel);
+    EXPECT_FALSE(note().isOpen());
+    EXPECT_EQ(m_app->getStateFlags(), before);
 }
 
 }  // namespace

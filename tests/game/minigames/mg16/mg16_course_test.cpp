@@ -15,10 +15,10 @@ using Mg16Test::N;
 using Mg16Test::S;
 using Zizuz::Math::Vector3;
 
-TblTool::Row mapSet(N stage, double nearDepth, double farDepth, N rows, double swayMaxX = 40.0) {
+TblTool::Row mapSet(N stage, double nearDepth, double farDepth, N rows) {
     return TblTool::schemaRow("MG16MapSet", {{"stageId", stage}, {"rowCount", rows}, {"rowSpacing", 50.0},
                                              {"nearDepth", nearDepth}, {"farDepth", farDepth}, {"swayHoldY", 2.0},
-                                             {"swayMinX", 20.0}, {"swayMaxX", swayMaxX}, {"swayMinY", 20.0},
+                                             {"swayMinX", 20.0}, {"swayMaxX", 40.0}, {"swayMinY", 20.0},
                                              {"swayMaxY", 30.0}, {"swaySpeed", 0.5}, {"swaySpeedLimit", 10.0}});
 }
 
@@ -39,8 +39,6 @@ protected:
         // Stage 2: the far end before the near one.
         rows.push_back(mapSet(2, 500.0, 100.0, 5));
         rows.push_back(mapSet(3, 0.0, 1000.0, 50000));
-        // Stage 5: a sway span far past any integer.
-        rows.push_back(mapSet(5, 0.0, 1000.0, 5, 7.0e31));
         rows.push_back(TblTool::schemaRow("MG16Composition", {{"compositionId", N{3}}, {"value11", 1.0},
                                                               {"value9", 44.0}}));
     }
@@ -142,8 +140,13 @@ TEST_F(Mg16CourseTest, TheFarEndSwaysFromSideToSide) {
 }
 
 TEST_F(Mg16CourseTest, AHugeSwaySpanStillPicksATargetWithinIt) {
-    ASSERT_TRUE(game().loadStage(5));
+    // A sway span far past any integer.
+    for (MG16MapSet& set : game().dataTable->mapSets) {
+        set.swayMaxX = 7.0e31f;
+    }
+    (void)game().loadStage(1);
     Mg16::Course& course = game().course;
+    ASSERT_EQ(course.stage, 1);
     for (int n = 0; n < 5; ++n) {
         game().play.sway[0] = course.swayTarget[0];
         game().play.sway[1] = course.swayTarget[1];

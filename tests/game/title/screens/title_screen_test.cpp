@@ -456,7 +456,7 @@ TEST_F(TitleFlow, TheDifficultyWarningKeepsTheOldDifficultyOnNoAndSetsTheNewOnYe
     wait(0.5f);
     EXPECT_EQ(options.mode, UIItem_OptionMgr::kChoiceList) << "no: back to the list";
     EXPECT_EQ(m_app->getDifficulty(), 3) << "the old difficulty stays";
-    EXPECT_EQ(options.difficulty, 3);
+    EXPECT_EQ(options.m_difficulty, 3);
     EXPECT_LT(options.dim.current, 0.05f);
     // Cancel closes the list; a second try answered yes.
     press(kCancelPad);
