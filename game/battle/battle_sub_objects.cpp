@@ -120,7 +120,7 @@ std::int32_t BattleProc::createSubObjects() {
     if (const std::int32_t result = createUI(); result != 0) {
         return result;
     }
-    linkPoint = new BattleLinkPoint();
+    linkPoint = new BattleLinkPoint(battleTable, ui);
     breakStance = new BattleBreakStance(this);
     resultManager = new BattleResultManager(battleTable, ui);
     if (resultManager != nullptr && !resultManager->isBuilt()) {
