@@ -89,6 +89,15 @@ void BattleLinkPoint::refreshMaxBravePoints() {
     }
 }
 
+void BattleLinkPoint::resetChildren() {
+    for (UIItem* item : {static_cast<UIItem*>(bpNumber), static_cast<UIItem*>(base)}) {
+        if (item != nullptr) {
+            item->fadeTo(1.0f, 0.0f, 0);
+            item->addColorTo(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0);
+        }
+    }
+}
+
 void BattleLinkPoint::hide(float seconds) {
     for (UIItem* item : {static_cast<UIItem*>(bpNumber), static_cast<UIItem*>(base)}) {
         if (item != nullptr) {

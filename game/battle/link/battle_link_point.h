@@ -67,6 +67,9 @@ public:
     // The gauge and the digit take the party's maximum again (state 1); a
     // maximum past the eight pieces is shown as eight.
     void refreshMaxBravePoints();
+    // The digit and the base opaque again without their flash (the next
+    // battle of a series).
+    void resetChildren();
     // The digit and the base fade out over the time (state 6).
     void hide(float seconds);
     using UIItem::hide;

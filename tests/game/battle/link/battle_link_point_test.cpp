@@ -142,6 +142,21 @@ TEST_F(LinkPoint, PiecesPastTheMaximumAreCoveredAndTheDigitTakesItsCell) {
     }
 }
 
+TEST_F(LinkPoint, PuttingAwayFadesTheDigitAndTheBaseAndTheNextBattleBringsThemBack) {
+    m_point->refreshMaxBravePoints();
+    run(0.5f);
+    ASSERT_EQ(m_point->state, 3u);
+    m_point->hide(0.25f);
+    EXPECT_EQ(m_point->state, 6u);
+    run(0.5f);
+    EXPECT_EQ(m_point->state, 0u);
+    EXPECT_FLOAT_EQ(m_point->bpNumber->getWorldAlpha(false), 0.0f);
+    EXPECT_FLOAT_EQ(m_point->base->getWorldAlpha(false), 0.0f);
+    m_point->resetChildren();
+    EXPECT_FLOAT_EQ(m_point->bpNumber->getWorldAlpha(false), 1.0f);
+    EXPECT_FLOAT_EQ(m_point->base->getWorldAlpha(false), 1.0f);
+}
+
 TEST_F(LinkPoint, APreviewShowsTheGainInBlueAndGoesAgain) {
     m_point->refreshMaxBravePoints();
     setBp(1);
