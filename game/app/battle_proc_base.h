@@ -243,6 +243,10 @@ public:
     std::uint8_t isVardan = 0;
     // The player's automatic mode, toggled in the command phase.
     std::uint8_t autoMode = 0;
+    // The battle stage as the battle map lies: its centre and the facing the
+    // battle places by (radians). The scripts' battle positions read them.
+    float stageOrigin[3] = {0.0f, 0.0f, 0.0f};
+    float stageFacing = 0.0f;
 
 protected:
     // What set-up clears of the values above.

@@ -1309,12 +1309,12 @@ public:
     std::int32_t getScaledEnemyExp(std::int32_t receiverLevel, const char* enemy, std::int32_t enemyLevel) const;
     // The character level the quartz table lists for a quartz level (0
     // without an entry).
-    std::int32_t getMasterQuartzCharLevel(std::int32_t quartzLevel) const;
+    std::int32_t getMasterQuartzChrLevel(std::int32_t quartzLevel) const;
     // Quartz experience from a battle's experience, corrected by the level
-    // difference to the enemy; a sub quartz (slot kind 1) takes a quarter.
+    // difference to the enemy; with quarter (a sub quartz) a quarter of it.
     // Never below 1; the level-corrected amount goes to corrected when given.
-    std::int32_t correctMasterQuartzExp(std::int32_t exp, std::int32_t quartzLevel, std::int32_t enemyLevel,
-                                        std::int32_t slotKind, std::int32_t* corrected) const;
+    std::int32_t calcMasterQuartzExp(std::int32_t exp, std::int32_t quartzLevel, std::int32_t enemyLevel, bool quarter,
+                                     std::int32_t* corrected) const;
     std::int32_t getExpDifference(std::int32_t quartzLevel) const;
     // What a heal of the kind and values gives the target (applied with
     // apply), with the master-quartz bonuses of the character's two quartz

@@ -392,24 +392,24 @@ std::int32_t KX3App::getScaledEnemyExp(std::int32_t receiverLevel, const char* e
     return CharacterRules::scaledEnemyExp(receiverLevel, enemyLevel, status.baseExp, percentages);
 }
 
-std::int32_t KX3App::getMasterQuartzCharLevel(std::int32_t quartzLevel) const {
+std::int32_t KX3App::getMasterQuartzChrLevel(std::int32_t quartzLevel) const {
     const MasterQuartzChrLvData* row =
         m_tables.masterQuartz != nullptr ? m_tables.masterQuartz->findChrLv(quartzLevel) : nullptr;
     return row != nullptr ? row->value : 0;
 }
 
-std::int32_t KX3App::correctMasterQuartzExp(std::int32_t exp, std::int32_t quartzLevel, std::int32_t enemyLevel,
-                                            std::int32_t slotKind, std::int32_t* corrected) const {
-    return CharacterRules::masterQuartzExp(exp, quartzLevel, getMasterQuartzCharLevel(quartzLevel), enemyLevel,
-                                           slotKind == 1, corrected);
+std::int32_t KX3App::calcMasterQuartzExp(std::int32_t exp, std::int32_t quartzLevel, std::int32_t enemyLevel,
+                                         bool quarter, std::int32_t* corrected) const {
+    return CharacterRules::masterQuartzExp(exp, quartzLevel, getMasterQuartzChrLevel(quartzLevel), enemyLevel, quarter,
+                                           corrected);
 }
 
 std::int32_t KX3App::getExpDifference(std::int32_t quartzLevel) const {
     if (quartzLevel <= 0) {
         return 0;
     }
-    return CharacterRules::expDifference(static_cast<std::uint32_t>(getMasterQuartzCharLevel(quartzLevel)),
-                                         static_cast<std::uint32_t>(getMasterQuartzCharLevel(1)), getGrowthFactor(0));
+    return CharacterRules::expDifference(static_cast<std::uint32_t>(getMasterQuartzChrLevel(quartzLevel)),
+                                         static_cast<std::uint32_t>(getMasterQuartzChrLevel(1)), getGrowthFactor(0));
 }
 
 void KX3App::getVardanUnitStatus(CharacterStatus* out, std::uint32_t pilot) const {

@@ -27,9 +27,14 @@ CharWork* colouredModel(BattleProc& battle, BattleCharWork& fighter) {
     return owner != nullptr && owner != &fighter ? owner->chara : nullptr;
 }
 
+// The conditions' tint times the fighter's own.
 Zizuz::Math::Vector4 rulesTint(const BattleCharWork& fighter) {
     const float* t = fighter.magicWork != nullptr ? fighter.magicWork->tint : nullptr;
-    return t != nullptr ? Zizuz::Math::Vector4(t[0], t[1], t[2], t[3]) : Zizuz::Math::Vector4(1.0f, 1.0f, 1.0f, 1.0f);
+    const Zizuz::Math::Vector4 looks =
+        t != nullptr ? Zizuz::Math::Vector4(t[0], t[1], t[2], t[3]) : Zizuz::Math::Vector4(1.0f, 1.0f, 1.0f, 1.0f);
+    const Zizuz::Math::Vector4& own = fighter.tint.current;
+    return Zizuz::Math::Vector4(looks.getX() * own.getX(), looks.getY() * own.getY(), looks.getZ() * own.getZ(),
+                                looks.getW() * own.getW());
 }
 
 bool isMarked(const BattleProc& battle, const BattleCharWork& fighter) {
@@ -52,7 +57,7 @@ bool isTargetOf(const BattleCharWork* actor, const BattleCharWork& fighter) {
 
 void showFighterColour(BattleProc& battle, BattleCharWork& fighter, const BattleCharWork* actor) {
     const std::int32_t state = battle.phase;
-    const std::int32_t stage = battle.commandStep;
+    const std::int32_t stage = battle.commandStage();
     const bool normal =
         state == 2 || state == 4 || state == 11 || (state == 3 && stage >= 26 && stage <= 28);
     if (!normal && state != 3) {

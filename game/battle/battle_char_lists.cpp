@@ -264,12 +264,12 @@ void BattleProc::addPendingItem(std::uint16_t item) {
     if (item != kGrantedItem) {
         return;
     }
-    for (std::uint32_t held : pendingDrops) {
+    for (std::uint32_t held : pendingItems()) {
         if (held == item) {
             return;
         }
     }
-    (void)pendingDrops.pushBack(item);
+    (void)pendingItems().pushBack(item);
 }
 
 void BattleProc::showMeterPreview(BattleCharWork* character, std::uint8_t kind, std::int32_t a, std::int32_t b) {

@@ -29,6 +29,7 @@ std::int32_t BattleReactionRow::kindWord() const {
 
 BattleCharWork::BattleCharWork(BattleProc* battle) : battle(battle) {
     statusRow.chrId = 0xFFFF;
+    tint.set(Zizuz::Math::Vector4(1.0f, 1.0f, 1.0f, 1.0f), 0.0f, 0);
     magicWork = new BattleMagic(this);
     aiWork = new BattleAiWork(this);
     hairReset = new BattleHairReset(this);

@@ -12,6 +12,7 @@
 #include "engine/core/array.h"
 #include "engine/core/memory_base.h"
 #include "engine/core/vector_math.h"
+#include "framework/core/lerped_value.h"
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_char_entries.h"
 #include "game/battle/battle_icon_marks.h"
@@ -194,6 +195,9 @@ public:
         }
     }
     std::uint16_t getQuartzItem(std::uint32_t slot) const { return slot < 9 ? quartz[slot] : kNoItem; }
+    // The quartz of Lumicore slot 0..8 as the target panel reads it (the
+    // battle's copy of the nine slots).
+    std::uint16_t getSlotQuartz(std::uint32_t slot) const { return getQuartzItem(slot); }
 
     // ---- Small accessors ----
     void addDamageDealt(std::int32_t amount) { damageDealt += amount; }
@@ -548,6 +552,9 @@ public:
     std::int32_t moveEase = 0;
     BattleCharWork* faceTarget = nullptr;
     Zizuz::Math::Vector3 storedPos = Zizuz::Math::Vector3(10000.0f, 0.0f, 0.0f);
+    // The fighter's own eased colour, multiplied into the one its
+    // conditions give it (a member leaving the field fades out by it).
+    LerpedValue<Zizuz::Math::Vector4> tint;
     Zizuz::Math::Vector3 homePos = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
     std::uint32_t stateFlags = 0;
     CharacterStatus status;

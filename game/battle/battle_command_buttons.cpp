@@ -111,15 +111,15 @@ void BattleProc::updateCommandButtons(float dt) {
     if (actor == nullptr) {
         return;
     }
-    if (commandStep == -1) {
+    if (commandStage() == -1) {
         pressCmd->close();
         return;
     }
     pressCmd->show();
-    if (commandStep >= 0 && commandStep <= 2) {
+    if (commandStage() >= 0 && commandStage() <= 2) {
         setCommandButtons(*actor);
     }
-    switch (commandStep) {
+    switch (commandStage()) {
     case 0:
     case 26:
     case 27:
@@ -155,7 +155,7 @@ void BattleProc::updateCommandButtons(float dt) {
             return;
         }
         savedAimPoint = Zizuz::Math::Vector3(kNoAim, 0.0f, 0.0f);
-        commandStep = 23;
+        commandStage() = 23;
         if (marker != nullptr) {
             marker->hideMarkers();
         }
@@ -253,7 +253,7 @@ void BattleProc::setCommandButtons(BattleCharWork& actor) {
         grey(menu, {17, 18, 21});
         Zizuz::PArray<std::uint16_t> partners;
         listPartners(partners, false);
-        if (!(commandStep == 2 && partners.count() != 0)) {
+        if (!(commandStage() == 2 && partners.count() != 0)) {
             grey(menu, {23});
         }
         if (!flag(kPartnerFlag)) {
@@ -277,14 +277,14 @@ void BattleProc::setCommandButtons(BattleCharWork& actor) {
         for (const BattleCharWork* c : reserveParty) {
             reserveCanAct = reserveCanAct || (c != nullptr && !c->isIncapacitated(true));
         }
-        if (reserveCanAct && commandStep == 2 && actor.getCharId() != kLoneUnit) {
+        if (reserveCanAct && commandStage() == 2 && actor.getCharId() != kLoneUnit) {
             menu.open();
             return;
         }
         grey(menu, {15});
     } else {
         const bool reserve = !reserveParty.empty();
-        if (reserve && commandStep == 2 && actionThisTurn == 0 && inputBlocks[0] == 0 && inputBlocks[2] == 0 &&
+        if (reserve && commandStage() == 2 && actionThisTurn == 0 && inputBlocks[0] == 0 && inputBlocks[2] == 0 &&
             inputBlocks[3] == 0 && (actor.stateFlags & kNoSwapState) == 0 && autoMode == 0) {
             menu.open();
             return;

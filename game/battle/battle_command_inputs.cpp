@@ -97,7 +97,7 @@ bool BattleProc::toggleAutoMode() {
 }
 
 void BattleProc::autoFastForward() {
-    if (isVardanBattle() || autoMode == 0 || quickStage >= 2 || !(quickDelay > -1.0f && quickDelay <= 0.0f) ||
+    if (isVardanBattle() || autoMode == 0 || deferStep() >= 2 || !(deferTimer() > -1.0f && deferTimer() <= 0.0f) ||
         (battleFlags & kNeverSettled) != 0) {
         return;
     }
@@ -106,7 +106,7 @@ void BattleProc::autoFastForward() {
     if (action == nullptr || (action->data.category >= 1 && action->data.category <= 3) || !(actor->taskTimer > autoSpeed)) {
         return;
     }
-    if (quickStage == 1) {
+    if (deferStep() == 1) {
         startQuickDisplay();
     }
 }
@@ -157,10 +157,10 @@ bool BattleProc::handleSBreakInput() {
         if (atManager->bonuses != nullptr && head != nullptr && previous != nullptr) {
             atManager->bonuses->moveBonus(head, previous);
         }
-        if (quickStage < 2) {
-            quickStage = 1;
-            quickRequester = head;
-            quickDelay = kSBreakDeferTime;
+        if (deferStep() < 2) {
+            deferStep() = 1;
+            deferActor() = head;
+            deferTimer() = kSBreakDeferTime;
         }
         if (previous != nullptr && previous != head && previous->aiWork != nullptr &&
             previous->aiWork->state == BattleAiWork::kStateWaitingForTarget) {

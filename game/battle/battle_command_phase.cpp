@@ -133,7 +133,7 @@ void BattleProc::closeBattleMenu() {
 
 bool BattleProc::handleFastForwardInput() {
     KX3App* app = getApp();
-    const bool waiting = quickStage < 2 && quickDelay > -1.0f && quickDelay <= 0.0f;
+    const bool waiting = deferStep() < 2 && deferTimer() > -1.0f && deferTimer() <= 0.0f;
     if (app == nullptr || !waiting || (battleFlags & kNeverSettled) != 0 || (autoMode != 0 && !isVardanBattle())) {
         return false;
     }
@@ -252,8 +252,8 @@ void BattleProc::runCommandPhase(float dt) {
     }
     const bool sBreakAllowed = inputAllowed && (pressCmd == nullptr || !pressCmd->isMenuBaseMoving());
     if (phase == 2 || phase == 4) {
-        if (quickDelay > 0.0f) {
-            quickDelay = quickDelay > dt ? quickDelay - dt : 0.0f;
+        if (deferTimer() > 0.0f) {
+            deferTimer() = deferTimer() > dt ? deferTimer() - dt : 0.0f;
         }
         autoFastForward();
         (void)handleFastForwardInput();

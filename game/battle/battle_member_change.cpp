@@ -187,10 +187,10 @@ void BattleProc::runMemberChangeStep(BattleCharWork* actor) {
                 atManager->bonuses->moveBonus(chosen, actor);
             }
         }
-        if (quickStage <= 1) {
-            quickStage = 1;
-            quickRequester = chosen;
-            quickDelay = kSwapDeferTime;
+        if (deferStep() <= 1) {
+            deferStep() = 1;
+            deferActor() = chosen;
+            deferTimer() = kSwapDeferTime;
         }
         if (statusManager != nullptr) {
             statusManager->swapWindows(actor, chosen);

@@ -22,7 +22,7 @@ std::int32_t bgmPosition() {
 
 }  // namespace
 
-std::int32_t BattleProc::updateBgm(bool checkRequest, bool testOnly) {
+std::int32_t BattleProc::updateBgmState(bool checkRequest, bool testOnly) {
     if (checkRequest) {
         pinchCheckRequest = 1;
     }

@@ -260,6 +260,30 @@ public:
     void updateStartState(float dt);
     void updateActionState();
     void updateChainBattle(float dt);
+    // ---- The support swap (battle_support_swap.cpp) ----
+    // State 11: the fallen front line handed over to the reserve, back to
+    // state 2 when the newcomers stand, linked and strengthened.
+    void updateSupportSwap(float dt);
+    // The model flags of a member the swap sends out (no body, left to the
+    // battle); the newcomers lose them once they stand.
+    static constexpr std::uint32_t kSupportSwapModelFlags = 0x220;
+    struct SupportSwapEntry {
+        BattleCharWork* outgoing = nullptr;
+        BattleCharWork* incoming = nullptr;
+        // The outgoing member's AT place: its icon's delay and extra delay.
+        std::int32_t iconDelay = -1;
+        std::int32_t iconExtraDelay = -1;
+    };
+    // The pairs: the last of the fallen (or standing-aside) front members,
+    // in order, with the first reserve members able to fight.
+    void buildSupportSwapList();
+    // The place of incoming member i of the entries beside the stand
+    // point, before the battle's facing turns it.
+    static Zizuz::Math::Vector3 supportSwapOffset(std::uint32_t i, std::uint32_t entries);
+    void sendOutFallen(SupportSwapEntry& entry);
+    void placeIncomingMembers();
+    void bringInSupport(SupportSwapEntry& entry);
+    void linkIncomingMembers();
     // Every fighter's death check, without a killer (battle_dead_check.cpp).
     void deadCheck();
     // ---- The HUD pass (battle_hud_pass.cpp, battle_help_guide.cpp, battle_command_buttons.cpp) ----
@@ -448,7 +472,7 @@ public:
     void countBattleRecord(std::uint32_t index);
     std::uint32_t getBattleRecord(std::uint32_t index) const { return index < kRecordCount ? battleRecords[index] : 0; }
     void updatePinch();
-    std::int32_t updateBgm(bool checkRequest, bool testOnly);
+    std::int32_t updateBgmState(bool checkRequest, bool testOnly);
 
     // ---- Judgement and turn queries (battle_judgement.cpp, battle_turn_queries.cpp) ----
     std::int32_t judgeBattle() const;
@@ -1002,6 +1026,9 @@ public:
     std::uint8_t swapPending = 0;
     std::int32_t swapCursor = -1;
     BattleCharList swapCandidates;
+    // The support swap's pairs and the entry it brings in next.
+    Zizuz::PArray<SupportSwapEntry> swapList;
+    std::int32_t swapIndex = 0;
     // The per-frame update's own busy flag of the command menu.
     std::uint8_t commandMenuBusy = 0;
     double startTime = 0.0;
@@ -1068,6 +1095,25 @@ public:
     std::uint8_t ownsUi = 0;
     // Set by createSubObjects: the final release deletes what it made.
     std::uint8_t subObjectsMade = 0;
+
+    // ---- The same members under the names the battle flow reads them by ----
+    // The command input's stage.
+    std::int32_t& commandStage() { return commandStep; }
+    std::int32_t commandStage() const { return commandStep; }
+    // The music: the one on entry, the battle's and its pinch music.
+    std::uint16_t& fieldBgmId() { return fieldBgm; }
+    std::uint16_t& battleBgmId() { return normalBgm; }
+    std::uint16_t& pinchBgmId() { return pinchBgm; }
+    // The battle's record counters and the items it grants at its end.
+    std::uint32_t (&recordCounters())[kRecordCount] { return battleRecords; }
+    Zizuz::PArray<std::uint32_t>& pendingItems() { return pendingDrops; }
+    // The deferred-hit display's stage, actor and waiting time: the quick
+    // display's own.
+    std::int32_t& deferStep() { return quickStage; }
+    std::int32_t deferStep() const { return quickStage; }
+    BattleCharWork*& deferActor() { return quickRequester; }
+    float& deferTimer() { return quickDelay; }
+    float deferTimer() const { return quickDelay; }
 
 private:
     bool registerWidget(UIItem* widget, const char* tagText, std::int32_t item);

@@ -124,6 +124,15 @@ void BattleProc::restoreBravePoints() {
 void BattleProc::restorePartyLists() {
     (void)activeParty.copyFrom(savedActiveParty);
     (void)reserveParty.copyFrom(savedReserveParty);
+    // Members a support swap faded out and set aside come back as they were.
+    for (const BattleCharList* list : {&activeParty, &reserveParty}) {
+        for (BattleCharWork* member : *list) {
+            member->tint.set(Zizuz::Math::Vector4(1.0f, 1.0f, 1.0f, 1.0f), 0.0f, 0);
+            if (member->chara != nullptr) {
+                member->chara->clearFlags(BattleProc::kSupportSwapModelFlags);
+            }
+        }
+    }
     // The game data's leader is the first of its party list.
     if (fieldMap != nullptr && getApp() != nullptr) {
         fieldMap->setPlayerChr(getApp()->getPartyList().at(0));

@@ -13,6 +13,7 @@
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_proc.h"
 #include "game/battle/hud/battle_hud_widgets.h"
+#include "game/battle/hud/battle_target_info.h"
 #include "game/battle/hud/battle_view.h"
 #include "game/battle/hud/ui_item_btl_press_cmd.h"
 #include "game/battle/link/battle_link_mgr.h"
@@ -127,8 +128,16 @@ void BattleProc::drawUi(std::int32_t pass) {
         return;
     }
     if (pass != 0) {
+        // The analysis screen's model picture renders into its target
+        // before the 2D pass shows it.
+        if (targetInfo != nullptr) {
+            targetInfo->renderModelView();
+        }
         (void)ui->render(true);
         return;
+    }
+    if (targetInfo != nullptr) {
+        targetInfo->drawBackdrop();
     }
     if (autoModeSprite != nullptr && !isUIItemHidden(autoModeSprite)) {
         autoModeSprite->render();

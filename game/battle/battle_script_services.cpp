@@ -63,7 +63,7 @@ void BattleProc::showStyleName(BattleCharWork* character, bool showPlate) {
     }
     const KX3App* app = getApp();
     const ItemManager* items = app != nullptr ? app->getItemManager() : nullptr;
-    if (items == nullptr || !items->hasStyleVariantEquip(character->getCharId())) {
+    if (items == nullptr || !items->hasBattleStyles(character->getCharId())) {
         modeNamePlate->hide(true);
         return;
     }

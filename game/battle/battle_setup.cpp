@@ -165,7 +165,7 @@ void BattleProc::setupBattle(std::int32_t kind, std::int32_t option) {
     if (marker != nullptr) {
         marker->hide();
     }
-    fieldBgm = app != nullptr ? static_cast<std::uint16_t>(app->getCurrentBgmId(0)) : 0;
+    fieldBgmId() = app != nullptr ? static_cast<std::uint16_t>(app->getCurrentBgmId(0)) : 0;
     if (monsInfo != nullptr) {
         monsInfo->clear();
         const MonsDataInfoManager* notes = app != nullptr ? app->getMonsDataInfoManager() : nullptr;
@@ -178,10 +178,10 @@ void BattleProc::setupBattle(std::int32_t kind, std::int32_t option) {
 
     // Step 8: the battle records, one more battle fought.
     if (app != nullptr) {
-        std::copy(std::begin(app->m_battleRecords), std::end(app->m_battleRecords), std::begin(battleRecords));
+        std::copy(std::begin(app->m_battleRecords), std::end(app->m_battleRecords), std::begin(recordCounters()));
     }
-    if (battleRecords[kBattlesFought] < kSetUpRecordMax) {
-        ++battleRecords[kBattlesFought];
+    if (recordCounters()[kBattlesFought] < kSetUpRecordMax) {
+        ++recordCounters()[kBattlesFought];
     }
 
     // Steps 9-11: the party; a giant-robot battle's units and crew.
@@ -479,6 +479,10 @@ void BattleProc::placeBattleMap() {
     battleMap.centre = Zizuz::Math::Vector4(frame.centre.getX(), frame.centre.getY(), frame.centre.getZ(), 0.0f);
     battleMap.rotation = frame.rotation;
     battleMap.facing = frame.facing;
+    stageOrigin[0] = frame.centre.getX();
+    stageOrigin[1] = frame.centre.getY();
+    stageOrigin[2] = frame.centre.getZ();
+    stageFacing = frame.facing;
     battleMap.releaseNearbyObjects();
     frameworkLog(2, "battleMap center(%.2f,%.2f,%.2f)\n", static_cast<double>(frame.centre.getX()),
                  static_cast<double>(frame.centre.getY()), static_cast<double>(frame.centre.getZ()));

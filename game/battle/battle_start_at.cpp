@@ -176,12 +176,12 @@ void BattleProc::setStartAt(std::uint32_t kind, bool refresh) {
     // Step 9: the kind counted.
     if (!refresh) {
         if ((battleFlags & kUncountedBattle) == 0 && kind >= 1 && kind <= kStartAtBackAttack) {
-            std::uint32_t& counter = battleRecords[kFirstKindCounter + kind];
+            std::uint32_t& counter = recordCounters()[kFirstKindCounter + kind];
             if (counter < kStartAtRecordMax) {
                 ++counter;
             }
         }
-        if (battleRecords[6] + battleRecords[7] + battleRecords[8] >= kStrikeAchievementAt) {
+        if (recordCounters()[6] + recordCounters()[7] + recordCounters()[8] >= kStrikeAchievementAt) {
             if (KX3App* app = getApp()) {
                 app->unlockTrophy(kStrikeAchievement);
             }

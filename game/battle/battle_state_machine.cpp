@@ -171,8 +171,10 @@ std::int32_t BattleProc::runStateMachine(float dt) {
         updateChainBattle(dt);
         return 1;
     case 11:
+        updateSupportSwap(dt);
+        return 1;
     case 12:
-        // No support swap or party switch of its own yet: the turns go on.
+        // No party switch of its own yet: the turns go on.
         enterState(2);
         return 1;
     default:
@@ -218,23 +220,23 @@ void BattleProc::updateStartState(float dt) {
             battleFlags &= ~kPinch;
         }
         if ((battleFlags & kKeepMusic) != 0) {
-            normalBgm = fieldBgm;
-        } else if (app != nullptr && normalBgm != fieldBgm) {
-            if (app->getCurrentBgmId(1) == normalBgm && app->isBgmPlaying(1)) {
+            battleBgmId() = fieldBgmId();
+        } else if (app != nullptr && battleBgmId() != fieldBgmId()) {
+            if (app->getCurrentBgmId(1) == battleBgmId() && app->isBgmPlaying(1)) {
                 savedBgmPosition = 0;
             } else {
                 FSoundBase* sound = app->getSoundManager();
                 savedBgmPosition = sound != nullptr ? static_cast<std::int32_t>(sound->getBgmPosition(0)) : 0;
-                if (updateBgm(false, true) == 2) {
+                if (updateBgmState(false, true) == 2) {
                     bgmState = 2;
                     savedBgmPosition = 0;
-                    (void)app->playBgm(pinchBgm, 1.0f, 0.0f, 0, 1, false, 0.0f);
+                    (void)app->playBgm(pinchBgmId(), 1.0f, 0.0f, 0, 1, false, 0.0f);
                 } else {
-                    (void)app->playBgm(normalBgm, 1.0f, 0.0f, 0, 1, false, 0.0f);
+                    (void)app->playBgm(battleBgmId(), 1.0f, 0.0f, 0, 1, false, 0.0f);
                 }
             }
         } else if (app != nullptr && retry) {
-            (void)app->playBgm(normalBgm, 1.0f, 0.0f, 0, 1, true, 0.0f);
+            (void)app->playBgm(battleBgmId(), 1.0f, 0.0f, 0, 1, true, 0.0f);
         }
         retryPending = 0;
         // The tactical bonuses of the start.

@@ -142,7 +142,7 @@ std::int32_t BattleProc::createSubObjects() {
     linkMgr = new BattleLinkMgr();
     braveOrder = new BattleBraveOrder(this);
     battleMenu = new BattleMenu(0, this, battleTable, ui);
-    targetInfo = new BattleTargetInfo();
+    targetInfo = new BattleTargetInfo(this, battleTable, ui);
     valiantRage = new BattleValiantMgr(this);
     if (linkMgr == nullptr || braveOrder == nullptr || battleMenu == nullptr || targetInfo == nullptr ||
         valiantRage == nullptr) {

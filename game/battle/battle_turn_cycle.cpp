@@ -412,7 +412,7 @@ void BattleProc::beginActorTurn(bool bonus) {
         actor->magicWork->tickConditions(actor, kActionPassTick, 0, false);
         actor->magicWork->tickConditions(actor, kActionPassTick, 0, true);
     }
-    commandStep = -1;
+    commandStage() = -1;
     if (resultManager != nullptr) {
         resultManager->setWinner(actor != nullptr && !actor->isEnemy() ? actor : nullptr);
     }

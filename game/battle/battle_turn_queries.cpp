@@ -142,7 +142,7 @@ bool BattleProc::canChangeStyle() const {
     }
     const KX3App* app = getApp();
     const ItemManager* items = app != nullptr ? app->getItemManager() : nullptr;
-    return items != nullptr && items->hasStyleVariantEquip(actor->getCharId());
+    return items != nullptr && items->hasBattleStyles(actor->getCharId());
 }
 
 bool BattleProc::canOfferValiantRage() const {

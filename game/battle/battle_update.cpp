@@ -183,7 +183,7 @@ std::int32_t BattleProc::update(float dt) {
     if (view != nullptr) {
         view->update(fieldMapTime);
     }
-    (void)updateBgm(false, false);
+    (void)updateBgmState(false, false);
     if (app != nullptr) {
         app->getFontMgr().setFixedPitch(kBattleFullPitch, -1);
     }
@@ -255,13 +255,13 @@ void BattleProc::chooseViewMode() {
         }
         return;
     case 3:
-        if (commandStep == 2 || commandStep == 12) {
+        if (commandStage() == 2 || commandStage() == 12) {
             if (mode != 3 && mode != 4) {
                 view->setMode(2);
             }
-        } else if (commandStep >= 3 && commandStep <= 10) {
+        } else if (commandStage() >= 3 && commandStage() <= 10) {
             view->setMode(14);
-        } else if (commandStep == 23 && getCurrentActor() != nullptr) {
+        } else if (commandStage() == 23 && getCurrentActor() != nullptr) {
             const BattleCharWork* actor = getCurrentActor();
             if (targetInfo != nullptr &&
                 (targetInfo->state == BattleTargetInfo::kDetail || targetInfo->state == BattleTargetInfo::kBusy)) {

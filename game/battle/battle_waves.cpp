@@ -152,19 +152,19 @@ void BattleProc::nextBattle(bool restart) {
             runHook(script, "BattleInit");
             battleMap.prepare();
 
-            normalBgm = group.bgm;
-            pinchBgm = group.pinchBgm;
+            battleBgmId() = group.bgm;
+            pinchBgmId() = group.pinchBgm;
             battleFlags = group.groupFlags;
             battleId = group.battleId;
             if (app != nullptr && app->checkFlag(kNoBattleMusicFlag)) {
-                normalBgm = pinchBgm = 0;
-            } else if (normalBgm == kFetchingMusic && fieldMap != nullptr) {
+                battleBgmId() = pinchBgmId() = 0;
+            } else if (battleBgmId() == kFetchingMusic && fieldMap != nullptr) {
                 runHook(fieldMap->getSceneScript(), "BattleBgm");
-                normalBgm = app != nullptr ? static_cast<std::uint16_t>(app->getWork(kMusicWork)) : 0;
+                battleBgmId() = app != nullptr ? static_cast<std::uint16_t>(app->getWork(kMusicWork)) : 0;
             }
             frameworkLog(2, "BattleId:%d\n", static_cast<int>(battleId));
-            frameworkLog(2, "BGM:field(%d),normal(%d),pinch(%d)\n", static_cast<int>(fieldBgm),
-                         static_cast<int>(normalBgm), static_cast<int>(pinchBgm));
+            frameworkLog(2, "BGM:field(%d),normal(%d),pinch(%d)\n", static_cast<int>(fieldBgmId()),
+                         static_cast<int>(battleBgmId()), static_cast<int>(pinchBgmId()));
             createWaveMonsters(group);
             createSummonMonsters();
         }

@@ -94,12 +94,12 @@ void BattleProc::writeBack(KX3App* gameData) {
     // save's slots.
     ItemManager* items = app.getItemManager();
     if (items != nullptr) {
-        for (const std::uint32_t item : pendingDrops) {
+        for (const std::uint32_t item : pendingItems()) {
             if (item != 0 && item != kNoItemId) {
                 (void)addResultItems(static_cast<std::uint16_t>(item), 1, false);
             }
         }
-        (void)pendingDrops.reset();
+        (void)pendingItems().reset();
         ItemList& inventory = items->area().partyItems;
         (void)inventory.reset();
         const std::uint32_t kept = resultItems.count() < kInventorySlots ? resultItems.count() : kInventorySlots;
@@ -114,8 +114,8 @@ void BattleProc::writeBack(KX3App* gameData) {
         }
     }
     writeEnemyNotes(app);
-    static_assert(sizeof app.m_battleRecords == sizeof battleRecords, "the record counters match");
-    std::memcpy(app.m_battleRecords, battleRecords, sizeof battleRecords);
+    static_assert(sizeof app.m_battleRecords == sizeof recordCounters(), "the record counters match");
+    std::memcpy(app.m_battleRecords, recordCounters(), sizeof recordCounters());
 }
 
 void BattleProc::cleanUpBattleOnlyState(KX3App& app) {

@@ -337,7 +337,7 @@ bool FontMgr::addFillPattern(std::int32_t id, Zizuz::PRendering::PTexture2D* tex
         frameworkLog(1, "FontMgr::addFillPattern: the list of %u patterns is full\n", kFillPatternCapacity);
         return false;
     }
-    FontFillPattern& pattern = m_fillPatterns[m_fillPatternCount++];
+    FontFillPattern& pattern = m_textImages[m_fillPatternCount++];
     pattern = FontFillPattern{id, texture};
     if (uv != nullptr) {
         for (int n = 0; n < 4; ++n) {
@@ -349,8 +349,8 @@ bool FontMgr::addFillPattern(std::int32_t id, Zizuz::PRendering::PTexture2D* tex
 
 const FontFillPattern* FontMgr::findFillPattern(std::int32_t id) const {
     for (std::uint32_t n = 0; n < m_fillPatternCount; ++n) {
-        if (m_fillPatterns[n].id == id) {
-            return &m_fillPatterns[n];
+        if (m_textImages[n].id == id) {
+            return &m_textImages[n];
         }
     }
     return nullptr;
@@ -358,7 +358,7 @@ const FontFillPattern* FontMgr::findFillPattern(std::int32_t id) const {
 
 void FontMgr::clearFillPatterns() {
     for (std::uint32_t n = 0; n < m_fillPatternCount; ++n) {
-        m_fillPatterns[n] = FontFillPattern{};
+        m_textImages[n] = FontFillPattern{};
     }
     m_fillPatternCount = 0;
     m_fillPattern = nullptr;

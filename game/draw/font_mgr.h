@@ -226,7 +226,8 @@ private:
     std::uint32_t m_rasterizedRuns = 0;
     // 1 + the draw list in which a run last found no victim (logged once a list).
     std::uint32_t m_refusedInList = 0;
-    FontFillPattern m_fillPatterns[kFillPatternCapacity];
+    // The text images the tagged text selects by key.
+    FontFillPattern m_textImages[kFillPatternCapacity];
     std::uint32_t m_fillPatternCount = 0;
     const FontFillPattern* m_fillPattern = nullptr;
 };

@@ -331,6 +331,8 @@ public:
     std::int32_t m_pendingBattleArgs = 0;
     std::int32_t m_mapChangeFade = 2;
     std::uint8_t m_returningFromBattle = 0;
+    // Set while the battle's analysis screen covers the field.
+    std::uint8_t m_targetInfoShown = 0;
     std::uint8_t m_autoLoadEntry = 0;
     std::uint8_t m_justEntered = 0;
     std::uint8_t m_worldPaused = 0;

@@ -235,6 +235,9 @@ public:
     void getElementMark(std::uint8_t element, char* out, std::uint32_t size) const;
     bool hasEquippedOfKind(std::uint32_t character, std::uint8_t kind) const;
     bool hasStyleVariantEquip(std::uint32_t character) const;
+    // Whether the character fights in two battle styles: its weapon has a
+    // row for the second.
+    bool hasBattleStyles(std::uint32_t character) const { return hasStyleVariantEquip(character); }
     const ItemData* findOwnedItemRow(std::uint16_t owner, std::uint8_t category) const;
     // The slot empties; the item goes nowhere.
     bool clearEquipSlot(std::uint32_t character, std::uint32_t slot);

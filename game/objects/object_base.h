@@ -362,6 +362,8 @@ public:
     float getDurationOfCurrentClip(std::uint32_t slot) const;
     const char* getPlayingClipName(std::uint32_t slot) const;
     bool isAnimationFinished(float margin, std::uint32_t slot) const;
+    // The slot's one-shot clip has reached its end (no margin).
+    bool isSlotFinished(std::uint32_t slot) const { return isAnimationFinished(0.0f, slot); }
     const AliasRow* findAnimationAlias(const char* name) const;
     void setClipName(std::uint32_t slot, const char* name);
     void clearMainClip();

@@ -18,6 +18,16 @@ namespace {
 
 // The endless dungeon's strong monster of the floor.
 constexpr std::uint16_t kDungeonCharacter = 0xF0A9;
+// The battle stage's centre (two ids name it).
+constexpr std::uint16_t kBattleCentre = 0xFFDB;
+constexpr std::uint16_t kStageCentre = 0xFFEB;
+
+// The running battle, or null.
+const BattleProcBase* runningBattle() {
+    const KX3App* app = getApp();
+    const BattleProcBase* battle = app != nullptr ? app->getBattleProc() : nullptr;
+    return battle != nullptr && battle->isActive() ? battle : nullptr;
+}
 
 std::uint16_t actingIdOf(ScriptThread* thread) {
     return thread != nullptr && thread->m_threadKind == 1 ? static_cast<ScriptScnThread*>(thread)->m_chrId : kNoCharacter;
@@ -199,8 +209,18 @@ ScriptCharacter* resolveCharaRef(std::uint16_t id, ScriptThread* thread) {
 void getCharaPosition(KX3Script* script, float out[4], void*, std::uint16_t id, const float offset[3],
                       float* rotation, ScriptThread* thread) {
     FMath::Vector3 place(offset[0], offset[1], offset[2]);
-    ScriptCharacter* character = script != nullptr ? script->resolveChara(id, thread, 0) : nullptr;
-    if (character != nullptr) {
+    const BattleProcBase* battle = id == kBattleCentre || id == kStageCentre ? runningBattle() : nullptr;
+    ScriptCharacter* character =
+        battle == nullptr && script != nullptr ? script->resolveChara(id, thread, 0) : nullptr;
+    if (battle != nullptr) {
+        // The stage's centre with the offset as it is; the rotation turns by
+        // the stage's facing.
+        place = FMath::Vector3(place.getX() + battle->stageOrigin[0], place.getY() + battle->stageOrigin[1],
+                               place.getZ() + battle->stageOrigin[2]);
+        if (rotation != nullptr) {
+            rotation[1] += battle->stageFacing;
+        }
+    } else if (character != nullptr) {
         const float facing = character->getRotationY();
         rotateAroundY(place, facing);
         float position[3];

@@ -50,7 +50,11 @@ std::int32_t masterQuartzExp(std::int32_t exp, std::int32_t quartzLevel, std::in
         const float bottom = quartzLevel <= 1 ? 1.0f : 0.1f;
         factor = 1.0f + (bottom - 1.0f) * t;
     }
-    const std::int32_t h = static_cast<std::int32_t>(std::floor(factor * static_cast<float>(exp)));
+    // Up to six times the experience: held to 32 bits before it is cut.
+    const float scaled = std::floor(factor * static_cast<float>(exp));
+    const std::int32_t h = scaled >= 2147483648.0f    ? INT32_MAX
+                           : scaled < -2147483648.0f ? INT32_MIN
+                                                     : static_cast<std::int32_t>(scaled);
     if (corrected != nullptr) {
         *corrected = h;
     }

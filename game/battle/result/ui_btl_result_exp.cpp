@@ -123,9 +123,9 @@ void UIBtlResult_Exp::grantSpecialBonus() {
             continue;
         }
         const std::int64_t oneLevel = threshold(level + 1u, true) - threshold(level, true);
-        std::int64_t amount = app->correctMasterQuartzExp(
+        std::int64_t amount = app->calcMasterQuartzExp(
             static_cast<std::int32_t>(std::clamp<std::int64_t>(oneLevel, 0, INT32_MAX)), panel->level,
-            app->getMasterQuartzCharLevel(panel->level), panel->slotKind, nullptr);
+            app->getMasterQuartzChrLevel(panel->level), panel->slotKind == 1, nullptr);
         amount = std::min<std::int64_t>(amount, kGainCap);
         const std::int64_t top = UIBtlResult_MasterQuartzExp::threshold(UIBtlResult_MasterQuartzExp::kTopLevel);
         if (static_cast<std::int64_t>(panel->baseExp) + amount > top) {

@@ -11,6 +11,7 @@
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/missions/table_text_format.h"
+#include "game/script/chara_refs.h"
 #include "game/script/kx3_script.h"
 #include "game/script/script_thread.h"
 
@@ -20,6 +21,8 @@ using Zizuz::Math::Vector3;
 
 constexpr float kDegreesToRadians = 0.017453292f;
 constexpr std::uint32_t kKeepHeightFlag = 0x200;
+// The scripts' point of the battle stage (-21).
+constexpr std::uint16_t kStagePoint = 0xFFEB;
 // A talk function's name: longer ones (from long table names) are refused.
 constexpr std::uint32_t kTalkNameCapacity = 48;
 using TalkName = BoundedText<kTalkNameCapacity>;
@@ -78,6 +81,15 @@ bool oneOf(std::uint32_t type, std::initializer_list<std::uint32_t> types) {
 BtlWinLink::BtlWinLink() : m_table(new BtlWinTbl()) {}
 
 BtlWinLink::~BtlWinLink() { destroy(); }
+
+void BtlWinLink::placeAtStage(ScriptThread* caller, std::int32_t variant) {
+    const float offset[3] = {0.0f, 0.0f, 0.0f};
+    float rotation[3] = {0.0f, 0.0f, 0.0f};
+    float base[4];
+    getCharaPosition(caller != nullptr ? caller->m_script : nullptr, base, nullptr, kStagePoint, offset, rotation,
+                     caller);
+    placeCharacters(variant, Vector3(base[0], base[1], base[2]), rotation[1]);
+}
 
 void BtlWinLink::destroy() {
     delete m_table;

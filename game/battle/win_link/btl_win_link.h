@@ -33,6 +33,9 @@ public:
     // Both characters placed around the base point, turned by the base angle
     // (radians); nothing without a pair.
     void placeCharacters(std::int32_t variant, const Zizuz::Math::Vector3& base, float baseAngle);
+    // The same around the caller's script point -21: in battle the stage's
+    // centre, turned by the stage's facing.
+    void placeAtStage(ScriptThread* caller, std::int32_t variant);
     void destroy();
     // True while the character of the index runs its link-talk function.
     bool isTalking(std::int32_t index) const;

@@ -87,7 +87,7 @@ void CampMenu::fillCraftLists(std::uint32_t column, std::int16_t id) {
             list->menu.clearItems();
         }
     }
-    if (items != nullptr && magic != nullptr && id >= 0 && id < CampCharStage::kCharacters) {
+    if (items != nullptr && magic != nullptr && id >= 0 && static_cast<std::uint32_t>(id) < CampCharStage::kCharacters) {
         const auto character = static_cast<std::uint16_t>(id);
         const MagicIdList& arts = items->getCraftList(character);
         for (std::uint32_t n = 0; n < arts.count(); ++n) {

@@ -3,6 +3,7 @@
 // the bar of the page put in place.
 #include "game/app/kx3_app.h"
 #include "game/camp/field_menus.h"
+#include "game/camp/menu/camp_item_list.h"
 #include "game/camp/menu/camp_menu_internal.h"
 #include "game/camp/menu/ui_camp_button.h"
 #include "game/field/char_work.h"
@@ -10,12 +11,57 @@
 #include "game/ui/ui_char_image.h"
 #include "game/ui/ui_char_status.h"
 #include "game/ui/ui_item.h"
+#include "game/ui/ui_list.h"
 #include "game/ui/ui_num.h"
 #include "game/ui/ui_option_mgr.h"
 #include "game/ui/ui_sprite.h"
 #include "game/ui/ui_tactics.h"
+#include "game/ui/ui_tgt_list.h"
 
 namespace {
+
+// The item page's list on its first tab, built afresh, and the party as the
+// targets its items may go to.
+void enterItemList(CampMenu& menu) {
+    if (auto* items = dynamic_cast<UIItem_List*>(menu.m_uiPanels[CampItemList::kListPanel])) {
+        items->menu.selectTab(0);
+        items->setCursor(0, 0);
+    }
+    menu.m_itemTab = -1;
+    CampItemList::buildItemList(menu, false, false, false);
+    if (auto* targets = dynamic_cast<UIItem_TgtList*>(menu.m_uiPanels[114])) {
+        const Zizuz::PArray<std::uint16_t>& members = CampParty::members();
+        targets->setMembers(members.begin(), members.count(), false);
+    }
+}
+
+// The two character status panels and the two attack-level panels go under
+// a page's two columns (the attack-level ones at (128, 668)); with show,
+// each is shown at full alpha at once.
+constexpr std::uint32_t kStatusPanel = 91;
+constexpr std::uint32_t kAttackPanel = 109;
+void placeStatusPanels(CampMenu& menu, UIItem* left, UIItem* right, bool withAttack, bool show) {
+    UIItem* columns[2] = {left, right};
+    for (std::uint32_t c = 0; c < 2; ++c) {
+        if (columns[c] == nullptr) {
+            continue;
+        }
+        UIItem* panels[2] = {menu.m_uiPanels[kStatusPanel + c], withAttack ? menu.m_uiPanels[kAttackPanel + c] : nullptr};
+        for (UIItem* panel : panels) {
+            if (panel == nullptr) {
+                continue;
+            }
+            panel->setParent(columns[c]);
+            if (show) {
+                panel->show();
+                panel->fadeTo(1.0f, 0.0f, 0);
+            }
+        }
+        if (panels[1] != nullptr) {
+            panels[1]->moveTo(128.0f, 668.0f, 0.0f, 0);
+        }
+    }
+}
 
 constexpr float kSlide = 0.2f;
 constexpr float kCursorMove = 0.075f;
@@ -273,6 +319,11 @@ void CampMenu::enterPage(std::int32_t old, bool argument) {
             cursorIn();
             slideIn(page == kEquipPage ? m_uiStageRoot : m_uiPanels[35], 480.0f, page == kEquipPage ? 3 : 0);
             showCharListUnder(m_uiPanels[88], page == kEquipPage ? m_uiStageRoot : m_uiPanels[35], page == kEquipPage);
+            if (page == kEquipPage) {
+                placeStatusPanels(*this, m_uiPanels[0], m_uiPanels[1], true, false);
+            } else {
+                placeStatusPanels(*this, m_uiPanels[36], m_uiPanels[37], false, false);
+            }
             m_stagePageActive = 1;
             m_shownChar = -1;
             m_stage.resetModelView(page == kEquipPage ? CampCharStage::kEquipView : CampCharStage::kCostumeView);
@@ -309,6 +360,7 @@ void CampMenu::enterPage(std::int32_t old, bool argument) {
             cursorIn();
             slideIn(m_uiPanels[70], 480.0f, 3);
             showCharListUnder(m_uiPanels[88], m_uiPanels[70], true);
+            placeStatusPanels(*this, m_uiPanels[71], m_uiPanels[72], true, false);
             m_stagePageActive = 1;
             m_shownChar = -1;
             m_stage.placeCursorOn(m_uiPanels[74], kCursorMove, 20.0f, 0.0f, 2, true);
@@ -339,6 +391,14 @@ void CampMenu::enterPage(std::int32_t old, bool argument) {
                 for (std::uint32_t i = 0; i < m_membersReserve.count(); ++i) {
                     (void)loadBattleFace(static_cast<std::int16_t>(m_membersReserve[i]));
                 }
+                showCharListUnder(m_uiPanels[88], m_uiPanels[122], true);
+                // One status panel names the member under the cursor.
+                placeStatusPanels(*this, m_uiPanels[122], nullptr, true, true);
+                if (UIItem* second = m_uiPanels[kStatusPanel + 1]) {
+                    second->setParent(m_uiPanels[122]);
+                    second->hide();
+                    second->fadeTo(0.0f, 0.0f, 0);
+                }
                 prepareTacticsPage();
                 m_linkRefresh = 1;
             }
@@ -349,6 +409,7 @@ void CampMenu::enterPage(std::int32_t old, bool argument) {
             }
             if (page == kCraftsPage) {
                 showCharListUnder(m_uiPanels[88], m_uiPanels[87], true);
+                placeStatusPanels(*this, m_uiPanels[89], m_uiPanels[90], true, true);
                 prepareCraftsPage();
             } else if (page == kLinkPage) {
                 showCharListUnder(m_uiPanels[88], m_uiPanels[116], true);
@@ -358,6 +419,8 @@ void CampMenu::enterPage(std::int32_t old, bool argument) {
                     m_uiPanels[119]->fadeTo(1.0f, kSlide, 3);
                 }
                 prepareLinkPage();
+            } else if (page == kItemPage) {
+                enterItemList(*this);
             }
             break;
         }

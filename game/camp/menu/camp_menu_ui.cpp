@@ -391,8 +391,15 @@ void buildPanels(CampMenu& menu, const Sheets& s) {
     // The item page.
     p[111] = node(menu.m_uiRoot, true);
     p[112] = list(p[111], 650, 540, 628, 178, s, 1.0f);
-    if (p[112] != nullptr) {
-        (void)p[112]->setName("m_uiToolBoxItemList");
+    if (auto* items = static_cast<UIItem_List*>(p[112])) {
+        (void)items->setName("m_uiToolBoxItemList");
+        // Nine icon tabs, tab k the k-th cell of the column on sheet E.
+        for (std::int32_t k = 0; k < 9; ++k) {
+            const float v = 72.0f * static_cast<float>(k);
+            (void)items->menu.tabs.addTab(0, 0, 128, 72, 1216, v, 1344, v + 72, s.e, 106.0f * static_cast<float>(k),
+                                          0, k);
+        }
+        items->menu.tabs.layoutTabs(4, 0.0f, 0.0f);
     }
     p[113] = list(p[111], 92, 60, 0, 0, s, 0.0f);
     auto* targets = new UIItem_TgtList;

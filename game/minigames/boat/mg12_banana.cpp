@@ -29,10 +29,10 @@ Vector3 transformed(const CharWork* model, const Vector3& local) {
 }
 
 void pose(CharWork* rider, const char* function, float blend) {
-    if (rider == nullptr || rider->isAniFunctionRunning(0, function) || rider->isAnimationFinished(0.0f, 0)) {
+    if (rider == nullptr || rider->isAniFunctionRunning(0, function) || rider->isSlotFinished(0)) {
         return;
     }
-    (void)rider->play_ani(0, function, false, false, true, -1.0f, 1.0f, blend, 0);
+    (void)rider->play_ani(0, function, false, false, true, blend, 1.0f, 0.0f, 0);
 }
 
 }  // namespace
@@ -398,7 +398,7 @@ void Banana::seatRiders() {
             rider->stopAnimation(0.0f, 2);
             rider->updateModel(0.0f);
         }
-        (void)rider->play_ani(0, "AniMG12Wait", true, false, true, -1.0f, 1.0f, 0.0f, 0);
+        (void)rider->play_ani(0, "AniMG12Wait", true, false, true, 0.0f, 1.0f, 0.0f, 0);
         rider->resetLook(0.0f);
         rider->resetSpringJoints();
         rider->setColor(Vector4(1.0f, 1.0f, 1.0f, 1.0f), 0.0f, 0);
@@ -414,7 +414,7 @@ void Banana::unseatRiders() {
         ObjectBase::detachObject(rider, model);
         rider->setLookAtObject(nullptr, 1.0f, false);
         rider->setColor(Vector4(1.0f, 1.0f, 1.0f, 1.0f), 0.0f, 0);
-        (void)rider->play_ani(0, "AniWait", false, false, true, -1.0f, 1.0f, 0.0f, 0);
+        (void)rider->play_ani(0, "AniWait", false, false, true, 0.0f, 1.0f, 0.0f, 0);
     }
     closeWarningPopups();
 }

@@ -73,7 +73,7 @@ void Boat::useModels(CharWork* boat, CharWork* wake, CharWork* driverModel, cons
     if (boatModel != nullptr) {
         driver->attachToParent(boatModel, "", "locator1", 0);
     }
-    (void)driver->play_ani(0, "AniWait", true, false, true, -1.0f, 1.0f, 0.0f, 0);
+    (void)driver->play_ani(0, "AniWait", true, false, true, 0.0f, 1.0f, 0.0f, 0);
 }
 
 void Boat::update(float dt) {

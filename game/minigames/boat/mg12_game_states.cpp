@@ -360,7 +360,7 @@ void stateGame(Game& g, float dt) {
         for (CharWork* rider : {g.rider1, g.rider2}) {
             if (rider != nullptr) {
                 rider->closePopup(Banana::kWarningPopup, true);
-                (void)rider->play_ani(0, "AniMG12Wait", false, false, true, -1.0f, 1.0f, 0.2f, 0);
+                (void)rider->play_ani(0, "AniMG12Wait", false, false, true, 0.2f, 1.0f, 0.0f, 0);
             }
         }
         stopSe(kRushSe);

@@ -72,8 +72,12 @@ void MinigameResult::releaseItems() {
     rewardWindow = nullptr;
     rankEffect = nullptr;
     newRecordSprite = nullptr;
-    rankEffectFile = nullptr;
     KX3App* app = getApp();
+    // The widgets are gone, so no play of the rank effect is left.
+    if (rankEffectFile != nullptr && app != nullptr) {
+        app->getEffectMgr().releaseEffectFile(rankEffectFile, true);
+    }
+    rankEffectFile = nullptr;
     if (textureEntry != nullptr && app != nullptr) {
         app->getTextureMgr().releaseTexture(textureEntry);
     }
@@ -296,9 +300,11 @@ void MinigameResult::close() { setState(kClosing); }
 
 void MinigameResult::applyRank(std::int32_t score) {
     rank = score >= 0 && table != nullptr ? table->rankForScore(gameId, stage, score) : 0;
-    if (rank != 0 && rankEffectFile == nullptr && rankEffect != nullptr) {
-        if (rankEffect->loadEffect(kRankEffectFile)) {
-            rankEffectFile = rankEffect->getEffectFile();
+    // The screen holds the rank effect file and lends it to the widget.
+    if (KX3App* app = getApp(); rank != 0 && rankEffectFile == nullptr && app != nullptr) {
+        (void)app->getEffectMgr().loadEffectFile(&rankEffectFile, kRankEffectFile, true);
+        if (rankEffect != nullptr) {
+            rankEffect->setSharedEffect(rankEffectFile);
         }
     }
     if (rewardWindow != nullptr) {

@@ -336,8 +336,8 @@ TEST_F(CharacterStatusRules, QuartzExperienceIsCorrectedByTheListedCharacterLeve
                            row("MasterQuartzChrLv", {{"key", N{14}}, {"value", N{40}}})});
     MasterQuartzTable quartz;
     m_app.getTables().masterQuartz = &quartz;
-    EXPECT_EQ(m_app.getMasterQuartzCharLevel(5), 10);
-    EXPECT_EQ(m_app.getMasterQuartzCharLevel(7), 0) << "a quartz level the table does not list";
+    EXPECT_EQ(m_app.getMasterQuartzChrLevel(5), 10);
+    EXPECT_EQ(m_app.getMasterQuartzChrLevel(7), 0) << "a quartz level the table does not list";
     const struct {
         std::int32_t exp, quartzLevel, enemyLevel, slotKind, corrected, result;
     } cases[] = {
@@ -347,10 +347,12 @@ TEST_F(CharacterStatusRules, QuartzExperienceIsCorrectedByTheListedCharacterLeve
         {1000, 5, 5, 0, 100, 10},     // five levels below: a tenth
         {1, 5, 10, 1, 1, 1},          // never below 1
         {0, 14, 40, 0, 0, 1},
+        // Six times the largest experience saturates instead of overflowing.
+        {INT32_MAX, 5, 30, 0, INT32_MAX, 214748368},
     };
     for (const auto& c : cases) {
         std::int32_t corrected = -1;
-        EXPECT_EQ(m_app.correctMasterQuartzExp(c.exp, c.quartzLevel, c.enemyLevel, c.slotKind, &corrected), c.result)
+        EXPECT_EQ(m_app.calcMasterQuartzExp(c.exp, c.quartzLevel, c.enemyLevel, c.slotKind == 1, &corrected), c.result)
             << c.exp << " Lv" << c.quartzLevel << " enemy " << c.enemyLevel << " slot " << c.slotKind;
         EXPECT_EQ(corrected, c.corrected);
     }

@@ -2,12 +2,17 @@
 // guard the target's ani script says its guard-break line, after a hit that
 // only damages it its damage line; a reaction pass (share 0) says neither.
 // The target's ani script (tools/script) counts each function it runs in a
-// work value.
+// work value. A link break of a hit shows its kind's effect (tools/eff) on
+// the real effect manager and shakes the field's camera.
 #include "tests/game/battle/battle_arena.h"
 
 #include <string>
 
 #include "game/battle/battle_ai_work.h"
+#include "game/camera_effects/kx3_effect_mgr.h"
+#include "game/draw/sprite_renderer.h"
+#include "game/missions/mons_data_info_manager.h"
+#include "tools/eff/eff_writer.h"
 
 namespace {
 
@@ -85,6 +90,116 @@ TEST_F(DamageReactions, TheTargetSaysItsGuardBreakOrItsDamageLine) {
     strike(hero, foe, 0);
     EXPECT_EQ(said(kGuardBreakWork), 1);
     EXPECT_EQ(said(kDamageWork), 1);
+}
+
+// The break effects of kinds 0-3 and 6 registered on the field's effect
+// manager.
+class BreakEffects : public DamageReactions {
+protected:
+    static constexpr std::uint32_t kBreakEffects[] = {2078, 2079, 2080, 2081, 2082, 2102};
+
+    void writeFiles() override {
+        DamageReactions::writeFiles();
+        // A file of its own for each, so that each id is an effect of its own.
+        const std::vector<std::uint8_t> bytes = EffTool::writeEffect(EffTool::sampleEffect(), {});
+        for (const std::uint32_t id : kBreakEffects) {
+            writeText(effectFile(id, "data/effects/"), std::string(bytes.begin(), bytes.end()));
+        }
+    }
+    void SetUp() override {
+        DamageReactions::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        ASSERT_TRUE(allocateSpriteTemporaryBuffers());
+        ASSERT_EQ(effects().create(nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+        effects().setEffectCamera(&m_field->getCamera(nullptr), false);
+        for (const std::uint32_t id : kBreakEffects) {
+            ASSERT_TRUE(effects().loadEffectFileWidtId(id, effectFile(id, "").c_str())) << id;
+        }
+        // The battle plays its effects on the started application's manager.
+        publishStartedApp(&m_app);
+    }
+    void TearDown() override {
+        publishStartedApp(nullptr);
+        effects().stopAllEffects(true);
+        effects().update(0.0f);
+        effects().setEffectCamera(nullptr, false);
+        effects().destroy();
+        terminateSpriteRenderer();
+        DamageReactions::TearDown();
+    }
+    static std::string effectFile(std::uint32_t id, const std::string& folder) {
+        return folder + "test/break" + std::to_string(id) + ".eff";
+    }
+    KX3EffectMgr& effects() { return m_app.getEffectMgr(); }
+    std::vector<std::uint32_t> playing() {
+        std::vector<std::uint32_t> ids;
+        for (const std::uint32_t id : kBreakEffects) {
+            if (effects().isEffectIdPlaying(id, nullptr, false)) {
+                ids.push_back(id);
+            }
+        }
+        return ids;
+    }
+    void quiet() {
+        effects().stopAllEffects(true);
+        effects().update(0.0f);
+        m_app.getCameraMngr()->stopShake(0);
+    }
+};
+
+TEST_F(BreakEffects, ALinkBreakShowsItsKindAndALethalBlowShowsNone) {
+    BattleCharWork* hero = fighter({});
+    FighterSpec spec;
+    spec.id = 2;
+    spec.x = 1.0f;
+    spec.enemy = true;
+    spec.hp = spec.maxHp = 100000;
+    BattleCharWork* foe = fighter(spec);
+    ASSERT_NE(hero, nullptr);
+    ASSERT_NE(foe, nullptr);
+    ASSERT_NE(m_battle->linkMgr, nullptr);
+    ASSERT_NE(m_app.getCameraMngr(), nullptr);
+    // No break damage (the guard holds), and every hit of the row breaks.
+    foe->status.breakRate = 0;
+    m_row.breakRate = 100;
+    const struct {
+        std::int32_t code;
+        std::vector<std::uint32_t> effects;
+        bool shakes;
+    } cases[] = {
+        {0, {2078}, true}, {1, {2079}, true}, {2, {2080}, true}, {3, {2081}, true},
+        {6, {2082}, false},  // the finishing kind: no shake
+        {5, {}, false},      // no break
+        {4, {}, false},      // not a break kind
+    };
+    for (const auto& c : cases) {
+        quiet();
+        hero->breakCode = c.code;
+        hero->magicWork->breakOccurred = 0;
+        strike(hero, foe, 100);
+        EXPECT_EQ(playing(), c.effects) << "code " << c.code;
+        const ShakeChannel& shake = m_app.getCameraMngr()->getShakeChannel(0);
+        EXPECT_EQ(!shake.isIdle(), c.shakes) << "code " << c.code;
+        if (c.shakes) {
+            EXPECT_FLOAT_EQ(shake.amplitude.getX(), 0.05f);
+            EXPECT_FLOAT_EQ(shake.amplitude.getZ(), 0.05f);
+        }
+        EXPECT_EQ(hero->magicWork->breakOccurred, c.effects.empty() ? 0 : 1) << "code " << c.code;
+        if (!c.effects.empty()) {
+            EXPECT_EQ(hero->magicWork->breakTarget, foe);
+        }
+    }
+
+    // A blow that fells the target shows no break.
+    quiet();
+    hero->breakCode = 1;
+    hero->magicWork->breakOccurred = 0;
+    foe->status.hp = 50;
+    strike(hero, foe, 100);
+    EXPECT_TRUE(playing().empty());
+    EXPECT_EQ(hero->magicWork->breakOccurred, 0);
 }
 
 }  // namespace

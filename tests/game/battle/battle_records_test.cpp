@@ -213,14 +213,14 @@ protected:
 };
 
 TEST_F(BattleMusic, APinchBringsThePinchMusicAndAHealTheNormalMusicBackWhereItWas) {
-    EXPECT_EQ(m_battle.updateBgm(true, false), 0) << "no pinch";
+    EXPECT_EQ(m_battle.updateBgmState(true, false), 0) << "no pinch";
     setHp({0, 0, 100});
-    EXPECT_EQ(m_battle.updateBgm(false, false), 0) << "a pinch without a request";
+    EXPECT_EQ(m_battle.updateBgmState(false, false), 0) << "a pinch without a request";
     m_sound.position = 4321;
-    EXPECT_EQ(m_battle.updateBgm(true, true), 2) << "the test alone";
+    EXPECT_EQ(m_battle.updateBgmState(true, true), 2) << "the test alone";
     EXPECT_EQ(m_battle.bgmState, 1);
     EXPECT_EQ(played().name, "");
-    EXPECT_EQ(m_battle.updateBgm(true, false), 2);
+    EXPECT_EQ(m_battle.updateBgmState(true, false), 2);
     EXPECT_EQ(m_battle.bgmState, 2);
     const Played pinch = played();
     EXPECT_EQ(pinch.name, "data/bgm/wav/pinch.wav");
@@ -233,14 +233,14 @@ TEST_F(BattleMusic, APinchBringsThePinchMusicAndAHealTheNormalMusicBackWhereItWa
     for (int n = 1; n <= 20; ++n) {
         m_sound.position = 100 + n;
         m_battle.hpRaised = 1;
-        ASSERT_EQ(m_battle.updateBgm(false, false), 0) << n << " changes";
+        ASSERT_EQ(m_battle.updateBgmState(false, false), 0) << n << " changes";
         m_sound.position = 100 + n;
-        ASSERT_EQ(m_battle.updateBgm(false, false), 0) << "an unchanged position counts nothing";
+        ASSERT_EQ(m_battle.updateBgmState(false, false), 0) << "an unchanged position counts nothing";
     }
     EXPECT_EQ(m_battle.bgmChangeCount, 20);
     m_sound.position = 999;
     m_battle.hpRaised = 1;
-    EXPECT_EQ(m_battle.updateBgm(false, false), 1);
+    EXPECT_EQ(m_battle.updateBgmState(false, false), 1);
     EXPECT_TRUE(logged(0, "BGM:CHECK_A"));
     EXPECT_TRUE(logged(0, "BGM:NORMAL"));
     EXPECT_EQ(m_battle.bgmState, 1);
@@ -252,16 +252,16 @@ TEST_F(BattleMusic, APinchBringsThePinchMusicAndAHealTheNormalMusicBackWhereItWa
 
 TEST_F(BattleMusic, WithoutMusicTheCheckWaits10001Updates) {
     setHp({0, 0, 100});
-    ASSERT_EQ(m_battle.updateBgm(true, false), 2);
+    ASSERT_EQ(m_battle.updateBgmState(true, false), 2);
     (void)played();
     m_sound.position = 0;
     setHp({100, 100, 100});
     for (int n = 1; n < 10001; ++n) {
         m_battle.hpRaised = 1;
-        ASSERT_EQ(m_battle.updateBgm(false, false), 0) << n;
+        ASSERT_EQ(m_battle.updateBgmState(false, false), 0) << n;
     }
     m_battle.hpRaised = 1;
-    EXPECT_EQ(m_battle.updateBgm(true, false), 1);
+    EXPECT_EQ(m_battle.updateBgmState(true, false), 1);
     EXPECT_TRUE(logged(0, "BGM:CHECK_B"));
     EXPECT_EQ(m_battle.bgmState, 1);
     EXPECT_EQ(played().name, "") << "a call with the request switches back without playing";
@@ -271,17 +271,17 @@ TEST_F(BattleMusic, NoSwitchWhenTheBattleIsOverOrTheMusicIsKept) {
     setHp({0, 0, 100});
     m_enemy->status.hp = 0;
     m_enemy->magicWork->addCondition(COND_DEATH, false, 0, 0, 100);
-    EXPECT_EQ(m_battle.updateBgm(true, false), 0) << "the battle is won";
+    EXPECT_EQ(m_battle.updateBgmState(true, false), 0) << "the battle is won";
     EXPECT_EQ(m_battle.pinchCheckRequest, 0) << "the request is used up";
     m_enemy->magicWork->cureCondition(COND_DEATH, false);
     m_enemy->status.hp = 100;
     for (std::uint32_t keep : {BattleProc::kKeepMusic, BattleProc::kKeepMusicToo}) {
         m_battle.battleFlags = keep;
-        EXPECT_EQ(m_battle.updateBgm(true, false), 0) << keep;
+        EXPECT_EQ(m_battle.updateBgmState(true, false), 0) << keep;
         EXPECT_NE(m_battle.battleFlags & BattleProc::kPinch, 0u) << "the pinch is still followed";
     }
     m_battle.battleFlags &= ~BattleProc::kKeepMusicToo;
-    EXPECT_EQ(m_battle.updateBgm(false, false), 2) << "the kept request";
+    EXPECT_EQ(m_battle.updateBgmState(false, false), 2) << "the kept request";
     EXPECT_EQ(played().name, "data/bgm/wav/pinch.wav");
 }
 

@@ -179,6 +179,9 @@ TEST_F(BattleSetup, TheBattleMapFromTheGroupOrTheEncounter) {
     EXPECT_EQ(map.shape, BattleMap::kRectangle);
     EXPECT_EQ(map.width, 12.0f);
     EXPECT_EQ(map.depth, 6.0f);
+    EXPECT_EQ(m_battle->stageOrigin[1], 0.5f) << "the scripts' stage is the map's";
+    EXPECT_EQ(m_battle->stageOrigin[2], -1.0f);
+    EXPECT_FLOAT_EQ(m_battle->stageFacing, map.facing);
     m_battle->finishBattle();
 
     // y at -10000 is not given: the encounter point; the group's facing

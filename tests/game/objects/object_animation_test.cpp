@@ -156,12 +156,14 @@ TEST_F(ObjectAnimationTest, AOneShotClipEmptiesSlotZeroWhenItEnds) {
     ASSERT_TRUE(play(*object, "straight", 1.0f, 0, 0, 0));
     EXPECT_FALSE(object->isAnimationFinished(0.0f, 0));
     EXPECT_TRUE(object->isAnimationFinished(1.5f, 0)) << "within the margin";
+    EXPECT_FALSE(object->isSlotFinished(0)) << "the slot query takes no margin";
     object->update(0.5f, 0);
     EXPECT_EQ(object->getClipIndex(0), 0);
     object->update(0.6f, 0);
     EXPECT_EQ(object->getClipIndex(0), -1);
     EXPECT_STREQ(object->getClipName(0), "");
     EXPECT_TRUE(object->isAnimationFinished(0.0f, 0));
+    EXPECT_TRUE(object->isSlotFinished(0));
     ASSERT_TRUE(play(*object, "bent"));
     EXPECT_FALSE(object->isAnimationFinished(0.0f, 0)) << "a looping clip never finishes";
     object->finishLoopAt(-1.0f);

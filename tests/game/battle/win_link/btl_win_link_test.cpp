@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/core/math_helpers.h"
+#include "game/app/battle_proc_base.h"
 #include "game/app/kx3_app.h"
 #include "game/battle/win_link/btl_win_link.h"
 #include "tests/game/field/field_chr_commands_fixture.h"
@@ -357,6 +358,44 @@ TEST_F(BtlWinLinkOnField, TheBaseAngleTurnsTheOffsetsAboutTheBasePoint) {
                                    m_talker->getPosition().getZ() - m_partner->getPosition().getZ());
     EXPECT_NEAR(apart, 1.2f, 1e-4f) << "twice the side offset apart";
     EXPECT_NEAR(m_talker->getPosition().getX() + m_partner->getPosition().getX(), 8.0f, 1e-4f) << "about the base";
+}
+
+// The victory scene places the pair at its script's point -21: in battle
+// the stage's centre, turned by the stage's facing; outside a battle there
+// is no stage and the pair stands around the origin.
+TEST_F(BtlWinLinkOnField, AtTheStageThePairStandsAroundTheBattleCentreTurnedByItsFacing) {
+    writeBtlWin({pairRow({.member1 = 3, .member2 = 5, .talker = 3, .answerer = 5, .side = 0.6, .depth = 0.0,
+                          .talkerAngle = 10.0, .answererAngle = 0.0})});
+    BtlWinLink link;
+    link.selectPair(m_talker, m_partner);
+    ScriptScnThread caller;
+    caller.attachScript(&m_field->getScript(FieldMap::kMapScript));
+    BattleProcBase* battle = m_app.getBattleProc();
+    ASSERT_NE(battle, nullptr);
+    battle->stageOrigin[0] = 4.0f;
+    battle->stageOrigin[2] = -2.0f;
+    battle->stageFacing = 4.537856f;
+
+    link.placeAtStage(&caller, BtlWinLink::kExplicitLayout);
+    expectAt(m_talker, -0.6f, 0.0f, 10.0f, "no battle: around the origin");
+    expectAt(m_partner, 0.6f, 0.0f, 0.0f, "no battle: around the origin");
+
+    battle->phase = 1;
+    link.placeAtStage(&caller, BtlWinLink::kExplicitLayout);
+    battle->phase = 0;
+    Vector3 talker(-0.6f, 0.0f, 0.0f);
+    Vector3 partner(0.6f, 0.0f, 0.0f);
+    (void)rotateAroundY(talker, 4.537856f);
+    (void)rotateAroundY(partner, 4.537856f);
+    expectAt(m_talker, 4.0f + talker.getX(), -2.0f + talker.getZ(), 10.0f + 4.537856f * 180.0f / kPi, "talker");
+    expectAt(m_partner, 4.0f + partner.getX(), -2.0f + partner.getZ(), 4.537856f * 180.0f / kPi, "answerer");
+
+    battle->phase = 1;
+    link.placeAtStage(&caller, BtlWinLink::kStanceLayout);
+    battle->phase = 0;
+    EXPECT_NEAR(std::hypot(m_talker->getPosition().getX() - 4.0f, m_talker->getPosition().getZ() + 2.0f),
+                std::hypot(0.65f, 0.325f), 1e-4f)
+        << "the stance layout about the same point";
 }
 
 // Each talk mode names its function and hands voice and face to the talk

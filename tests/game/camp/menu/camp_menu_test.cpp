@@ -394,6 +394,51 @@ TEST_F(CampMenuOnDemo, PageChangesPutTheCursorOnTheEntryTheyCameFrom) {
     EXPECT_TRUE(camp().isOpen()) << "a page without a handler leaves the menu idle";
 }
 
+TEST_F(CampMenuOnDemo, EachCharacterPageTakesTheStatusPanelsUnderItsOwnColumns) {
+    useParty({0, 1});
+    open();
+    struct Case {
+        std::int32_t page;
+        std::uint32_t left, right;  // the columns the status panels go under
+        bool attackPanels;          // the attack-level panels go along
+        // Which panel shows once settled (the left column holds nobody on
+        // a page's first showing; the costume page, and the Lumicore page
+        // while its slots are browsed, show neither).
+        bool leftShown, rightShown;
+    };
+    const Case cases[] = {
+        {CampMenu::kEquipPage, 0, 1, true, false, true},
+        {CampMenu::kLumicorePage, 71, 72, true, false, false},
+        {CampMenu::kCraftsPage, 89, 90, true, false, true},
+        {CampMenu::kCostumePage, 36, 37, false, false, false},
+        // One panel names the member under the board's cursor.
+        {CampMenu::kTacticsPage, 122, 122, false, true, false},
+    };
+    UIItem** p = camp().m_uiPanels;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        camp().setPage(c.page);
+        settle();
+        ASSERT_NE(p[91], nullptr);
+        ASSERT_NE(p[92], nullptr);
+        EXPECT_EQ(p[91]->getParent(), p[c.left]);
+        EXPECT_EQ(p[92]->getParent(), p[c.right]);
+        if (c.attackPanels) {
+            EXPECT_EQ(p[109]->getParent(), p[c.left]);
+            EXPECT_EQ(p[110]->getParent(), p[c.right]);
+            EXPECT_FLOAT_EQ(p[110]->getPosition().getX(), 128.0f);
+            EXPECT_FLOAT_EQ(p[110]->getPosition().getY(), 668.0f);
+        }
+        if (c.leftShown) {
+            EXPECT_FALSE(p[91]->isHiddenInTree());
+        }
+        EXPECT_EQ(!p[92]->isHiddenInTree(), c.rightShown);
+        camp().setPage(CampMenu::kMainPage);
+        settle();
+    }
+    EXPECT_EQ(p[109]->getParent(), p[122]) << "the tactics page keeps the first attack-level panel";
+}
+
 TEST_F(CampMenuOnDemo, AnOpenMessageTakesTheConfirmAndTheNotebookFreezesTheFrame) {
     open();
     (void)m_app->showSystemMessage("note", 3, true);

@@ -107,8 +107,17 @@ protected:
         TblTool::Table names;
         names.rows = {TblTool::schemaRow("NameTableData", {{"id", N{kPartner}}, {"name", std::string("Ardin")},
                                                            {"model", std::string("C_CHR001")},
-                                                           {"talkName", std::string("Ardin")}})};
+                                                           {"animationScript", std::string("mg12_riders")},
+                                                           {"talkName", std::string("Ardin")}}),
+                      TblTool::schemaRow("NameTableData", {{"id", N{0}}, {"name", std::string("Rell")},
+                                                           {"animationScript", std::string("mg12_riders")}})};
         writeTable("t_name", names);
+        // The riders' animation functions: the poses hold until replaced.
+        std::string riders = ".script mg12_riders\n.function \"Ani_MG12_Load\" @quick\n";
+        for (const char* function : {"AniMG12Wait", "AniMG12LeanLeft", "AniMG12LeanRight", "AniWait"}) {
+            riders += ".function \"" + std::string(function) + "\" @hold\n";
+        }
+        writeScript("scripts/ani/dat/mg12_riders.dat", riders + "quick:\n  return\nhold:\n  wait 100000\n  return\n");
         // The models the game makes: the boat, its wake and driver, the
         // float, its rope and the partner.
         ZizuzTest::ensureDaeTestsStarted();
@@ -248,6 +257,11 @@ TEST_F(Mg12GameTest, OneVisitRunsTheCourseToItsResultKeepsTheBestAndEnds) {
     EXPECT_EQ(g.target, 1);
     EXPECT_TRUE(g.hud.scoreShown);
     EXPECT_EQ(m_field->getPlayerChrId(), kPartner) << "the partner leads the run";
+    ASSERT_TRUE(until(Game::kGoal));
+    for (const CharWork* rider : {g.rider1, g.rider2}) {
+        EXPECT_FLOAT_EQ(rider->getThread(0).m_blendTime, 0.2f) << "at the goal both wait, blended over 0.2 s";
+        EXPECT_FLOAT_EQ(rider->getThread(0).m_startTime, 0.0f);
+    }
     ASSERT_TRUE(until(Game::kResult));
     EXPECT_FLOAT_EQ(g.hud.progress, 1.0f) << "the route ran to its end";
     EXPECT_EQ(m_app.getWork(203), 1) << "the result scene ran";

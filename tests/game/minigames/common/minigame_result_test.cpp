@@ -4,6 +4,7 @@
 // first threshold it reaches, and the table's lookups and damaged rows.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,17 +12,22 @@
 #include "game/minigames/common/mg_result_reward_data_table.h"
 #include "framework/sound/sound.h"
 #include "game/app/kx3_app.h"
+#include "game/camera_effects/effect_data.h"
+#include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/draw/font_mgr.h"
+#include "game/draw/sprite_renderer.h"
 #include "game/minigames/common/minigame_result.h"
 #include "game/minigames/common/minigame_result_lines.h"
 #include "game/minigames/common/minigame_result_windows.h"
 #include "game/missions/item_manager.h"
 #include "game/tables/item_table.h"
 #include "game/tables/sound_tables.h"
+#include "game/ui/ui_effect.h"
 #include "game/ui/ui_sprite.h"
 #include "game/ui/ui_text.h"
 #include "tests/game/tables/table_fixture.h"
 #include "tests/support/sound_command_reader.h"
+#include "tools/eff/eff_writer.h"
 
 namespace {
 
@@ -433,6 +439,42 @@ TEST_F(ResultScreenTest, TheRewardMessageIsFormattedBoundedAndTheTextImageRegist
     EXPECT_FALSE(m_app.checkFlag(815)) << "held only while the message opens";
     second.releaseItems();
     EXPECT_EQ(fonts.getFillPatternCount(), 0u) << "a release empties the list";
+}
+
+// The screen loads the rank effect file once, at the first rank, lends it
+// to its effect widget and gives it back at its release.
+TEST_F(ResultScreenTest, TheRankEffectFileIsTheScreensLentToItsWidgetAndReleasedWithIt) {
+    KX3EffectMgr& effects = m_app.getEffectMgr();
+    ASSERT_TRUE(allocateSpriteTemporaryBuffers());
+    ASSERT_EQ(effects.create(nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+    std::filesystem::create_directories("data/effects/minigame");
+    ASSERT_TRUE(EffTool::saveFile("data/effects/minigame/minirt_rank.eff",
+                                  EffTool::writeEffect(EffTool::sampleEffect(), {})));
+    addLines(999);
+    m_screen.open();
+    ASSERT_TRUE(runToConfirm());
+    EXPECT_EQ(m_screen.rankEffectFile, nullptr) << "rank 0 loads nothing";
+
+    addLines(4999);
+    m_screen.open();
+    ASSERT_TRUE(runToConfirm());
+    KX3EffectData* file = m_screen.rankEffectFile;
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(m_screen.rankEffect->getAltFile(), file);
+    EXPECT_EQ(m_screen.rankEffect->getEffectFile(), nullptr) << "the widget holds no file of its own";
+    addLines(5000);
+    m_screen.open();
+    ASSERT_TRUE(runToConfirm());
+    EXPECT_EQ(m_screen.rankEffectFile, file);
+    EXPECT_EQ(file->refCount, 1u) << "loaded once for every rank shown";
+
+    m_screen.releaseItems();
+    EXPECT_EQ(m_screen.rankEffectFile, nullptr);
+    for (std::uint32_t n = 0; n < KX3EffectMgr::kLoadedFileCount; ++n) {
+        EXPECT_NE(effects.getLoadedEffect(n), file) << "given back to the manager";
+    }
+    effects.destroy();
+    terminateSpriteRenderer();
 }
 
 TEST_F(TableFixture, ResultScreenRefusesLinesBeyondItsCapacity) {
