@@ -21,7 +21,7 @@ namespace {
 
 using namespace BattleUiRows;
 
-constexpr float kFade = 0.125f;
+constexpr float kPromptFade = 0.125f;
 constexpr float kCloseTime = 0.25f;
 constexpr float kChoiceTime = 1.5f;
 constexpr float kEnemyChoiceTime = 1.0f;
@@ -38,8 +38,6 @@ constexpr std::uint16_t kCombinedFlag = 1066;
 constexpr std::uint16_t kRushVariantAbility = 25;
 constexpr std::uint16_t kBurstVariantAbility = 50;
 constexpr std::uint32_t kLinkAttackEvent = 5;
-constexpr std::uint32_t kUnlinkable = 0x90004000u;
-constexpr std::uint32_t kUnlinkable2 = 0x22020u;
 constexpr std::uint32_t kBurstBlocked = 0x100051D0u;
 constexpr std::uint32_t kBurstBlocked2 = 0x1010u;
 constexpr std::uint16_t kLinkAttackKind = 500;
@@ -50,10 +48,7 @@ const Zizuz::PArray<BattleLink*>& noLinks() {
     return none;
 }
 
-bool canAct(const BattleCharWork& c) {
-    return c.magicWork == nullptr || ((c.magicWork->getConditionFlags(false) & kUnlinkable) == 0 &&
-                                      (c.magicWork->getConditionFlags(true) & kUnlinkable2) == 0);
-}
+bool canAct(const BattleCharWork& c) { return c.magicWork == nullptr || c.canTakeLink(); }
 
 // The party's brave-point record of the link point, or null.
 BravePointRecord* partyRecord(BattleProc* battle) {
@@ -257,9 +252,9 @@ void BattleBreakStance::layOutPanels(bool burstGate) {
         }
         p->show();
         p->moveTo(slides[n].x0, slides[n].y0, 0.0f, 0);
-        p->moveTo(slides[n].x1, slides[n].y1, kFade, 0);
+        p->moveTo(slides[n].x1, slides[n].y1, kPromptFade, 0);
         p->setColorMultiplier(1.0f, 1.0f, 1.0f, 1.0f);
-        p->fadeTo(1.0f, kFade, 0);
+        p->fadeTo(1.0f, kPromptFade, 0);
         flash(p, 0.5f);
     }
 }
@@ -373,15 +368,15 @@ void BattleBreakStance::openPanels() {
     }
     // On screen.
     if (overlay != nullptr) {
-        overlay->fadeTo(0.5f, kFade, 0);
+        overlay->fadeTo(0.5f, kPromptFade, 0);
     }
     if (heading != nullptr) {
         heading->moveTo(384.0f, 540.0f, 0.0f, 0);
-        heading->moveTo(192.0f, 540.0f, kFade, 0);
-        heading->fadeTo(1.0f, kFade, 0);
+        heading->moveTo(192.0f, 540.0f, kPromptFade, 0);
+        heading->fadeTo(1.0f, kPromptFade, 0);
     }
     if (headingBack != nullptr) {
-        headingBack->fadeTo(1.0f, kFade, 0);
+        headingBack->fadeTo(1.0f, kPromptFade, 0);
     }
     BattleLinkPoint* point = m_battle->linkPoint;
     if (!actor->isEnemy()) {
@@ -398,7 +393,7 @@ void BattleBreakStance::openPanels() {
     setPanelCells();
     if (point != nullptr) {
         if (const BattleUIData* row = find(m_battle->battleTable, kGaugeShownRow)) {
-            point->moveTo(BattleUiRows::position(row).getX(), BattleUiRows::position(row).getY(), kFade, 0);
+            point->moveTo(BattleUiRows::position(row).getX(), BattleUiRows::position(row).getY(), kPromptFade, 0);
         }
     }
     if (app != nullptr) {

@@ -27,7 +27,7 @@ constexpr std::uint32_t kDoubledRates = 0x40000000u;
 constexpr std::uint32_t kDoubledRates2 = 0x4000u;
 constexpr const char* kClosingLine = "└---------------------------------------------------------\n";
 
-std::int32_t btCalc(std::int32_t row) {
+std::int32_t breakCalc(std::int32_t row) {
     const KX3App* app = getApp();
     const MagicTable* magic = app != nullptr ? app->getTables().magic : nullptr;
     return magic != nullptr ? magic->getBtCalc(row) : 0;
@@ -36,7 +36,7 @@ std::int32_t btCalc(std::int32_t row) {
 // Grades 1-5 read battle values 36 down to 32 in hundredths; 0 (and a
 // grade past the table) gives 0.
 float gradeFactor(std::uint8_t grade) {
-    return grade >= 1 && grade <= 5 ? static_cast<float>(btCalc(37 - grade)) / 100.0f : 0.0f;
+    return grade >= 1 && grade <= 5 ? static_cast<float>(breakCalc(37 - grade)) / 100.0f : 0.0f;
 }
 
 const char* gradeName(std::uint8_t grade) { return grade < 6 ? kGradeNames[grade] : "?"; }
@@ -211,13 +211,13 @@ std::uint32_t BattleLinkMgr::checkBreakStance(BattleCharWork* attacker, const Ba
     }
     Zizuz::logPrintf(2, "│ ランダム値(%1.0f)\n", static_cast<double>(roll));
     if (attacker->magicWork != nullptr && (attacker->magicWork->getConditionFlags(false) & kInsight) != 0) {
-        const std::int32_t bonus = btCalc(38);
+        const std::int32_t bonus = breakCalc(38);
         techniqueRate += bonus;
         Zizuz::logPrintf(2, "│ 「心眼」補正　崩され率 +%d\n", bonus);
     }
     float bossScale = 1.0f;
     if ((target->stateFlags & kBossFlag) != 0) {
-        bossScale = static_cast<float>(btCalc(39)) * 0.01f;
+        bossScale = static_cast<float>(breakCalc(39)) * 0.01f;
         Zizuz::logPrintf(2, "│ 「ボス」補正　崩され率 *%.2f\n", static_cast<double>(bossScale));
     }
     const bool doubled =

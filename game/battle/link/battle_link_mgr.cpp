@@ -15,8 +15,8 @@ namespace {
 // Scenario flag that opens unforced links.
 constexpr std::uint16_t kLinksOpenFlag = 1024;
 constexpr std::uint32_t kUnlinkable = 0x90004000u;
-constexpr std::uint32_t kBlocked = 0x900057D2u;
-constexpr std::uint32_t kBlocked2 = 0x23030u;
+constexpr std::uint32_t kHeldFromLinks = 0x900057D2u;
+constexpr std::uint32_t kHeldFromLinks2 = 0x23030u;
 
 bool carriesUnlinkable(const BattleCharWork& c) {
     return c.magicWork != nullptr && (c.magicWork->getConditionFlags(false) & kUnlinkable) != 0;
@@ -32,8 +32,8 @@ std::uint16_t linkIdOf(const BattleCharWork& c) {
 }
 
 bool BattleLinkMgr::isBlocked(const BattleCharWork& c) {
-    return c.magicWork != nullptr && ((c.magicWork->getConditionFlags(false) & kBlocked) != 0 ||
-                                      (c.magicWork->getConditionFlags(true) & kBlocked2) != 0);
+    return c.magicWork != nullptr && ((c.magicWork->getConditionFlags(false) & kHeldFromLinks) != 0 ||
+                                      (c.magicWork->getConditionFlags(true) & kHeldFromLinks2) != 0);
 }
 
 bool BattleLink::hasUsedKind(std::uint32_t kind) const {

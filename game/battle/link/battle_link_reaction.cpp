@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr std::uint32_t kReactionMark = 0x800;
+constexpr std::uint32_t kLinkReactionMark = 0x800;
 constexpr std::uint32_t kDamagedThisAction = 0x40;
 // An ability kind that may fire any number of times in a decision.
 constexpr std::uint32_t kUnlimitedKind = 255;
@@ -102,7 +102,7 @@ bool BattleLinkMgr::checkLinkAbilityReaction(const BattleCharWork* character, st
         return false;
     }
     const BattleLink* own = findLink(character);
-    if ((own != nullptr && own->forced != 0) || (character->workFlags & kReactionMark) == 0 || BattleLinkMgr::isBlocked(*character) ||
+    if ((own != nullptr && own->forced != 0) || (character->workFlags & kLinkReactionMark) == 0 || BattleLinkMgr::isBlocked(*character) ||
         character->isIncapacitated(true)) {
         return false;
     }

@@ -28,7 +28,7 @@ Zizuz::PRendering::PTexture2D* uiTexture(const BattleTable* table, const UIScrip
     return row != nullptr ? image(row, ui) : nullptr;
 }
 
-std::uint32_t colourWord(const Zizuz::Math::Vector4& c) {
+std::uint32_t nameColourWord(const Zizuz::Math::Vector4& c) {
     const auto byte = [](float v) { return static_cast<std::uint32_t>(v <= 0.0f ? 0 : v >= 1.0f ? 255 : v * 255.0f); };
     return (byte(c.getW()) << 24) | (byte(c.getX()) << 16) | (byte(c.getY()) << 8) | byte(c.getZ());
 }
@@ -183,7 +183,7 @@ void TacticsLinkWindow::render() {
         }
         const Zizuz::Math::Vector2 at = rowIcons[i]->getWorldPosition(true, true);
         UIDraw::text(at.getX() + rowIcons[i]->getSize().getX() + kNameSize, at.getY() - kNameRise, row->name.text(),
-                     colourWord(rowIcons[i]->getWorldColor(true)), named ? a : 0.0f, kNameSize, 1.0f, 0xFF000000u);
+                     nameColourWord(rowIcons[i]->getWorldColor(true)), named ? a : 0.0f, kNameSize, 1.0f, 0xFF000000u);
     }
     if (app != nullptr) {
         app->getFontMgr().setFixedPitch(79, -1);
