@@ -65,12 +65,12 @@ void openAndCloseCampMenu() {
     }
 }
 
-// The pages over the restored party, equipment, links and costume views, each
-// driven by the stream: byte b holds action kActions[b % count] down for
-// the frame (the confirm and cancel buttons among them).
+// The pages over the restored party, equipment, items, links and costume
+// views, each driven by the stream: byte b holds action kActions[b % count]
+// down for the frame (the confirm and cancel buttons among them).
 void playCampPages(KX3App& app, const std::uint8_t* stream, std::size_t length) {
-    static constexpr std::int32_t kPages[] = {CampMenu::kEquipPage, CampMenu::kCraftsPage, CampMenu::kTacticsPage,
-                                              CampMenu::kLinkPage, CampMenu::kCostumePage};
+    static constexpr std::int32_t kPages[] = {CampMenu::kEquipPage,   CampMenu::kItemPage, CampMenu::kCraftsPage,
+                                              CampMenu::kTacticsPage, CampMenu::kLinkPage, CampMenu::kCostumePage};
     const std::uint32_t actions[] = {static_cast<std::uint32_t>(KX3App::getActionButton(1000)),
                                      static_cast<std::uint32_t>(KX3App::getActionButton(1001)), 3, 4, 5, 6, 7,
                                      11, 12, 13, 14, 15};

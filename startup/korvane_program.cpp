@@ -6,6 +6,7 @@
 #include "engine/framework/engine_main.h"
 #include "game/battle/battle_proc.h"
 #include "game/battle/chr_face_loader.h"
+#include "game/battle/win_link/victory_talk.h"
 #include "game/camp/menu/camp_menu_services.h"
 #include "game/camp/screens/camp_pages.h"
 #include "game/commu/commu_event_manager.h"
@@ -43,6 +44,7 @@ int runKorvane(int argc, const char* const* argv) {
     // drives of them.
     installFieldMap();
     installBattleProc();
+    installVictoryTalk();
     installChrFaceLoader();
     installScriptMachine();
     installButtonMenuArrow();

@@ -11,6 +11,7 @@
 #include "engine/core/engine_string.h"
 #include "framework/app/window_position.h"
 #include "game/app/field_scene.h"
+#include "game/app/victory_talk_base.h"
 #include "game/missions/item_manager.h"
 #include "game/tables/magic_table.h"
 #include "game/util/multil_utils.h"
@@ -117,6 +118,8 @@ KX3App::~KX3App() {
     m_activeVoice = nullptr;
     delete m_saveOverlay;
     m_saveOverlay = nullptr;
+    // The victory talk holds the victory table: it goes with the tables.
+    releaseVictoryTalk();
     m_tables.destroy();
     if (g_app == this) {
         g_app = nullptr;

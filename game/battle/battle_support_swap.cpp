@@ -41,8 +41,8 @@ constexpr float kWindowFade = 0.25f;
 constexpr float kScreenFade = 0.25f;
 constexpr float kEntryInterval = 0.5f;
 constexpr std::uint32_t kIntangibleFlag = 0x20;
-// The reserve member's mark that keeps it out of the front line.
-constexpr std::uint32_t kStandAside = 0x2000;
+// The second-list mark that keeps a member from being changed in.
+constexpr std::uint32_t kNoChangeIn = 0x2000;
 constexpr std::uint8_t kEntranceTask = 9;
 constexpr std::int32_t kSwapViewMode = 13;
 constexpr std::uint16_t kRobotCaptainModel = 836;
@@ -115,7 +115,6 @@ void BattleProc::sendOutFallen(SupportSwapEntry& entry) {
     }
     if (atManager != nullptr) {
         atManager->moveIcon(out, -1, false, true);
-        atManager->moveIcon(out, -1, false, false);
     }
     if (out->magicWork != nullptr) {
         out->magicWork->actionMode = 0;
@@ -127,7 +126,7 @@ void BattleProc::sendOutFallen(SupportSwapEntry& entry) {
         (void)linkMgr->removeFromLink(out, false);
     }
     if (entry.incoming->magicWork != nullptr) {
-        entry.incoming->magicWork->cureConditionCond2(kStandAside);
+        entry.incoming->magicWork->cureConditionCond2(kNoChangeIn);
     }
 }
 
@@ -367,6 +366,10 @@ void BattleProc::updateSupportSwap(float dt) {
     case 5:
         if (app != nullptr && app->getFadeBusy() != 0) {
             return;
+        }
+        // The units' slots and partners follow the new party lists.
+        if (isVardan != 0) {
+            refreshVardanSlots(true, true, false);
         }
         loadFieldAttacks(nullptr);
         if (app != nullptr) {

@@ -63,6 +63,29 @@ PTexture2D* getApplicationSpriteTexture() {
     return getSpriteDefaultTexture();
 }
 
+bool makeSpriteMesh3D(Zizuz::PGeometry::PMesh** meshOut, PMeshInstance** instanceOut, float x0, float y0, float x1,
+                      float y1, float u1, float v1, float u0, float v0) {
+    *meshOut = nullptr;
+    *instanceOut = nullptr;
+    // A strip: the lower edge, then the upper one.
+    const SpriteVertex corners[4] = {{x0, y0, 0.0f, u0, v0, 1.0f, 1.0f, 1.0f, 1.0f},
+                                     {x1, y0, 0.0f, u1, v0, 1.0f, 1.0f, 1.0f, 1.0f},
+                                     {x0, y1, 0.0f, u0, v1, 1.0f, 1.0f, 1.0f, 1.0f},
+                                     {x1, y1, 0.0f, u1, v1, 1.0f, 1.0f, 1.0f, 1.0f}};
+    Zizuz::PGeometry::PMesh* mesh = nullptr;
+    PMeshInstance* instance = nullptr;
+    if (!createPrimitiveBuffers(nullptr, &mesh, &instance, kSpriteVertexFormat, 4, corners, 0, nullptr, 3, 1, false)) {
+        destroySpriteMesh(mesh, instance);
+        return false;
+    }
+    if (Zizuz::PGeometry::PMaterialSet* set = getSpriteMaterialSet()) {
+        instance->m_materialSet = set;
+    }
+    *meshOut = mesh;
+    *instanceOut = instance;
+    return true;
+}
+
 void destroySpriteMesh(Zizuz::PGeometry::PMesh* mesh, PMeshInstance* instance) {
     delete instance;
     delete mesh;

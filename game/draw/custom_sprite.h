@@ -153,6 +153,14 @@ struct SpriteApplicationHooks {
 void setSpriteApplicationHooks(const SpriteApplicationHooks& hooks);
 Zizuz::PRendering::PTexture2D* getApplicationSpriteTexture();
 
+// A heap quad of the sprite format standing in x/y for 3D draws: the corner
+// (x1, y1) gets the texture coordinates (u1, v1), the corner (x0, y0) gets
+// (u0, v0), the vertices white; its instance draws with the sprite
+// renderer's material set. False, with nothing made, when a part cannot be
+// made.
+bool makeSpriteMesh3D(Zizuz::PGeometry::PMesh** meshOut, Zizuz::PRendering::PMeshInstance** instanceOut, float x0,
+                      float y0, float x1, float y1, float u1, float v1, float u0, float v0);
+
 // Destroys a heap sprite mesh and its instance at once.
 void destroySpriteMesh(Zizuz::PGeometry::PMesh* mesh, Zizuz::PRendering::PMeshInstance* instance);
 

@@ -14,7 +14,12 @@ void CharWork::setSize(std::uint32_t which, float value) {
     }
 }
 
-std::uint16_t CharWork::getValue16(std::uint32_t which) const { return which == 0 ? m_modelChrId : m_baseChrId; }
+std::uint16_t CharWork::getValue16(std::uint32_t which) const {
+    if (which == 0) {
+        return m_modelChrId;
+    }
+    return m_scriptValue9 >= 0 ? static_cast<std::uint16_t>(m_scriptValue9) : m_baseChrId;
+}
 
 void CharWork::getPosition(float out[3]) const {
     out[0] = m_position.getX();

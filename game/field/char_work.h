@@ -141,6 +141,8 @@ public:
     void setColor(const Zizuz::Math::Vector4& colour, float time, std::int32_t easing) override;
     void setAddColor(const Zizuz::Math::Vector3& colour, float time, std::int32_t easing) override;
     void setVectorA(const Zizuz::Math::Vector3& vector, float factor) override;
+    // The move vector the character is pushed by: vector x factor.
+    void setMoveVector(const Zizuz::Math::Vector3& vector, float factor) { m_pushVelocity = vector * factor; }
     void setVectorB(const Zizuz::Math::Vector3& vector) override { m_frameDisplacement = vector; }
     bool isReady() override;
     void replayAnimations() override;
@@ -243,6 +245,8 @@ public:
     bool addFollowingSound(std::uint16_t soundId) { return m_soundIds.pushBack(soundId) == Zizuz::ZE_RESULT_NO_ERROR; }
     std::uint32_t getFollowingSoundCount() const { return m_soundIds.count(); }
     void releaseFollowingSounds();
+    // The sounds the character keeps playing stop.
+    void stopSounds() { releaseFollowingSounds(); }
 
     // ---- Body ----
     float getHeight() const { return m_height; }
@@ -575,8 +579,12 @@ public:
     // 0 the height, 1 the radius.
     float getSize(std::uint32_t which) const override;
     void setSize(std::uint32_t which, float value) override;
-    // 0 the model id, 1 the base id.
+    // 0 the model id, 1 the base id (or the value a mini-game put in its
+    // place for the character's scripts).
     std::uint16_t getValue16(std::uint32_t which) const override;
+    // What the scripts read as the character's attribute 9 in place of the
+    // base id, which the character keeps for its clips; -1 gives it back.
+    void setScriptValue9(std::int32_t value) { m_scriptValue9 = value; }
     void getPosition(float out[3]) const override;
     using ObjectBase::getPosition;
     // The role byte (2 a field monster).
@@ -1140,6 +1148,7 @@ public:
     std::int32_t m_unread999 = 999;
     std::uint8_t m_offsetIsLocal = 0;
     std::uint16_t m_baseChrId = kNoId;
+    std::int32_t m_scriptValue9 = -1;
     std::uint16_t m_iconChrId = kNoId;
     std::uint16_t m_readyPartnerId = kNoId;
     // The partner set_pairgear pairs the character with.

@@ -181,6 +181,16 @@ void FieldMap::detachAttachmentsAt(CharWork* chara, const char* assetName) {
     }
 }
 
+void FieldMap::detachAllAttachments(CharWork* chara, std::uint16_t slotKind) {
+    if (chara == nullptr) {
+        return;
+    }
+    detachEquipByKind(chara, slotKind);
+    if (slotKind == EquipObject::kAnySlotKind) {
+        chara->detachAll();
+    }
+}
+
 void FieldMap::detachEquipByKind(CharWork* chara, std::uint16_t slotKind) {
     struct AssetName {
         char text[EquipObject::kAssetNameLength + 1];

@@ -1408,6 +1408,9 @@ public:
     // Every worn model of the slot kind (250: all) goes with its asset
     // reference, on the character and its twin.
     void detachEquipByKind(CharWork* chara, std::uint16_t slotKind);
+    // What is attached to the character at the slot kind, on it and its
+    // twin; 250 (every slot) also lets go of every other attached object.
+    void detachAllAttachments(CharWork* chara, std::uint16_t slotKind);
     // Flags 808 and 809 set or cleared, then the character's "OnChangeAttach".
     void callOnChangeAttach(CharWork* chara, bool force, bool emptySlots);
     // The first worn model at the node (case ignored), of the asset when one

@@ -142,6 +142,8 @@ void registerLightScreenCommands(ScriptCommand* scene);
 void registerEffectCommands(ScriptCommand* scene);
 // The mini-game command (158).
 void registerMinigameCommands(ScriptCommand* scene);
+// The victory link talk's command (210).
+void registerVictoryTalkCommand(ScriptCommand* scene);
 // The sleep of the music wait's polling on a thread run to completion (null:
 // the platform's).
 void setMusicPollSleep(void (*sleep)(std::uint32_t));

@@ -7,6 +7,7 @@
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/script/command_support.h"
+#include "game/script/timed_wait.h"
 #include "game/script/script_text.h"
 #include "game/script/function_work.h"
 #include "game/script/script_image.h"
@@ -14,17 +15,6 @@
 namespace ScriptCommands {
 
 namespace {
-
-// Frame time in units of 1/denominator seconds, kept within 32 bits.
-std::uint32_t frameUnits(float frameTime, float scale) {
-    const float units = frameTime * scale;
-    if (!(units > 0.0f)) {
-        return 0;
-    }
-    return units >= 4294967040.0f ? 0xFFFFFFFFu : static_cast<std::uint32_t>(units);
-}
-
-std::uint32_t addSaturating(std::uint32_t a, std::uint32_t b) { return a > 0xFFFFFFFFu - b ? 0xFFFFFFFFu : a + b; }
 
 int switchCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     // The source word is skipped, not stored.
@@ -186,24 +176,6 @@ int systemBitsCommand(KX3Script&, ScriptThread& thread, std::uint8_t opcode) {
         }
     }
     return next(thread, pos);
-}
-
-// Both waits: the first run sets the target and yields; each later run adds
-// the frame's units and moves on once the target is reached.
-template <class Target>
-int timedWait(ScriptThread& thread, std::uint32_t pos, std::uint32_t units, Target target) {
-    if ((thread.m_flags & ScriptThread::kWaiting) == 0) {
-        thread.m_flags |= ScriptThread::kWaiting;
-        thread.m_waitAccumulated = units;
-        thread.m_waitTarget = target();
-        return 0;
-    }
-    thread.m_waitAccumulated = addSaturating(thread.m_waitAccumulated, units);
-    if (thread.m_waitAccumulated >= thread.m_waitTarget) {
-        thread.m_flags &= ~ScriptThread::kWaiting;
-        return next(thread, pos);
-    }
-    return 0;
 }
 
 int waitCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {

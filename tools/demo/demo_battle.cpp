@@ -1,4 +1,5 @@
 #include "tools/demo/demo_battle.h"
+#include "tools/demo/demo_target_info.h"
 
 #include <stdexcept>
 #include <tuple>
@@ -200,6 +201,10 @@ Bytes demoBattleLayoutTable() {
     table.rows.push_back(layoutRow(10402, menu, kDemoBarCover, 0, 0));
     pieceRect(kDemoAutoMark, rect);
     table.rows.push_back(layoutRow(10820, rect, kDemoAutoMark, kDemoAutoMarkPoint[0], kDemoAutoMarkPoint[1]));
+    // The target information window's rows.
+    for (TblTool::Row& row : targetInfoLayoutRows()) {
+        table.rows.push_back(std::move(row));
+    }
     return TblTool::writeTable(table);
 }
 
@@ -260,6 +265,14 @@ bool buildDemoBattle(std::vector<DemoFile>& files, std::string* problem) {
                         PkgTool::Method::Lz4);
     }
     files.push_back({std::string(kDemoAssetFolder) + kDemoBattleImage + ".pkg", battleImage.write()});
+    Bytes backdrop = textureCluster(targetInfoBackdropPicture());
+    if (backdrop.empty()) {
+        return fail(problem, "the analysis screen's dim picture");
+    }
+    DemoPackage backdropPackage;
+    backdropPackage.add(kDemoTargetInfoBackdrop, std::string(kDemoTargetInfoBackdrop) + ".tex.clu", "p_texture",
+                        std::move(backdrop), PkgTool::Method::Lz4);
+    files.push_back({std::string(kDemoAssetFolder) + kDemoTargetInfoBackdrop + ".pkg", backdropPackage.write()});
     for (const DemoFace& face : kDemoFaces) {
         const std::string asset = std::string("I_BTLS") + face.code;
         Bytes faceCluster = textureCluster(demoFacePicture(face));

@@ -93,6 +93,16 @@ void addCampStageItems(TblTool::Table& items) {
     }
 }
 
+void addCampStageCrafts(TblTool::Table& magic) {
+    for (const DemoCampCraft& craft : kDemoCampCrafts) {
+        magic.rows.push_back(TblTool::schemaRow("magic", {{"id", N{craft.id}},
+                                                          {"ownerId", N{kDemoPlayer.id}},
+                                                          {"category", N{craft.category}},
+                                                          {"name", S(craft.name)},
+                                                          {"help", S(craft.help)}}));
+    }
+}
+
 void addCampStageAttachRows(TblTool::Table& attach) {
     attach.rows.push_back(TblTool::schemaRow("AttachTableData", {{"chrId", N{kDemoCostume.owner}},
                                                                  {"slotKind", kCostumeSlotKind},
@@ -128,6 +138,14 @@ std::string campStageStartLines() {
     };
     return give(kDemoFirstSword) + wear(kDemoFirstSword, 0) + give(kDemoArmour) + wear(kDemoArmour, 1) +
            give(kDemoSecondSword) + give(kDemoShoes) + give(kDemoAccessory) + give(kDemoCostume);
+}
+
+std::string campStageCraftLessons() {
+    std::string lessons;
+    for (const DemoCampCraft& craft : kDemoCampCrafts) {
+        lessons += "  craft 0 " + std::to_string(kDemoPlayer.id) + " " + std::to_string(craft.id) + "\n";
+    }
+    return lessons;
 }
 
 std::vector<const char*> campStageAniFunctionNames() { return {std::begin(kHookNames), std::end(kHookNames)}; }

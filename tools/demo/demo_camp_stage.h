@@ -51,9 +51,25 @@ constexpr const char* kDemoCostumeModel = "chr001c";
 constexpr std::uint32_t kDemoCostumeGownColour = 0xFF8A3AC8u;
 constexpr std::uint32_t kDemoCostumeSkirtColour = 0xFF5A2A8Au;
 
-// Rows of "t_item", "t_attach" (the costume's figure for Merel) and
-// "t_text" (the character pages' texts).
+// Tovin's crafts the crafts page lists once the muster post has taught
+// them, after its own lessons: a special craft (kind 31) he may be known by
+// and a craft of kind 23. His battle script has no rows of them.
+struct DemoCampCraft {
+    std::uint16_t id;
+    std::uint8_t category;
+    const char* name;
+    const char* help;
+};
+constexpr DemoCampCraft kDemoCampCrafts[] = {
+    {450, 31, "Crimson Arc", "A sweeping arc of flame through every foe in reach."},
+    {460, 23, "Rallying Cry", "A shout that steadies the party."},
+};
+
+// Rows of "t_item", "t_attach" (the costume's figure for Merel),
+// "t_magic" (Tovin's page crafts) and "t_text" (the character pages'
+// texts).
 void addCampStageItems(TblTool::Table& items);
+void addCampStageCrafts(TblTool::Table& magic);
 void addCampStageAttachRows(TblTool::Table& attach);
 void addCampStageTexts(TblTool::Table& texts);
 // The text of one of the character pages' ids, or empty.
@@ -63,6 +79,8 @@ std::string campStageText(std::int32_t id);
 // and the armour; the party holds the second sword, the shoes, the
 // accessory and the costume.
 std::string campStageStartLines();
+// The muster post's lines that teach Tovin his page crafts.
+std::string campStageCraftLessons();
 
 // The camp hooks a party member's ani script adds: their names and their
 // source (the stage's arrival and the costume page's three poses, the

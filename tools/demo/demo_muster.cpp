@@ -1,6 +1,7 @@
 #include "tools/demo/demo_muster.h"
 
 #include "tools/demo/demo_battle.h"
+#include "tools/demo/demo_camp_stage.h"
 #include "tools/demo/demo_characters.h"
 #include "tools/demo/demo_encounter.h"
 #include "tools/demo/demo_sound.h"
@@ -17,7 +18,8 @@ std::string demoMusterSource() {
     const std::string name = kDemoMusterLookPoint;
     const std::string work = std::to_string(kDemoMusterWork);
     std::string source = name + ":\n  if [ work:" + work + " ] @" + name + "_fresh\n  return\n" + name +
-                         "_fresh:\n  set_work " + work + " [ 1 ]\n";
+                         "_fresh:\n  set_work " + work + " [ 1 ]\n  set_work " +
+                         std::to_string(kDemoBraveLimitWork) + " [ " + std::to_string(kDemoBraveLimit) + " ]\n";
     // Kind 0 from the name row, the map character's height on a narrow body.
     for (const DemoMusterStand& stand : kDemoMusterStands) {
         source += "  create_chr " + std::to_string(stand.member) + " \"\" \"\" \"\" 0 0 0 " +
@@ -32,6 +34,7 @@ std::string demoMusterSource() {
         source += std::string(lesson.arts ? "  arts 0 " : "  craft 0 ") + std::to_string(lesson.member) + " " +
                   std::to_string(lesson.action) + "\n";
     }
+    source += campStageCraftLessons();
     const float* at = kDemoMusterMonsterPosition;
     source += "  item 0 " + std::to_string(kDemoAntidote.id) + " " + std::to_string(kDemoMusterAntidotes) +
               "\n  item 0 " + std::to_string(kDemoPotion.id) + " 1\n  msg_show 0xFFFF \"" + kDemoMusterMessage +

@@ -19,6 +19,10 @@ constexpr float kDemoMusterPosition[3] = {0.2f, 0.0f, 1.1f};
 constexpr float kDemoMusterRadius = 0.6f;
 // Set once the party has gathered.
 constexpr std::uint32_t kDemoMusterWork = 226;
+// The party's brave points go up to work 120: the gathered party's limit
+// of five.
+constexpr std::uint32_t kDemoBraveLimitWork = 120;
+constexpr std::int32_t kDemoBraveLimit = 5;
 constexpr const char* kDemoMusterMessage = "Merel, Ardin, Kessa and Brann join the party.";
 // The members who join, in party order after the leader.
 constexpr std::uint16_t kDemoMusterMembers[] = {1, 2, 8, 9};

@@ -7,6 +7,7 @@
 #include "tools/demo/demo_muster.h"
 
 #include "tools/demo/demo_battle.h"
+#include "tools/demo/demo_target_info.h"
 
 #include <stdexcept>
 
@@ -88,6 +89,9 @@ Table textTable() {
         addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
     }
     for (const DemoBattleText& text : kDemoCommandTexts) {
+        addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
+    }
+    for (const DemoTargetInfoText& text : kDemoTargetInfoTexts) {
         addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
     }
     for (const DemoTitleText& text : kDemoOptionTexts) {
@@ -529,6 +533,7 @@ Table magicTable() {
         }
         addRow(table, "magic", values);
     }
+    addCampStageCrafts(table);
     for (std::size_t serial = 0; serial < std::size(kDemoBtCalc); ++serial) {
         addRow(table, "btcalc", {{"serial", static_cast<std::int64_t>(serial)}, {"value", std::int64_t{kDemoBtCalc[serial]}}});
     }

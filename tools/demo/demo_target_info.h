@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "tools/demo/demo_images.h"
 #include "tools/tbl/tbl_writer.h"
 
 namespace DemoTool {
@@ -17,6 +18,22 @@ namespace DemoTool {
 std::vector<std::int32_t> targetInfoLayoutIds();
 // Every row but the removed ones.
 std::vector<TblTool::Row> targetInfoLayoutRows(const std::set<std::int32_t>& removed = {});
+// The analysis screen's dim picture ("I_BTLINFOBACK", a package of its own).
+constexpr const char* kDemoTargetInfoBackdrop = "I_BTLINFOBACK";
+Picture targetInfoBackdropPicture();
+// The window's texts: the sixteen ailments (1017-1032), the compact
+// panel's guide (1060), the analysis screen's close guide (1061), the join
+// of a part's name to its owner's (1062) and a value not shown (1100).
+struct DemoTargetInfoText {
+    std::int32_t id;
+    const char* text;
+};
+constexpr DemoTargetInfoText kDemoTargetInfoTexts[] = {
+    {1017, "Poison"},  {1018, "Seal"},     {1019, "Blind"},    {1020, "Sleep"},   {1021, "Mute"},
+    {1022, "Confuse"}, {1023, "Faint"},    {1024, "Freeze"},   {1025, "Petrify"}, {1026, "Death"},
+    {1027, "Vanish"},  {1028, "Rage"},     {1029, "Charm"},    {1030, "Dread"},   {1031, "Deathblow"},
+    {1032, "Stats down"}, {1060, "Analyze"}, {1061, "Close"}, {1062, " - "},     {1100, "Unknown"},
+};
 // The analysis panel n (0..7) as its row places it: x, y, width, height.
 void targetInfoPanelRect(std::uint32_t n, std::int32_t out[4]);
 

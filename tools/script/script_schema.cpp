@@ -148,6 +148,10 @@ const CommandRow kCommandRows[] = {
     {"script_save", 147, true, "mode", {{0, "u8"}, {210, "u16"}}, ""},
     {"mash_window", 155, true, "mode", {{0, "u16"}}, ""},
     {"hold_menu_capture", 175, true, "u8", {}, ""},
+    // The victory link talk: kind 0 a step, 0xFFFD a generic line, 0xFFFE
+    // and 0xFFFF timed waits.
+    {"btl_win_link", 210, true, "mode16", {{0, "u8"}, {0xFFFD, "u8 u8 i32"}, {0xFFFE, "typed"}, {0xFFFF, "typed"}},
+     ""},
     {"infinity", 176, true, "mode",
      {{4, "u8"}, {10, "u8"}, {11, "u8 u8"}, {12, "u8"}, {16, "typed"}, {18, "u8"}, {25, "u8"}, {29, "u8"},
       {30, "u8"}, {33, "u8"}, {37, "u8"}, {40, "u8"}, {46, "u8"}, {47, "u8"}, {49, "u32"}, {54, "u32 u8"},

@@ -481,8 +481,22 @@ void registerWidgets(CampMenu& menu) {
         add(set[1]);
     }
     add(p[35]);
-    add(p[36]);
-    add(p[37]);
+    // The costume columns with their rows as the equipment columns: the
+    // plates, the highlight bar, the texts and the marks (a node draws
+    // nothing of its children).
+    for (std::uint32_t c = 0; c < 2; ++c) {
+        add(p[36 + c]);
+        for (std::uint32_t j = 0; j < 5; ++j) {
+            add(p[38 + 2 * j + c]);
+        }
+        add(p[68 + c]);
+        for (std::uint32_t j = 0; j < 5; ++j) {
+            add(p[58 + 2 * j + c]);
+        }
+        for (std::uint32_t j = 0; j < 5; ++j) {
+            add(p[48 + 2 * j + c]);
+        }
+    }
     for (auto& set : menu.m_uiDecoration) {
         add(set[0]);
     }

@@ -186,7 +186,7 @@ void CampCharStage::showModelColumns(std::uint16_t shownBefore, std::uint16_t id
             continue;
         }
         UIItem* root = slot(rootEntry + c);
-        if (c == 1 && root != nullptr && kind == kEquipView) {
+        if (c == 1 && root != nullptr) {
             for (std::uint32_t list : {static_cast<std::uint32_t>(kItemList), static_cast<std::uint32_t>(kHolderList)}) {
                 if (UIItem* item = slot(list)) {
                     item->setParent(root);

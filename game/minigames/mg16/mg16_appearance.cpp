@@ -5,6 +5,7 @@
 // waits more than five seconds for the next row.
 #include <cmath>
 
+#include "framework/core/math_helpers.h"
 #include "framework/core/text_helpers.h"
 #include "game/field/char_work.h"
 #include "game/minigames/mg16/mg16_data_table.h"
@@ -111,13 +112,16 @@ void MG16::updateAppearance(float dt) {
         if (KX3Script* script = body.getAniScript()) {
             const float height = found->chara != nullptr ? found->chara->height : 0.0f;
             const std::int32_t difficulty = play.difficulty >= 0 && play.difficulty < 4 ? play.difficulty : 0;
-            script->setVar(2, static_cast<std::int32_t>(static_cast<float>(cell.column) * -3.0f * 1000.0f));
-            script->setVar(3, static_cast<std::int32_t>(
-                                  (static_cast<float>(cell.heightStep) - height * 0.5f - 2.0f) * 1000.0f));
-            script->setVar(4, static_cast<std::int32_t>((static_cast<float>(cell.depthStep) * 3.0f + 25.0f) * 1000.0f));
+            // Thousandths, stopping at the integers' ends for a table's huge height.
+            const auto thousandths = [](float value) { return FMath::toInt32Saturated(static_cast<double>(value) * 1000.0); };
+            script->setVar(2, thousandths(static_cast<float>(cell.column) * -3.0f));
+            script->setVar(3, thousandths(static_cast<float>(cell.heightStep) - height * 0.5f - 2.0f));
+            script->setVar(4, thousandths(static_cast<float>(cell.depthStep) * 3.0f + 25.0f));
             script->setVar(5, found->chara != nullptr ? found->chara->levelValues[difficulty] : 0);
             script->setVar(6, found->chara != nullptr ? found->chara->levelValues[0] : 0);
         }
+        // The cell's count, which the character's script reads as its attribute 9.
+        body.setScriptValue9(cell.count);
         (void)body.play_ani(kAttackThread, "AniStgAtkLoop", true, true, false, -1.0f, 1.0f, 0.0f, 0);
     }
 }

@@ -10,6 +10,7 @@
 #include "game/app/kx3_app.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/field/char_work.h"
+#include "game/field/equip_object.h"
 #include "game/field/field_map.h"
 #include "game/minigames/mg16/mg16_data_table.h"
 #include "game/minigames/mg16/mg16_effect_handle.h"
@@ -95,9 +96,14 @@ void Chr::release() {
     }
     if (charWork != nullptr) {
         charWork->stopAllEffects();
-        charWork->detachAll();
+        FieldMap* field = currentField();
+        if (field != nullptr) {
+            field->detachAllAttachments(charWork, EquipObject::kAnySlotKind);
+        } else {
+            charWork->detachAll();
+        }
         unbindBodyNodes();
-        if (FieldMap* field = currentField()) {
+        if (field != nullptr) {
             field->releaseCharacter(charWork);
         }
     }
@@ -245,8 +251,10 @@ void Chr::stopMotion() {
         charWork->stopScriptThread(thread);
     }
     charWork->stopAnimation(0.0f, 0);
-    charWork->releaseFollowingSounds();
-    charWork->m_pushVelocity = Vector3(0.0f, 0.0f, 0.0f);
+    charWork->stopSounds();
+    charWork->setMoveVector(Vector3(0.0f, 0.0f, 0.0f), 0.0f);
+    // The second move vector: what the ground carries it by.
+    charWork->m_carryVelocity = Vector3(0.0f, 0.0f, 0.0f);
     charWork->stopMove();
 }
 
@@ -297,8 +305,6 @@ void Chr::updateShadowEffect(const PlayState& play) {
         shadowEffect.work->colour.duration = shadowEffect.work->colour.elapsed = 0.0f;
     }
 }
-
-std::int32_t Chr::charaKind() const { return chara != nullptr ? chara->charaKind : 0; }
 
 std::uint16_t Chr::fieldId() const { return charWork != nullptr ? charWork->getId() : 0xFFFF; }
 

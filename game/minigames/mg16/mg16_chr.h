@@ -12,6 +12,7 @@
 #include "engine/core/vector_math.h"
 #include "framework/core/lerped_value.h"
 #include "game/camera_effects/effect_play_work.h"
+#include "game/minigames/mg16/mg16_data_table.h"
 #include "game/objects/object_base.h"
 
 class CharWork;
@@ -98,7 +99,7 @@ public:
     void updateDisplayOffset(float dt);
     void updateShadowEffect(const PlayState& play);
     // The row's kind (0 without a row).
-    std::int32_t charaKind() const;
+    std::int32_t charaKind() const { return chara != nullptr ? chara->charaKind : 0; }
     bool isPartyKind() const { return charaKind() == 1; }
     // The character id of the field character (0xFFFF without one).
     std::uint16_t fieldId() const;

@@ -176,14 +176,16 @@ void MG16::cancelShots(Mg16::Shot& shot, const Vector3& p, const Vector3& m, flo
 }
 
 bool MG16::canBeHit(const Mg16::Chr& c, const MG16Shot& row) const {
-    if (c.hp <= 0 || c.charWork == nullptr || (!c.isPartyKind() && c.onStage == 0) || c.isIntangible() ||
-        c.invulnerableTime > 0.0f) {
+    // The side first: it turns away half the characters at once.
+    const bool party = c.isPartyKind();
+    if (row.isPlayerShot() == party) {
         return false;
     }
-    if (row.isPlayerShot() == c.isPartyKind()) {
+    if (c.hp <= 0 || c.charWork == nullptr || (!party && c.onStage == 0) || c.invulnerableTime > 0.0f ||
+        c.isIntangible()) {
         return false;
     }
-    return !(c.isPartyKind() && &c == play.player() && assistRunning(0));
+    return !(party && &c == play.player() && assistRunning(0));
 }
 
 void MG16::keepHit(Mg16::Chr* c, const Mg16::HitResult& result) {
@@ -206,12 +208,13 @@ void MG16::collectHits(Mg16::Shot& shot, const Vector3& p, const Vector3& m, flo
     Mg16::HitResult lastResult;
     const Vector3 zero(0.0f, 0.0f, 0.0f);
     for (Mg16::Chr* c : chars) {
-        if (c == nullptr || !canBeHit(*c, row)) {
+        // The other side only (canBeHit asks it too; here it spares the call).
+        if (c == nullptr || c->isPartyKind() == player || !canBeHit(*c, row)) {
             continue;
         }
         Mg16::HitResult result;
         bool hit = false;
-        if (!c->isPartyKind() && Mg16::isPlaying(c->shieldEffect)) {
+        if (!c->isPartyKind() && c->shieldEffect.work != nullptr && Mg16::isPlaying(c->shieldEffect)) {
             Vector3 turned = c->shieldOffset;
             rotateByEuler(turned, c->charWork->getRotation());
             const Vector3 centre = c->charWork->getPosition() + turned;
@@ -229,9 +232,11 @@ void MG16::collectHits(Mg16::Shot& shot, const Vector3& p, const Vector3& m, flo
             const std::uint32_t n = std::min(c->hitRows.count(), c->hitNodes.count());
             for (std::uint32_t i = 0; i < n; ++i) {
                 const Mg16::HitNode& sphere = c->hitNodes[i];
+                const Vector3 motion = sphere.spherePosition - sphere.spherePreviousPosition;
+                const float radius = c->hitRows[i]->radius;
                 Mg16::HitResult one;
-                if (!Mg16::sweepSpheres(p, r, m, sphere.spherePosition, c->hitRows[i]->radius,
-                                        sphere.spherePosition - sphere.spherePreviousPosition, one)) {
+                if (!Mg16::mayMeet(p, r, m, sphere.spherePosition, radius, motion) ||
+                    !Mg16::sweepSpheres(p, r, m, sphere.spherePosition, radius, motion, one)) {
                     continue;
                 }
                 if (!player) {
@@ -280,7 +285,7 @@ void MG16::reactToHits(Mg16::Shot& shot, float dt) {
                 endShotGroupMembers(shot, 0);
                 (void)Mg16::playEffect(2360, &behind, nullptr, k * 3.5f, nullptr, 0, -1);
                 (void)Mg16::playEffect(row.hitEffectId, &at, nullptr, k * 0.5f, nullptr, 0, -1);
-                applyDamage(static_cast<std::int32_t>(static_cast<float>(row.damage) * 0.5f), dt, c, result);
+                applyDamage(FMath::toInt32Saturated(static_cast<double>(row.damage) * 0.5), dt, c, result);
                 burstKillParticles(behind);
             } else {
                 Mg16::playSound(36160, row.hitSeVolume);
@@ -309,7 +314,7 @@ void MG16::reactToHits(Mg16::Shot& shot, float dt) {
         Mg16::vibrate(row.vibrationStrength, row.vibrationStrength, row.vibrationTime);
         (void)Mg16::playEffect(row.hitEffectId, &at, nullptr, k, nullptr, 0, -1);
         endShot(shot, 2, false, true);
-        applyDamage(static_cast<std::int32_t>(damageOf(shot, c)), dt, c, result);
+        applyDamage(FMath::toInt32Saturated(static_cast<double>(damageOf(shot, c))), dt, c, result);
     }
 }
 
@@ -363,13 +368,17 @@ void MG16::addScore(std::uint32_t points) {
 
 void MG16::applyDamage(std::int32_t amount, float dt, Mg16::Chr& c, const Mg16::HitResult& result) {
     const float s = randomFloatRange(-1.0f, 1.0f);
-    const auto spread = static_cast<std::int32_t>(s * static_cast<float>(amount) * 0.08f);
+    // Every step keeps a whole amount; the factors come from the table, so
+    // a product past the integers' range stops at its end instead of
+    // wrapping (a huge hit is the most damage, never a heal).
+    const auto whole = [](double value) { return FMath::toIntegerSaturated<std::int64_t>(value); };
+    const std::int64_t spread = whole(static_cast<double>(s * static_cast<float>(amount) * 0.08f));
     std::int64_t n = amount;
     const bool player = c.isPartyKind();
     if (!player) {
         if (assistRunning(5)) {
             if (const MG16Assist* assist = runningAssistRow()) {
-                n = static_cast<std::int64_t>((assist->shotPowerScale + 1.0f) * static_cast<float>(n));
+                n = whole(static_cast<double>((assist->shotPowerScale + 1.0f) * static_cast<float>(n)));
             }
         }
         const bool boss = c.charaKind() == MG16Chara::kBoss;
@@ -380,13 +389,13 @@ void MG16::applyDamage(std::int32_t amount, float dt, Mg16::Chr& c, const Mg16::
             case 3: f = boss ? 1.15f : 1.35f; break;
             default: break;
         }
-        n = static_cast<std::int64_t>(static_cast<float>(n) * f);
+        n = whole(static_cast<double>(static_cast<float>(n) * f));
     } else if (assistRunning(3)) {
         if (const MG16Assist* assist = runningAssistRow()) {
-            n = static_cast<std::int64_t>((1.0f - assist->shotPowerScale) * static_cast<float>(n));
+            n = whole(static_cast<double>((1.0f - assist->shotPowerScale) * static_cast<float>(n)));
         }
     }
-    n = std::clamp<std::int64_t>(n + spread, 0, INT32_MAX);
+    n = std::clamp<std::int64_t>(std::clamp<std::int64_t>(n, INT32_MIN, INT32_MAX) + spread, 0, INT32_MAX);
     const auto dealt = static_cast<std::int32_t>(n);
     const std::int32_t before = c.hp;
     (void)changeHp(c, -dealt, false, true, true);
@@ -402,7 +411,8 @@ void MG16::applyDamage(std::int32_t amount, float dt, Mg16::Chr& c, const Mg16::
         addScore(static_cast<std::uint32_t>(lost));
     }
     if (player) {
-        play.damageTaken += lost;
+        play.damageTaken = static_cast<std::int32_t>(
+            std::min<std::int64_t>(INT32_MAX, static_cast<std::int64_t>(play.damageTaken) + lost));
     }
     if (broke) {
         dropParticlesOf(c);

@@ -63,7 +63,7 @@ void MG16::updateCourse(float dt, Mg16::PlayState&, bool countHold) {
     const float w = play.compositionValues[11];
     for (Mg16::CoursePiece& floor : course.pieces[0]) {
         floor.scrollU += ds * w * floor.row->uScrollSpeed;
-        floor.param += ds * w * floor.row->speed;
+        floor.scrollV() += ds * w * floor.row->speed;
     }
     const float b = course.pieces[0].count() != 0 ? course.pieces[0][0].row->speed : 0.2f;
     for (std::uint32_t k = 1; k <= 2; ++k) {
@@ -281,7 +281,7 @@ void MG16::fillFloor(Mg16::CoursePiece& piece, float* out) {
         at += Mg16::kFloorFloats;
     };
     float* at = out;
-    float v = piece.param;
+    float v = piece.scrollV();
     const float u0 = piece.scrollU;
     const float u1 = piece.scrollU + row.uSpan;
     for (std::uint32_t k = 0; k + 1 < n; ++k) {

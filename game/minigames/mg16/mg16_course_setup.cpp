@@ -19,6 +19,7 @@
 #include "game/minigames/mg16/mg16_data_table.h"
 #include "game/minigames/mg16/mg16_game.h"
 #include "game/minigames/mg16/mg16_world.h"
+#include "engine/rendering/mesh_instance.h"
 #include "game/objects/object_work.h"
 
 namespace {
@@ -178,7 +179,10 @@ void MG16::buildCourse(std::int32_t stage, const Zizuz::PArray<const MG16Arrange
             case MG16MapPiece::kFloor: {
                 if (scratch != nullptr) {
                     (void)createPrimitiveBuffers(nullptr, &piece.mesh, &piece.meshInstance, Mg16::kFloorFormat, vertices,
-                                                 scratch, 0, nullptr, kTriangles, 1, true);
+                                                 scratch, 0, nullptr, kTriangles, 1, false);
+                    if (piece.meshInstance != nullptr) {
+                        piece.meshInstance->m_materialSet = getSpriteMaterialSet();
+                    }
                 }
                 piece.texture = courseTexture(row->pieceName.text(), app);
                 (void)course.pieces[0].pushBack(piece);
@@ -227,11 +231,24 @@ void MG16::applyLighting() {
     if (KX3App* app = getApp()) {
         app->getGlow().strength = c->glowScale;
         app->getGlow().scale = c->glowScale;
+        // The stage's depth of field: the focus at the camera's target, the
+        // row's range from it and its ratio; given back at the release.
+        KX3App::DepthOfFieldParameters& dof = app->getDepthOfField();
+        dof.overrideSwitch = 1;
+        dof.mode = 1;
+        dof.focusDistance = c->dofRange;
+        dof.focusRange = c->dofRatio;
+        dofOverridden = 1;
     }
     FieldMap* field = Mg16::currentField();
     if (field == nullptr) {
         return;
     }
+    // The main light turns to the row's rotation taken as a direction and
+    // takes its colour at once.
+    float direction[3] = {c->lightRotation[0], c->lightRotation[1], c->lightRotation[2]};
+    field->changeMapLight(7, direction, 0);
+    field->changeMapLight(6, c->lightColor, 0);
     MapColorSet& set = field->getEnvironment().activeColorSet;
     for (int i = 0; i < 3; ++i) {
         set.lightRotation[i] = c->lightRotation[i];
@@ -245,6 +262,8 @@ void MG16::applyLighting() {
             app->m_lightDirection[i] = d[i] / length;
         }
     }
+    // The ambient colour at once.
+    field->changeMapLight(4, c->ambientColor, 0);
     const float range[2] = {c->fogNear, c->fogFar};
     const Zizuz::Math::Vector4 height = field->m_heightFog.current;
     const float heightFog[4] = {height.getX(), height.getY(), height.getZ(), height.getW()};
@@ -292,6 +311,10 @@ void MG16::setupAssists() {
     for (std::int32_t& slot : play.assistSlot) {
         slot = Mg16::kNoAssist;
     }
+    if (uiMgr != nullptr) {
+        uiMgr->resetAssistSlots(play, static_cast<std::int32_t>(Mg16::kAssistSlots));
+    }
+    play.assistCount = 0;
     play.assistEffectRow = Mg16::kNoAssist;
     std::int32_t candidates[Mg16::kAssistSlots];
     std::int32_t left = 0;
@@ -322,10 +345,6 @@ void MG16::setupAssists() {
         --left;
     }
     if (uiMgr != nullptr) {
-        uiMgr->runningAssistSlot = 0;
-        for (std::uint32_t k = 0; k < Mg16::kAssistSlots; ++k) {
-            uiMgr->assistSlots[k].charge = 0.0f;
-            uiMgr->assistSlots[k].shown = static_cast<std::int32_t>(k) < play.assistCount;
-        }
+        uiMgr->showAssistSlots(play);
     }
 }

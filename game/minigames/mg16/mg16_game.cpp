@@ -85,7 +85,7 @@ MG16::MG16(MiniGame16* game) : owner(game) {
     static const char* const kTextures[4] = {"I_MG16_00", "I_MG16_01", "I_MG16_05", "I_MG16_30"};
     KX3App* app = getApp();
     for (std::uint32_t n = 0; n < 4; ++n) {
-        textures[n] = app != nullptr ? app->getTextureMgr().loadTexture(kTextures[n], nullptr, 0, 0) : nullptr;
+        textures[n] = app != nullptr ? app->getTextureMgr().loadTexture(kTextures[n], nullptr, 0, -1) : nullptr;
     }
     script = new ScriptScn();
     if (script != nullptr) {
@@ -109,17 +109,23 @@ MG16::MG16(MiniGame16* game) : owner(game) {
             float corners[4];
             Mg16::reticleRect(s, n, rect, corners);
             lockOn.reticleSprites[s][n].build(textures[1], width, height, rect, corners);
+            // Unseen until the sight first lays it out.
+            lockOn.reticleSprites[s][n].colour.set(Zizuz::Math::Vector4(1.0f, 1.0f, 1.0f, 0.0f), 0.0f, 0);
         }
     }
     lockOn.lockState = 0;
     lockOn.reticleSet = 5;
     textureSize(textures[0], width, height);
+    // Every digit of a row is cut alike: the 4608 digits share two quads.
+    for (std::uint32_t r = 0; r < Mg16::Popup::kRows; ++r) {
+        const float rect[4] = {1000.0f, 208.0f + 48.0f * static_cast<float>(r), 32.0f, 48.0f};
+        const float corners[4] = {-32.0f, -48.0f, 32.0f, 48.0f};
+        digitQuads[r].build(textures[0], width, height, rect, corners);
+    }
     for (std::uint32_t p = 0; p < kPopupCount && popups != nullptr; ++p) {
         for (std::uint32_t r = 0; r < Mg16::Popup::kRows; ++r) {
-            const float rect[4] = {1000.0f, 208.0f + 48.0f * static_cast<float>(r), 32.0f, 48.0f};
-            const float corners[4] = {-32.0f, -48.0f, 32.0f, 48.0f};
             for (Mg16::Sprite3D& digit : popups[p].digitSprites[r]) {
-                digit.build(textures[0], width, height, rect, corners);
+                digit.buildShared(digitQuads[r]);
             }
         }
         popups[p].shownRow = 0;
@@ -146,8 +152,18 @@ MG16::~MG16() {
         }
     }
     freeKillParticles();
+    // The course's meshes, pieces, effect ids and textures go with it.
+    releaseCourse();
     delete[] popups;
     popups = nullptr;
+    for (Mg16::Sprite3D& quad : digitQuads) {
+        quad.releaseMesh();
+    }
+    for (auto& style : lockOn.reticleSprites) {
+        for (Mg16::Sprite3D& sprite : style) {
+            sprite.releaseMesh();
+        }
+    }
     (void)shotGroups.reset();
     delete[] shots;
     shots = nullptr;
@@ -452,7 +468,12 @@ bool MG16::release() {
     if (app != nullptr) {
         app->getGlow().strength = savedLightA;
         app->getGlow().scale = savedLightB;
+        // The field's own depth of field again once a stage set its own.
+        if (dofOverridden != 0) {
+            app->resetDepthOfField();
+        }
     }
+    dofOverridden = 0;
     releaseChars(false);
     if (KX3CameraMngr* camera = Mg16::currentCamera()) {
         camera->getFollowParam() = savedCamera;

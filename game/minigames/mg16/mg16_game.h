@@ -23,6 +23,9 @@
 
 class CharWork;
 class KX3App;
+namespace Zizuz::PRendering {
+class PRenderer;
+}
 class KX3CameraMngr;
 class MiniGame16;
 class ScriptScn;
@@ -158,6 +161,9 @@ public:
     // delay, the motion's three parameters and the aim's z adjustment.
     void fireShot(Mg16::Chr& chr, std::uint16_t index, const Zizuz::Math::Vector3& offset, float delay, float p1,
                   float p2, float p3, float zAdjust);
+    // The controlled character's volley of its normal rows, or of its
+    // charge rows when charged; charge (0 to 1) a partial charge's share.
+    void firePlayerShots(bool charged, float charge);
     // The firing sound of the row, once a frame for all shots.
     void playFiringSound(const MG16Shot& row);
     void moveShots(float dt);
@@ -193,6 +199,15 @@ public:
     void freeKillParticles();
     // The twenty particles of a broken shield, kinds by burstCount.
     void burstKillParticles(const Zizuz::Math::Vector3& at);
+
+    // ---- What the game draws itself (mg16_draw.cpp) ----
+    // The style the reticle closes with (added), then the style it shows
+    // (blended); a style of 4 or more draws nothing.
+    void drawReticle(Zizuz::PRendering::PRenderer& renderer);
+    // The shown damage numbers, oldest first.
+    void drawPopups(Zizuz::PRendering::PRenderer& renderer);
+    // The floor strips of the course, each with its row's blend kind.
+    void drawFloors(Zizuz::PRendering::PRenderer& renderer);
 
     // ---- The lock-on reticle (mg16_lock_on.cpp) ----
     void updateLockOn(float dt);
@@ -293,10 +308,14 @@ public:
     std::uint8_t chargeFull = 0;
     float savedLightA = 1.5f;
     float savedLightB = 1.0f;
+    // Set while a stage's colour row holds the application's depth of field.
+    std::uint8_t dofOverridden = 0;
     Mg16::Shot* shots = nullptr;
     std::uint32_t burstCount = 0;
     Zizuz::PArray<Mg16::Shot*> shotGroups;
     Mg16::Popup* popups = nullptr;
+    // The two rows of digit quads every damage number draws with.
+    Mg16::Sprite3D digitQuads[Mg16::Popup::kRows];
     // The damage numbers in drawing order, sorted once a frame.
     Mg16::Popup* popupOrder[kPopupCount] = {};
     // The special sequence's sticks 0 and 1: x, y past the dead zone, the
@@ -323,6 +342,12 @@ public:
     std::vector<Mg16::Chr*> hitList;
     std::vector<Mg16::HitResult> hitResults;
     std::vector<Mg16::Shot*> cancelList;
+    // The enemies homing shots may turn to this frame, with their aim points.
+    struct EnemyAim {
+        Mg16::Chr* enemy;
+        Zizuz::Math::Vector3 aim;
+    };
+    std::vector<EnemyAim> enemyAims;
     Zizuz::PArray<Mg16::Drop> drops;
     std::vector<ArrangeCell> dueCells;
     StepRecorder stepRecorder = nullptr;

@@ -40,6 +40,51 @@ void UIItem_assistGuage::setAssist(const MG16Assist* assist) {
     }
 }
 
+void UIMgr::resetAssistSlots(PlayState& play, std::int32_t slot) {
+    assistTime = assistStartTime = 0.0f;
+    play.assistEffectRow = kNoAssist;
+    runningAssistSlot = 0;
+    assistUseShown = false;
+    slotSlideX.set(1.2f, 0.0f, 0);
+    useSlideX.set(0.0f, 0.0f, 0);
+    const auto refill = [](UIItem_assistGuage& gauge) {
+        gauge.setValue(0.0f);
+        if (gauge.row != nullptr) {
+            gauge.maxCharge = gauge.maxRunning = gauge.row->gaugeAmount;
+        }
+    };
+    if (slot >= 0 && slot < static_cast<std::int32_t>(kAssistSlots)) {
+        slotSlideX.set(0.0f, 0.5f, 2);
+        useSlideX.set(1.0f, 0.2f, 2);
+        refill(assistSlots[slot]);
+    } else {
+        for (std::int32_t k = 0; k < play.assistCount && k < static_cast<std::int32_t>(kAssistSlots); ++k) {
+            refill(assistSlots[k]);
+            assistSlots[k].activeMarks[0] = assistSlots[k].activeMarks[1] = false;
+        }
+        slotSlideX.set(0.0f, 0.0f, 0);
+        useSlideX.set(1.0f, 0.0f, 0);
+        useSlideY.set(0.0f, 0.0f, 0);
+    }
+    showAssistSlots(play);
+    assistEffectB.shown = false;
+    if (assistStartEffect.playing) {
+        assistStartEffect.finishing = true;
+    }
+    assistEffectA.shown = false;
+    assistEffectA.playing = false;
+}
+
+void UIMgr::showAssistSlots(const PlayState& play) {
+    for (std::uint32_t k = 0; k < kAssistSlots; ++k) {
+        UIItem_assistGuage& gauge = assistSlots[k];
+        gauge.shown = static_cast<std::int32_t>(k) < play.assistCount;
+        if (gauge.shown) {
+            gauge.colour = Zizuz::Math::Vector4(1.0f, 1.0f, 1.0f, 1.0f);
+        }
+    }
+}
+
 HpBar* UIMgr::findEnemyBar(const Chr& chr) {
     for (HpBar& bar : enemyBars) {
         if (bar.owner == &chr) {
@@ -115,7 +160,7 @@ bool UIItem_bombGuage::setValue(float v, float time) {
 
 void UIMgr::resetForPlay() {
     request = 0;
-    assistTimers[0] = assistTimers[1] = 0.0f;
+    assistTime = assistStartTime = 0.0f;
     for (HpBar& bar : enemyBars) {
         bar.owner = nullptr;
     }

@@ -69,12 +69,25 @@ struct UIItem_bombGuage {
 struct UIItem_assistGuage {
     // Shows the assist's row; both gauges are full at its gauge amount.
     void setAssist(const MG16Assist* assist);
+    // The charge at once.
+    void setValue(float value) { charge = value; }
 
     const MG16Assist* row = nullptr;
     bool shown = false;
     float charge = 0.0f;
     float maxCharge = 0.0f;
     float maxRunning = 0.0f;
+    // The two marks of a running or ready assist.
+    bool activeMarks[2] = {};
+    Zizuz::Math::Vector4 colour = Zizuz::Math::Vector4(1.0f, 1.0f, 1.0f, 1.0f);
+};
+
+// An effect the HUD shows: shown or hidden, its effect playing or told to
+// finish its loop.
+struct HudEffect {
+    bool shown = false;
+    bool playing = false;
+    bool finishing = false;
 };
 
 class UIMgr {
@@ -90,8 +103,24 @@ public:
     void resetForPlay();
     HpBar* findEnemyBar(const Chr& chr);
 
+    // The slots of a play start: slot 0 to 5 slides in alone with its
+    // charge emptied, any other value resets every offered slot; the
+    // running assist, its timers and effects end either way.
+    void resetAssistSlots(PlayState& play, std::int32_t slot);
+    // The offered slots shown at once, the others hidden.
+    void showAssistSlots(const PlayState& play);
+
     std::int32_t request = 0;
-    float assistTimers[2] = {};
+    float assistTime = 0.0f;
+    float assistStartTime = 0.0f;
+    // The slots' slide in and the use mark's, x and y.
+    LerpedValue<float> slotSlideX;
+    LerpedValue<float> useSlideX;
+    LerpedValue<float> useSlideY;
+    bool assistUseShown = false;
+    HudEffect assistEffectA;
+    HudEffect assistEffectB;
+    HudEffect assistStartEffect;
     // The assist slot (0 or 1) whose assist runs, -1 none.
     std::int32_t runningAssistSlot = -1;
     // The score's pulse, restarted by every score.

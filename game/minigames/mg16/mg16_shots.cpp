@@ -279,6 +279,14 @@ void MG16::moveShots(float dt) {
     }
     const bool pathMode = Mg16::flagIsSet(kPathShotsFlag);
     const float ground = -play.compositionValues[12];
+    // The enemies a homing shot may turn to, with their aim points: they
+    // hold still while the shots move.
+    enemyAims.clear();
+    for (Mg16::Chr* c : chars) {
+        if (c != nullptr && !c->isPartyKind() && c->hp > 0 && c->onStage != 0 && !c->isIntangible()) {
+            enemyAims.push_back({c, c->aimPoint()});
+        }
+    }
     for (std::uint32_t n = 0; n < kShotCount; ++n) {
         Mg16::Shot& shot = shots[n];
         if (shot.row == nullptr) {
@@ -391,9 +399,17 @@ void MG16::steerShot(Mg16::Shot& shot, const Vector3& p, float dt) {
     Vector3 n(0.0f, 0.0f, 1.0f);
     const Mg16::Chr* enemy = nullptr;
     if (player) {
-        enemy = nearestEnemy(p);
+        // nearestEnemy over the aim points of this frame's pass.
+        float bestDistance = 1000.0f;
+        for (const EnemyAim& candidate : enemyAims) {
+            const float d = Zizuz::Math::length(candidate.aim - p);
+            if (d < bestDistance) {
+                bestDistance = d;
+                enemy = candidate.enemy;
+                aim = candidate.aim;
+            }
+        }
         if (enemy != nullptr) {
-            aim = enemy->aimPoint();
             n = Mg16::unitOr(aim - p, n);
         }
     } else if (const Mg16::Chr* target = play.player()) {

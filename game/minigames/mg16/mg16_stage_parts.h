@@ -89,16 +89,30 @@ struct Shot {
 };
 
 // A textured quad in the 3D scene with eased place, turn, size and colours.
+// Its quad mesh is its own, or one it shares with sprites cut alike (the
+// damage numbers' digits); the owner lets it go with releaseMesh.
 struct Sprite3D {
     Sprite3D();
     // The quad's corners and the texture rectangle (pixels of the texture
-    // of the size given); v is not flipped here.
+    // of the size given), and the quad's mesh (none when it cannot be made:
+    // the sprite is not drawn); v is not flipped here.
     void build(TextureEntry* texture, float textureWidth, float textureHeight, const float rect[4],
                const float corners[4]);
+    // Cut as the other sprite and drawn with its mesh, which stays its.
+    void buildShared(const Sprite3D& from);
+    void releaseMesh();
+    bool hasMesh() const { return meshInstance != nullptr; }
     // The eased place, turn, size and colours advanced.
     void advance(float dt);
+    // The world matrix (rows: the scaled turned axes, then the place) with
+    // the place moved the distance toward the eye.
+    void worldMatrix(const float eye[3], float towardEye, float out[16]) const;
+    // The UV shift of the draw: the rectangle, its scroll and offset, v
+    // flipped into the engine's bottom-up V.
+    void uvShift(float out[4]) const;
 
     TextureEntry* texture = nullptr;
+    float textureSize[2] = {2048.0f, 2048.0f};
     float corners[4] = {};
     LerpedValue<Zizuz::Math::Vector3> position;
     LerpedValue<Zizuz::Math::Vector3> rotation;
@@ -112,7 +126,9 @@ struct Sprite3D {
     float scroll[2] = {};
     float uvOffset[2] = {};
     std::int32_t blendKind = 2;
-    bool hasMesh = false;
+    Zizuz::PGeometry::PMesh* mesh = nullptr;
+    Zizuz::PRendering::PMeshInstance* meshInstance = nullptr;
+    bool ownsMesh = false;
 };
 
 // The lock-on reticle: four styles of ten sprites, the smoothed cursor, the
@@ -203,6 +219,8 @@ struct CoursePiece {
     float scrollU = 0.0f;
     // Objects and effects: the course parameter; floors: the v scroll.
     float param = 0.0f;
+    float& scrollV() { return param; }
+    float scrollV() const { return param; }
     ObjectWork* object = nullptr;
     EffectPlayWork* effect = nullptr;
     TextureEntry* texture = nullptr;

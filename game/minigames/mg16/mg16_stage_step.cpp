@@ -40,8 +40,8 @@ void MG16::sortPopups() {
         popupOrder[n] = &popups[n];
     }
     if (popups != nullptr) {
-        std::stable_sort(popupOrder, popupOrder + kPopupCount,
-                         [](const Mg16::Popup* a, const Mg16::Popup* b) { return comparePopups(a, b) < 0; });
+        std::sort(popupOrder, popupOrder + kPopupCount,
+                  [](const Mg16::Popup* a, const Mg16::Popup* b) { return comparePopups(a, b) < 0; });
     }
 }
 

@@ -4,8 +4,10 @@
 #include "game/minigames/mg16/minigame16.h"
 
 #include "engine/d3d11/texture_d3d11.h"
+#include "engine/rendering/renderer/renderer.h"
 #include "framework/core/text_helpers.h"
 #include "game/app/frame_state_record.h"
+#include "game/app/kx3_app.h"
 #include "game/draw/texture_entry.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
@@ -52,8 +54,10 @@ std::uint16_t MiniGame16::mapCharId(std::uint16_t id, ScriptThread*) {
 }
 
 void MiniGame16::draw() {
-    if (game != nullptr && game->isActive()) {
-        game->sortPopups();
+    KX3App* app = getApp();
+    if (game != nullptr && app != nullptr && game->isActive()) {
+        game->drawReticle(app->renderer);
+        game->drawPopups(app->renderer);
     }
     if (resultScreen != nullptr) {
         resultScreen->render();
@@ -65,8 +69,14 @@ void MiniGame16::drawScene(Zizuz::PRendering::PRenderer* renderer) {
     if (game == nullptr || renderer == nullptr || game->play.floorsVisible == 0) {
         return;
     }
+    (void)renderer->setBlendMode(true, 6, 7);
+    (void)renderer->setDepthTest(true, 1);
+    (void)renderer->setDepthWrite(true);
+    (void)renderer->setFloatRenderState(1.0f);
+    game->drawFloors(*renderer);
 }
 
+// The two HUD layers' 3D pass; their widgets come with the HUD.
 void MiniGame16::render3D() {}
 
 bool MiniGame16::release(bool) { return game == nullptr || game->end(); }

@@ -845,6 +845,13 @@ TEST_F(DemoData, TheMusterPostsBattleReadsBackThroughTheGameTables) {
                 EXPECT_TRUE(row->action.category >= 20 && row->action.category <= 22) << lesson.action;
             }
         }
+        // Tovin's page crafts are his, of their kinds.
+        for (const DemoTool::DemoCampCraft& craft : DemoTool::kDemoCampCrafts) {
+            const MagicRow* row = magic.find(craft.id, 0, DemoTool::kDemoPlayer.id);
+            ASSERT_NE(row, nullptr) << craft.id;
+            EXPECT_EQ(row->action.ownerId, DemoTool::kDemoPlayer.id) << craft.id;
+            EXPECT_EQ(row->action.category, craft.category) << craft.id;
+        }
         const MagicRow* keen = magic.find(DemoTool::kDemoCriticalCraftId);
         ASSERT_NE(keen, nullptr);
         ASSERT_NE(keen->action.findEffect(206), nullptr);

@@ -38,6 +38,8 @@ std::uint32_t blockColour(std::uint32_t x, std::uint32_t y) {
     return (r << 16) | (g << 8) | b;
 }
 
+constexpr std::uint32_t kSheetSlots[] = {1, 4, 6, BattleTargetInfo::kPlateImage};
+
 // The window in the field's UI layer: its model picture in the pass before
 // the 2D one, then the backdrop and the window.
 class AnalysisLayer : public UIItem {
@@ -90,8 +92,11 @@ protected:
             }
         }
         m_ui = std::make_unique<UIScript>(32, "Battle");
-        m_ui->images[0] = makeTexture(1024, 1024, rgba);
-        m_ui->images[BattleTargetInfo::kPlateImage] = m_ui->images[0];
+        // The demo rows' atlas, dim squares and plate image are one sheet.
+        Zizuz::PRendering::PTexture2D* sheet = makeTexture(1024, 1024, rgba);
+        for (const std::uint32_t slot : kSheetSlots) {
+            m_ui->images[slot] = sheet;
+        }
         m_battle = std::make_unique<BattleProc>(nullptr);
         m_battle->fieldMap = m_field;
         m_battle->battleTable = m_table.get();
@@ -111,8 +116,9 @@ protected:
         }
         m_battle.reset();
         if (m_ui != nullptr) {
-            m_ui->images[0] = nullptr;
-            m_ui->images[BattleTargetInfo::kPlateImage] = nullptr;
+            for (const std::uint32_t slot : kSheetSlots) {
+                m_ui->images[slot] = nullptr;
+            }
         }
         m_ui.reset();
         m_table.reset();

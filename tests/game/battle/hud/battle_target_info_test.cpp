@@ -24,6 +24,8 @@
 #include "game/missions/mons_data_info_manager.h"
 #include "game/tables/item_table.h"
 #include "game/tables/notebook_collection_tables.h"
+#include "game/tables/battle_table.h"
+#include "game/ui/ui_frame.h"
 #include "game/ui/ui_script.h"
 #include "game/ui/ui_sprite.h"
 #include "tests/game/battle/battle_fighter.h"
@@ -45,8 +47,10 @@ protected:
         ASSERT_FALSE(HasFatalFailure());
         m_sheet = UITest::sizedTexture(1024, 1024);
         m_ui = std::make_unique<UIScript>(32, "Battle");
-        m_ui->images[0] = m_sheet.get();
-        m_ui->images[BattleTargetInfo::kPlateImage] = m_sheet.get();
+        // The result rows' image and the demo rows' atlas and dim squares.
+        for (const std::uint32_t slot : {0u, 1u, 4u, 6u, BattleTargetInfo::kPlateImage}) {
+            m_ui->images[slot] = m_sheet.get();
+        }
         m_battle.battleTable = m_table.get();
         m_battle.ui = m_ui.get();
         m_battle.phase = 3;
@@ -452,6 +456,56 @@ TEST_F(TargetInfoWithoutRows, TheWindowStillOpensClosesAndDrawsWithItsWidgetsEmp
     m_info->drawText();
     m_info->closeAnalysis();
     EXPECT_EQ(m_info->state, BattleTargetInfo::kClosed);
+}
+
+// The demo's rows as the battle table reads them back, and a damaged set:
+// the compact panel's size row missing and the first panel's row cut after
+// its width, read as far as its bytes go.
+class TargetInfoDamagedRows : public TargetInfo {
+protected:
+    std::set<std::int32_t> removedRows() const override { return {10600, BattleTargetInfo::kCompactRow}; }
+    std::vector<TblTool::Row> layoutRows() const override {
+        std::vector<TblTool::Row> rows = TargetInfo::layoutRows();
+        // id 10600, then left 0, top 0, right 560: the rest is missing.
+        rows.push_back(TblTool::Row{"BattleUIData", TblTool::RowBuilder().i16(10600).i16(0).i16(0).i16(560).bytes(),
+                                    -1});
+        return rows;
+    }
+};
+
+TEST_F(TargetInfo, TheDemoRowsReadBackValueByValue) {
+    for (const std::int32_t id : DemoTool::targetInfoLayoutIds()) {
+        SCOPED_TRACE(id);
+        const BattleUIData* row = m_table->find(id);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->id, id);
+    }
+    const BattleUIData* digits = m_table->find(BattleTargetInfo::kNumberRow);
+    ASSERT_NE(digits, nullptr);
+    const std::int16_t expected[11] = {0, 0, 16, 24, 0, 160, 16, 184, -4, 0, 1};
+    for (std::uint32_t n = 0; n < 11; ++n) {
+        EXPECT_EQ(digits->layout[n], expected[n]) << "value " << n;
+    }
+    EXPECT_FLOAT_EQ(m_info->rowNumbers[0]->advance, 12.0f);
+}
+
+TEST_F(TargetInfoDamagedRows, ACutPanelRowKeepsWhatItHoldsAndAMissingSizeRowLeavesTheDefault) {
+    const BattleUIData* cut = m_table->find(10600);
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->layout[2], 560);
+    EXPECT_EQ(cut->layout[3], 0) << "past the row's bytes";
+    EXPECT_EQ(cut->layout[8], 0);
+    ASSERT_NE(m_info->panels[0], nullptr);
+    EXPECT_FLOAT_EQ(m_info->panels[0]->getSize().getX(), 560.0f);
+    EXPECT_EQ(m_info->setTarget(m_enemy, 0), nullptr);
+    ASSERT_EQ(m_info->state, BattleTargetInfo::kSummary);
+    EXPECT_GT(m_info->m_width, 0.0f) << "a panel of its own size without its row";
+    EXPECT_LE(m_info->m_position[0] + m_info->m_width, 1888.0f);
+    m_info->clearPanel();
+    openReadyAnalysis();
+    ASSERT_FALSE(HasFatalFailure());
+    m_info->drawText();
+    m_info->closeAnalysis();
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include "framework/core/math_helpers.h"
 #include "game/app/battle_proc_base.h"
 #include "game/app/kx3_app.h"
+#include "game/app/victory_talk_base.h"
 #include "game/battle/win_link/btl_win_link.h"
+#include "game/battle/win_link/victory_talk.h"
 #include "tests/game/field/field_chr_commands_fixture.h"
 #include "tools/tbl/tbl_writer.h"
 
@@ -524,6 +526,36 @@ TEST_F(BtlWinLinkOnField, AGenericTalkIsCalledFromTheCallerAndReturnsToIt) {
         EXPECT_EQ(m_app.getWork(201), 1) << c.function << ": the caller's function goes on after the talk";
         EXPECT_FALSE(caller.isRunning());
     }
+}
+
+// The scene scripts reach the talk through command 210: the party's first
+// two members are paired (the row makes the second the talker), and the
+// pair's lines start on the talkers' own threads, the command waiting
+// while a line plays.
+TEST_F(BtlWinLinkOnField, CommandTwoHundredTenPairsThePartysFirstTwoAndPlaysTheirLines) {
+    std::vector<TblTool::Row> rows = talkers();
+    rows.push_back(pairRow({.pairId = 7, .member1 = 3, .member2 = 5, .talker = 3, .answerer = 5, .talkMode = 255}));
+    writeBtlWin(rows);
+    installVictoryTalk();
+    CharacterList party;
+    ASSERT_TRUE(party.add(5));
+    ASSERT_TRUE(party.add(3));
+    m_app.setPartyList(party);
+    m_app.setWork(200, 0);
+    run("  btl_win_link 0 0\n  btl_win_link 0 5");
+    EXPECT_EQ(runTalk(m_talker), "BtlWinLink_A_B") << "Ivo talks first, as the pair's row says";
+    run("  btl_win_link 0 6");
+    EXPECT_TRUE(m_partner->getLinkTalkThread().isRunning());
+    // While Neda answers, the wait holds its thread.
+    writeScript("scripts/scena/dat/m0100.dat", ".script m0100\n.function Main\nMain:\n  btl_win_link 0 8\n  end\n");
+    ASSERT_NE(Script::Load(&m_script, "data/scripts/scena/dat/m0100.dat", 2, true), nullptr);
+    m_thread.init();
+    ASSERT_TRUE(startScriptFunction(&m_script, &m_thread, "Main", true, true, false, true));
+    EXPECT_TRUE(m_thread.isRunning()) << "waiting for the answer";
+    EXPECT_EQ(runTalk(m_partner), "BtlWinLink_B_A");
+    m_thread.update(1.0f / 30.0f);
+    EXPECT_FALSE(m_thread.isRunning()) << "the answer is over";
+    setVictoryTalkMaker(nullptr);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ protected:
         // Stage 1's first group; lists run in reverse file order.
         rows.push_back(TblTool::schemaRow("MG16Arrange", {{"group", N{0}}, {"interval", N{20}}, {"cell4", S{"b"}}}));
         rows.push_back(TblTool::schemaRow("MG16Arrange", {{"group", N{0}}, {"interval", N{2}}, {"cell1", S{"a"}},
-                                                          {"cell7", S{"a"}}}));
+                                                          {"cell7", S{"a4"}}}));
         rows.push_back(TblTool::schemaRow("MG16Arrange", {{"group", N{0}}, {"interval", N{0}}, {"cell0", S{"c"}}}));
     }
     void SetUp() override {
@@ -92,11 +92,16 @@ TEST_F(Mg16Appearance, TheSkipFromTheFirstSecond) {
 }
 
 TEST_F(Mg16Appearance, CellsWithoutAnIdleEnemyOfTheirKindWarn) {
-    character("enemy_a", 4400);
+    Mg16::Chr& enemy = character("enemy_a", 4400);
+    enemy.charWork->setBaseId(7);
     character("boss_10", 4560);
     game().updateAppearance(1.0f);
     game().updateAppearance(1.0f);
     EXPECT_TRUE(cameOn(2));
+    // The last cell to bring it on gives its count to the script's attribute
+    // 9; the character keeps its base id for its clips.
+    EXPECT_EQ(enemy.charWork->getValue16(1), 4);
+    EXPECT_EQ(enemy.charWork->getBaseId(), 7);
     EXPECT_EQ(warnings("同時出現キャラ数が多すぎます（index:0）"), 0) << "4400 is an 'a'";
     EXPECT_EQ(MG16::enemyTypeOf(4400), 0);
     EXPECT_EQ(MG16::enemyTypeOf(4548), 5);

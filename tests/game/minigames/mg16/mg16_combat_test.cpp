@@ -234,6 +234,41 @@ TEST_F(Mg16Combat, AssistsChangeTheDamageTakenAndDealt) {
     EXPECT_EQ(hit(enemy, 100), 220);
 }
 
+TEST_F(Mg16Combat, DamagePastTheIntegersStopsAtTheirEnd) {
+    armedParty();
+    Mg16::Chr& enemy = enemyAt(Vector3(0, 0, 10));
+    Mg16::Chr& player = *game().play.player();
+    game().play.difficulty = 1;
+    // The largest amount times 2.2 is past the integers: the most damage,
+    // never a wrapped heal.
+    enemy.maxHp = enemy.hp = INT32_MAX;
+    setRandomCounter(31);
+    const float s = randomFloatRange(-1.0f, 1.0f);
+    setRandomCounter(31);
+    game().applyDamage(INT32_MAX, kFrame, enemy, Mg16::HitResult());
+    const auto spread = static_cast<std::int64_t>(s * static_cast<float>(INT32_MAX) * 0.08f);
+    EXPECT_EQ(static_cast<std::int64_t>(INT32_MAX) - enemy.hp,
+              std::min<std::int64_t>(INT32_MAX, INT32_MAX + spread)) << "the largest amount, then the spread";
+    // A table's huge factor (assist 5's power) is no heal either.
+    Mg16::UIMgr& hud = *game().uiMgr;
+    MG16Assist strong = *game().dataTable->findAssist(5);
+    strong.shotPowerScale = 1e30f;
+    hud.assistSlots[0].row = &strong;
+    hud.runningAssistSlot = 0;
+    game().play.lastAssistResult = 5;
+    game().play.assistEffectRow = 5;
+    enemy.maxHp = enemy.hp = 1000;
+    game().applyDamage(100, kFrame, enemy, Mg16::HitResult());
+    EXPECT_EQ(enemy.hp, 0);
+    hud.runningAssistSlot = -1;
+    // The damage taken adds up to the largest integer and stays there.
+    game().play.damageTaken = INT32_MAX - 10;
+    player.maxHp = player.hp = 100000;
+    game().applyDamage(500, kFrame, player, Mg16::HitResult());
+    EXPECT_EQ(game().play.damageTaken, INT32_MAX);
+    EXPECT_LT(player.hp, 100000);
+}
+
 TEST_F(Mg16Combat, TheScoreStopsAt99999999) {
     game().play.score = 99999990;
     game().play.scoreTotal = 5;

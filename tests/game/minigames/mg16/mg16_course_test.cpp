@@ -26,6 +26,8 @@ class Mg16CourseTest : public Mg16Test::Mg16Game {
 protected:
     void addRows(std::vector<TblTool::Row>& rows) override {
         rows.push_back(mapSet(1, 0.0, 1000.0, 5));
+        rows.push_back(TblTool::schemaRow("MG16MapColor", {{"stageId", N{1}}, {"dofRange", 20.0}, {"dofRatio", 0.5},
+                                                           {"glowScale", 1.25}, {"fogNear", 100.0}, {"fogFar", 900.0}}));
         rows.push_back(TblTool::schemaRow("MG16MapFloor", {{"stageId", N{1}}, {"pieceName", S{"I_FLOOR"}},
                                                            {"halfWidth", 40.0}, {"uSpan", 1.0}, {"vStep", 0.5},
                                                            {"speed", 1.0}}));
@@ -137,6 +139,26 @@ TEST_F(Mg16CourseTest, TheFarEndSwaysFromSideToSide) {
     EXPECT_FLOAT_EQ(game().play.sway[0], 0.0f);
     EXPECT_FLOAT_EQ(game().play.sway[1], 2.0f);
     EXPECT_FLOAT_EQ(course.holdTime, 0.5f);
+}
+
+TEST_F(Mg16CourseTest, AStagesColourRowHoldsTheDepthOfFieldUntilTheRelease) {
+    KX3App::DepthOfFieldParameters& dof = m_app.getDepthOfField();
+    ASSERT_EQ(dof.overrideSwitch, 0);
+    (void)game().loadStage(1);
+    EXPECT_EQ(dof.overrideSwitch, 1);
+    EXPECT_EQ(dof.mode, 1) << "focused on the camera's target";
+    // The table's corrections: the range x 0.65, the ratio x 2.
+    EXPECT_FLOAT_EQ(dof.focusDistance, 13.0f);
+    EXPECT_FLOAT_EQ(dof.focusRange, 1.0f);
+    EXPECT_FLOAT_EQ(m_app.getGlow().strength, 1.25f);
+    (void)game().release();
+    EXPECT_EQ(dof.overrideSwitch, 0) << "the field's own depth of field again";
+    EXPECT_FLOAT_EQ(m_app.getGlow().strength, 1.5f);
+    // A course without a colour row leaves it alone.
+    restart();
+    const Zizuz::PArray<const MG16MapPiece*> noPieces;
+    game().buildCourse(1, nullptr, nullptr, game().dataTable->findMapSet(1), nullptr, noPieces);
+    EXPECT_EQ(dof.overrideSwitch, 0);
 }
 
 TEST_F(Mg16CourseTest, AHugeSwaySpanStillPicksATargetWithinIt) {

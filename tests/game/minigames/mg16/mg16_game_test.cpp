@@ -4,6 +4,7 @@
 // script's character ids, the end hook, the release and ending shots.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,63 @@ TEST_F(Mg16Game, TheReticleAndDigitsAreCutFromTheirTextures) {
     }
     EXPECT_EQ(game().play.assistEffectRow, 99);
     EXPECT_EQ(game().play.pauseAllowed, 1);
+}
+
+TEST_F(Mg16Game, SpritesHaveQuadsTheDigitsShareTwoAndTheReticleStartsUnseen) {
+    const Mg16::Sprite3D& ring = game().lockOn.reticleSprites[0][0];
+    EXPECT_TRUE(ring.hasMesh());
+    EXPECT_TRUE(ring.ownsMesh);
+    EXPECT_NE(ring.meshInstance, game().lockOn.reticleSprites[0][1].meshInstance);
+    const Mg16::Sprite3D& first = game().popups[0].digitSprites[0][0];
+    EXPECT_TRUE(first.hasMesh());
+    EXPECT_FALSE(first.ownsMesh);
+    EXPECT_EQ(first.meshInstance, game().popups[767].digitSprites[0][2].meshInstance) << "one quad a row";
+    EXPECT_NE(first.meshInstance, game().popups[0].digitSprites[1][0].meshInstance);
+    EXPECT_FLOAT_EQ(game().popups[5].digitSprites[1][1].uv[1], 256.0f / 2048.0f);
+    for (const auto& style : game().lockOn.reticleSprites) {
+        for (const Mg16::Sprite3D& sprite : style) {
+            EXPECT_FLOAT_EQ(sprite.colour.current.getW(), 0.0f) << "unseen until the sight lays it out";
+        }
+    }
+}
+
+TEST_F(Mg16Game, ASpriteDrawsItsRectangleFlippedAndStandsBeforeItsPlace) {
+    Mg16::Sprite3D sprite;
+    const float rect[4] = {256.0f, 512.0f, 64.0f, 32.0f};
+    const float corners[4] = {-64.0f, -32.0f, 64.0f, 32.0f};
+    sprite.build(nullptr, 1024.0f, 1024.0f, rect, corners);
+    float shift[4];
+    sprite.uvShift(shift);
+    EXPECT_FLOAT_EQ(shift[0], 1.0f);
+    EXPECT_FLOAT_EQ(shift[1], -1.0f) << "v flipped into the engine's bottom-up V";
+    EXPECT_FLOAT_EQ(shift[2], 0.0f);
+    EXPECT_FLOAT_EQ(shift[3], 1.0f);
+    // A scroll in texels and an offset in texture units move the sampled
+    // rectangle: right by u, down the picture by v.
+    sprite.scroll[0] = 16.0f;
+    sprite.scroll[1] = 32.0f;
+    sprite.uvOffset[0] = 0.25f;
+    sprite.uvOffset[1] = 0.125f;
+    sprite.uvShift(shift);
+    EXPECT_FLOAT_EQ(shift[2], 16.0f / 1024.0f + 0.25f);
+    EXPECT_FLOAT_EQ(shift[3], 1.0f - (32.0f / 1024.0f + 0.125f));
+    // Placed, turned a quarter about z and halved; 0.1 toward the eye.
+    sprite.position.set(Vector3(1.0f, 2.0f, 3.0f), 0.0f, 0);
+    sprite.rotation.set(Vector3(0.0f, 0.0f, 1.5707964f), 0.0f, 0);
+    sprite.scale.set(Vector3(0.5f, 0.5f, 0.5f), 0.0f, 0);
+    const float eye[3] = {1.0f, 2.0f, 13.0f};
+    float m[16];
+    sprite.worldMatrix(eye, 0.1f, m);
+    EXPECT_NEAR(m[12], 1.0f, 1e-6f);
+    EXPECT_NEAR(m[13], 2.0f, 1e-6f);
+    EXPECT_NEAR(m[14], 3.1f, 1e-6f);
+    // The first row is the quad's x axis: turned to +y, half as long.
+    EXPECT_NEAR(m[0], 0.0f, 1e-6f);
+    EXPECT_NEAR(std::fabs(m[1]), 0.5f, 1e-6f);
+    sprite.worldMatrix(nullptr, 0.1f, m);
+    EXPECT_NEAR(m[14], 3.0f, 1e-6f) << "without a camera it stays at its place";
+    sprite.releaseMesh();
+    EXPECT_FALSE(sprite.hasMesh());
 }
 
 TEST_F(Mg16Game, PlayIsActiveOutsideTheResultAndTheEventFades) {
@@ -313,6 +371,52 @@ TEST_F(Mg16Game, ThePlayStepEndsShotsDefeatsAndTimelines) {
     }
     EXPECT_FALSE(game().course.timelineOn) << "no lines: it ends after a second";
     EXPECT_EQ(game().play.score, 100) << "a defeat counts once";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Mg16Game, AssistSlotsAreFilledPreferredFirstAndResetForAPlay) {
+    Mg16::PlayState& play = game().play;
+    Mg16::UIMgr& hud = *game().uiMgr;
+    play.assistAvailable[2] = play.assistAvailable[4] = 1;
+    play.assistPreferred[4] = 1;
+    hud.assistSlots[0].charge = hud.assistSlots[3].charge = 9.0f;
+    hud.assistSlots[0].activeMarks[0] = true;
+    play.assistCount = 1;
+    play.assistEffectRow = 4;
+    hud.assistEffectA.shown = hud.assistEffectA.playing = true;
+    hud.assistStartEffect.playing = true;
+    game().setupAssists();
+    EXPECT_EQ(play.assistCount, 2);
+    EXPECT_EQ(play.assistSlot[0], 4) << "the preferred one first";
+    EXPECT_EQ(play.assistSlot[1], 2);
+    EXPECT_EQ(play.assistSlot[2], Mg16::kNoAssist);
+    EXPECT_EQ(play.assistEffectRow, Mg16::kNoAssist) << "no assist runs";
+    EXPECT_EQ(hud.runningAssistSlot, 0);
+    EXPECT_EQ(hud.assistSlots[1].row, game().dataTable->findAssist(2));
+    EXPECT_FLOAT_EQ(hud.assistSlots[1].maxCharge, 40.0f);
+    EXPECT_EQ(hud.assistSlots[0].row, nullptr) << "assist 4 has no row: the slot keeps its own";
+    EXPECT_FLOAT_EQ(hud.assistSlots[0].charge, 0.0f) << "an offered slot is emptied";
+    EXPECT_FALSE(hud.assistSlots[0].activeMarks[0]);
+    EXPECT_FLOAT_EQ(hud.assistSlots[3].charge, 9.0f) << "a slot past the offered ones is left";
+    EXPECT_TRUE(hud.assistSlots[0].shown && hud.assistSlots[1].shown);
+    EXPECT_FALSE(hud.assistSlots[2].shown);
+    EXPECT_FALSE(hud.assistEffectA.shown || hud.assistEffectA.playing);
+    EXPECT_TRUE(hud.assistStartEffect.finishing) << "the start effect ends its loop";
+    EXPECT_FLOAT_EQ(hud.slotSlideX.current, 0.0f);
+    EXPECT_FLOAT_EQ(hud.useSlideX.current, 1.0f);
+    // One slot: it slides in from 1.2 over half a second, its charge emptied.
+    hud.assistSlots[1].charge = 12.0f;
+    hud.assistSlots[0].charge = 5.0f;
+    hud.resetAssistSlots(play, 1);
+    EXPECT_FLOAT_EQ(hud.slotSlideX.current, 1.2f);
+    EXPECT_FLOAT_EQ(hud.slotSlideX.target, 0.0f);
+    EXPECT_FLOAT_EQ(hud.slotSlideX.duration, 0.5f);
+    EXPECT_FLOAT_EQ(hud.useSlideX.target, 1.0f);
+    EXPECT_FLOAT_EQ(hud.assistSlots[1].charge, 0.0f);
+    EXPECT_FLOAT_EQ(hud.assistSlots[0].charge, 5.0f);
 }
 
 }  // namespace

@@ -175,3 +175,106 @@ TEST_F(Mg16Combat, HomingWindowsAndTurns) {
 }
 
 }  // namespace
+
+namespace {
+
+MG16Shot playerShotRow(std::uint32_t flags, float power) {
+    MG16Shot row;
+    row.shotFlags = flags;
+    row.damage = 10;
+    row.speed = 40.0f;
+    row.power = power;
+    row.hitRadius = 0.5f;
+    row.fireSeId = 0xFFFF;
+    row.used = true;
+    return row;
+}
+
+}  // namespace
+
+TEST_F(Mg16Combat, APlayerVolleyFiresItsNormalOrChargeRowsStraightAhead) {
+    armedParty();
+    Mg16::Chr& player = *game().play.player();
+    ASSERT_EQ(player.chara->charaId, 1);
+    player.position = Vector3(1, 2, 0);
+    const MG16Shot normal = playerShotRow(0x1 | MG16Shot::kGrouped, 1.0f);
+    const MG16Shot second = playerShotRow(0x1 | MG16Shot::kGrouped, 2.0f);
+    const MG16Shot special = playerShotRow(0x1 | MG16Shot::kSpecial, 1.0f);
+    const MG16Shot charge = playerShotRow(0x1 | MG16Shot::kCharge, 1.0f);
+    (void)player.shots.reset();
+    for (const MG16Shot* row : {&normal, &special, &charge, &second}) {
+        (void)player.shots.pushBack(row);
+    }
+    game().play.compositionValues[18] = 0.5f;
+    game().firePlayerShots(false, 0.0f);
+    std::vector<const Mg16::Shot*> fired;
+    for (std::uint32_t n = 0; n < MG16::kShotCount; ++n) {
+        if (game().shots[n].active) {
+            fired.push_back(&game().shots[n]);
+        }
+    }
+    ASSERT_EQ(fired.size(), 2u) << "special and charge rows stay out of a normal volley";
+    EXPECT_EQ(fired[0]->row, &normal);
+    EXPECT_EQ(fired[1]->row, &second);
+    for (const Mg16::Shot* s : fired) {
+        EXPECT_EQ(s->owner, &player);
+        EXPECT_FLOAT_EQ(s->origin.getX(), 1.0f) << "no start node: the character's place";
+        EXPECT_FLOAT_EQ(s->velocity.getZ(), 40.0f * 1.175f * 0.5f) << "straight ahead, the composition's speed";
+        EXPECT_FLOAT_EQ(s->powerScale, 1.0f);
+        EXPECT_EQ(s->target, nullptr);
+        ASSERT_EQ(s->group.count(), 2u) << "grouped rows know the whole volley";
+        EXPECT_EQ(s->group[0], fired[0]);
+        EXPECT_EQ(s->group[1], fired[1]);
+    }
+    EXPECT_GT(player.recoil.current, 0.0f) << "each row pushes back";
+
+    // A partial charge grows the volley by 1.8 for character 1; a charged
+    // volley fires only its charge rows and holds the input.
+    game().clearShots();
+    game().firePlayerShots(false, 0.5f);
+    EXPECT_FLOAT_EQ(game().shots[0].powerScale, 1.9f);
+    game().clearShots();
+    static_cast<Mg16::ChrPlayer&>(player).chargeFullTime = 2.5f;
+    game().firePlayerShots(true, 0.0f);
+    EXPECT_EQ(game().shots[0].row, &charge);
+    EXPECT_FALSE(game().shots[1].active);
+    EXPECT_FLOAT_EQ(game().inputDelay[0], 0.75f);
+    EXPECT_FLOAT_EQ(game().inputDelay[2], 0.75f);
+    EXPECT_FLOAT_EQ(game().inputDelay[1], 0.0f);
+}
+
+TEST_F(Mg16Combat, APlayerVolleyCurvesTowardTheLockAndStopsOnAFullPool) {
+    armedParty();
+    Mg16::Chr& player = *game().play.player();
+    Mg16::Chr& enemy = enemyAt(Vector3(0, 0, 30));
+    const MG16Shot normal = playerShotRow(0x1, 1.0f);
+    (void)player.shots.reset();
+    (void)player.shots.pushBack(&normal);
+    (void)player.shots.pushBack(&normal);
+    Mg16::LockOn& lock = game().lockOn;
+    lock.locked = true;
+    lock.target = &enemy;
+    lock.sweepCentre = Vector3(0, 0, 28);
+    lock.targetCentre = Vector3(0, 1, 30);
+    game().firePlayerShots(false, 0.0f);
+    const Mg16::Shot& s = game().shots[0];
+    EXPECT_EQ(s.target, &enemy);
+    EXPECT_TRUE(s.isPathShot());
+    EXPECT_FLOAT_EQ(s.pathMid.getZ(), 7.0f) << "a quarter of the way to the sweep's centre";
+    EXPECT_NEAR(s.path.evaluate(s.pathParam, false).getZ(), 0.1f, 0.01f) << "starts a tenth ahead";
+    EXPECT_GT(s.pathParam, 0.0f);
+    // All but one record taken: the second row finds none and the volley stops.
+    lock.locked = false;
+    game().clearShots();
+    for (std::uint32_t n = 1; n < MG16::kShotCount; ++n) {
+        game().shots[n].active = true;
+    }
+    m_log.clear();
+    game().firePlayerShots(false, 0.0f);
+    EXPECT_TRUE(game().shots[0].active);
+    int warnings = 0;
+    for (const std::string& line : m_log.lines()) {
+        warnings += line == "shot aki nai\n" ? 1 : 0;
+    }
+    EXPECT_EQ(warnings, 1);
+}
