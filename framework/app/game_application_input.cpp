@@ -299,6 +299,11 @@ bool FGameApplication::isActionBindingDown(std::uint32_t action, std::uint32_t p
 
 Zizuz::Math::Vector3& FGameApplication::getStickVector(Zizuz::Math::Vector3& out, std::uint32_t stick, bool useDpad,
                                                        std::uint32_t pad, bool* fromStick) const {
+    // The caller that does not ask where the vector came from passes null.
+    bool ignored = false;
+    if (fromStick == nullptr) {
+        fromStick = &ignored;
+    }
     *fromStick = false;
     const FActionBinding* table = actionTable();
     auto keysDown = [&](std::uint32_t action) {

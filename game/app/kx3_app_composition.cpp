@@ -318,8 +318,17 @@ Zizuz::PResult KX3App::gaussianBlur(PRenderTarget* output, PTextureCommonBase* s
         std::clamp(static_cast<std::uint32_t>(static_cast<float>(squareHeight) * std::min(v, 1.0f) + 0.5f), 1u, squareHeight)};
     Zizuz::PResult result = Zizuz::ZE_RESULT_NO_ERROR;
     if (u < 1.0f || v < 1.0f) {
+        // Square C is read only by the glow's combine, after the copy over
+        // the whole square has written every texel of it: it is cleared only
+        // when that copy cannot draw.
+        const bool copyCoversC = glowMode && m_postFx.getMeshInstance(0) != nullptr && m_postFx.hasTechnique(
+                                                 0, Zizuz::PRendering::findOrCreateSceneRenderPassType("CopyBuffer"),
+                                                 "CopyBuffer");
         const float fill = noAlpha ? 1.0f : 0.0f;
         for (PRenderTarget* square : {squareA, squareB, squareC}) {
+            if (square == squareC && (copyCoversC || !glowMode)) {
+                continue;
+            }
             if ((result = clearTarget(square, fill, fill, fill, fill)) != Zizuz::ZE_RESULT_NO_ERROR) {
                 return result;
             }

@@ -4,6 +4,7 @@
 #include "game/app/battle_proc_base.h"
 #include "game/app/kx3_app_save_areas.h"
 #include "game/camp/camp_menu_base.h"
+#include "game/battle/link/like_lv_mgr.h"
 #include "game/tables/character_tables.h"
 
 namespace {
@@ -54,4 +55,58 @@ void KX3App::SaveAreas::LinkFacts::reportHighestLinkLevel() {
 bool KX3App::SaveAreas::LinkFacts::isVardanBattle() const {
     const BattleProcBase* battle = m_app.getBattleProc();
     return battle != nullptr && battle->isVardanBattle();
+}
+
+std::uint32_t KX3App::SaveAreas::LinkFacts::getLikeCharaCount() const {
+    const LikeLvTable* table = m_app.getTables().likeLv;
+    return table != nullptr ? table->getCount() : 0;
+}
+
+bool KX3App::SaveAreas::LinkFacts::getLikeChara(std::uint32_t index, LikeCharaRow& out) const {
+    const LikeLvTable* table = m_app.getTables().likeLv;
+    if (table == nullptr || index >= table->m_charas.count() || !table->m_charas[index].used) {
+        return false;
+    }
+    const LikeLvTable::LikeChara& row = table->m_charas[index];
+    out.slot = static_cast<std::uint16_t>(row.slot);
+    out.chrId = row.chrId;
+    out.stage1Flag = row.unlockFlag;
+    out.stage2Flag = row.secondStageFlag;
+    out.markFlag = row.eventFlag;
+    out.activeFlag = row.partnerFlag;
+    out.maxLevel = row.maxLevel;
+    return true;
+}
+
+std::int32_t KX3App::SaveAreas::LinkFacts::getLikeLevelPoints(std::uint8_t level) const {
+    const LikeLvTable* table = m_app.getTables().likeLv;
+    return table != nullptr ? table->getLevelExp(level) : 0;
+}
+
+// The input and sound go through the running application, which owns them.
+void KX3App::SaveAreas::LinkFacts::playSe(std::uint16_t id) {
+    if (KX3App* app = getApp()) {
+        (void)app->playSe(id, 1.0f);
+    }
+}
+
+bool KX3App::SaveAreas::LinkFacts::isConfirmPressed() {
+    KX3App* app = getApp();
+    return app != nullptr && app->checkAction(1000, 1);
+}
+
+bool KX3App::SaveAreas::LinkFacts::isPadPressed(std::uint32_t action) {
+    KX3App* app = getApp();
+    return app != nullptr && app->isPadAction(action, 1, false);
+}
+
+void KX3App::SaveAreas::LinkFacts::setAutoWaitTimer(float seconds) {
+    if (KX3App* app = getApp()) {
+        app->setAutoWaitTimer(seconds);
+    }
+}
+
+bool KX3App::SaveAreas::LinkFacts::toggleAutoMode() {
+    KX3App* app = getApp();
+    return app != nullptr && app->toggleHudByAction();
 }

@@ -170,6 +170,16 @@ struct KX3App::SaveAreas : public Zizuz::PMemoryBase {
         void reportHighestLinkLevel() override;
         bool isVardanBattle() const override;
         std::uint8_t* getModeBravePoints() override { return m_areas.bravePointBytes + 1; }
+        std::uint32_t getLikeCharaCount() const override;
+        bool getLikeChara(std::uint32_t index, LikeCharaRow& out) const override;
+        std::int32_t getLikeLevelPoints(std::uint8_t level) const override;
+        void playSe(std::uint16_t id) override;
+        bool isConfirmPressed() override;
+        bool isPadPressed(std::uint32_t action) override;
+        bool isMessageAutoMode() const override { return m_app.getAutoMode(); }
+        float getAutoWaitTimer() const override { return m_app.getAutoWaitTimer(); }
+        void setAutoWaitTimer(float seconds) override;
+        bool toggleAutoMode() override;
 
     private:
         const KX3App& m_app;

@@ -320,7 +320,7 @@ void KX3App::buildSaveImage(std::int32_t) {
     std::memcpy(at(image, SaveImage::kTeamRecords), areas.teamRecords, sizeof areas.teamRecords);
     areas.riderSeats.store(at(image, SaveImage::kRiderSeats));
     for (std::uint32_t n = 0; n < 32; ++n) {
-        putI32(at(image, SaveImage::kAffectionLevels, 4 * n), areas.likeLv.getValue(n));
+        putI32(at(image, SaveImage::kAffectionLevels, 4 * n), static_cast<std::int32_t>(areas.likeLv.getSlotPoints(n)));
     }
     std::memcpy(at(image, SaveImage::kNotebookStates), areas.notebookStates, sizeof areas.notebookStates);
     areas.teamRoster.exportRanks(at(image, SaveImage::kTeamSlotTable), TeamRoster::kTeams, TeamRoster::kCharacters);

@@ -269,7 +269,7 @@ bool KX3App::restoreSaveData(std::int32_t phase) {
             }
         }
 
-        areas.likeLv.clearValues();
+        areas.likeLv.clearPoints();
         areas.monsInfo.clear();
         for (std::uint32_t n = 0; n < MonsDataInfoManager::kEntryCount; ++n) {
             const MonsInfo record =
@@ -330,7 +330,7 @@ bool KX3App::restoreSaveData(std::int32_t phase) {
     std::memcpy(areas.characterBlockRest + (0x17704 - 0x16B04), readAt(image, SaveImage::kCharacterBlock, 0x17704 - 0x16A04),
                 2048);
     for (std::uint32_t n = 0; n < 32; ++n) {
-        areas.likeLv.setValue(n, getI32(readAt(image, SaveImage::kAffectionLevels, 4 * n)));
+        areas.likeLv.setSlotPoints(n, static_cast<std::uint32_t>(getI32(readAt(image, SaveImage::kAffectionLevels, 4 * n))));
     }
     if (minimap != nullptr) {
         minimap->m_value = getI32(readAt(image, SaveImage::kMinimapValue));

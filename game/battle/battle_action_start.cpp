@@ -130,7 +130,7 @@ std::int32_t BattleProc::removeFromBattle(BattleCharWork* c, bool knockOut) {
         atManager->placePreview(c, -1, false, true);
     }
     if (linkMgr != nullptr) {
-        linkMgr->removeFromLink(c);
+        linkMgr->removeFromLink(c, true);
     }
     return 0;
 }

@@ -72,7 +72,7 @@ void BattleAiWork::protectTargets() {
         (cls != kEffectClassPhysical && cls != kEffectClassMagic)) {
         return;
     }
-    const BattleLinkMgr& links = *battle->linkMgr;
+    BattleLinkMgr& links = *battle->linkMgr;
     Cover covers[kMostPairs];
     std::uint32_t count = 0;
     for (BattleCharWork* h : work.targets) {
@@ -177,7 +177,7 @@ void BattleAiWork::boostArts() {
         work.effectClass(&work.action, nullptr) != kEffectClassMagic) {
         return;
     }
-    const BattleLinkMgr& links = *battle->linkMgr;
+    BattleLinkMgr& links = *battle->linkMgr;
     BattleCharWork* q = links.getLinkPartner(c, true);
     if (q == nullptr) {
         return;
@@ -228,7 +228,7 @@ bool BattleAiWork::linkAbilitiesAfterAction() {
     if (battle == nullptr || battle->linkMgr == nullptr) {
         return false;
     }
-    const BattleLinkMgr& links = *battle->linkMgr;
+    BattleLinkMgr& links = *battle->linkMgr;
     BattleMagic& work = *c->magicWork;
     const std::uint8_t category = work.action.category;
     if (!c->isEnemy() || extraFlag != 0 || (c->stateFlags & kStateFlag10) != 0) {

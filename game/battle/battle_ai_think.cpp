@@ -146,10 +146,7 @@ bool BattleAiWork::runState(float dt) {
         return afterAction();
     case 7:
     case 8:
-        // The follow-up choice of the link controller: with no choice open
-        // the follow-up is over at once.
-        state = state == 7 ? 12 : 3;
-        return true;
+        return linkFollowUp();
     case 11:
         return doAction();
     case 12:
@@ -520,6 +517,11 @@ bool BattleAiWork::afterAction() {
                     idle();
                     return false;
                 }
+            }
+            if (c->magicWork->breakOccurred != 0) {
+                startLinkFollowUpChoice();
+                state = 8;
+                return true;
             }
             const KX3App* app = getApp();
             if (app != nullptr && app->checkFlag(kCounterTutorialFlag) && !app->checkFlag(kCounterTutorialDoneFlag)) {

@@ -82,6 +82,12 @@ bool BattleAiWork::afterTurnReactions() {
             }
         }
     }
+    // A blow that broke its target's stance opens the follow-up choice.
+    if (c->magicWork->breakOccurred != 0) {
+        startLinkFollowUpChoice();
+        state = 7;
+        return true;
+    }
     // Counterattacks of the characters the action hit.
     BattleMagic& work = *c->magicWork;
     for (BattleCharWork* t : work.targets) {

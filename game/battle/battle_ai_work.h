@@ -327,6 +327,11 @@ private:
     bool linkAbilitiesAfterAction();
     bool afterAction();
     bool afterTurnReactions();
+    // The break stance's choice opened for the owner (the link chance mark
+    // taken), and the choice followed in states 7 and 8
+    // (battle_ai_link_follow_up.cpp).
+    void startLinkFollowUpChoice();
+    bool linkFollowUp();
     void endTurn();
     void moveOwnIcon(std::int32_t delay);
     void runActionDeathChecks();

@@ -98,8 +98,8 @@ void BattleCharWork::knockOut(BattleCharWork* killer) {
     // The links: an enemy leaves its link, a party member's is broken.
     if (battle != nullptr && battle->linkMgr != nullptr && battle->linkMgr->getLinkPartner(this, true) != nullptr) {
         if (isEnemy()) {
-            battle->linkMgr->removeFromLink(this);
-        } else if (battle->linkMgr->breakLink(this) && app != nullptr) {
+            (void)battle->linkMgr->removeFromLink(this, true);
+        } else if (battle->linkMgr->breakLinkVisual(this, false) && app != nullptr) {
             (void)app->playSe(kLinkBreakSe, 1.0f);
         }
     }

@@ -143,7 +143,7 @@ void BattleCharWork::addHP(std::int32_t amount) {
         return;
     }
     subHP(-amount);
-    if (!isPinch()) {
+    if (!isLowHp()) {
         masterQuartz[0].pinchDone = 0;
         masterQuartz[1].pinchDone = 0;
     }
@@ -158,7 +158,7 @@ void BattleCharWork::takeDamage(std::int32_t amount) {
     }
     subHP(amount);
     aiWork->checkRetreat();
-    if (isPinch()) {
+    if (isLowHp()) {
         masterQuartz[0].applyPinch();
         masterQuartz[1].applyPinch();
     }
@@ -214,13 +214,13 @@ std::int32_t BattleCharWork::limitDamage(std::int32_t damage, bool craftSpark, c
     return static_cast<std::int32_t>(hp - floor);
 }
 
-bool BattleCharWork::isPinch() const {
+bool BattleCharWork::isLowHp() const {
     CharacterStatus effective;
     getBattleStatus(effective);
     return std::int64_t{effective.maxHp} * 20 / 100 >= effective.hp;
 }
 
-bool BattleCharWork::canLink() const {
+bool BattleCharWork::canTakeLink() const {
     constexpr std::uint32_t kNoLinkConditions = COND_DEATH | COND_CLING | COND_VANISH;
     constexpr std::uint32_t kNoLinkConditions2 = COND2_LINK_BREAK | COND2_BERSERK | COND2_POSSESSED;
     return (magicWork->getConditionFlags(false) & kNoLinkConditions) == 0 &&

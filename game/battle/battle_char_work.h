@@ -153,8 +153,8 @@ public:
     void guardBreak(BattleCharWork* attacker);
     void recoverFully(std::int32_t turns);
     // The effective HP at or below 20 % of the effective maximum.
-    bool isPinch() const;
-    bool canLink() const;
+    bool isLowHp() const;
+    bool canTakeLink() const;
     bool isGuardBroken() const;
     // Takes the row (copied) and a new status from the game data's level
     // status of the row: every value scaled by the size as a whole

@@ -205,7 +205,12 @@ void BattleProc::handleLinkInput() {
         if (under == nullptr || actor == nullptr || linkMgr == nullptr) {
             return;
         }
-        if (under != actor && linkMgr->getLinkPartner(actor, true) != under && linkMgr->link(actor, under)) {
+        bool linked = false;
+        if (under != actor && linkMgr->getLinkPartner(actor, true) != under && linkMgr->canLinkInBattle(actor, under)) {
+            linkMgr->makeLink(actor, under, BattleLink::kNoColour, false, true, true, false);
+            linked = linkMgr->findLink(actor, under) != nullptr;
+        }
+        if (linked) {
             (void)app->playSe(kLinkSe, 1.0f);
             linkChanged = 1;
         } else {
@@ -220,7 +225,7 @@ void BattleProc::handleLinkInput() {
         const bool unlocked = statusManager != nullptr && !statusManager->isSecondLocked(actor) &&
                               !statusManager->isSecondLocked(under);
         if (linkMgr->getLinkPartner(actor, true) == under && unlocked) {
-            linkMgr->removeFromLink(actor);
+            linkMgr->removeFromLink(actor, true);
             (void)app->playSe(kUnlinkSe, 1.0f);
             linkChanged = 1;
         } else {

@@ -13,7 +13,7 @@
 #include "game/battle/battle_ai_work.h"
 #include "game/battle/battle_area.h"
 #include "game/battle/battle_at_manager.h"
-#include "game/battle/battle_break_stance.h"
+#include "game/battle/link/battle_break_stance.h"
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_proc.h"

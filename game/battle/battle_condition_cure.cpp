@@ -112,12 +112,12 @@ std::int32_t BattleMagic::cureCondition(BattleCharWork* target, std::uint32_t ki
     }
     if (battle != nullptr && battle->checkResult() == 1 && battle->linkMgr != nullptr) {
         if (second) {
-            if ((present & (COND2_LINK_BREAK | COND2_POSSESSED)) != 0 && target->canLink() &&
+            if ((present & (COND2_LINK_BREAK | COND2_POSSESSED)) != 0 && target->canTakeLink() &&
                 !target->isIncapacitated(true)) {
-                battle->linkMgr->relink(target);
+                battle->linkMgr->rebuildLinkOf(target);
             }
         } else if ((present & (COND_DEATH | COND_VANISH | COND_CLING)) != 0) {
-            battle->linkMgr->relink(target);
+            battle->linkMgr->rebuildLinkOf(target);
             if (target->chara != nullptr && target->chara->hasAniFunction("AniBtlRevival")) {
                 (void)target->callAniFunction("AniBtlRevival", 0);
             }

@@ -287,9 +287,9 @@ void BattleMagic::writeConditionSlot(BattleCharWork* t, std::uint32_t k, std::in
             playConditionEffect(t, kLinkBreakEffect, "NODE_CENTER", kLinkBreakEffectFlags);
             if (battle != nullptr && battle->linkMgr != nullptr) {
                 if (t->isEnemy()) {
-                    battle->linkMgr->removeFromLink(t);
+                    (void)battle->linkMgr->removeFromLink(t, true);
                 } else {
-                    (void)battle->linkMgr->breakLink(t);
+                    (void)battle->linkMgr->breakLinkVisual(t, false);
                 }
             }
             break;
@@ -312,7 +312,8 @@ void BattleMagic::writeConditionSlot(BattleCharWork* t, std::uint32_t k, std::in
             mode = held(1);
             cancel = WriterCancel::Any;
             t->workFlags &= ~kWriterUntouchable;
-            if (battle != nullptr && battle->linkMgr != nullptr && battle->linkMgr->breakLink(t) && app != nullptr) {
+            if (battle != nullptr && battle->linkMgr != nullptr && battle->linkMgr->breakLinkVisual(t, false) &&
+                app != nullptr) {
                 (void)app->playSe(kSeLinkBreak, 1.0f);
             }
             break;

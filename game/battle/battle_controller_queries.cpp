@@ -4,7 +4,7 @@
 // candidate lists the battle script builds.
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_ai_work.h"
-#include "game/battle/battle_break_stance.h"
+#include "game/battle/link/battle_break_stance.h"
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_proc.h"

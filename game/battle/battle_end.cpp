@@ -164,7 +164,7 @@ void BattleProc::endBattle() {
         conditionRender->hide();
     }
     if (linkMgr != nullptr) {
-        linkMgr->clearLinks();
+        linkMgr->releaseLinks();
     }
     if (targetLineMgr != nullptr) {
         targetLineMgr->hide();

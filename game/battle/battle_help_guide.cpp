@@ -118,7 +118,7 @@ bool BattleProc::testAutoToggle() const {
 bool BattleProc::testLinkChange() const {
     const BattleCharWork* actor = getCurrentActor();
     return phase == 3 && commandStep == 2 && autoMode == 0 && actor != nullptr && !actor->isEnemy() &&
-           actor->canLink();
+           actor->canTakeLink();
 }
 
 bool BattleProc::testSCraftInterrupt(std::int32_t* reason) const {

@@ -192,7 +192,7 @@ void BattleMasterQuartz::applyBattleStart() {
         applied = applyStatEffect(entry.kind, false) || applied;
     }
     std::int32_t index = -1;
-    if (const MasterQuartzEffect* pinch = effect(60, &index); pinch != nullptr && owner->isPinch()) {
+    if (const MasterQuartzEffect* pinch = effect(60, &index); pinch != nullptr && owner->isLowHp()) {
         addConditions(*owner, kSixStats, false, *pinch);
         Zizuz::logPrintf(2, "｜MasterQuartz(%s)(lv:%d)：★ピンチ時に全能力アップ　%1.0fターン%1.0f％\n", name(),
                          static_cast<int>(level), static_cast<double>(pinch->values[0]),

@@ -143,7 +143,7 @@ void BattleProc::runMemberChangeStep(BattleCharWork* actor) {
         }
         swapLinkPartner = linkMgr != nullptr ? linkMgr->getLinkPartner(actor, true) : nullptr;
         if (swapLinkPartner != nullptr) {
-            linkMgr->removeFromLink(actor);
+            linkMgr->removeFromLink(actor, true);
             (void)app->playSe(kSwapUnlinkSe, 1.0f);
         }
         for (BattleCharWork* c : chars) {
@@ -228,7 +228,7 @@ void BattleProc::runMemberChangeStep(BattleCharWork* actor) {
             return;
         }
         if (linkMgr != nullptr && swapLinkPartner != nullptr) {
-            (void)linkMgr->link(current, swapLinkPartner);
+            linkMgr->makeLink(current, swapLinkPartner, BattleLink::kNoColour, false, false, false, false);
         }
         swapLinkPartner = nullptr;
         if (current->chara != nullptr) {

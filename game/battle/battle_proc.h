@@ -912,6 +912,10 @@ public:
     BattleBreakStance* breakStance = nullptr;
     // The character whose break follow-up runs (the break stance sets it).
     BattleCharWork* breakStanceChar = nullptr;
+    // Giant-robot battles: the link mode the break stance upgrades its
+    // choices under; the enemies an enemy's burst takes along.
+    std::uint8_t vardanLinkMode = 0;
+    BattleCharList burstMembers;
     BattleValiantMgr* valiantRage = nullptr;
     UIItem* sBreak = nullptr;
     BattlePopup* popup = nullptr;

@@ -455,7 +455,7 @@ void BattleProc::drawBackAttackFormation() {
     }
     if (linkMgr != nullptr) {
         for (BattleCharWork* member : partyChars) {
-            linkMgr->removeFromLink(member);
+            linkMgr->removeFromLink(member, false);
         }
     }
     if (linkedCount != 0 && app != nullptr) {

@@ -8,7 +8,7 @@
 
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_ai_work.h"
-#include "game/battle/battle_break_stance.h"
+#include "game/battle/link/battle_break_stance.h"
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_condition_kinds.h"
 #include "game/battle/battle_magic.h"
@@ -68,7 +68,7 @@ bool playPlain(BattleCharWork& c, const char* name, bool run, bool a, bool b) {
 }
 
 std::uint32_t wantedPose(BattleCharWork& c) {
-    if (!vardan(c) && c.isPinch() && !c.isEnemy()) {
+    if (!vardan(c) && c.isLowHp() && !c.isEnemy()) {
         return kWeakPose;
     }
     if ((secondList(c) & COND2_GUARD_BREAK) != 0) {

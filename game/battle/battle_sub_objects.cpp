@@ -15,7 +15,7 @@
 #include "game/battle/battle_map_gimmick.h"
 #include "game/battle/battle_at_manager.h"
 #include "game/battle/battle_brave_order.h"
-#include "game/battle/battle_break_stance.h"
+#include "game/battle/link/battle_break_stance.h"
 #include "game/battle/battle_proc.h"
 #include "game/battle/battle_ui_rows.h"
 #include "game/battle/hud/battle_change_mode_name_plate.h"
@@ -120,7 +120,7 @@ std::int32_t BattleProc::createSubObjects() {
     if (const std::int32_t result = createUI(); result != 0) {
         return result;
     }
-    linkPoint = new BattleLinkPoint();
+    linkPoint = new BattleLinkPoint(battleTable, ui);
     breakStance = new BattleBreakStance(this);
     resultManager = new BattleResultManager(battleTable, ui);
     if (resultManager != nullptr && !resultManager->isBuilt()) {

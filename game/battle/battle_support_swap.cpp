@@ -123,7 +123,7 @@ void BattleProc::sendOutFallen(SupportSwapEntry& entry) {
         statusManager->fadeWindow(out, 0.0f, kWindowFade);
     }
     if (linkMgr != nullptr) {
-        linkMgr->removeFromLink(out);
+        (void)linkMgr->removeFromLink(out, false);
     }
     if (entry.incoming->magicWork != nullptr) {
         entry.incoming->magicWork->cureConditionCond2(kNoChangeIn);
@@ -257,9 +257,11 @@ void BattleProc::linkIncomingMembers() {
     }
     const std::uint32_t entries = swapList.count();
     if (entries == 3) {
-        (void)linkMgr->link(swapList[1].incoming, swapList[2].incoming);
+        linkMgr->makeLink(swapList[1].incoming, swapList[2].incoming, BattleLink::kNoColour, false, false, false,
+                          false);
     } else if (entries == 2) {
-        (void)linkMgr->link(swapList[0].incoming, swapList[1].incoming);
+        linkMgr->makeLink(swapList[0].incoming, swapList[1].incoming, BattleLink::kNoColour, false, false, false,
+                          false);
     }
     const std::uint32_t count = activeParty.count();
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -269,7 +271,7 @@ void BattleProc::linkIncomingMembers() {
         }
         for (std::uint32_t j = i + 1; j < count; ++j) {
             if (linkMgr->getLinkPartner(activeParty[j], true) == nullptr) {
-                (void)linkMgr->link(member, activeParty[j]);
+                linkMgr->makeLink(member, activeParty[j], BattleLink::kNoColour, false, false, false, false);
                 break;
             }
         }

@@ -69,7 +69,7 @@ void BattleProc::nextBattle(bool restart) {
                 linkPoint->setBravePoints(0, 0);
             }
             if (linkMgr != nullptr) {
-                linkMgr->clearLinks();
+                linkMgr->releaseLinks();
             }
         }
         if (turnCounter != nullptr) {

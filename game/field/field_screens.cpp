@@ -211,7 +211,7 @@ void FieldMap::closeAllWindows() {
     }
     app->closeSystemDialog(true);
     if (LikeLvMgr* like = app->getLikeLvMgr()) {
-        like->closeWindow();
+        like->hidePointInfo(true);
     }
 }
 

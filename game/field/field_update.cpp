@@ -9,6 +9,7 @@
 #include "framework/sound/sound_base.h"
 #include "game/app/active_voice_manager.h"
 #include "game/app/kx3_app.h"
+#include "game/battle/link/like_lv_mgr.h"
 #include "game/field/field_constants.h"
 #include "game/field/field_map.h"
 #include "game/field/field_widget_camera.h"
@@ -191,6 +192,9 @@ void FieldMap::updateNormalMode(float dt, float scaledTime, float cameraTime) {
     }
     if (m_msgLog != nullptr) {
         m_msgLog->update(dt);
+    }
+    if (LikeLvMgr* likes = app->getLikeLvMgr()) {
+        likes->update(dt);
     }
     FieldMenuBase* menus[] = {m_heap.noteMenu, m_heap.pauseMenu, m_heap.helpMenu, m_heap.shopMenu, m_heap.horseMenu};
     for (FieldMenuBase* menu : menus) {

@@ -367,7 +367,7 @@ std::int32_t pointsToMax(const KX3App& app, const LikeLvTable& table, const Like
         total += table.getLevelExp(static_cast<std::uint8_t>(level));
     }
     const LikeLvMgr* likes = app.getLikeLvMgr();
-    return total - (likes != nullptr ? likes->getValue(static_cast<std::uint32_t>(row.slot)) : 0);
+    return total - (likes != nullptr ? static_cast<std::int32_t>(likes->getSlotPoints(static_cast<std::uint32_t>(row.slot))) : 0);
 }
 
 // Sub-command 18: an entry that shows the character's affinity stage.

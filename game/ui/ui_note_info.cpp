@@ -397,7 +397,8 @@ void UIItem_NoteInfo::bondLevels(std::int16_t chrId, std::int32_t* reached, std:
     }
     *highest = row->maxLevel;
     const LikeLvMgr* likes = app->getLikeLvMgr();
-    const std::int32_t points = likes != nullptr ? likes->getValue(static_cast<std::uint32_t>(row->slot)) : 0;
+    const std::int32_t points =
+        likes != nullptr ? static_cast<std::int32_t>(likes->getSlotPoints(static_cast<std::uint32_t>(row->slot))) : 0;
     for (std::int32_t level = 1; level <= row->maxLevel; ++level) {
         if (points >= table->getLevelExp(static_cast<std::uint8_t>(level))) {
             *reached = level;

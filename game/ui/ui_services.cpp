@@ -1,6 +1,8 @@
 // The widgets' view of the application.
 #include "game/ui/ui_services.h"
 
+#include "engine/d3d11/render_target_d3d11.h"
+#include "engine/d3d11/texture_d3d11.h"
 #include "game/app/kx3_app.h"
 #include "game/draw/sprite_renderer.h"
 
@@ -12,6 +14,12 @@ Zizuz::PRendering::PTexture2D* systemTexture(std::uint32_t slot) {
 }
 
 Zizuz::PRendering::PTexture2D* defaultTexture() { return systemTexture(kImageWhite); }
+
+Zizuz::PRendering::PTexture2D* sceneCaptureTexture() {
+    KX3App* app = getApp();
+    Zizuz::PRendering::PRenderTarget* capture = app != nullptr ? app->getPostProcessTargets().capture[0] : nullptr;
+    return capture != nullptr ? static_cast<Zizuz::PRendering::PTexture2D*>(capture->m_texture) : nullptr;
+}
 
 bool projectToScreen(const float point[3], float screen[2], float* depth) {
     CameraView camera;

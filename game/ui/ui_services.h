@@ -31,6 +31,9 @@ enum SystemImage : std::uint32_t {
 Zizuz::PRendering::PTexture2D* systemTexture(std::uint32_t slot);
 // The sprite widgets' default: "I_WHITE", else "I_FAILCHECK".
 Zizuz::PRendering::PTexture2D* defaultTexture();
+// The scene a menu over the field captured (the first capture target's
+// texture); null without one.
+Zizuz::PRendering::PTexture2D* sceneCaptureTexture();
 // The point on the virtual screen and its depth (not positive: behind the
 // camera); false when there is no camera to project through.
 bool projectToScreen(const float point[3], float screen[2], float* depth);

@@ -24,6 +24,7 @@
 #include "game/ui/ui_draw.h"
 #include "game/ui/ui_frame.h"
 #include "game/ui/ui_gauge.h"
+#include "game/ui/ui_script.h"
 #include "game/ui/ui_services.h"
 #include "game/ui/ui_sprite.h"
 #include "game/ui/ui_text.h"

@@ -8,6 +8,8 @@
 
 #include "game/ui/ui_item.h"
 
+class BattleCharWork;
+
 class UIBtlCutIn : public UIItem {
 public:
     static constexpr std::uint32_t kFaceCapacity = 8;
@@ -18,6 +20,8 @@ public:
 
     // False when the cut-in holds its most faces.
     bool addFace(std::uint16_t id, std::int32_t kind);
+    // The character's own face queued (false when full or null).
+    bool addChar(const BattleCharWork* character);
     void clearFaces() { m_faceCount = 0; }
     std::uint32_t faceCount() const { return m_faceCount; }
     const Face& face(std::uint32_t n) const { return m_faces[n]; }

@@ -19,6 +19,21 @@ std::uint16_t LinkDataServices::getLinkIndexCharacter(std::uint32_t) const { ret
 void LinkDataServices::reportHighestLinkLevel() {}
 bool LinkDataServices::isVardanBattle() const { return false; }
 std::uint8_t* LinkDataServices::getModeBravePoints() { return g_modeBravePoints; }
+std::uint32_t LinkDataServices::getLikeCharaCount() const { return 0; }
+bool LinkDataServices::getLikeChara(std::uint32_t, LikeCharaRow&) const { return false; }
+std::int32_t LinkDataServices::getLikeLevelPoints(std::uint8_t) const { return 0; }
+void LinkDataServices::playSe(std::uint16_t) {}
+bool LinkDataServices::isConfirmPressed() { return false; }
+bool LinkDataServices::isPadPressed(std::uint32_t) { return false; }
+bool LinkDataServices::isMessageAutoMode() const { return false; }
+float LinkDataServices::getAutoWaitTimer() const { return 0.0f; }
+void LinkDataServices::setAutoWaitTimer(float) {}
+bool LinkDataServices::toggleAutoMode() { return false; }
+bool LinkDataServices::showLikeLevelMessage(std::uint16_t, std::uint32_t, bool, bool) { return false; }
+bool LinkDataServices::isLikeMessageBusy() const { return false; }
+void LinkDataServices::closeLikeMessage() {}
+float LinkDataServices::getMessageWindowBottom() const { return 1080.0f; }
+void LinkDataServices::releaseLikeSprites() {}
 
 LinkDataServices& getLinkDataServices() { return g_installed != nullptr ? *g_installed : g_defaults; }
 

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+struct LikeCharaRow;
+
 class LinkDataServices {
 public:
     virtual ~LinkDataServices() = default;
@@ -35,6 +37,32 @@ public:
     // The game data's three brave-point bytes: mode 1, the other modes,
     // mode 4 (the mode is work value 92).
     virtual std::uint8_t* getModeBravePoints();
+
+    // ---- What the like levels ask ----
+    // The "LikeChara" rows in table order; false past the last.
+    virtual std::uint32_t getLikeCharaCount() const;
+    virtual bool getLikeChara(std::uint32_t index, LikeCharaRow& out) const;
+    // The points from level - 1 to level (0 without a row).
+    virtual std::int32_t getLikeLevelPoints(std::uint8_t level) const;
+    virtual void playSe(std::uint16_t id);
+    // The game's confirm action, and a logical pad action, pressed now.
+    virtual bool isConfirmPressed();
+    virtual bool isPadPressed(std::uint32_t action);
+    // The message auto mode, its advance timer and its toggle input (true
+    // when it toggled).
+    virtual bool isMessageAutoMode() const;
+    virtual float getAutoWaitTimer() const;
+    virtual void setAutoWaitTimer(float seconds);
+    virtual bool toggleAutoMode();
+    // The field's message on a new like level (atMax: the highest); false
+    // when no message can be shown.
+    virtual bool showLikeLevelMessage(std::uint16_t charId, std::uint32_t level, bool atMax, bool instant);
+    virtual bool isLikeMessageBusy() const;
+    virtual void closeLikeMessage();
+    // The bottom edge of the field's message window on the screen.
+    virtual float getMessageWindowBottom() const;
+    // The sprites loaded for the like panel are let go.
+    virtual void releaseLikeSprites();
 };
 
 // The installed services (a default set when none is); install null to

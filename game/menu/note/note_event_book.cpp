@@ -86,6 +86,7 @@ bool NoteMenuScreen::openEventBook(const char* scriptName, const char* secondNam
     m_mustFinish = mustFinish;
     m_bookValue = value;
 
+    showCapturedScene();
     cover->setImage(0, bookTexture != nullptr ? bookTexture->texture : UIServices::defaultTexture(), false);
     cover->sizeTo(kReaderCoverWidth, kReaderCoverHeight, 0.0f, 0);
     cover->animateImageUv(0, 0.0f, 0.0f, kReaderCoverWidth, kReaderCoverHeight, 0.0f, 0);

@@ -333,9 +333,20 @@ void NoteMenuScreen::loadNoteCover(std::int32_t character) {
     cover->animateImageUv(0, 0.0f, 0.0f, 1584.0f, 944.0f, 0.0f, 0);
 }
 
+void NoteMenuScreen::showCapturedScene() {
+    if (backdrop == nullptr) {
+        return;
+    }
+    PTexture2D* capture = UIServices::sceneCaptureTexture();
+    backdrop->setImage(0, capture != nullptr ? capture : UIServices::defaultTexture(), false);
+}
+
 void NoteMenuScreen::prepareOpen() {
     KX3App* app = getApp();
     root->moveTo(192.0f, 96.0f, 0.0f, 0);
+    if (!fromCamp) {
+        showCapturedScene();
+    }
     loadNoteCover(app->noteCharacter);
     drawCount = 0;
     addToDrawList(root);

@@ -129,6 +129,8 @@ public:
 
 private:
     void clearEventBook();
+    // The backdrop shows the scene the opening captured (white without one).
+    void showCapturedScene();
     void buildWidgets();
     void releaseWidgets();
     void releaseTabIcons();

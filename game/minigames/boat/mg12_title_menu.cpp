@@ -108,15 +108,15 @@ void TitleMenu::showMessage(std::int32_t textId, bool refusal) {
     (void)window->setNoInput(refusal);
     refusalOpen = refusal;
     if (LikeLvMgr* like = a->getLikeLvMgr(); like != nullptr && !refusal) {
-        // The window shows work value 10 (no table row).
-        like->openWindow();
+        // The point indicator counts work value 10 down (no character).
+        like->showPointInfo(LikeLvMgr::kNoCharacter, 0, 1);
     }
 }
 
 void TitleMenu::closeMessage() {
     KX3App* a = app();
     if (LikeLvMgr* like = a != nullptr ? a->getLikeLvMgr() : nullptr; like != nullptr) {
-        like->closeWindow();
+        like->hidePointInfo(false);
     }
     if (TextWindow* window = fieldMessageWindow(); window != nullptr && window->isShown()) {
         window->m_flags |= Window::kReleaseWhenClosed;

@@ -144,6 +144,11 @@ TEST_F(GameInput, OppositeKeysTheLaterTestWins) {
     EXPECT_FLOAT_EQ(v.getX(), 1.0f);
     EXPECT_FLOAT_EQ(v.getY(), 0.0f);
     EXPECT_FALSE(fromStick);
+    // A caller that does not ask where it came from gets the same vector.
+    Zizuz::Math::Vector3 unasked;
+    m_game->getStickVector(unasked, 0, false, 0, nullptr);
+    EXPECT_FLOAT_EQ(unasked.getX(), 1.0f);
+    EXPECT_FLOAT_EQ(unasked.getY(), 0.0f);
     EXPECT_EQ(m_game->getStickDirectionFrames(13), 1u) << "the keys count as the stick's right";
     EXPECT_EQ(m_game->getStickDirectionFrames(15), 0u);
     EXPECT_TRUE(m_game->isPadAction(13, 0, true));

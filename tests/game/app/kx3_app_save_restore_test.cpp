@@ -161,7 +161,7 @@ TEST_F(SaveRestoreTest, APhaseWithoutPhaseZeroStillRestoresTeamsAndTheTail) {
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entry->name[0], 'A');
         EXPECT_EQ(game->field().getMinimapWork()->revealRecords[1].placeGroup, 9u);
-        EXPECT_EQ(game->app().getLikeLvMgr()->getValue(0), 77);
+        EXPECT_EQ(game->app().getLikeLvMgr()->getSlotPoints(0), 77u);
     }
 }
 

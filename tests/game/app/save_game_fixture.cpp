@@ -230,8 +230,8 @@ void fillGame(SaveGame& game, std::uint32_t seed, std::uint32_t characters) {
     v.fill(areas.block1A38E0, sizeof areas.block1A38E0);
     areas.riderSeats.setRidePoint(3, 1, 2, RiderSeats::kHorse);
     areas.riderSeats.setRidePoint(9, 2, 0, RiderSeats::kBike);
-    for (std::uint32_t n = 0; n < 64; ++n) {
-        areas.likeLv.setValue(n, n < 32 ? static_cast<std::int32_t>(v.next()) : 0);
+    for (std::uint32_t n = 0; n < LikeLvMgr::kSlots; ++n) {
+        areas.likeLv.setSlotPoints(n, static_cast<std::uint32_t>(v.next()));
     }
     for (std::uint32_t n = 0; n < MonsDataInfoManager::kEntryCount; ++n) {
         if (n % 3 == 0) {

@@ -4,6 +4,7 @@
 // counter, fighters leaving at low HP, the S-break's unsupported kinds, the
 // interrupt rows and the AI script's next move.
 #include "tests/game/battle/battle_ai_arena.h"
+#include "tests/game/battle/link_fixture.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -12,6 +13,7 @@
 #include "game/battle/battle_char_entries.h"
 #include "game/battle/battle_condition_kinds.h"
 #include "game/battle/battle_tasks.h"
+#include "game/battle/link/battle_break_stance.h"
 #include "game/battle/link/battle_link_mgr.h"
 #include "game/missions/mons_data_info_manager.h"
 #include "game/battle/hud/battle_mini_status_meter.h"
@@ -58,12 +60,13 @@ protected:
         BattleLinkMgr& links = *m_battle->linkMgr;
         links.resetForBattle();
         for (const std::uint16_t id : abilities) {
-            EXPECT_TRUE(links.setLinkAbilityLevel(id, 1));
+            BattleTest::teachLinkAbility(m_rates, 1, id);
+            BattleTest::teachLinkAbility(m_rates, 2, id);
         }
         BattleCharWork* partner = aiFighter({.id = 2, .x = 2.5f, .z = 4.0f, .hp = hp});
         if (partner != nullptr) {
             onBar(partner);
-            EXPECT_TRUE(links.link(member, partner));
+            EXPECT_TRUE(BattleTest::linkPair(links, member, partner));
         }
         return partner;
     }
@@ -510,6 +513,58 @@ TEST_F(AiTurn, APartnerAnswersTheActionOnceItIsOverAndTheTurnWaitsForTheAnswer) 
             frame(actor);
         }
         EXPECT_EQ(actor->aiWork->actFlag, 0) << "and ends after it, without a second answer";
+    }
+}
+
+TEST_F(AiTurn, ABrokenStanceOpensTheFollowUpChoiceAndItsAnswerStartsTheFollowUp) {
+    BattleCharWork* partner = linkedPartner({});
+    ASSERT_NE(partner, nullptr);
+    BattleBreakStance* stance = m_battle->breakStance;
+    ASSERT_NE(stance, nullptr);
+    giveRow(member, kClaw);
+    giveAction(member, kClaw, 1);
+    // The member's own follow-up tasks hand over within the frame, so the
+    // partner's part shows what was started.
+    struct Case {
+        const char* what;
+        std::uint32_t choice;
+        std::uint8_t partnerTask;
+        std::uint32_t partnerState;
+    };
+    const Case cases[] = {
+        {"the link attack: the partner strikes", BattleBreakStance::kLinkAttack, 20, 9},
+        {"the rush: the member strikes and the partner joins", BattleBreakStance::kRush, 25, 10},
+        {"nothing chosen: the turn goes on", BattleBreakStance::kNothing, BattleCharWork::kNoTask, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (BattleCharWork* f : {member, partner, enemy}) {
+            taskDone(f);
+            f->aiWork->state = 0;
+        }
+        member->aiWork->setActFlag();
+        frame(member);
+        ASSERT_EQ(member->aiWork->state, 12u);
+        member->magicWork->breakOccurred = 1;
+        member->magicWork->breakTarget = enemy;
+        taskDone(member);
+        frame(member);
+        EXPECT_EQ(member->aiWork->state, 7u) << "waiting for the choice";
+        EXPECT_EQ(member->magicWork->breakOccurred, 0) << "the chance is taken";
+        EXPECT_NE(stance->state, 0u);
+        frame(member);
+        EXPECT_EQ(member->aiWork->state, 7u) << "no choice yet";
+        stance->state = 0;
+        stance->result = c.choice;
+        frame(member);
+        EXPECT_NE(member->aiWork->state, 7u);
+        EXPECT_EQ(partner->taskId, c.partnerTask);
+        EXPECT_EQ(partner->aiWork->state, c.partnerState);
+        if (c.partnerTask != BattleCharWork::kNoTask) {
+            EXPECT_EQ(partner->magicWork->currentTarget, enemy) << "on the link target";
+        }
+        EXPECT_EQ(stance->result, 0u) << "the choice is cleared";
+        EXPECT_EQ(member->magicWork->breakTarget, nullptr);
     }
 }
 

@@ -105,7 +105,7 @@ TEST_F(BattleCharStatus, ANegativeHpIsBelowZeroNotAboveTheMaximum) {
         m_models.clear();
     }
     BattleCharWork* f = withHp(1, -1, 1000);
-    EXPECT_TRUE(f->isPinch());
+    EXPECT_TRUE(f->isLowHp());
     EXPECT_TRUE(f->isIncapacitated(false));
     EXPECT_EQ(f->limitDamage(10, true, nullptr), -2) << "the floor reckons from the signed HP";
 }
@@ -143,9 +143,9 @@ TEST_F(BattleCharStatus, TheEffectiveStatusIsAClampedCopy) {
     f->getBattleStatus(e);
     EXPECT_EQ(e.maxHp, 34999996);
     f->status.hp = 34999996 / 5;
-    EXPECT_TRUE(f->isPinch()) << "a fifth of the raised maximum";
+    EXPECT_TRUE(f->isLowHp()) << "a fifth of the raised maximum";
     f->status.hp += 1;
-    EXPECT_FALSE(f->isPinch());
+    EXPECT_FALSE(f->isLowHp());
 }
 
 TEST_F(BattleCharStatus, TheHpFloorLetsAFighterSurvive) {
@@ -201,12 +201,12 @@ TEST_F(BattleCharStatus, EpAndCpStayWithinTheirMaxima) {
 
 TEST_F(BattleCharStatus, PinchLinkAndIncapacity) {
     BattleCharWork* f = withHp(1, 200, 1000);
-    EXPECT_TRUE(f->isPinch());
+    EXPECT_TRUE(f->isLowHp());
     f->status.hp = 201;
-    EXPECT_FALSE(f->isPinch());
-    EXPECT_TRUE(f->canLink());
+    EXPECT_FALSE(f->isLowHp());
+    EXPECT_TRUE(f->canTakeLink());
     add(f, COND_VANISH, false, 0);
-    EXPECT_FALSE(f->canLink());
+    EXPECT_FALSE(f->canTakeLink());
     EXPECT_FALSE(f->isIncapacitated(false));
     EXPECT_TRUE(f->isIncapacitated(true)) << "vanish counts when asked";
     f->magicWork->cureCondition(COND_VANISH, false);

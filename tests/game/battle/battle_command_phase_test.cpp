@@ -31,6 +31,7 @@
 #include "game/missions/item_manager.h"
 #include "game/tables/text_tables.h"
 #include "tests/game/battle/battle_rules_fixture.h"
+#include "tests/game/battle/link_fixture.h"
 #include "tools/script/script_assembler.h"
 
 namespace {
@@ -1209,7 +1210,7 @@ TEST_F(CommandPhase, TheMemberChangeCursorRepeatsUpToTheEndsAndTheNewcomerTakesO
     BattleCharWork* bench = member(2, true);
     member(3, true);
     BattleCharWork* partner = member(4, false);
-    ASSERT_TRUE(m_links.link(m_actor, partner));
+    ASSERT_TRUE(BattleTest::linkPair(m_links, m_actor, partner));
     frame({kRight});
     frame();
     ASSERT_EQ(m_battle.commandStep, 25);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/battle/battle_ai_work.h"
+#include "game/battle/link/battle_link_mgr.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/draw/sprite_renderer.h"
 #include "game/missions/mons_data_info_manager.h"
@@ -99,6 +100,10 @@ protected:
     static constexpr std::uint32_t kBreakEffects[] = {2078, 2079, 2080, 2081, 2082, 2102};
 
     void writeFiles() override {
+        // Weapon grade 1 breaks at its full rate (battle value 36 of 100).
+        for (std::int64_t serial = 0; serial <= 40; ++serial) {
+            m_magicRows.push_back(TblTool::schemaRow("btcalc", {{"serial", serial}, {"value", serial == 36 ? 100 : 0}}));
+        }
         DamageReactions::writeFiles();
         // A file of its own for each, so that each id is an effect of its own.
         const std::vector<std::uint8_t> bytes = EffTool::writeEffect(EffTool::sampleEffect(), {});
@@ -161,22 +166,35 @@ TEST_F(BreakEffects, ALinkBreakShowsItsKindAndALethalBlowShowsNone) {
     ASSERT_NE(foe, nullptr);
     ASSERT_NE(m_battle->linkMgr, nullptr);
     ASSERT_NE(m_app.getCameraMngr(), nullptr);
-    // No break damage (the guard holds), and every hit of the row breaks.
+    // No break damage (the guard holds), and every hit of the row breaks:
+    // the hero's link (forced, so its weapon grades are its AI data's) with
+    // one weapon attribute graded, the row's break rate far above any roll.
     foe->status.breakRate = 0;
     m_row.breakRate = 100;
+    FighterSpec partnerSpec;
+    partnerSpec.id = 3;
+    partnerSpec.x = -1.0f;
+    BattleCharWork* partner = fighter(partnerSpec);
+    ASSERT_NE(partner, nullptr);
+    m_battle->linkMgr->makeLink(hero, partner, BattleLink::kNoColour, true, false, false, false);
+    ASSERT_NE(m_battle->linkMgr->findLink(hero, partner), nullptr);
+    for (std::uint16_t& rate : foe->statusRow.words) {
+        rate = 100;
+    }
     const struct {
         std::int32_t code;
         std::vector<std::uint32_t> effects;
         bool shakes;
     } cases[] = {
         {0, {2078}, true}, {1, {2079}, true}, {2, {2080}, true}, {3, {2081}, true},
-        {6, {2082}, false},  // the finishing kind: no shake
-        {5, {}, false},      // no break
-        {4, {}, false},      // not a break kind
+        {5, {}, false},  // no weapon grades: no break
     };
     for (const auto& c : cases) {
         quiet();
-        hero->breakCode = c.code;
+        hero->aiWork->hasWeaponAtt = c.code < 4 ? 1 : 0;
+        for (std::int32_t u = 0; u < 4; ++u) {
+            hero->aiWork->weaponAtt[u] = u == c.code ? 1 : 0;
+        }
         hero->magicWork->breakOccurred = 0;
         strike(hero, foe, 100);
         EXPECT_EQ(playing(), c.effects) << "code " << c.code;
@@ -194,7 +212,8 @@ TEST_F(BreakEffects, ALinkBreakShowsItsKindAndALethalBlowShowsNone) {
 
     // A blow that fells the target shows no break.
     quiet();
-    hero->breakCode = 1;
+    hero->aiWork->hasWeaponAtt = 1;
+    hero->aiWork->weaponAtt[1] = 1;
     hero->magicWork->breakOccurred = 0;
     foe->status.hp = 50;
     strike(hero, foe, 100);

@@ -8,6 +8,7 @@
 #include "game/battle/battle_dead_check.h"
 #include "game/battle/link/battle_link_mgr.h"
 #include "tests/game/battle/battle_condition_fixture.h"
+#include "tests/game/battle/link_fixture.h"
 
 namespace {
 
@@ -148,8 +149,10 @@ TEST_F(DeadCheck, ReviveAccessories) {
 TEST_F(DeadCheck, QuickReviveByThePartner) {
     BattleCharWork* c = fighterAt(1, false, 0, 1000);
     BattleCharWork* partner = fighterAt(2, false, 500, 1000);
-    ASSERT_TRUE(m_links.link(c, partner));
-    ASSERT_TRUE(m_links.setLinkAbilityLevel(20, 1));
+    ASSERT_TRUE(BattleTest::linkPair(m_links, c, partner));
+    BattleTest::LinkAbilityTableSwap abilities(m_app);
+    BattleTest::teachLinkAbility(abilities.table, 2, 20);
+    BattleTest::teachLinkAbility(abilities.table, 4, 20);
     // Not while the partner is the current actor.
     m_bar->currentActor = partner;
     FrameworkTest::LogCapture log;
@@ -159,7 +162,7 @@ TEST_F(DeadCheck, QuickReviveByThePartner) {
 
     BattleCharWork* e = fighterAt(3, false, 0, 1000);
     BattleCharWork* f = fighterAt(4, false, 500, 1000);
-    ASSERT_TRUE(m_links.link(e, f));
+    ASSERT_TRUE(BattleTest::linkPair(m_links, e, f));
     m_bar->currentActor = nullptr;
     f->workFlags |= 0x800;
     deadCheck(e->magicWork, nullptr);

@@ -12,6 +12,7 @@
 #include "game/battle/result/battle_result_manager.h"
 #include "game/missions/item_manager.h"
 #include "tests/game/battle/at_bar_fixture.h"
+#include "tests/game/battle/link_fixture.h"
 
 namespace {
 
@@ -266,7 +267,7 @@ TEST_F(BattleJudgement, TheLinkSuggestionIsRememberedUntilCleared) {
     m_battle.autoMode = 0;
     ASSERT_TRUE(m_battle.updateLinkHint());
     EXPECT_EQ(m_battle.linkHintIndex, 1) << "the first member other than the actor";
-    ASSERT_TRUE(links.link(a, c));
+    ASSERT_TRUE(BattleTest::linkPair(links, a, c));
     EXPECT_TRUE(m_battle.updateLinkHint());
     EXPECT_EQ(m_battle.linkHintIndex, 1) << "the stored answer is kept";
     m_battle.linkHintIndex = -1;

@@ -10,6 +10,7 @@
 #include "game/battle/battle_char_entries.h"
 #include "game/battle/link/battle_link_mgr.h"
 #include "tests/game/battle/battle_condition_fixture.h"
+#include "tests/game/battle/link_fixture.h"
 
 namespace {
 
@@ -287,7 +288,7 @@ TEST_F(MagicHitsTest, ALinkedGuardTakesHalfOrATenth) {
     BattleLinkMgr links;
     m_battle.linkMgr = &links;
     BattleCharWork* partner = enemy(6);
-    ASSERT_TRUE(links.link(foe, partner));
+    ASSERT_TRUE(BattleTest::linkPair(links, foe, partner));
     hero->status.str = 200;
     for (const auto& [task, share] : {std::pair{39, 50u}, std::pair{50, 10u}, std::pair{0, 100u}}) {
         foe->taskId = static_cast<std::uint8_t>(task);

@@ -119,6 +119,13 @@ TEST_F(BattleSetup, RecordsLinksAndTheGiantRobotSlot) {
         EXPECT_TRUE(logged(2, line)) << limit;
         m_battle->finishBattle();
     }
+    // Before the links open in the story no starting link is made.
+    encounter({0});
+    m_battle->setupBattle(0, 0);
+    ASSERT_NE(m_battle->findPartyChar(0), nullptr);
+    EXPECT_EQ(m_battle->linkMgr->getLinkPartner(m_battle->findPartyChar(0), true), nullptr);
+    m_battle->finishBattle();
+    m_app.setFlag(1024);
     encounter({0});
     m_battle->setupBattle(0, 0);
     EXPECT_EQ(m_battle->linkMgr->getLinkLevel(0, 1), 3u);

@@ -185,6 +185,8 @@ TEST_F(SupportSwap, TheNewcomersStandBySideAtTheStandPointStepBackAndFaceTheCent
 }
 
 TEST_F(SupportSwap, TheNewcomersTakeTheFallensPlacesWindowsAndControlAndLinkEachOtherFirst) {
+    // Links are open in the story.
+    m_app.setFlag(1024);
     start({3, 4});
     BattleCharWork* leader = front(0);
     BattleCharWork* other = front(2);
@@ -194,7 +196,7 @@ TEST_F(SupportSwap, TheNewcomersTakeTheFallensPlacesWindowsAndControlAndLinkEach
     m_field->setPlayerChr(leader->getCharId());
     fell(leader);
     fell(other);
-    m_battle->linkMgr->clearLinks();
+    m_battle->linkMgr->releaseLinks();
     m_battle->atManager->moveIcon(leader, 40, false, true);
     m_battle->atManager->moveIcon(other, 70, false, true);
     BattleStatusManager* windows = m_battle->statusManager;

@@ -17,7 +17,7 @@
 #include "game/battle/link/link_data_mgr.h"
 #include "game/missions/item_manager.h"
 #include "game/missions/mons_data_info_manager.h"
-
+#include "tests/game/battle/link_fixture.h"
 
 namespace {
 
@@ -182,8 +182,8 @@ TEST_F(WriteBack, TheBattlesCapNeverLowersALinkLevelAndTheBattlesPairsBecomeTheG
     ASSERT_EQ(m_battle->linkMgr->getLinkLevel(0, 1), 3) << "held at the cap in battle";
     ASSERT_EQ(m_battle->linkMgr->getLinkLevel(0, 2), 1);
     // The battle links the hero with the rogue instead.
-    m_battle->linkMgr->clearLinks();
-    ASSERT_TRUE(m_battle->linkMgr->link(m_battle->findBattleChar(0), m_battle->findBattleChar(2)));
+    m_battle->linkMgr->releaseLinks();
+    ASSERT_TRUE(BattleTest::linkPair(*m_battle->linkMgr, m_battle->findBattleChar(0), m_battle->findBattleChar(2)));
     m_battle->writeBack(&m_app);
 
     EXPECT_EQ(links().getLinkLevelOrOne(0, 1), 5);

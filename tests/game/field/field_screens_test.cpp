@@ -172,14 +172,14 @@ TEST_F(FieldScreens, ClosingAllWindowsClosesThePopupsAndTheLikeabilityWindow) {
     m_field->m_actionPopup.open(nullptr, Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f), 1.0f, 3, 1.0f, false, 0);
     LikeLvMgr* like = m_app.getLikeLvMgr();
     if (like != nullptr) {
-        like->openWindow();
+        like->showPointInfo(LikeLvMgr::kNoCharacter, 0, 1);
     }
     m_field->closeAllWindows();
     EXPECT_TRUE(m_field->m_actionPopup.isFadingOut()) << "the action popup fades out";
     m_field->m_actionPopup.update(0.1f);
     EXPECT_NEAR(m_field->m_actionPopup.getAlpha(), 0.5f, 1e-4f) << "over 0.2 s";
     if (like != nullptr) {
-        EXPECT_FALSE(like->isWindowOpen());
+        EXPECT_FALSE(like->isPointInfoActive());
     }
 }
 

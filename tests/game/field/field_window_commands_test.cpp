@@ -243,8 +243,8 @@ TEST_F(WindowCommands, AffinityEntriesTakeTheirIcons) {
     for (std::uint16_t flag : {900, 901, 902, 903, 910, 912}) {
         m_app.setFlag(flag);
     }
-    m_app.getLikeLvMgr()->setValue(2, 250);  // 50 short of 300
-    m_app.getLikeLvMgr()->setValue(3, 100);  // 200 short
+    m_app.getLikeLvMgr()->setSlotPoints(2, 250);  // 50 short of 300
+    m_app.getLikeLvMgr()->setSlotPoints(3, 100);  // 200 short
     load("  list_menu 0 3 0 42.0 0\n  list_menu 18 3 \"a\" 3 1\n  list_menu 18 3 \"b\" 4 2\n"
          "  list_menu 18 3 \"c\" 5 3\n  list_menu 18 3 \"d\" 6 4\n  list_menu 18 3 \"e\" 9 5\n"
          "  set_int_var 63 [ 1 ]");

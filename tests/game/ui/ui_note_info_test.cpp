@@ -101,7 +101,7 @@ TEST_F(NoteInfoTest, TheBondCardIsBlankUntilMetAndShowsTheBondsReached) {
     }
     writeTable("t_likelv", likes);
     tables.likeLv = new LikeLvTable();
-    m_app->getLikeLvMgr()->setValue(2, 35);
+    m_app->getLikeLvMgr()->setSlotPoints(2, 35);
     std::int32_t reached = 0;
     std::int32_t highest = 0;
     UIItem_NoteInfo::bondLevels(0, &reached, &highest);

@@ -244,16 +244,16 @@ TEST_F(LinkDataMgrTest, CampLinkPages) {
     EXPECT_EQ(links.getCampLinkPageMember(3, 0), LinkDataMgr::kNoPartner);
 }
 
-TEST(LikeLvMgr, ValuesBeyondTheTableAreNeverWritten) {
+TEST(LikeLvMgr, SlotsBeyondTheSavedOnesAreNeverWritten) {
     LikeLvMgr likes;
-    likes.setValue(0, 7);
-    likes.setValue(63, -2);
-    likes.setValue(64, 9);
-    EXPECT_EQ(likes.getValue(0), 7);
-    EXPECT_EQ(likes.getValue(63), -2);
-    EXPECT_EQ(likes.getValue(64), 0);
-    likes.clearValues();
-    EXPECT_EQ(likes.getValue(63), 0);
+    likes.setSlotPoints(0, 7);
+    likes.setSlotPoints(31, 2);
+    likes.setSlotPoints(32, 9);
+    EXPECT_EQ(likes.getSlotPoints(0), 7u);
+    EXPECT_EQ(likes.getSlotPoints(31), 2u);
+    EXPECT_EQ(likes.getSlotPoints(32), 0u);
+    likes.clearPoints();
+    EXPECT_EQ(likes.getSlotPoints(31), 0u);
 }
 
 }  // namespace
