@@ -17,7 +17,9 @@
 // from the image), runs a few frames and closes; then it opens again on each
 // of the equipment, crafts, tactics, link status and costume pages and plays
 // an input stream taken from the input's last bytes (a pressed button a
-// frame), and closes. The restore trusts nothing
+// frame), and closes; the notebook opens on each of its seven pages over the
+// restored items, recipes, quests and characters, plays the same stream and
+// closes. The restore trusts nothing
 // of the image: no id, count or text in it may lead a write or a read
 // outside its area.
 #include <cstddef>
@@ -30,6 +32,8 @@
 #include "game/camp/field_menus.h"
 #include "game/camp/menu/camp_menu_services.h"
 #include "game/draw/custom_sprite.h"
+#include "game/menu/note/note_menu.h"
+#include "game/menu/note/note_screens.h"
 #include "game/missions/minimap_work.h"
 #include "game/missions/msg_log.h"
 #include "game/missions/screen/ui_mission_list.h"
@@ -65,16 +69,29 @@ void openAndCloseCampMenu() {
     }
 }
 
-// The pages over the restored party, equipment, items, links and costume
-// views, each driven by the stream: byte b holds action kActions[b % count]
-// down for the frame (the confirm and cancel buttons among them).
-void playCampPages(KX3App& app, const std::uint8_t* stream, std::size_t length) {
-    static constexpr std::int32_t kPages[] = {CampMenu::kEquipPage,   CampMenu::kItemPage, CampMenu::kCraftsPage,
-                                              CampMenu::kTacticsPage, CampMenu::kLinkPage, CampMenu::kCostumePage};
+// A menu driven by the stream for up to 48 frames while it stays open:
+// byte b holds action actions[b % count] down for the frame (the confirm and
+// cancel buttons among them).
+template <typename Menu>
+void playStream(KX3App& app, Menu& menu, const std::uint8_t* stream, std::size_t length, std::size_t& next) {
     const std::uint32_t actions[] = {static_cast<std::uint32_t>(KX3App::getActionButton(1000)),
                                      static_cast<std::uint32_t>(KX3App::getActionButton(1001)), 3, 4, 5, 6, 7,
                                      11, 12, 13, 14, 15};
     constexpr std::size_t kFrames = 48;
+    for (std::size_t frame = 0; frame < kFrames && menu.isOpen() && length > 0; ++frame) {
+        const std::uint8_t b = stream[next++ % length];
+        const std::uint32_t action = actions[b % (sizeof actions / sizeof actions[0])];
+        app.setActionHoldFrames(action, 1);
+        menu.update(1.0f / 30.0f);
+        app.setActionHoldFrames(action, 0);
+    }
+}
+
+// The pages over the restored party, equipment, items, links and costume
+// views, each driven by the stream.
+void playCampPages(KX3App& app, const std::uint8_t* stream, std::size_t length) {
+    static constexpr std::int32_t kPages[] = {CampMenu::kEquipPage,   CampMenu::kItemPage, CampMenu::kCraftsPage,
+                                              CampMenu::kTacticsPage, CampMenu::kLinkPage, CampMenu::kCostumePage};
     CampMenu& menu = campMenu();
     std::size_t next = 0;
     for (const std::int32_t page : kPages) {
@@ -83,17 +100,42 @@ void playCampPages(KX3App& app, const std::uint8_t* stream, std::size_t length) 
             continue;
         }
         menu.setPage(page);
-        for (std::size_t frame = 0; frame < kFrames && menu.isOpen() && length > 0; ++frame) {
-            const std::uint8_t b = stream[next++ % length];
-            const std::uint32_t action = actions[b % (sizeof actions / sizeof actions[0])];
-            app.setActionHoldFrames(action, 1);
-            menu.update(1.0f / 30.0f);
-            app.setActionHoldFrames(action, 0);
-        }
+        playStream(app, menu, stream, length, next);
         if (menu.isOpen()) {
             menu.closeMenu();
         }
         if (menu.isOpen() || menu.m_page != CampMenu::kClosed) {
+            __builtin_trap();
+        }
+    }
+}
+
+// The notebook, built once with its widgets.
+NoteMenuScreen& noteMenu() {
+    static NoteMenuScreen* const menu = [] {
+        installNoteScreens();
+        auto* made = new NoteMenuScreen();
+        (void)made->setup();
+        return made;
+    }();
+    return *menu;
+}
+
+// Each page of the notebook over the restored game, driven by the stream.
+void playNotePages(KX3App& app, const std::uint8_t* stream, std::size_t length) {
+    NoteMenuScreen& menu = noteMenu();
+    std::size_t next = 0;
+    for (std::int16_t page = 0; page < NoteMenuScreen::kPageCount; ++page) {
+        if (!menu.open(false, page)) {
+            continue;
+        }
+        playStream(app, menu, stream, length, next);
+        // A book or the cooking the stream opened closes first.
+        for (int n = 0; n < 3 && menu.isOpen(); ++n) {
+            (void)menu.close();
+            menu.update(1.0f / 30.0f);
+        }
+        if (menu.isOpen() || menu.m_page != NoteMenu::kClosedPage) {
             __builtin_trap();
         }
     }
@@ -204,6 +246,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         constexpr std::size_t kStream = 96;
         const std::size_t length = size < kStream ? size : kStream;
         playCampPages(app, data + size - length, length);
+        playNotePages(app, data + size - length, length);
     }
     app.buildSaveImage(0);
     // The screens' sprites wait for a game frame that would let go of them
