@@ -20,6 +20,7 @@
 #include "game/ui/ui_item.h"
 #include "game/ui/ui_script.h"
 #include "tests/game/battle/battle_fighter.h"
+#include "tests/game/battle/block_sheet.h"
 #include "tests/game/field/render/field_layer_pixels_fixture.h"
 #include "tests/support/golden_image.h"
 #include "tools/demo/demo_target_info.h"
@@ -29,14 +30,7 @@ namespace {
 using namespace FieldPixelTest;
 
 // The sheet's blocks are 64 x 32 texels, each of one colour.
-std::uint32_t blockColour(std::uint32_t x, std::uint32_t y) {
-    const std::uint32_t bx = x / 64;
-    const std::uint32_t by = y / 32;
-    const std::uint32_t r = 40 + 13 * (bx % 16);
-    const std::uint32_t g = 40 + 6 * (by % 32);
-    const std::uint32_t b = 90 + 50 * ((bx + by) % 4);
-    return (r << 16) | (g << 8) | b;
-}
+constexpr auto blockColour = BlockSheet::smallBlockColour;
 
 constexpr std::uint32_t kSheetSlots[] = {1, 4, 6, BattleTargetInfo::kPlateImage};
 
@@ -80,17 +74,7 @@ protected:
         m_app.getTables().text = new TextTable();
         m_ownText = true;
         m_table = std::make_unique<BattleTable>();
-        std::vector<std::uint8_t> rgba(1024 * 1024 * 4);
-        for (std::uint32_t y = 0; y < 1024; ++y) {
-            for (std::uint32_t x = 0; x < 1024; ++x) {
-                const std::uint32_t c = blockColour(x, y);
-                std::uint8_t* texel = &rgba[(y * 1024 + x) * 4];
-                texel[0] = static_cast<std::uint8_t>(c >> 16);
-                texel[1] = static_cast<std::uint8_t>(c >> 8);
-                texel[2] = static_cast<std::uint8_t>(c);
-                texel[3] = 255;
-            }
-        }
+        const std::vector<std::uint8_t> rgba = BlockSheet::rgba(blockColour);
         m_ui = std::make_unique<UIScript>(32, "Battle");
         // The demo rows' atlas, dim squares and plate image are one sheet.
         Zizuz::PRendering::PTexture2D* sheet = makeTexture(1024, 1024, rgba);

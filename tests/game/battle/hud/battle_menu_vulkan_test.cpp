@@ -16,6 +16,7 @@
 #include "game/tables/battle_table.h"
 #include "game/ui/ui_frame.h"
 #include "game/ui/ui_script.h"
+#include "tests/game/battle/block_sheet.h"
 #include "tests/game/battle/result/result_panel_fixture.h"
 #include "tests/game/ui/panel_vulkan_fixture.h"
 
@@ -25,14 +26,7 @@ using DrawTest::Image;
 using PanelVulkan::PanelsVulkan;
 
 // The sheet's blocks are 64 x 32 texels, each of one colour.
-std::uint32_t blockColour(std::uint32_t x, std::uint32_t y) {
-    const std::uint32_t bx = x / 64;
-    const std::uint32_t by = y / 32;
-    const std::uint32_t r = 40 + 13 * (bx % 16);
-    const std::uint32_t g = 40 + 6 * (by % 32);
-    const std::uint32_t b = 90 + 50 * ((bx + by) % 4);
-    return (r << 16) | (g << 8) | b;
-}
+constexpr auto blockColour = BlockSheet::smallBlockColour;
 
 std::uint32_t tinted(std::uint32_t colour, float r, float g, float b) {
     const auto part = [&](int shift, float f) {
@@ -61,17 +55,7 @@ protected:
         const std::filesystem::path path = m_root.path() / "data/text/dat/t_btlsys.tbl";
         ASSERT_TRUE(TblTool::writeFileBytes(path.string(), TblTool::writeTable(rows)));
         m_table = std::make_unique<BattleTable>();
-        std::vector<std::uint8_t> rgba(1024 * 1024 * 4);
-        for (std::uint32_t y = 0; y < 1024; ++y) {
-            for (std::uint32_t x = 0; x < 1024; ++x) {
-                const std::uint32_t c = blockColour(x, y);
-                std::uint8_t* texel = &rgba[(y * 1024 + x) * 4];
-                texel[0] = static_cast<std::uint8_t>(c >> 16);
-                texel[1] = static_cast<std::uint8_t>(c >> 8);
-                texel[2] = static_cast<std::uint8_t>(c);
-                texel[3] = 255;
-            }
-        }
+        const std::vector<std::uint8_t> rgba = BlockSheet::rgba(blockColour);
         m_ui = std::make_unique<UIScript>(1, "Battle");
         m_ui->images[0] = makeTexture(1024, 1024, DrawTest::argbTexels(rgba));
         m_ui->images[BattleMenu::kPlateImage] = m_ui->images[0];

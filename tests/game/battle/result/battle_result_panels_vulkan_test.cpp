@@ -27,6 +27,7 @@
 #include "game/ui/ui_script.h"
 #include "game/ui/ui_sprite.h"
 #include "game/ui/ui_text.h"
+#include "tests/game/battle/block_sheet.h"
 #include "tests/game/battle/result/master_quartz_rows.h"
 #include "tests/game/battle/result/result_panel_fixture.h"
 #include "tests/game/ui/panel_vulkan_fixture.h"
@@ -73,17 +74,7 @@ protected:
         m_app->getTables().item = new ItemTable();
         m_app->setMaxLevel(50);
         m_table = std::make_unique<BattleTable>();
-        std::vector<std::uint8_t> rgba(1024 * 1024 * 4);
-        for (std::uint32_t y = 0; y < 1024; ++y) {
-            for (std::uint32_t x = 0; x < 1024; ++x) {
-                const std::uint32_t c = blockColour(x, y);
-                std::uint8_t* texel = &rgba[(y * 1024 + x) * 4];
-                texel[0] = static_cast<std::uint8_t>(c >> 16);
-                texel[1] = static_cast<std::uint8_t>(c >> 8);
-                texel[2] = static_cast<std::uint8_t>(c);
-                texel[3] = 255;
-            }
-        }
+        const std::vector<std::uint8_t> rgba = BlockSheet::rgba(blockColour);
         m_ui = std::make_unique<UIScript>(1, "Battle");
         m_ui->images[0] = makeTexture(1024, 1024, DrawTest::argbTexels(rgba));
     }
