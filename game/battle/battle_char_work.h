@@ -584,6 +584,9 @@ public:
     // main and sub master quartz.
     static constexpr std::uint16_t kNoItem = 9999;
     std::uint16_t equipment[10] = {9999, 9999, 9999, 9999, 9999, 9999, 9999, 9999, 9999, 9999};
+    // The victory's marks: bit 0 levelled up, bit 1 learned crafts, bit 2
+    // presented.
+    std::uint8_t resultFlags = 0;
     std::uint16_t quartz[9] = {9999, 9999, 9999, 9999, 9999, 9999, 9999, 9999, 9999};
     // The shardel of each kind an enemy yields when hit or defeated.
     std::uint16_t shardel[8] = {};
