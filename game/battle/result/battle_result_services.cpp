@@ -106,6 +106,18 @@ void BattleResultManager::endWinLink() {
     showPrompt(true, false, kWinLinkFade);
 }
 
+void BattleProc::startWinLink() {
+    if (resultManager != nullptr) {
+        resultManager->startWinLink();
+    }
+}
+
+void BattleProc::endWinLink() {
+    if (resultManager != nullptr) {
+        resultManager->endWinLink();
+    }
+}
+
 // ---- The battle's end ----
 
 void BattleResultExp::commitResults(KX3App* gameData) {

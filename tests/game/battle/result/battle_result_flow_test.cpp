@@ -157,4 +157,24 @@ TEST_F(ResultFlow, ARetryRestartsTheBattleFromItsFirstWave) {
     EXPECT_EQ(m_battle->retryPending, 1);
 }
 
+// The victory link talk's scene (script command 210, kinds 1 and 2) on the
+// result screen: the letterbox comes in and the prompt goes, then back.
+TEST_F(ResultFlow, TheVictoryLinkSceneBringsTheLetterboxInAndOut) {
+    m_result->active = 1;
+    m_result->showPrompt(true, false, 0.0f);
+    BattleProcBase* base = m_battle;
+    base->startWinLink();
+    for (int n = 0; n < 10; ++n) {
+        (void)m_result->update(1.0f / 30.0f);
+    }
+    EXPECT_FLOAT_EQ(m_result->letterboxNode->getColorValue().current.getW(), 1.0f);
+    EXPECT_FLOAT_EQ(m_result->promptBar->getColorValue().target.getW(), 0.0f);
+    base->endWinLink();
+    for (int n = 0; n < 10; ++n) {
+        (void)m_result->update(1.0f / 30.0f);
+    }
+    EXPECT_FLOAT_EQ(m_result->letterboxNode->getColorValue().current.getW(), 0.0f);
+    EXPECT_FLOAT_EQ(m_result->promptBar->getColorValue().target.getW(), 1.0f);
+}
+
 }  // namespace
