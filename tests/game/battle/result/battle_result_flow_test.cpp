@@ -10,6 +10,7 @@
 
 #include "game/battle/battle_ai_work.h"
 #include "game/battle/result/battle_result_manager.h"
+#include "game/ui/ui_frame.h"
 #include "tests/game/battle/battle_setup_fixture.h"
 
 namespace {
