@@ -299,7 +299,7 @@ void BattleResultManager::restartBattle() {
         }
         c->stateFlags &= ~0x8000u;
         if (c->aiWork != nullptr) {
-            c->aiWork->finishAction();
+            c->aiWork->resetCurrentAction();
         }
         c->setTask(BattleCharWork::kNoTask);
         (void)c->playAni("AniBtlInit");
