@@ -257,6 +257,9 @@ public:
     // The fighter's frame: the cancel rule, the task dispatcher, then the
     // battle magic's frame step.
     void update(float dt);
+    // A transformed hair style undone ("AniResetHair" on thread 1) once for
+    // each transformation it carries that does not keep it (battle_char_hooks.cpp).
+    void resetHairIfTransformed();
     // Runs the named animation-script function on the field character.
     bool playAni(const char* name);
     // ---- Animation scripts, saved poses and model (battle_char_anim.cpp) ----

@@ -23,6 +23,7 @@
 
 class BattleResultExp;
 class BattleResultItem;
+class BattleProc;
 class BattleResultLinkExp;
 class KX3EffectData;
 class LinkExpWindow;
@@ -226,4 +227,18 @@ private:
     void renderLetterbox();
     // The defeat's retry: the battle set up again from its first wave.
     void restartBattle();
+    // The victory's steps (battle_result_victory.cpp).
+    void stage(BattleProc& battle, std::int32_t kind);
+    void fillLinkExpRows(BattleProc& battle);
+    bool presentMasterQuartz();
+    void countLinkExperience();
+    void grantItemsAndShardel(BattleProc& battle);
+    std::int32_t presentNextLevelUp(BattleProc& battle);
+    bool announceCraft();
+    void openCraftWindow(TextWindow& window, const char* shown, float y);
+    std::int32_t stepCraftWindows(float dt);
+    std::int32_t presentRobotLevelUp();
+    static const char* specialItemEffect(std::int32_t item);
+    // The kind byte of the craft announced last.
+    std::uint8_t m_craftKind = 0;
 };

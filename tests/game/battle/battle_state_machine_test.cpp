@@ -255,8 +255,8 @@ TEST_F(BattleStates, StateZeroDoesNothingAndTheClosingStatesAnswerTheResultManag
         const char* what;
     };
     m_battle->resultManager->resultCode = 5;
-    for (const Case& c : {Case{5, 0, 2, 23, "0.75 s of fade"},
-                          Case{6, 0x1000, 3, 46, "a defeat without its screen: 1.5 s to black"},
+    // The victory waits for the player (its walk: the result manager's tests).
+    for (const Case& c : {Case{6, 0x1000, 3, 46, "a defeat without its screen: 1.5 s to black"},
                           Case{7, 0, 4, 21, "the escape's wait and its voice"},
                           Case{8, 0, 5, 32, "a second's wait for the script's end"}}) {
         SCOPED_TRACE(c.what);

@@ -8,20 +8,37 @@
 #include <memory>
 #include <vector>
 
+#include <set>
+
 #include "game/battle/battle_ai_work.h"
+#include "game/battle/result/battle_result_exp.h"
+#include "game/battle/result/battle_result_item.h"
 #include "game/battle/result/battle_result_manager.h"
+#include "game/battle/result/ui_btl_result_exp.h"
+#include "game/missions/item_manager.h"
+#include "game/tables/item_table.h"
 #include "game/ui/ui_frame.h"
 #include "tests/game/battle/battle_setup_fixture.h"
 
 namespace {
 
+constexpr std::uint16_t kHerb = 100;
+
 class ResultFlow : public BattleTest::BattleSetup {
 protected:
+    void writeFiles() override {
+        BattleSetup::writeFiles();
+        writeTable("t_item", {TblTool::schemaRow("item", {{"id", BattleTest::N{kHerb}},
+                                                          {"ownerId", BattleTest::N{0xFFFF}},
+                                                          {"stackMax", BattleTest::N{99}}})});
+    }
     void SetUp() override {
         BattleSetup::SetUp();
         if (HasFatalFailure()) {
             return;
         }
+        m_items = std::make_unique<ItemTable>();
+        m_app.getTables().item = m_items.get();
         encounter({0});
         m_battle->setupBattle(0, 0);
         m_result = m_battle->resultManager;
@@ -36,9 +53,95 @@ protected:
         return m_rows.back().get();
     }
 
+    // Frames of the won battle, the confirm pressed on every other one (and
+    // the skip once at the state asked): the states it passed through and
+    // what the last frame answered.
+    std::int32_t win(std::vector<std::uint32_t>& states, std::uint32_t skipAt = 0) {
+        const std::int32_t confirm = KX3App::getActionButton(1000);
+        const std::int32_t skip = KX3App::getActionButton(8);
+        m_battle->enterState(5);
+        m_result->resultCode = 2;
+        bool skipped = false;
+        for (int n = 0; n < 4000; ++n) {
+            for (std::uint32_t b = 0; b < 26; ++b) {
+                m_app.setActionHoldFrames(b, 0);
+            }
+            if (n % 2 == 0) {
+                m_app.setActionHoldFrames(static_cast<std::uint32_t>(confirm), 1);
+            }
+            if (!skipped && skipAt != 0 && m_result->state == skipAt) {
+                m_app.setActionHoldFrames(static_cast<std::uint32_t>(skip), 1);
+                skipped = true;
+            }
+            const std::int32_t code = m_battle->update(1.0f / 30.0f);
+            m_battle->updateInterface(1.0f / 30.0f);
+            if (states.empty() || states.back() != m_result->state) {
+                states.push_back(m_result->state);
+            }
+            if (code != 1) {
+                return code;
+            }
+        }
+        return 1;
+    }
+    void killEnemies() {
+        for (BattleCharWork* c : m_battle->chars) {
+            if (c->isEnemy()) {
+                c->getStatus().hp = 0;
+            }
+        }
+    }
+
+    void TearDown() override {
+        m_app.getTables().item = nullptr;
+        BattleSetup::TearDown();
+    }
+
+    std::unique_ptr<ItemTable> m_items;
     BattleResultManager* m_result = nullptr;
     std::vector<std::unique_ptr<BattleActionRow>> m_rows;
 };
+
+// An ordinary victory walked frame by frame: its states in their order,
+// every row's experience written into its character, the items handed to
+// the battle's inventory once (3 of an item raise the saved count by 3),
+// with and without the skip pressed at state 7.
+TEST_F(ResultFlow, AnOrdinaryVictoryPassesItsStatesAndWritesEveryResultOnce) {
+    for (const std::uint32_t skipAt : {0u, 7u}) {
+        SCOPED_TRACE(skipAt == 0 ? "watched" : "skipped at state 7");
+        encounter({0});
+        m_battle->setupBattle(0, 0);
+        m_result = m_battle->resultManager;
+        killEnemies();
+        BattleCharWork* hero = member(0);
+        const std::uint32_t expBefore = hero->getStatus().exp;
+        UIBtlResult_Exp* row = m_result->expPanel->findRow(hero);
+        ASSERT_NE(row, nullptr) << "the rows were filled at the battle's set-up";
+        row->gained = 25;
+        ItemManager* items = m_app.getItemManager();
+        const std::uint32_t before = items->getPartyItemCount(kHerb);
+        ASSERT_TRUE(m_result->itemPanel->addItem(kHerb, 3));
+        std::vector<std::uint32_t> states;
+        EXPECT_EQ(win(states, skipAt), 2);
+        const std::set<std::uint32_t> seen(states.begin(), states.end());
+        for (const std::uint32_t s : {3u, 4u, 5u, 7u, 8u, 12u, 13u, 14u, 24u, 26u, 16u, 27u, 29u, 17u, 33u, 34u}) {
+            EXPECT_TRUE(seen.count(s) != 0 || (skipAt != 0 && s > 7 && s < 16)) << "state " << s;
+        }
+        for (const std::uint32_t never : {9u, 10u, 11u, 52u, 54u, 56u}) {
+            EXPECT_EQ(seen.count(never), 0u) << "state " << never;
+        }
+        EXPECT_EQ(hero->getStatus().exp, expBefore + 25) << "the row's total written";
+        EXPECT_EQ(m_result->skipping, 0) << "the skip ends at state 29";
+        std::uint32_t held = 0;
+        for (const ItemStack& stack : m_battle->resultItems) {
+            held += stack.itemId == kHerb ? stack.count : 0;
+        }
+        EXPECT_EQ(held, before + 3) << "in the battle's inventory";
+        m_battle->writeBack(&m_app);
+        EXPECT_EQ(items->getPartyItemCount(kHerb), before + 3) << "three of the item, once";
+        m_battle->finishBattle();
+    }
+}
 
 TEST_F(ResultFlow, TheVictoryKindFollowsTheWinnersLastAction) {
     BattleCharWork* a = member(0);
