@@ -146,8 +146,8 @@ void BattleProc::setupBattle(std::int32_t kind, std::int32_t option) {
         atManager->currentActor = nullptr;
     }
     if (help != nullptr) {
-        for (std::uint32_t line = 0; line < BattleHelp::kLines; ++line) {
-            help->hideLine(line);
+        for (std::uint32_t line = 0; line < BattleHelp::kEntries; ++line) {
+            help->hideEntry(line);
         }
     }
     waveIndex = 0;

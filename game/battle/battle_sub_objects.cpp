@@ -211,7 +211,7 @@ std::int32_t BattleProc::createUI() {
     cutIn = new UIBtlCutIn();
     sBreak = new BattleSBreak();
     popup = new BattlePopup();
-    help = new BattleHelp();
+    help = new BattleHelp(this, battleTable, ui);
     objective = new BattleObjective(battleTable, ui);
     if (!registerWidget(actionTitle, "UIBtlActionTitle", 19) || !registerWidget(cutIn, "UIBtlCutIn", 16) ||
         !registerWidget(sBreak, "BattleSBreak", 26) || !registerWidget(popup, "BattlePopup", 6) ||

@@ -36,6 +36,8 @@ protected:
         for (TblTool::Row& row : DemoTool::statusHudLayoutRows(removedRows())) {
             rows.push_back(std::move(row));
         }
+        // The help bar's strip: caps 8 wide, a middle piece of 24.
+        rows.push_back(ResultTest::layoutRow(10370, {0, 0, 300, 24, 248, 32, 8, 24, 1480, 1000, 1}));
         return rows;
     }
     virtual std::set<std::int32_t> removedRows() const { return {}; }
