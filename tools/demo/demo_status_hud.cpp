@@ -42,7 +42,7 @@ constexpr StatusHudRow kStatusHudRows[] = {
     {10232, {0, 0, 80, 56}, &kDemoFacePlaceholder, {}, 0, -16},
     {10233, {0, 0, 0, 0}, nullptr, {}, -40, 36},
     {10236, {0, 0, 96, 72}, &kDemoBarBase, {}, 0, -16},
-    {10237, {0, 0, 48, 48}, &kDemoSBreakBase, {}, 260, 20},
+    {10237, {0, 0, 48, 48}, &kDemoSBreakBase, {}, 344, 36},
     {10238, {0, 0, 48, 48}, &kDemoSBreakFill, {}, 0, 0},
     {10239, {0, 0, 48, 48}, &kDemoSBreakGlow, {}, 0, 0},
     {10240, {0, 0, 48, 48}, &kDemoSBreakCover, {}, 0, 0},
@@ -54,8 +54,8 @@ constexpr StatusHudRow kStatusHudRows[] = {
     {10260, {0, 0, 120, 120}, nullptr, {}, 0, 0},
     {10261, {0, 0, 120, 120}, nullptr, {}, 0, 0},
     {10262, {0, 0, 48, 24}, &kDemoArrowA, {}, 0, 0},
-    {10400, {-460, -330, 460, 330}, &kDemoAnnounceBack, {}, 0, 0},
-    {10401, {0, 0, 1920, 8}, nullptr, {64, 300, 8, 16}, 0, 536},
+    {10400, {-460, -330, 460, 330}, &kDemoBarBase, {}, 0, 0},
+    {10401, {0, 0, 1920, 8}, nullptr, {64, 300, 8, 16}, 480, 536},
 };
 
 }  // namespace

@@ -83,7 +83,10 @@ const BattleActionRow* sCraftOf(const BattleCharWork& member) {
 // ---- UISBreakFace ----
 
 UISBreakFace::UISBreakFace(const BattleTable* table, UIScript* ui) {
-    base = centredSprite(find(table, kBaseRow), ui, this);
+    const BattleUIData* baseRow = find(table, kBaseRow);
+    base = centredSprite(baseRow, ui, this);
+    baseWidth = width(baseRow);
+    baseHeight = height(baseRow);
     UIItem* inner = base != nullptr ? static_cast<UIItem*>(base) : this;
     picture = centredSprite2(find(table, kPictureRow), ui, inner);
     cpMeter = new UiBtlStatusMeter(table, ui, 10094, 10095, 10096, UiBtlStatusMeter::kCp, 0, 10102, 3);
@@ -273,8 +276,8 @@ void BattleSBreak::open() {
             }
         }
         // Left, up, right, down: (-1, 0) turned by i quarters.
-        const float w = face->base != nullptr ? face->base->getSize().getX() : 0.0f;
-        const float h = face->base != nullptr ? face->base->getSize().getY() : 0.0f;
+        const float w = face->baseWidth;
+        const float h = face->baseHeight;
         const float d = i % 2 == 0 ? w : 1.1f * h;
         const float dirs[4][2] = {{-1.0f, 0.0f}, {0.0f, -1.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}};
         face->moveTo(std::trunc(dirs[i][0] * d), std::trunc(dirs[i][1] * d), 0.0f, 0);

@@ -56,8 +56,10 @@ public:
     UIItem_Line* namePlate = nullptr;
     UIItem_Text* nameText = nullptr;
     BattleCharWork* character = nullptr;
-    // The plate row's cap width (its seventh value).
+    // The plate row's cap width (its seventh value) and the frame row's size.
     float plateCap = 0.0f;
+    float baseWidth = 0.0f;
+    float baseHeight = 0.0f;
 };
 
 class BattleSBreak : public UIItem {

@@ -71,8 +71,9 @@ TEST_F(SBreakHud, TheCrossOpensOnTheSelectionAndClosesAfterIt) {
     EXPECT_EQ(m_hud->state, BattleSBreak::kFadingIn);
     EXPECT_FLOAT_EQ(m_hud->centreLine->getOffsetValue().start.getX(), 960.0f) << "the line sweeps in";
     // The faces: left, up, right, down around the centre.
-    const float w = m_hud->faces[0]->base->getSize().getX();
-    const float h = m_hud->faces[0]->base->getSize().getY();
+    // The demo's face frame is 200 x 120.
+    const float w = 200.0f;
+    const float h = 120.0f;
     const float expected[4][2] = {{-w, 0.0f}, {0.0f, -std::trunc(1.1f * h)}, {w, 0.0f}, {0.0f, std::trunc(1.1f * h)}};
     for (std::uint32_t i = 0; i < 4; ++i) {
         EXPECT_FLOAT_EQ(m_hud->faces[i]->getPosition().getX(), expected[i][0]) << "face " << i;

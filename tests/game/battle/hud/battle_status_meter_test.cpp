@@ -206,7 +206,7 @@ class SBreakButton : public StatusHudTest::StatusHudTest {};
 
 TEST_F(SBreakButton, ModesShowFillGlowAndCover) {
     UISBreakButton button(m_table.get(), m_ui.get());
-    EXPECT_FLOAT_EQ(button.getPosition().getX(), 260.0f) << "at row 10237's place";
+    EXPECT_FLOAT_EQ(button.getPosition().getX(), 344.0f) << "at row 10237's place";
     ASSERT_NE(button.cover, nullptr);
     const struct {
         std::int32_t mode;
