@@ -361,4 +361,29 @@ TEST_F(BattleHudPass, TheLinkHintBlinksWhileAnAllyWithoutAPartnerActs) {
     m_battle.linkMgr = nullptr;
 }
 
+TEST_F(BattleHudPass, TheMiniMetersHpMarksAreHeldToAPercentage) {
+    ASSERT_TRUE(m_meters.add(m_actor));
+    BattleMiniStatusMeter::Meter* meter = m_meters.findMeter(m_actor);
+    ASSERT_NE(meter, nullptr);
+    const struct {
+        std::int32_t value;
+        std::uint32_t slot;
+        std::int32_t stored[2];
+    } cases[] = {{150, 0, {100, -1}}, {-5, 1, {100, 0}}, {40, 0, {40, 0}}, {70, 2, {40, 0}}};
+    for (const auto& c : cases) {
+        BattleMiniStatusMeter::setSlotValue(meter, c.value, c.slot);
+        EXPECT_EQ(meter->retreatValues[0], c.stored[0]) << c.value << " into " << c.slot;
+        EXPECT_EQ(meter->retreatValues[1], c.stored[1]) << c.value << " into " << c.slot;
+    }
+    EXPECT_EQ(meter->markShown[0], 1);
+    BattleMiniStatusMeter::clearHpMark(meter, 0);
+    EXPECT_EQ(meter->retreatValues[0], -1);
+    EXPECT_EQ(meter->markShown[0], 0);
+    EXPECT_EQ(meter->markShown[1], 1);
+    BattleMiniStatusMeter::clearHpMark(meter, 5);
+    EXPECT_EQ(meter->retreatValues[1], -1);
+    EXPECT_EQ(meter->markShown[1], 0);
+    BattleMiniStatusMeter::setSlotValue(nullptr, 10, 0);
+}
+
 }  // namespace
