@@ -122,13 +122,6 @@ public:
     std::uint32_t refreshes = 0;
 };
 
-// The S-break banner.
-class BattleSBreak : public UIItem {
-public:
-    const char* getName() const override { return "BattleSBreak"; }
-    void reset() { hide(); }
-};
-
 // The markers over the characters and the three area markers.
 class BattleMarkerMgr : public Zizuz::PMemoryBase {
 public:
