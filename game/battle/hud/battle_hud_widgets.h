@@ -61,6 +61,9 @@ public:
     // True also when the member has no window.
     bool isFirstLocked(const BattleCharWork* character);
     bool isSecondLocked(const BattleCharWork* character);
+    // The second lock is the window's link lock: no link is made or undone
+    // while it is set (true also without a window).
+    bool isLinkLocked(const BattleCharWork* character) { return isSecondLocked(character); }
     std::uint32_t shownCount = 0;
     StatusWindow windows[kWindows];
     std::uint32_t windowCount = 0;
