@@ -44,7 +44,7 @@ constexpr std::int32_t kEscapeRecord = 3;
 constexpr std::int8_t kWeakeningStep = 2;
 constexpr std::int8_t kMostWeakening = 18;
 constexpr float kDarkFade = 1.5f;
-constexpr float kCloseFade = 0.75f;
+constexpr float kEndFade = 0.75f;
 constexpr float kScriptEndWait = 1.0f;
 
 enum DefeatChoice : std::int64_t { kRetry = 0, kWeakenedRetry = 1, kGiveUp = 2, kTitle = 3 };
@@ -361,7 +361,7 @@ std::int32_t BattleResultManager::stepEscape(float dt) {
     switch (state) {
     case 0:
         (void)a->playSe(static_cast<std::uint16_t>(kEscapeSound), 1.0f);
-        fadeScreen(*battle, 1.0f, kCloseFade);
+        fadeScreen(*battle, 1.0f, kEndFade);
         if (battle->turnCounter != nullptr) {
             battle->turnCounter->slideOut();
         }
@@ -400,7 +400,7 @@ std::int32_t BattleResultManager::stepScriptEnd(float dt) {
     switch (state) {
     case 0:
         if (battle != nullptr) {
-            fadeScreen(*battle, 1.0f, kCloseFade);
+            fadeScreen(*battle, 1.0f, kEndFade);
         }
         timer = kScriptEndWait;
         state = 1;

@@ -61,7 +61,7 @@ BattleResultManager::BattleResultManager(const BattleTable* table, UIScript* ui)
     levelUpPanel = new BattleResultLevelUp(table, ui);
     masterQuartzPanel = new BattleResultMasterQuartz(ui);
     masterQuartzExpList = new BattleResultMasterQuartzExpList(table, ui);
-    linkExpWindow = new LinkExpWindow();
+    linkExpWindow = new LinkExpWindow(true);
     Zizuz::PRendering::PTexture2D* sheet = UIServices::systemTexture(UIServices::kImageWindow4);
     frameStrip = new UIItem_LineMulti();
     frameStrip->setParent(this);
@@ -125,6 +125,9 @@ BattleResultManager::~BattleResultManager() {
     delete levelUpPanel;
     delete masterQuartzPanel;
     delete masterQuartzExpList;
+    if (linkExpWindow != nullptr) {
+        linkExpWindow->release();
+    }
     delete linkExpWindow;
     delete frameStrip;
     // The hints are the bar's children.

@@ -417,6 +417,7 @@ std::int32_t BattleResultManager::clcResutWin(float dt) {
         return 1;
     case 26:
     case 51:
+        linkExpWindow->release();
         expPanel->state = BattleResultExp::kStartFadeOut;
         linkExpPanel->state = 7;
         masterQuartzExpList->state = BattleResultMasterQuartzExpList::kClose;
@@ -936,6 +937,12 @@ void BattleResultManager::countLinkExperience() {
                 (void)linkExpWindow->addEntry(a, b, static_cast<std::uint8_t>(before), exp, amount);
             }
         }
+    }
+    if (KX3App* app = getApp()) {
+        (void)linkExpWindow->create(&app->windowLists[0]);
+    }
+    if (linkExpWindow->state == LinkExpList::kIdle) {
+        linkExpWindow->state = LinkExpList::kStart;
     }
 }
 

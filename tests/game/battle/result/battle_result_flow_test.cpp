@@ -15,6 +15,7 @@
 #include "game/battle/result/battle_result_item.h"
 #include "game/battle/result/battle_result_manager.h"
 #include "game/battle/result/ui_btl_result_exp.h"
+#include "game/draw/draw_object.h"
 #include "game/missions/item_manager.h"
 #include "game/tables/item_table.h"
 #include "game/ui/ui_frame.h"
@@ -75,6 +76,10 @@ protected:
             }
             const std::int32_t code = m_battle->update(1.0f / 30.0f);
             m_battle->updateInterface(1.0f / 30.0f);
+            // The application's windows, as the field's frame steps them.
+            for (DrawList& list : m_app.windowLists) {
+                updateDrawList(list, 1.0f / 30.0f);
+            }
             if (states.empty() || states.back() != m_result->state) {
                 states.push_back(m_result->state);
             }
