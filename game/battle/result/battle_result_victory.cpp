@@ -723,8 +723,14 @@ std::int32_t BattleResultManager::clcResutWin(float dt) {
     // ---- The result event ----
     case 52:
         timer -= dt;
-        if (!screenFading(*battle) && battle->runBattleScript("BattleResultEvent")) {
-            state = 53;
+        if (!screenFading(*battle)) {
+            if (!battle->script.hasFunction("BattleResultEvent")) {
+                // Nothing to wait for: a battle flagged for its event without one.
+                Zizuz::logPrintf(1, "BattleResultManager: the battle script has no \"BattleResultEvent\"\n");
+                state = 53;
+            } else if (battle->runBattleScript("BattleResultEvent")) {
+                state = 53;
+            }
         }
         [[fallthrough]];
     case 53:

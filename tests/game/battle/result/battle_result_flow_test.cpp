@@ -246,6 +246,19 @@ TEST_F(ResultFlow, DefeatEscapeAndScriptEndCodes) {
     EXPECT_EQ(m_battle->getBattleRecord(3), 1u) << "the escape counted";
 }
 
+// A battle flagged 0x20000 shows no panels: its result event runs instead
+// and the victory ends once it has.
+TEST_F(ResultFlow, AResultEventBattleRunsItsScriptInPlaceOfThePanels) {
+    killEnemies();
+    m_battle->battleFlags |= 0x20000;
+    std::vector<std::uint32_t> states;
+    EXPECT_EQ(win(states), 2);
+    for (const std::uint32_t s : states) {
+        EXPECT_TRUE(s <= 2 || s == 52 || s == 53) << "state " << s;
+    }
+    EXPECT_EQ(m_result->expPanel->state, BattleResultExp::kIdle) << "no experience shown";
+}
+
 // The retry: the battle at its start sequence again from the first wave,
 // the result code back to 1, the turns and the panels cleared, the retry
 // counted; a weakened retry raises the enemies' weakening by 2 up to 18.
