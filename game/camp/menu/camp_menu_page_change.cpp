@@ -28,7 +28,7 @@ void enterItemList(CampMenu& menu) {
         items->setCursor(0, 0);
     }
     menu.m_itemTab = -1;
-    CampItemList::buildItemList(menu, false, false, false);
+    menu.buildItemList(false, false, false);
     if (auto* targets = dynamic_cast<UIItem_TgtList*>(menu.m_uiPanels[114])) {
         const Zizuz::PArray<std::uint16_t>& members = CampParty::members();
         targets->setMembers(members.begin(), members.count(), false);
