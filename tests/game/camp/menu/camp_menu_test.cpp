@@ -695,6 +695,42 @@ TEST_F(CampMenuOnDemo, TheDropWindowsCounterResizesWithItsFrameAndKeepsASideGive
     }
 }
 
+TEST(CampMenuExpDropItemList, DrawsItsItemsInOrderSkippingHiddenAndInvisibleOnes) {
+    struct Recorded : UIItem {
+        std::vector<int>* drawn = nullptr;
+        int number = 0;
+        void render() override { drawn->push_back(number); }
+    };
+    std::vector<int> drawn;
+    Recorded parent;
+    Recorded items[5];
+    for (int n = 0; n < 5; ++n) {
+        items[n].drawn = &drawn;
+        items[n].number = n;
+        items[n].m_next = n < 4 ? &items[n + 1] : nullptr;
+    }
+    items[1].hide();
+    items[2].fadeTo(0.0f, 0.0f, 0);
+    // Hidden with its parent, and invisible through the parent's alpha.
+    parent.hide();
+    items[3].setParent(&parent);
+    Recorded faded;
+    faded.fadeTo(0.0f, 0.0f, 0);
+    items[4].setParent(&faded);
+    items[4].addFlags(UIItem::kInheritAlpha);
+    CampMenuExpDropItemMgr::UIItemList list;
+    list.m_itemList = &items[0];
+    CampMenuExpDropItemMgr::UIItemList::renderItemList(list.m_itemList);
+    EXPECT_EQ(drawn, std::vector<int>{0});
+    parent.show();
+    faded.fadeTo(0.5f, 0.0f, 0);
+    drawn.clear();
+    CampMenuExpDropItemMgr::UIItemList::renderItemList(list.m_itemList);
+    EXPECT_EQ(drawn, (std::vector<int>{0, 3, 4}));
+    CampMenuExpDropItemMgr::UIItemList::renderItemList(nullptr);
+    EXPECT_EQ(drawn.size(), 3u) << "an empty list draws nothing";
+}
+
 TEST_F(CampMenuOnDemo, ReleasingTheResourcesLeavesNoWidget) {
     open();
     ASSERT_EQ(camp().releaseResources(), 0);
