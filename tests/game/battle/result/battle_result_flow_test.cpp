@@ -38,6 +38,8 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
+        // The application's own table comes back at the end.
+        m_appItems = m_app.getTables().item;
         m_items = std::make_unique<ItemTable>();
         m_app.getTables().item = m_items.get();
         encounter({0});
@@ -98,11 +100,12 @@ protected:
     }
 
     void TearDown() override {
-        m_app.getTables().item = nullptr;
+        m_app.getTables().item = m_appItems;
         BattleSetup::TearDown();
     }
 
     std::unique_ptr<ItemTable> m_items;
+    ItemTable* m_appItems = nullptr;
     BattleResultManager* m_result = nullptr;
     std::vector<std::unique_ptr<BattleActionRow>> m_rows;
 };
@@ -257,6 +260,53 @@ TEST_F(ResultFlow, AResultEventBattleRunsItsScriptInPlaceOfThePanels) {
         EXPECT_TRUE(s <= 2 || s == 52 || s == 53) << "state " << s;
     }
     EXPECT_EQ(m_result->expPanel->state, BattleResultExp::kIdle) << "no experience shown";
+}
+
+// The game-over menu's entries by the battle's flags and the difficulty:
+// retry always, the weakened retry below difficulty 3 without 0x800, the
+// give-up with 0x2000 or 0x8000, the title always.
+TEST_F(ResultFlow, TheGameOverMenuOffersItsEntriesByFlagsAndDifficulty) {
+    struct Case {
+        const char* what;
+        std::uint32_t flags;
+        std::int32_t difficulty;
+        std::vector<std::int64_t> values;
+    };
+    const Case cases[] = {{"plain", 0, 0, {0, 1, 3}},
+                          {"difficulty 3", 0, 3, {0, 3}},
+                          {"no weakened retry", 0x800, 1, {0, 3}},
+                          {"give-up", 0x2000 | 0x8000, 2, {0, 1, 2, 3}},
+                          {"flagged defeat", 0x8000, 3, {0, 2, 3}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_battle->battleFlags = c.flags;
+        m_app.setWork(13, c.difficulty);
+        m_result->state = 5;
+        EXPECT_EQ(m_result->stepDefeat(1.0f / 30.0f), 1);
+        EXPECT_EQ(m_result->state, 6u);
+        std::vector<std::int64_t> values;
+        for (std::int32_t n = 0; n < m_app.choiceMenu.getCount(); ++n) {
+            values.push_back(m_app.choiceMenu.getEntry(n)->value);
+        }
+        EXPECT_EQ(values, c.values);
+        m_app.closeSystemDialog(true);
+    }
+    m_app.setWork(13, 0);
+}
+
+// Each weakened retry raises the enemies' weakening by 2, never past 18,
+// and marks the confirmation as given for the battle.
+TEST_F(ResultFlow, AWeakenedRetryRaisesTheWeakeningByTwoUpToEighteen) {
+    m_app.resetFlag(1035);
+    m_battle->difficultyStep = 13;
+    for (const std::uint8_t expected : {15, 17, 18, 18}) {
+        m_result->state = 6;
+        m_result->stepDone = 2;
+        EXPECT_EQ(m_result->stepDefeat(1.0f / 30.0f), 1);
+        EXPECT_EQ(m_battle->difficultyStep, expected);
+        EXPECT_EQ(m_result->state, 7u) << "on to the retry";
+    }
+    EXPECT_TRUE(m_app.checkFlag(1035));
 }
 
 // The retry: the battle at its start sequence again from the first wave,
