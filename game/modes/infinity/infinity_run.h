@@ -35,6 +35,8 @@ struct InfinityRunRecord {
     std::uint8_t restorePlayerPending = 0;
 };
 
+class LotteryResultView;
+
 struct InfinityRun : public Zizuz::PMemoryBase {
     static constexpr std::uint32_t kNameLength = 8;
     static constexpr std::uint32_t kFloorNameSize = 64;
@@ -74,6 +76,8 @@ struct InfinityRun : public Zizuz::PMemoryBase {
     Zizuz::PArray<InfinityDrawEntry> drawList;
     std::uint32_t drawIndex = 0;
     std::uint8_t drawKind = 0;
+    // The lottery screen's result display while it shows the draw.
+    LotteryResultView* resultView = nullptr;
     RandMgr streams[Infinity::kStreamCount];
     std::uint32_t layerDrawOffsets[Infinity::kLayerCount] = {};
     float trapWallValue = 0.0f;
