@@ -16,7 +16,7 @@ class MazeFloor;
 struct MazeCell;
 class UIItem_ActiveNoticeLog;
 class KX3Script;
-class LotteryResultView;
+class LotteryResultSink;
 class MazeMaker;
 struct MonsterEntry;
 struct ScrambleRaidStrongData;
@@ -334,7 +334,7 @@ public:
     std::int32_t isLotteryAvailable(std::uint8_t kind) const;
     // The lottery screen's result display the handed-out entries go to
     // while it shows them; null for none.
-    void setLotteryResultView(LotteryResultView* view);
+    void setLotteryResultSink(LotteryResultSink* sink);
     // The catalogue of the lottery column as rows of the width: the groups
     // of categories 2, 1, 4|64 and 8, each sorted and padded to whole rows
     // with 9999, a blank row before the first and after each of the first

@@ -8,7 +8,6 @@
 
 #include "game/app/field_scene.h"
 #include "game/app/kx3_app.h"
-#include "game/camp/lottery_result_view.h"
 #include "game/missions/item_manager.h"
 #include "game/missions/map_jump.h"
 #include "game/missions/mission_mgr.h"
@@ -96,9 +95,9 @@ void drawInto(LotteryList<InfinityDrawEntry>& lottery, std::uint32_t count, Rand
 
 std::uint8_t Infinity::getDrawKind() const { return m_run != nullptr ? m_run->drawKind : 0; }
 
-void Infinity::setLotteryResultView(LotteryResultView* view) {
+void Infinity::setLotteryResultSink(LotteryResultSink* sink) {
     if (m_run != nullptr) {
-        m_run->resultView = view;
+        m_run->resultSink = sink;
     }
 }
 
@@ -364,8 +363,8 @@ void Infinity::giveNextLotteryResult() {
         }
     }
     app.setWork(kLotteryResultWork, id);
-    if (m_run->resultView != nullptr) {
-        m_run->resultView->addResult(id, isNew, m_run->drawIndex + 1 == m_run->drawList.count());
+    if (m_run->resultSink != nullptr) {
+        m_run->resultSink->addResult(id, isNew, m_run->drawIndex + 1 == m_run->drawList.count());
     }
     ++m_run->drawIndex;
 }

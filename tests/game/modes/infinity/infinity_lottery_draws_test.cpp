@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/camp/lottery_result_view.h"
+#include "game/modes/infinity/screens/lottery_result_view.h"
 #include "game/missions/item_manager.h"
 #include "tests/game/app/bare_field_scene.h"
 #include "tests/game/modes/infinity/infinity_fixture.h"
@@ -58,13 +58,13 @@ protected:
                   {661, 0, 0}, {900, 0, 0}, {903, 0, 0}});
         loadTable(kLotteryTable);
         m_app.m_currentScene = &m_field;
-        infinity().setLotteryResultView(&m_view);
+        infinity().setLotteryResultSink(&m_view);
         for (std::uint32_t s = 0; s < Infinity::kStreamCount; ++s) {
             run().streams[s].seed(0x1000u + 77u * s);
         }
     }
     void TearDown() override {
-        infinity().setLotteryResultView(nullptr);
+        infinity().setLotteryResultSink(nullptr);
         m_app.m_currentScene = nullptr;
         InfinityFixture::TearDown();
     }

@@ -6,11 +6,12 @@
 #include <cstdint>
 
 #include "engine/core/memory_base.h"
+#include "game/modes/infinity/lottery_result_sink.h"
 
 class FieldMenuHost;
 class ItemManager;
 
-class LotteryResultView : public Zizuz::PMemoryBase {
+class LotteryResultView : public LotteryResultSink, public Zizuz::PMemoryBase {
 public:
     static constexpr std::uint32_t kMaxCards = 10;
     static constexpr std::uint16_t kCardSound = 12056;
@@ -26,7 +27,7 @@ public:
     LotteryResultView(FieldMenuHost* host, const ItemManager* items) : m_host(host), m_items(items) {}
 
     // A card for the result; past the tenth the result is not shown.
-    void addResult(std::uint16_t id, bool isNew, bool last);
+    void addResult(std::uint16_t id, bool isNew, bool last) override;
     // The cards dealt, as they came; the list starts again with clear.
     std::uint32_t getCardCount() const { return m_count; }
     const Card& getCard(std::uint32_t n) const { return m_cards[n < m_count ? n : 0]; }

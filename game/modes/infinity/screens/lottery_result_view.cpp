@@ -1,4 +1,4 @@
-#include "game/camp/lottery_result_view.h"
+#include "game/modes/infinity/screens/lottery_result_view.h"
 
 #include "game/camp/field_menu_host.h"
 #include "game/missions/item_manager.h"

@@ -9,7 +9,7 @@
 
 #include "game/app/kx3_app.h"
 #include "game/missions/item_manager.h"
-#include "game/modes/infinity/reward_menu/ui_inf_rf_list.h"
+#include "game/modes/infinity/screens/ui_inf_rf_list.h"
 #include "game/tables/inf_rf_table.h"
 #include "game/ui/ui_num.h"
 #include "tests/game/ui/panel_test_support.h"

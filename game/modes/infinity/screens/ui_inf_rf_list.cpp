@@ -1,7 +1,7 @@
 // The reward list's widgets: a row of them for every catalogue row, the
 // cursor and its moves with the scroll between tops, each frame's placing,
 // fading, highlight and prices, and the drawing with the scroll bar.
-#include "game/modes/infinity/reward_menu/ui_inf_rf_list.h"
+#include "game/modes/infinity/screens/ui_inf_rf_list.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 
 #include "game/app/kx3_app.h"
 #include "game/missions/item_manager.h"
-#include "game/modes/infinity/reward_menu/ui_inf_rf_list.h"
+#include "game/modes/infinity/screens/ui_inf_rf_list.h"
 #include "game/ui/ui_sprite.h"
 #include "game/ui/ui_text.h"
 
