@@ -74,7 +74,7 @@ void BattleProc::beginAction(BattleCharWork* c, const char* name) {
         other->resetFollowerTint();
     }
     if (popup != nullptr) {
-        popup->clearAll();
+        popup->resetAll();
     }
 }
 

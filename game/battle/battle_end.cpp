@@ -120,7 +120,7 @@ void BattleProc::endBattle() {
         atManager->releaseAllFaceImages();
     }
     if (popup != nullptr) {
-        popup->clearAll();
+        popup->resetAll();
     }
     flushRequestQueue();
     if (valiantRage != nullptr) {

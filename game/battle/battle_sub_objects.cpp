@@ -210,7 +210,8 @@ std::int32_t BattleProc::createUI() {
     actionTitle = new UIBtlActionTitle(battleTable, ui);
     cutIn = new UIBtlCutIn();
     sBreak = new BattleSBreak();
-    popup = new BattlePopup();
+    popup = new BattlePopup(battleTable, ui);
+    popup->battle = this;
     help = new BattleHelp();
     objective = new BattleObjective(battleTable, ui);
     if (!registerWidget(actionTitle, "UIBtlActionTitle", 19) || !registerWidget(cutIn, "UIBtlCutIn", 16) ||
