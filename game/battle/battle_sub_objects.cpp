@@ -21,6 +21,7 @@
 #include "game/battle/hud/battle_change_mode_name_plate.h"
 #include "game/battle/hud/battle_help.h"
 #include "game/battle/hud/battle_hud_widgets.h"
+#include "game/battle/hud/battle_marker_mgr.h"
 #include "game/battle/hud/battle_mini_status_meter.h"
 #include "game/battle/hud/battle_popup.h"
 #include "game/battle/hud/battle_target_info.h"
@@ -138,7 +139,7 @@ std::int32_t BattleProc::createSubObjects() {
     if (markerMgr == nullptr) {
         return failSubObject("the marker manager");
     }
-    markerMgr->buildMarkerSet();
+    markerMgr->createMarkers();
     linkMgr = new BattleLinkMgr();
     braveOrder = new BattleBraveOrder(this);
     battleMenu = new BattleMenu(0, this, battleTable, ui);

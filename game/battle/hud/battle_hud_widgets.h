@@ -131,25 +131,3 @@ public:
     const char* getName() const override { return "BattleSBreak"; }
     void reset() { hide(); }
 };
-
-// The markers over the characters and the three area markers.
-class BattleMarkerMgr : public Zizuz::PMemoryBase {
-public:
-    static constexpr std::uint32_t kMarkers = 64;
-    static constexpr std::uint32_t kAreaMarkers = 3;
-    explicit BattleMarkerMgr(BattleProc* battle) : battle(battle) {}
-    // The marker set: every marker free.
-    void buildMarkerSet();
-    // The character's markers (all for null) with the area markers.
-    void clearMarkers(const BattleCharWork* character);
-    void setMarker(std::uint32_t n, BattleCharWork* character);
-    std::uint32_t countMarkers() const;
-    // The set-up pass, the three area markers, then the 64 markers; their
-    // sprites come with the battle interface, so nothing is drawn until then.
-    void draw() const {}
-
-    BattleProc* battle = nullptr;
-    BattleCharWork* markers[kMarkers] = {};
-    std::uint8_t areaShown[kAreaMarkers] = {};
-    std::uint8_t built = 0;
-};
