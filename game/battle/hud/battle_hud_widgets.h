@@ -124,10 +124,3 @@ public:
     Zizuz::PArray<Zizuz::Math::Vector3> targetMarks;
     std::uint32_t refreshes = 0;
 };
-
-// The S-break banner.
-class BattleSBreak : public UIItem {
-public:
-    const char* getName() const override { return "BattleSBreak"; }
-    void reset() { hide(); }
-};
