@@ -101,8 +101,14 @@ public:
         areaFlags[2] = takeIn ? 1 : 0;
         areaShown = 1;
     }
-    // A target mark at a position, kept until the next refresh.
-    void addTargetMark(const Zizuz::Math::Vector3& at) { (void)targetMarks.pushBack(at); }
+    static constexpr std::uint32_t kSubTargets = 12;
+    // A target mark at a position, kept until the next refresh; past the
+    // twelve sub-target marks a further one is dropped.
+    void addTargetMark(const Zizuz::Math::Vector3& at) {
+        if (targetMarks.count() < kSubTargets) {
+            (void)targetMarks.pushBack(at);
+        }
+    }
     // The marks of the last aim dropped for the new ones.
     void refresh() {
         (void)targetMarks.reset();

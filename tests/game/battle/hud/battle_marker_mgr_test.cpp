@@ -11,6 +11,7 @@
 
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_magic.h"
+#include "game/battle/hud/battle_hud_widgets.h"
 #include "game/battle/hud/battle_marker_mgr.h"
 #include "tests/game/battle/at_bar_fixture.h"
 
@@ -210,6 +211,23 @@ TEST_F(MarkerMgr, AFullPoolShowsNothingMore) {
     m_markers->setAction(m_actor, true);
     EXPECT_EQ(m_markers->countMarkers(m_actor), 1u);
     EXPECT_EQ(m_markers->pool[7]->owner, m_actor);
+}
+
+}  // namespace
+
+namespace {
+
+// The screen markers over further targets: twelve, a thirteenth dropped,
+// all gone with the refresh.
+TEST(ScreenMarkers, TwelveSubTargetsAndAThirteenthDropped) {
+    UIBtlMarker marker;
+    for (int n = 0; n < 13; ++n) {
+        marker.addTargetMark(Zizuz::Math::Vector3(static_cast<float>(n), 0.0f, 0.0f));
+    }
+    ASSERT_EQ(marker.targetMarks.count(), UIBtlMarker::kSubTargets);
+    EXPECT_FLOAT_EQ(marker.targetMarks[11].getX(), 11.0f) << "the first twelve kept";
+    marker.refresh();
+    EXPECT_EQ(marker.targetMarks.count(), 0u);
 }
 
 }  // namespace
