@@ -198,10 +198,72 @@ public:
     float formationOffset[3] = {};
 };
 
-// The bosses: scripted by their own attack choices.
+// The bosses: a state machine over a field character with an animation
+// script. A boss writes places into its script's variables and starts an
+// animation function on thread 2, which moves it and fires; when the
+// function has ended it chooses its next state by weighted choices that
+// favour what it has not done lately. States 0 to 4: waiting to appear,
+// appearing, ready, dying, dead; 5 and up are the class's own, 5 its rest.
 class ChrBoss : public ChrEnemy {
 public:
-    bool isScripted() const override { return true; }
+    enum : std::uint32_t { WAITING = 0, APPEARING = 1, READY = 2, DYING = 3, DEAD = 4, IDLE = 5 };
+    static constexpr std::uint32_t kHistory = 5;
+    static constexpr std::int32_t kActionThread = 2;
+
+    ~ChrBoss() override;
+    bool isScripted() const override { return state >= APPEARING && state <= DEAD; }
+    void act(float dt, bool playing, PlayState& play) override;
+    void die(PlayState& play) override;
+    bool onDamage(std::int32_t amount) override;
+    // The appearance and the dying; false (the class's own states return
+    // true when they ask for the next decision).
+    virtual bool updateAction(float dt, PlayState& play);
+    // The next decision.
+    virtual void think(float dt, PlayState& play) {
+        (void)dt;
+        (void)play;
+    }
+
+    void setState(std::uint32_t next);
+    // A weight of 0 adds nothing.
+    void addChoice(std::uint32_t id, std::uint32_t weight);
+    void clearChoices();
+    // A choice drawn by its weight; false with no choice or only zero weights.
+    bool pickChoice(std::uint32_t& id) const;
+    // The window (at most 5) less how often the id is among the newest
+    // window entries of the history.
+    std::int32_t freshness(std::uint32_t id, std::int32_t window) const;
+    // Sets the bits of the hit-point steps reached (12.5 % each); true when
+    // any is new.
+    bool checkHpThresholds();
+    // hp / maxHp within 0 and 1 (0 without hit points to have).
+    float hpRatio() const;
+    // The function started on thread 2 with the bosses' options.
+    void playAction(const char* function);
+    // Thread 2 of the field character still runs a function.
+    bool actionRunning() const;
+    // Script variable n of the field character as thousandths.
+    void setVarPlace(std::uint32_t n, float value);
+
+    float actionTimer = 0.0f;
+    float maxSpeed = 3.0f;
+    float rangeX = 5.0f;
+    bool useAppearPosition = false;
+    bool seekX = false;
+    bool seekY = false;
+    bool seekZ = false;
+    Zizuz::Math::Vector3 seekTarget = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    Zizuz::Math::Vector3 anchorPosition = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    Zizuz::Math::Vector3 appearPosition = Zizuz::Math::Vector3(0.0f, 0.0f, 30.0f);
+    Zizuz::Math::Vector3 acceleration = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    std::uint32_t state = WAITING;
+    bool stateEntered = false;
+    std::uint8_t thresholdBits = 0;
+    // The hover's phase in radians.
+    float phase = 0.0f;
+    Zizuz::PArray<std::uint32_t> stateHistory;
+    Zizuz::PArray<std::uint32_t> choiceIds;
+    Zizuz::PArray<std::uint32_t> choiceWeights;
 };
 
 class ChrBoss_Mordrake : public ChrBoss {};

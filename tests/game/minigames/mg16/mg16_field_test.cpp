@@ -108,7 +108,7 @@ TEST_F(Mg16OnField, CharactersAreMadeFromTheirRowsOrAdopted) {
     // A boss key chooses its class before the kind.
     run("  minigame_cmd 50 4560 \"boss_10\"");
     EXPECT_NE(dynamic_cast<Mg16::ChrBoss_Mordrake*>(chr(4560)), nullptr);
-    EXPECT_TRUE(chr(4560)->isScripted());
+    EXPECT_FALSE(chr(4560)->isScripted()) << "waiting to appear";
     // A player row gets an afterimage set when the field keeps them; the
     // four party keys give their copies the clip set.
     AfterimageMgr afterimages;
