@@ -4,10 +4,15 @@
 // and the common death.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "framework/core/math_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/field/char_work.h"
+#include "game/field/field_map.h"
+#include "game/objects/object_work.h"
+#include "game/minigames/mg16/mg16_effect_handle.h"
+#include "game/minigames/mg16/mg16_world.h"
 #include "game/minigames/mg16/mg16_chr.h"
 #include "game/minigames/mg16/mg16_play_state.h"
 #include "game/script/kx3_script.h"
@@ -114,6 +119,98 @@ void ChrBoss::setVarPlace(std::uint32_t n, float value) {
     KX3Script* script = charWork != nullptr ? charWork->getAniScript() : nullptr;
     if (script != nullptr) {
         script->setVar(n, FMath::toInt32Saturated(static_cast<double>(value) * 1000.0));
+    }
+}
+
+bool ChrBoss::runAction(const char* function) {
+    if (stateEntered) {
+        stateEntered = false;
+        playAction(function);
+        return false;
+    }
+    return !actionRunning();
+}
+
+bool ChrBoss::recentlyIn(std::uint32_t s) const {
+    for (std::uint32_t n = 0; n < stateHistory.count() && n < kHistory; ++n) {
+        if (stateHistory[n] == s) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::uint32_t ChrBoss::recentWeight(std::uint32_t s, std::uint32_t k) const {
+    return k * static_cast<std::uint32_t>(std::max(2, freshness(s, 4)) - 2);
+}
+
+bool ChrBoss::restDue() const { return stateHistory.count() == 0 || stateHistory[0] != IDLE; }
+
+void ChrBoss::decide(const PlayState& play, float restMin, float restMax) {
+    std::uint32_t next = IDLE;
+    if (!pickChoice(next)) {
+        next = IDLE;
+    }
+    setState(next);
+    if (next == IDLE) {
+        actionTimer = randomFloatRange(restMin, restMax) + static_cast<float>(3 - play.difficulty) * 0.8f;
+    }
+}
+
+void ChrBoss::hover(float dt, const PlayState& play, const Hover& h) {
+    maxSpeed = h.speed;
+    const float d = play.player() != nullptr ? position.getX() - play.player()->position.getX() : 0.0f;
+    acceleration = Vector3(d > h.deadZone ? h.accel : d < -h.deadZone ? -h.accel : 0.0f, 0.0f, 0.0f);
+    seekY = seekZ = true;
+    phase += dt * h.rate;
+    if (phase > 6.2831855f) {
+        phase = 0.0f;
+    }
+    const float sine = std::sin(phase);
+    seekTarget = Vector3(seekTarget.getX(), appearPosition.getY() + h.amplitude * sine,
+                         appearPosition.getZ() + 3.0f + 3.0f * sine);
+}
+
+void ChrBoss::takeShadowObject() {
+    FieldMap* field = currentField();
+    if (field == nullptr) {
+        return;
+    }
+    for (ObjectWork* object : field->getMapObjectList()) {
+        const char* name = object != nullptr ? object->getName() : nullptr;
+        if (name != nullptr && std::strncmp(name, "chr_shadow", 10) == 0) {
+            if (shadowObject == nullptr) {
+                shadowObject = object;
+            }
+            object->setOption1(1);
+        }
+    }
+}
+
+void ChrBoss::updateAttachments(EffectHandle* effect, bool shown) {
+    if (charWork == nullptr) {
+        return;
+    }
+    const bool visible = !charWork->hasFlags(CharWork::kFlagInactive | CharWork::kFlagHidden);
+    const float a = charWork->getColor().current.getW();
+    if (effect != nullptr && isValid(*effect)) {
+        EffectPlayWork& work = *effect->work;
+        const Vector4 colour(1.0f, 1.0f, 1.0f, visible && shown ? a : 0.0f);
+        work.colour.start = work.colour.target = work.colour.current = colour;
+        work.colour.duration = work.colour.elapsed = 0.0f;
+        if (visible && shown) {
+            work.setPosition(charWork->getPosition() + charWork->m_positionOffset.current);
+        }
+    }
+    if (shadowObject != nullptr) {
+        if (!visible) {
+            shadowObject->setOption1(1);
+        } else {
+            shadowObject->setOption1(0);
+            shadowObject->setScale(Vector3(2.2f, 2.2f, 2.2f));
+            shadowObject->ObjectBase::setPosition(charWork->getPosition());
+            shadowObject->setColor(Vector4(1.0f, 1.0f, 1.0f, a), 0.0f, 0);
+        }
     }
 }
 
@@ -230,6 +327,11 @@ bool ChrBoss::onDamage(std::int32_t) {
 }
 
 void ChrBoss::die(PlayState&) {
+    beginDeath(true);
+    endDeath(true);
+}
+
+void ChrBoss::beginDeath(bool easeOffsets) {
     if (charWork == nullptr) {
         return;
     }
@@ -237,10 +339,18 @@ void ChrBoss::die(PlayState&) {
     if (ScriptScnThread* thread = charWork->getScriptThread(kActionThread)) {
         thread->init();
     }
-    offsetX.set(0.0f, 1.0f, 0);
-    offsetY.set(0.0f, 1.0f, 0);
+    if (easeOffsets) {
+        offsetX.set(0.0f, 1.0f, 0);
+        offsetY.set(0.0f, 1.0f, 0);
+    }
     state = DYING;
     anchorPosition = position;
+}
+
+void ChrBoss::endDeath(bool withEffect) {
+    if (charWork == nullptr) {
+        return;
+    }
     playAction("AniStgDead");
     KX3App* app = getApp();
     if (app != nullptr) {
@@ -250,6 +360,9 @@ void ChrBoss::die(PlayState&) {
     charWork->setAddColor(Vector3(0.0f, 0.0f, 0.0f), 1.5f, 1);
     if (app != nullptr) {
         (void)app->playSe(4067, 1.0f);
+    }
+    if (!withEffect) {
+        return;
     }
     Vector3 at = charWork->getPosition();
     Zizuz::Math::Matrix4 m;

@@ -218,6 +218,9 @@ public:
     // The appearance and the dying; false (the class's own states return
     // true when they ask for the next decision).
     virtual bool updateAction(float dt, PlayState& play);
+    // The class's set-up once its field character is bound: its shadow
+    // object and its attached effect.
+    virtual void setUp() {}
     // The next decision.
     virtual void think(float dt, PlayState& play) {
         (void)dt;
@@ -238,12 +241,45 @@ public:
     bool checkHpThresholds();
     // hp / maxHp within 0 and 1 (0 without hit points to have).
     float hpRatio() const;
+    // The death every class shares, in two halves: the motion stopped, the
+    // offsets eased home (or not), state 3 at the place it stands; then
+    // "AniStgDead" with its flash and sound (and effect 2326 or not).
+    void beginDeath(bool easeOffsets);
+    void endDeath(bool withEffect);
     // The function started on thread 2 with the bosses' options.
     void playAction(const char* function);
     // Thread 2 of the field character still runs a function.
     bool actionRunning() const;
     // Script variable n of the field character as thousandths.
     void setVarPlace(std::uint32_t n, float value);
+    // An attack state's function: started on the state's first frame, true
+    // on a later frame once it has ended.
+    bool runAction(const char* function);
+    // The state is among the newest five of the history.
+    bool recentlyIn(std::uint32_t s) const;
+    // k x max(0, 2 - how often s is among the newest four).
+    std::uint32_t recentWeight(std::uint32_t s, std::uint32_t k) const;
+    // The history is empty or its newest entry is not the rest.
+    bool restDue() const;
+    // The pick (the rest when nothing is picked) becomes the state; a rest
+    // lasts a draw from [restMin, restMax) plus 0.8 s per difficulty step
+    // below 3.
+    void decide(const PlayState& play, float restMin, float restMax);
+    struct Hover {
+        float speed;
+        float deadZone;
+        float accel;
+        float rate;
+        float amplitude;
+    };
+    // Chases the player's x and bobs about the appearance point.
+    void hover(float dt, const PlayState& play, const Hover& h);
+    // The map's first "chr_shadow" object taken, every such object hidden.
+    void takeShadowObject();
+    // The attached effect shown (where the character stands) while the
+    // character is visible and shown is true, and the shadow object kept
+    // under the character.
+    void updateAttachments(EffectHandle* effect, bool shown);
 
     float actionTimer = 0.0f;
     float maxSpeed = 3.0f;
@@ -264,11 +300,71 @@ public:
     Zizuz::PArray<std::uint32_t> stateHistory;
     Zizuz::PArray<std::uint32_t> choiceIds;
     Zizuz::PArray<std::uint32_t> choiceWeights;
+    ObjectBase* shadowObject = nullptr;
 };
 
-class ChrBoss_Mordrake : public ChrBoss {};
-class ChrBoss_Orsela : public ChrBoss {};
-class ChrBoss_Haldur : public ChrBoss {};
+// Sways from side to side; four attacks, the third once more at a quarter.
+class ChrBoss_Mordrake : public ChrBoss {
+public:
+    ChrBoss_Mordrake();
+    void setUp() override;
+    bool isScripted() const override { return ChrBoss::isScripted() || state == 8; }
+    void update(float dt, bool playing, PlayState& play, Zizuz::PArray<Chr*>& chars) override;
+    bool updateAction(float dt, PlayState& play) override;
+    void think(float dt, PlayState& play) override;
+    void die(PlayState& play) override;
+    void sway(float dt);
+
+    bool firstDone = false;
+    bool secondDone = false;
+    bool lowDone = false;
+    bool halfTold = false;
+};
+
+// Hovers; five attacks, the second sending out her four companions.
+class ChrBoss_Orsela : public ChrBoss {
+public:
+    static constexpr std::uint16_t kCompanionIds[4] = {4556, 4557, 4558, 4559};
+    static constexpr std::int32_t kFlyEffect = 2328;
+
+    ChrBoss_Orsela();
+    ~ChrBoss_Orsela() override;
+    void setUp() override;
+    bool isScripted() const override { return ChrBoss::isScripted() || state == 7 || state == 10; }
+    void update(float dt, bool playing, PlayState& play, Zizuz::PArray<Chr*>& chars) override;
+    bool updateAction(float dt, PlayState& play) override;
+    void think(float dt, PlayState& play) override;
+    void die(PlayState& play) override;
+    void playBreakVoice() override;
+    void updateCompanions(const PlayState& play, Zizuz::PArray<Chr*>& chars);
+
+    Chr* companions[4] = {};
+    EffectHandle flyEffect;
+    bool firstDone = false;
+    // The one-shot attacks at 50 %, 87.5 %, 75 %, 50 % and 25 %.
+    bool steps[5] = {};
+    bool companionsRequested = false;
+    bool companionOut[4] = {};
+};
+
+// Drifts after the player with its depth on a sine; four attacks, one a
+// charge in three steps that tracks the player sideways.
+class ChrBoss_Haldur : public ChrBoss {
+public:
+    ChrBoss_Haldur();
+    bool isScripted() const override { return ChrBoss::isScripted() || (state >= 7 && state <= 10); }
+    bool updateAction(float dt, PlayState& play) override;
+    void think(float dt, PlayState& play) override;
+    void die(PlayState& play) override;
+    void drift(float dt, const PlayState& play);
+    // The charge's sideways catch-up toward the player's side.
+    void track(float dt, const PlayState& play);
+
+    bool side = false;
+    bool firstDone = false;
+    bool chargeDone = false;
+    bool healthSteps[3] = {};
+};
 class ChrBoss_Brisa : public ChrBoss {};
 class ChrBoss_Kolta : public ChrBoss {};
 class ChrBoss_Vesh : public ChrBoss {};

@@ -1,0 +1,223 @@
+// The stage shooter's boss classes on bare field characters: their
+// decisions on given hit points, history and flags, their one-shot attacks,
+// their rests, and Orsela's companions and her request-bound action.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "tests/game/minigames/mg16/mg16_fixture.h"
+
+namespace {
+
+using Mg16Test::N;
+using Mg16Test::S;
+using Mg16Test::Vector3;
+
+class Mg16BossClasses : public Mg16Test::Mg16Game {
+protected:
+    void addRows(std::vector<TblTool::Row>& rows) override {
+        rows.push_back(Mg16Test::chara("boss_11", 4561, 3, 1000, "L", 10));
+        rows.push_back(Mg16Test::chara("boss_11_otomo", 4556, 2, 100));
+    }
+    // A boss of the class on a bare field character of the id, at full hit points.
+    template <typename Boss>
+    Boss& make(const char* key, std::uint16_t id) {
+        auto* b = new Boss();
+        m_charas.push_back(std::make_unique<CharWork>(id));
+        b->charWork = m_charas.back().get();
+        b->init(game().dataTable->findChara(-1, key), game().play);
+        b->maxHp = b->hp = 1000;
+        (void)game().chars.pushBack(b);
+        return *b;
+    }
+    // Leaves the boss in its rest with the history given, oldest first.
+    static void history(Mg16::ChrBoss& b, std::initializer_list<std::uint32_t> states) {
+        for (std::uint32_t s : states) {
+            b.setState(s);
+        }
+    }
+};
+
+TEST_F(Mg16BossClasses, MordrakeRestsFirstThenTakesHisAttacksByHalf) {
+    auto& m = make<Mg16::ChrBoss_Mordrake>("boss_10", 4560);
+    game().play.difficulty = 1;
+    m.state = Mg16::ChrBoss::READY;
+    m.think(0.0f, game().play);
+    EXPECT_EQ(m.state, Mg16::ChrBoss::IDLE);
+    EXPECT_FLOAT_EQ(m.actionTimer, 3.0f) << "the first rest";
+    EXPECT_FLOAT_EQ(m.phase, 4.712389f);
+    // Above half: the first attack, then (after a rest) the second.
+    m.think(0.0f, game().play);
+    EXPECT_EQ(m.state, 6u);
+    m.think(0.0f, game().play);
+    EXPECT_EQ(m.state, Mg16::ChrBoss::IDLE) << "a rest between attacks";
+    EXPECT_GE(m.actionTimer, 1.0f + 1.6f);
+    EXPECT_LT(m.actionTimer, 1.5f + 1.6f) << "two difficulty steps below 3";
+    m.think(0.0f, game().play);
+    EXPECT_EQ(m.state, 7u);
+    // At exactly half: the second half's rules; 8 is not among the newest.
+    m.hp = 500;
+    m.state = Mg16::ChrBoss::IDLE;
+    m.setState(Mg16::ChrBoss::IDLE);
+    m.think(0.0f, game().play);
+    EXPECT_EQ(m.state, 8u);
+    EXPECT_TRUE(m.halfTold);
+    EXPECT_TRUE(m.isScripted()) << "state 8 plays out by its script";
+    // At a quarter: 8 once more, whatever the history.
+    m.hp = 250;
+    m.think(0.0f, game().play);
+    EXPECT_EQ(m.state, 8u);
+    EXPECT_TRUE(m.lowDone);
+    m.think(0.0f, game().play);
+    EXPECT_EQ(m.state, Mg16::ChrBoss::IDLE) << "the one-shot is spent: the rest rule";
+}
+
+TEST_F(Mg16BossClasses, MordrakeWeighsHisFirstTwoAttacksOnceTheOthersAreRecent) {
+    auto& m = make<Mg16::ChrBoss_Mordrake>("boss_10", 4560);
+    m.firstDone = m.secondDone = true;
+    history(m, {8, 5, 9, 5});
+    std::uint32_t six = 0;
+    std::uint32_t seven = 0;
+    for (std::uint32_t counter = 0; counter < 200; ++counter) {
+        setRandomCounter(counter);
+        m.think(0.0f, game().play);
+        six += m.state == 6 ? 1u : 0u;
+        seven += m.state == 7 ? 1u : 0u;
+        (void)m.stateHistory.reset();
+        history(m, {8, 5, 9, 5});
+    }
+    EXPECT_EQ(six + seven, 200u) << "6 weighs 8, 7 weighs 2";
+    EXPECT_GT(six, seven * 2);
+}
+
+TEST_F(Mg16BossClasses, OrselasOneShotsComeOnePerDecisionInTheirOrder) {
+    auto& o = make<Mg16::ChrBoss_Orsela>("boss_11", 4561);
+    o.hp = 500;
+    const std::uint32_t expected[] = {7, 9, 9, 9};
+    for (std::uint32_t want : expected) {
+        o.think(0.0f, game().play);
+        EXPECT_EQ(o.state, want);
+    }
+    EXPECT_TRUE(o.steps[0] && o.steps[1] && o.steps[2] && o.steps[3]);
+    EXPECT_FALSE(o.steps[4]) << "25 % not reached";
+    o.think(0.0f, game().play);
+    EXPECT_EQ(o.state, Mg16::ChrBoss::IDLE) << "then the rest rule";
+    EXPECT_LT(o.actionTimer, 0.3f + 1.6f);
+}
+
+TEST_F(Mg16BossClasses, OrselaActsOnlyWhileSheIsTheRequestedBoss) {
+    auto& o = make<Mg16::ChrBoss_Orsela>("boss_11", 4561);
+    o.setState(Mg16::ChrBoss::IDLE);
+    o.actionTimer = 1.0f;
+    EXPECT_FALSE(o.updateAction(0.5f, game().play));
+    EXPECT_FLOAT_EQ(o.actionTimer, 1.0f) << "not even the base part runs";
+    game().play.bossRequest = 1;
+    game().play.bossRequestValue = 4561;
+    EXPECT_FALSE(o.updateAction(0.5f, game().play));
+    EXPECT_FLOAT_EQ(o.actionTimer, 0.5f);
+    EXPECT_TRUE(o.seekY) << "she hovers while resting";
+    EXPECT_TRUE(o.updateAction(0.5f, game().play)) << "rested: the next decision";
+    EXPECT_FLOAT_EQ(o.maxSpeed, 5.0f);
+}
+
+TEST_F(Mg16BossClasses, OrselaLaunchesOnlyHerDownOrUnlaunchedCompanions) {
+    auto& o = make<Mg16::ChrBoss_Orsela>("boss_11", 4561);
+    Mg16::Chr& first = character("boss_11_otomo", 4556);
+    first.hp = 100;
+    game().play.bossRequestValue = 4561;
+    o.setPosition(1.0f, 2.0f, 20.0f);
+    o.companionsRequested = true;
+    o.updateCompanions(game().play, game().chars);
+    EXPECT_FALSE(o.companionsRequested);
+    EXPECT_EQ(o.companions[0], &first);
+    EXPECT_TRUE(o.companionOut[0]);
+    EXPECT_EQ(o.companions[1], nullptr) << "no character carries 4557: skipped";
+    EXPECT_FALSE(o.companionOut[1]);
+    // Offsets from the rows' heights: 1.5 x 2 = 3 for both.
+    EXPECT_FLOAT_EQ(first.followOffset.getX(), -3.0f);
+    EXPECT_FLOAT_EQ(first.followOffset.getY(), 3.0f - 3.0f);
+    // Still up: left alone; down: out again.
+    first.followOffset = Vector3(0, 0, 0);
+    o.companionsRequested = true;
+    o.updateCompanions(game().play, game().chars);
+    EXPECT_FLOAT_EQ(first.followOffset.getX(), 0.0f) << "alive: not launched again";
+    EXPECT_FALSE(o.companionsRequested);
+    first.hp = 0;
+    o.companionsRequested = true;
+    o.updateCompanions(game().play, game().chars);
+    EXPECT_FLOAT_EQ(first.followOffset.getX(), -3.0f);
+    // Her death takes the companions still up with her.
+    first.hp = 40;
+    o.die(game().play);
+    EXPECT_EQ(first.hp, 0);
+    EXPECT_EQ(o.state, Mg16::ChrBoss::DYING);
+}
+
+TEST_F(Mg16BossClasses, HaldursChargeRunsItsThreeStepsAndTracksThePlayersSide) {
+    auto& h = make<Mg16::ChrBoss_Haldur>("boss_10", 4562);
+    game().play.difficulty = 2;
+    h.state = 7;
+    h.think(0.0f, game().play);
+    EXPECT_EQ(h.state, 8u);
+    h.think(0.0f, game().play);
+    EXPECT_EQ(h.state, 9u);
+    h.think(0.0f, game().play);
+    EXPECT_EQ(h.state, Mg16::ChrBoss::IDLE);
+    EXPECT_GE(h.actionTimer, 2.0f + 0.8f);
+    EXPECT_LT(h.actionTimer, 2.5f + 0.8f);
+    // The tracking: toward 2 units inside the player's side, by the
+    // difficulty's divisor (4 - difficulty), 10 u/s more beyond 2 units.
+    Mg16::Chr& p = character("quill", 1);
+    game().play.party[0] = &p;
+    const struct {
+        float playerX;
+        std::int32_t difficulty;
+        float moved;
+    } cases[] = {
+        {0.0f, 3, 2.0f * 0.1f},                    // target 2, divisor 1
+        {0.0f, 1, 2.0f / 3.0f * 0.1f},             // divisor 3
+        {-1.0f, 3, 1.0f * 0.1f},                   // target 1
+        {10.0f, 3, 10.0f * 0.1f + (8.0f - 1.0f) * 0.1f},  // target 8: catch-up first
+    };
+    for (const auto& c : cases) {
+        p.setPosition(c.playerX, 0.0f, 0.0f);
+        game().play.difficulty = c.difficulty;
+        h.offsetX.set(0.0f, 0.0f, 0);
+        h.track(0.1f, game().play);
+        EXPECT_NEAR(h.offsetX.current, c.moved, 1e-5f) << c.playerX << " " << c.difficulty;
+        EXPECT_EQ(h.offsetX.duration, 0.0f) << "set at once";
+    }
+}
+
+TEST_F(Mg16BossClasses, HaldurTakesHisFourthAttackAtEachQuarterAndAlternatesSides) {
+    auto& h = make<Mg16::ChrBoss_Haldur>("boss_10", 4562);
+    h.hp = 700;
+    h.think(0.0f, game().play);
+    EXPECT_EQ(h.state, 11u) << "75 %";
+    h.think(0.0f, game().play);
+    EXPECT_EQ(h.state, 6u) << "above half: the first attack";
+    h.hp = 400;
+    h.think(0.0f, game().play);
+    EXPECT_EQ(h.state, 11u) << "50 %";
+    h.think(0.0f, game().play);
+    EXPECT_EQ(h.state, 7u) << "below half: the first charge";
+    EXPECT_TRUE(h.isScripted());
+    // The third attack flips the side on each entry.
+    const bool before = h.side;
+    for (bool expected : {!before, before}) {
+        h.setState(10);
+        h.updateAction(0.0f, game().play);
+        EXPECT_EQ(h.side, expected);
+    }
+    // Dying during the charge: placed on the ground at the end.
+    h.setPosition(2.0f, 1.0f, 30.0f);
+    h.state = 8;
+    h.stateEntered = false;
+    h.die(game().play);
+    EXPECT_FLOAT_EQ(h.anchorPosition.getY(), -5.9f);
+    h.updateAction(0.1f, game().play);
+    EXPECT_EQ(h.state, Mg16::ChrBoss::DEAD);
+    EXPECT_FLOAT_EQ(h.position.getY(), -5.9f);
+}
+
+}  // namespace
