@@ -163,7 +163,7 @@ void ChrBoss::hover(float dt, const PlayState& play, const Hover& h) {
     acceleration = Vector3(d > h.deadZone ? h.accel : d < -h.deadZone ? -h.accel : 0.0f, 0.0f, 0.0f);
     seekY = seekZ = true;
     phase += dt * h.rate;
-    if (phase > 6.2831855f) {
+    if (phase > kTurn) {
         phase = 0.0f;
     }
     const float sine = std::sin(phase);

@@ -34,7 +34,7 @@ void ChrBoss_Haldur::drift(float dt, const PlayState& play) {
     acceleration = Vector3(std::fabs(d) > 6.0f ? (d > 0.0f ? 4.5f : -4.5f) : 0.0f, 0.0f, 0.0f);
     seekZ = true;
     phase += 1.25f * dt;
-    if (phase > 6.2831855f) {
+    if (phase > kTurn) {
         phase = 0.0f;
     }
     seekTarget = Vector3(seekTarget.getX(), seekTarget.getY(), appearPosition.getZ() + 7.0f + 7.0f * std::sin(phase));
@@ -128,7 +128,7 @@ void ChrBoss_Haldur::think(float, PlayState& play) {
     switch (state) {
         case READY:
             actionTimer = 3.0f;
-            phase = 4.712389f;
+            phase = kQuarterTurnBack;
             setState(IDLE);
             return;
         case 7: setState(8); return;

@@ -18,9 +18,6 @@ using Zizuz::Math::Vector3;
 
 namespace {
 
-constexpr float kTwoPi = 6.2831855f;
-constexpr float kQuarterTurnBack = 4.712389f;
-
 // The attacks a boss plays from its idle state on, by state 6 and up.
 const char* attackFunction(std::uint32_t state) {
     static constexpr const char* kAttacks[] = {"AniStgAtk1", "AniStgAtk2", "AniStgAtk3", "AniStgAtk4", "AniStgAtk5"};
@@ -46,7 +43,7 @@ void ChrBoss_Mordrake::update(float dt, bool playing, PlayState& play, Zizuz::PA
 void ChrBoss_Mordrake::sway(float dt) {
     seekX = true;
     phase += 0.6f * dt;
-    if (phase > kTwoPi) {
+    if (phase > kTurn) {
         phase = 0.0f;
     }
     seekTarget = Vector3(appearPosition.getX() + 9.0f * std::sin(phase), seekTarget.getY(), seekTarget.getZ());

@@ -17,6 +17,7 @@
 
 class CharWork;
 class FDaeNodeHandle;
+class ScriptScnThread;
 struct MG16Atari;
 struct MG16Chara;
 struct MG16Shot;
@@ -209,6 +210,10 @@ public:
     enum : std::uint32_t { WAITING = 0, APPEARING = 1, READY = 2, DYING = 3, DEAD = 4, IDLE = 5 };
     static constexpr std::uint32_t kHistory = 5;
     static constexpr std::int32_t kActionThread = 2;
+    static constexpr std::int32_t kFlyEffect = 2328;
+    // The hover's and the sway's turn, and where each class starts it.
+    static constexpr float kTurn = 6.2831855f;
+    static constexpr float kQuarterTurnBack = 4.712389f;
 
     ~ChrBoss() override;
     bool isScripted() const override { return state >= APPEARING && state <= DEAD; }
@@ -325,7 +330,6 @@ public:
 class ChrBoss_Orsela : public ChrBoss {
 public:
     static constexpr std::uint16_t kCompanionIds[4] = {4556, 4557, 4558, 4559};
-    static constexpr std::int32_t kFlyEffect = 2328;
 
     ChrBoss_Orsela();
     ~ChrBoss_Orsela() override;
@@ -365,8 +369,53 @@ public:
     bool chargeDone = false;
     bool healthSteps[3] = {};
 };
-class ChrBoss_Brisa : public ChrBoss {};
-class ChrBoss_Kolta : public ChrBoss {};
+// The pair: the partner supports on a long timer while the main boss
+// attacks. Kolta, held at half, runs the stage script's change and
+// withdraws; Brisa, no longer the partner, changes in where Kolta was.
+class ChrBoss_Brisa : public ChrBoss {
+public:
+    ChrBoss_Brisa();
+    ~ChrBoss_Brisa() override;
+    void setUp() override;
+    bool isScripted() const override { return ChrBoss::isScripted() || (state >= 7 && state <= 13); }
+    void update(float dt, bool playing, PlayState& play, Zizuz::PArray<Chr*>& chars) override;
+    bool updateAction(float dt, PlayState& play) override;
+    void think(float dt, PlayState& play) override;
+    void die(PlayState& play) override;
+    void playBreakVoice() override;
+
+    EffectHandle flyEffect;
+    bool waitingForPartner = true;
+    bool retreatPending = false;
+    std::uint16_t partnerId = 4565;
+    Chr* partner = nullptr;
+    Zizuz::Math::Vector3 swapPosition = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    bool joined = false;
+    bool firstDone = false;
+    bool halfDone = false;
+    bool quarterDone = false;
+};
+
+class ChrBoss_Kolta : public ChrBoss {
+public:
+    ChrBoss_Kolta();
+    ~ChrBoss_Kolta() override;
+    void setUp() override;
+    bool isScripted() const override { return ChrBoss::isScripted() || (state >= 8 && state <= 13); }
+    void update(float dt, bool playing, PlayState& play, Zizuz::PArray<Chr*>& chars) override;
+    bool updateAction(float dt, PlayState& play) override;
+    void think(float dt, PlayState& play) override;
+    void die(PlayState& play) override;
+    void playBreakVoice() override;
+
+    EffectHandle flyEffect;
+    const char* changeScriptFunction = "MG16_Stage2BossChange";
+    ScriptScnThread* changeThread = nullptr;
+    bool changeRequested = false;
+    bool changeRun = false;
+    bool firstDone = false;
+    bool steps[2] = {};
+};
 class ChrBoss_Vesh : public ChrBoss {};
 class ChrBoss_Talvo : public ChrBoss {};
 class ChrBoss_Dark : public ChrBoss {};

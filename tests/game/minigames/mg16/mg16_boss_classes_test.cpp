@@ -220,4 +220,96 @@ TEST_F(Mg16BossClasses, HaldurTakesHisFourthAttackAtEachQuarterAndAlternatesSide
     EXPECT_FLOAT_EQ(h.position.getY(), -5.9f);
 }
 
+TEST_F(Mg16BossClasses, KoltaHeldAtHalfRunsTheChangeBeforeAnything) {
+    auto& k = make<Mg16::ChrBoss_Kolta>("boss_10", 4566);
+    Zizuz::PArray<Mg16::Chr*>& chars = game().chars;
+    // Without the half guard nothing holds it: no change.
+    (void)game().changeHp(k, -600, false, true, false);
+    k.update(0.1f, true, game().play, chars);
+    EXPECT_FALSE(k.changeRequested);
+    // With it the hit points stop at half plus 2 and the change is asked for.
+    k.hp = k.maxHp;
+    k.onStage = 1;
+    k.flags |= Mg16::Chr::kHalfGuard;
+    (void)game().changeHp(k, -600, false, true, false);
+    EXPECT_EQ(k.hp, 502);
+    k.update(0.1f, true, game().play, chars);
+    EXPECT_TRUE(k.changeRequested);
+    EXPECT_FLOAT_EQ(k.appearPosition.getX(), 6.0f);
+    EXPECT_FLOAT_EQ(k.rangeX, 10.0f);
+    EXPECT_NE(k.charWork->getObjectFlags() & 0x80u, 0u);
+    // Even as the partner the change comes first, then 12 and 13.
+    game().play.specialBossId = 4566;
+    for (std::uint32_t want : {14u, 12u, 13u}) {
+        k.think(0.0f, game().play);
+        EXPECT_EQ(k.state, want);
+    }
+    EXPECT_FALSE(k.isScripted() && k.state == 14) << "the change's own state is not scripted";
+    // Then, the partner, it supports for 8, 11 or 14 s by difficulty.
+    for (const auto& [difficulty, seconds] : {std::pair{3, 8.0f}, std::pair{2, 11.0f}, std::pair{1, 14.0f}}) {
+        game().play.difficulty = difficulty;
+        k.state = 6;
+        k.think(0.0f, game().play);
+        EXPECT_EQ(k.state, 11u);
+        EXPECT_FLOAT_EQ(k.actionTimer, seconds);
+    }
+}
+
+TEST_F(Mg16BossClasses, BrisaChangesInWhereHerPartnerStoodOnceSheIsNoLongerThePartner) {
+    auto& b = make<Mg16::ChrBoss_Brisa>("boss_10", 4564);
+    auto& k = make<Mg16::ChrBoss_Kolta>("boss_10", 4565);
+    k.charWork->ObjectBase::setPosition(Vector3(4, 1, 33));
+    Mg16::PlayState& play = game().play;
+    play.specialBossId = 4564;
+    b.think(0.0f, play);
+    EXPECT_EQ(b.state, 11u) << "the partner supports";
+    b.update(0.1f, true, play, game().chars);
+    EXPECT_TRUE(b.waitingForPartner) << "still the partner";
+    play.specialBossId = 4565;
+    b.update(0.1f, true, play, game().chars);
+    EXPECT_FALSE(b.waitingForPartner);
+    EXPECT_EQ(b.partner, &k);
+    EXPECT_FLOAT_EQ(b.swapPosition.getZ(), 33.0f);
+    EXPECT_FLOAT_EQ(b.appearPosition.getZ(), 18.0f);
+    EXPECT_FLOAT_EQ(b.rangeX, 7.0f);
+    EXPECT_EQ(b.actionTimer, 0.0f);
+    b.think(0.0f, play);
+    EXPECT_EQ(b.state, 12u) << "she changes in before her first attack";
+    b.think(0.0f, play);
+    EXPECT_EQ(b.state, 13u);
+    b.updateAction(0.0f, play);
+    EXPECT_FLOAT_EQ(b.position.getZ(), 33.0f);
+    // Her death ends her partner too.
+    k.setState(6);
+    b.die(play);
+    EXPECT_EQ(k.state, Mg16::ChrBoss::DYING);
+}
+
+TEST_F(Mg16BossClasses, BrisaAloneFightsWithoutHoverAndChangesInAtTheOrigin) {
+    auto& b = make<Mg16::ChrBoss_Brisa>("boss_10", 4564);
+    b.partnerId = 4599;
+    Mg16::PlayState& play = game().play;
+    b.setState(11);
+    b.update(0.1f, true, play, game().chars);
+    EXPECT_FALSE(b.waitingForPartner) << "no longer the partner";
+    EXPECT_EQ(b.partner, nullptr) << "no character carries the id";
+    b.think(0.0f, play);
+    b.think(0.0f, play);
+    b.updateAction(0.0f, play);
+    EXPECT_EQ(b.position.getZ(), 0.0f) << "swapPosition stays the origin";
+    // The half-health attack once, with the retreat pending.
+    b.joined = true;
+    b.hp = 500;
+    b.think(0.0f, play);
+    EXPECT_EQ(b.state, 9u);
+    EXPECT_TRUE(b.retreatPending);
+    b.die(play);
+    EXPECT_EQ(b.state, Mg16::ChrBoss::DYING);
+
+    auto& alone = make<Mg16::ChrBoss_Brisa>("boss_10", 4563);
+    alone.setState(Mg16::ChrBoss::IDLE);
+    alone.updateAction(0.1f, play);
+    EXPECT_FALSE(alone.seekY) << "waiting for her partner she does not hover";
+}
+
 }  // namespace
