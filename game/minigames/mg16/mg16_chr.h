@@ -93,6 +93,9 @@ public:
     virtual bool isIntangible() const;
 
     void setPosition(float x, float y, float z);
+    // Frees the body nodes' handles (their controls off the model while the
+    // field character still has it).
+    void dropBodyNodes();
     Zizuz::Math::Vector3 aimPoint() const;
     void stopMotion();
     // Ends the shield effect of a non-player character (finish: it plays out).
@@ -213,6 +216,7 @@ public:
     static constexpr std::int32_t kFlyEffect = 2328;
     // The hover's and the sway's turn, and where each class starts it.
     static constexpr float kTurn = 6.2831855f;
+    static constexpr float kHalfTurn = 3.14159265f;
     static constexpr float kQuarterTurnBack = 4.712389f;
 
     ~ChrBoss() override;
@@ -416,7 +420,37 @@ public:
     bool firstDone = false;
     bool steps[2] = {};
 };
-class ChrBoss_Vesh : public ChrBoss {};
+// Sweeps the ground after the player with three attacks; from half health
+// on it takes off, circles high above the course and dives at the player in
+// series, rolled toward it through its model's "root" node.
+class ChrBoss_Vesh : public ChrBoss {
+public:
+    ChrBoss_Vesh();
+    ~ChrBoss_Vesh() override;
+    bool isScripted() const override {
+        return ChrBoss::isScripted() || state == 6 || (state >= 9 && state <= 14);
+    }
+    // Any index: the roll in degrees.
+    void setChannel(std::uint32_t index, float value, float time) override;
+    void unbindBodyNodes() override { dropBodyNodes(); }
+    bool updateAction(float dt, PlayState& play) override;
+    void think(float dt, PlayState& play) override;
+    void die(PlayState& play) override;
+    void sweep(float dt, const PlayState& play);
+    void orbit(float dt);
+    // The player's direction in the x-y plane in degrees, folded and held
+    // within 14 either way.
+    float angleToPlayer(const PlayState& play) const;
+    void trackOffsets(float dt, const PlayState& play);
+
+    bool orbitReversed = false;
+    LerpedValue<float> roll;
+    std::int32_t diveCount = 0;
+    bool takeOffDone = false;
+    bool firstDone = false;
+    bool secondDone = false;
+    bool steps[3] = {};
+};
 class ChrBoss_Talvo : public ChrBoss {};
 class ChrBoss_Dark : public ChrBoss {};
 

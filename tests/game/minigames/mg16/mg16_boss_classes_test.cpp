@@ -3,7 +3,9 @@
 // their rests, and Orsela's companions and her request-bound action.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "tests/game/minigames/mg16/mg16_fixture.h"
 
@@ -310,6 +312,92 @@ TEST_F(Mg16BossClasses, BrisaAloneFightsWithoutHoverAndChangesInAtTheOrigin) {
     alone.setState(Mg16::ChrBoss::IDLE);
     alone.updateAction(0.1f, play);
     EXPECT_FALSE(alone.seekY) << "waiting for her partner she does not hover";
+}
+
+TEST_F(Mg16BossClasses, VeshsChannelIsItsRollWhateverTheIndex) {
+    auto& v = make<Mg16::ChrBoss_Vesh>("boss_10", 4567);
+    v.setChannel(2, 30.0f, 0.0f);
+    EXPECT_FLOAT_EQ(v.roll.current, 30.0f) << "time 0: at once";
+    v.setChannel(0, -10.0f, 2.0f);
+    EXPECT_FLOAT_EQ(v.roll.start, 30.0f);
+    EXPECT_FLOAT_EQ(v.roll.target, -10.0f);
+    EXPECT_FLOAT_EQ(v.roll.duration, 2.0f);
+    EXPECT_FLOAT_EQ(v.channels[0].target, 0.0f) << "the channels stay as they were";
+}
+
+TEST_F(Mg16BossClasses, VeshsOrbitWrapsAtFourPiWithItsSideFlipped) {
+    auto& v = make<Mg16::ChrBoss_Vesh>("boss_10", 4567);
+    v.orbitReversed = true;
+    const float pi = 3.14159265f;
+    const struct {
+        float phase;
+        float x;
+    } cases[] = {{0.0f, 40.0f}, {pi, 0.0f}, {2.0f * pi, -40.0f}, {3.0f * pi, 0.0f}, {4.0f * pi - 0.001f, 40.0f}};
+    for (const auto& c : cases) {
+        v.phase = c.phase - 0.01f;
+        v.orbit(0.01f);
+        EXPECT_NEAR(v.seekTarget.getX(), c.x, 0.01f) << c.phase;
+        EXPECT_NEAR(v.seekTarget.getZ(), 24.0f * std::sin(c.phase) + 55.0f, 0.01f);
+    }
+    v.phase = 4.0f * pi + 0.001f;
+    v.orbit(0.01f);
+    EXPECT_NEAR(v.phase, 0.0f, 1e-6f) << "past 4 pi back to 0";
+    EXPECT_TRUE(v.seekX && v.seekY && v.seekZ);
+}
+
+TEST_F(Mg16BossClasses, VeshsDiveSeriesAndItsAngleToThePlayer) {
+    auto& v = make<Mg16::ChrBoss_Vesh>("boss_10", 4567);
+    Mg16::Chr& p = character("quill", 1);
+    game().play.party[0] = &p;
+    // A series of three dives from the orbit's end (counter fixed to odd).
+    std::uint32_t counter = 0;
+    do {
+        setRandomCounter(++counter);
+    } while ((randomUint() & 1u) == 0);
+    setRandomCounter(counter);
+    v.state = 8;
+    v.think(0.0f, game().play);
+    ASSERT_EQ(v.diveCount, 4);
+    v.diveCount = 3;
+    std::vector<std::uint32_t> run = {v.state};
+    while (v.state != 13 && run.size() < 12) {
+        v.think(0.0f, game().play);
+        run.push_back(v.state);
+    }
+    EXPECT_EQ(run, (std::vector<std::uint32_t>{11, 12, 11, 12, 11, 12, 13}));
+    // The angle folded into -90..90 and held within 14 degrees.
+    v.charWork->ObjectBase::setPosition(Vector3(0, 10, 30));
+    p.setPosition(0.0f, 0.0f, 0.0f);
+    EXPECT_FLOAT_EQ(v.angleToPlayer(game().play), -14.0f) << "straight below: -90";
+    p.setPosition(10.0f, 9.0f, 0.0f);
+    EXPECT_NEAR(v.angleToPlayer(game().play), -5.71f, 0.05f);
+    // A death in a dive anchors the body on the ground.
+    v.setPosition(3.0f, 5.0f, 40.0f);
+    v.state = 12;
+    v.die(game().play);
+    EXPECT_FLOAT_EQ(v.anchorPosition.getY(), -9.5f);
+    EXPECT_FLOAT_EQ(v.roll.target, 0.0f);
+}
+
+TEST_F(Mg16BossClasses, VeshTakesOffAtHalfAndThenOnlyFliesOrDives) {
+    auto& v = make<Mg16::ChrBoss_Vesh>("boss_10", 4567);
+    v.hp = 900;
+    v.think(0.0f, game().play);
+    EXPECT_EQ(v.state, Mg16::ChrBoss::IDLE) << "the rest rule";
+    v.think(0.0f, game().play);
+    EXPECT_EQ(v.state, 9u);
+    v.hp = 450;
+    v.think(0.0f, game().play);
+    EXPECT_EQ(v.state, 6u) << "the take-off is forced first";
+    for (std::uint32_t n = 0; n < 20; ++n) {
+        v.state = 13;
+        v.think(0.0f, game().play);
+        v.think(0.0f, game().play);
+        EXPECT_TRUE(v.state == 6 || v.state == 11 || v.state == 14) << v.state;
+        if (v.state == 11) {
+            EXPECT_TRUE(v.diveCount == 2 || v.diveCount == 3);
+        }
+    }
 }
 
 }  // namespace
