@@ -35,9 +35,14 @@ ChrBoss_Mordrake::ChrBoss_Mordrake() {
     phase = 0.0f;
 }
 
+void ChrBoss_Mordrake::updateShared(ChrBoss& boss, float dt, bool playing, PlayState& play,
+                                    Zizuz::PArray<Chr*>& chars, EffectHandle* effect) {
+    boss.Chr::update(dt, playing, play, chars);
+    boss.updateAttachments(effect, true);
+}
+
 void ChrBoss_Mordrake::update(float dt, bool playing, PlayState& play, Zizuz::PArray<Chr*>& chars) {
-    Chr::update(dt, playing, play, chars);
-    updateAttachments(nullptr, false);
+    updateShared(*this, dt, playing, play, chars, nullptr);
 }
 
 void ChrBoss_Mordrake::sway(float dt) {

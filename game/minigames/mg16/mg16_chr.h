@@ -316,6 +316,10 @@ public:
 class ChrBoss_Mordrake : public ChrBoss {
 public:
     ChrBoss_Mordrake();
+    // The class update Mordrake and Talvo share: the base character's, then
+    // the attachments.
+    static void updateShared(ChrBoss& boss, float dt, bool playing, PlayState& play, Zizuz::PArray<Chr*>& chars,
+                             EffectHandle* effect);
     void setUp() override;
     bool isScripted() const override { return ChrBoss::isScripted() || state == 8; }
     void update(float dt, bool playing, PlayState& play, Zizuz::PArray<Chr*>& chars) override;
@@ -451,7 +455,58 @@ public:
     bool secondDone = false;
     bool steps[3] = {};
 };
-class ChrBoss_Talvo : public ChrBoss {};
-class ChrBoss_Dark : public ChrBoss {};
+// Hovers with six attacks; at half health its power-up lights a lasting
+// aura and its choices change.
+class ChrBoss_Talvo : public ChrBoss {
+public:
+    static constexpr std::int32_t kAuraEffect = 2323;
+
+    ChrBoss_Talvo();
+    ~ChrBoss_Talvo() override;
+    void setUp() override;
+    bool isScripted() const override { return ChrBoss::isScripted() || (state >= 8 && state <= 11); }
+    void update(float dt, bool playing, PlayState& play, Zizuz::PArray<Chr*>& chars) override;
+    bool updateAction(float dt, PlayState& play) override;
+    void think(float dt, PlayState& play) override;
+    void playBreakVoice() override;
+
+    EffectHandle flyEffect;
+    EffectHandle auraEffect;
+    bool firstDone = false;
+    bool secondDone = false;
+    bool steps[3] = {};
+    bool poweredUp = false;
+    bool fourthAfterPowerDone = false;
+};
+
+// Never moves freely: between attacks it warps out and back in, near the
+// player when the player has moved away, else on the far side; its fifth
+// attack sends out five parts.
+class ChrBoss_Dark : public ChrBoss {
+public:
+    static constexpr std::uint16_t kPartIds[5] = {4549, 4550, 4551, 4552, 4553};
+
+    ChrBoss_Dark();
+    void setUp() override { takeShadowObject(); }
+    bool isScripted() const override { return state >= APPEARING && state <= 13; }
+    void update(float dt, bool playing, PlayState& play, Zizuz::PArray<Chr*>& chars) override;
+    bool updateAction(float dt, PlayState& play) override;
+    void think(float dt, PlayState& play) override;
+    void die(PlayState& play) override;
+    // Only the sound of a newly reached step: no flash, no voice.
+    bool onDamage(std::int32_t amount) override;
+    void updateParts(const PlayState& play, Zizuz::PArray<Chr*>& chars);
+    // Where the warp-in lands: the player's x when it has moved more than 3
+    // from where the boss left, else the circle's x or its far side.
+    Zizuz::Math::Vector3 warpInPlace(const PlayState& play) const;
+
+    Chr* parts[5] = {};
+    bool partOut[5] = {};
+    bool partsRequested = false;
+    bool firstDone = false;
+    bool steps[3] = {};
+    bool highFourthDone = false;
+    bool lowFourthDone = false;
+};
 
 }  // namespace Mg16

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "tests/game/minigames/mg16/mg16_fixture.h"
@@ -398,6 +399,73 @@ TEST_F(Mg16BossClasses, VeshTakesOffAtHalfAndThenOnlyFliesOrDives) {
             EXPECT_TRUE(v.diveCount == 2 || v.diveCount == 3);
         }
     }
+}
+
+TEST_F(Mg16BossClasses, TalvoPowersUpAtHalfAndThenRestsBriefly) {
+    auto& t = make<Mg16::ChrBoss_Talvo>("boss_10", 4568);
+    t.hp = 800;
+    t.think(0.0f, game().play);
+    EXPECT_EQ(t.state, Mg16::ChrBoss::IDLE);
+    EXPECT_GE(t.actionTimer, 1.0f + 1.6f) << "above half: [1, 1.5) and the difficulty term";
+    t.hp = 700;
+    t.think(0.0f, game().play);
+    EXPECT_EQ(t.state, 8u) << "75 %";
+    t.hp = 500;
+    t.think(0.0f, game().play);
+    EXPECT_EQ(t.state, 11u) << "the power-up";
+    EXPECT_TRUE(t.poweredUp);
+    EXPECT_TRUE(t.isScripted());
+    t.think(0.0f, game().play);
+    EXPECT_EQ(t.state, Mg16::ChrBoss::IDLE);
+    EXPECT_LT(t.actionTimer, 0.5f + 1.6f);
+    t.think(0.0f, game().play);
+    EXPECT_EQ(t.state, 9u) << "its fourth attack first after the power-up";
+}
+
+TEST_F(Mg16BossClasses, DarkAttacksAtOnceAndWarpsInNearAPlayerWhoMoved) {
+    auto& d = make<Mg16::ChrBoss_Dark>("boss_10", 4569);
+    Mg16::Chr& p = character("quill", 1);
+    game().play.party[0] = &p;
+    d.state = Mg16::ChrBoss::READY;
+    d.think(0.0f, game().play);
+    EXPECT_EQ(d.state, 7u) << "no opening rest";
+    EXPECT_TRUE(d.isScripted());
+    // Far from where it left: beside the player, within 12.
+    d.anchorPosition = Vector3(0, 0, 25);
+    for (const auto& [playerX, low, high] : {std::tuple{5.0f, 4.0f, 6.0f}, std::tuple{20.0f, 12.0f, 12.0f},
+                                              std::tuple{-30.0f, -12.0f, -12.0f}}) {
+        p.setPosition(playerX, 0.0f, 0.0f);
+        const float x = d.warpInPlace(game().play).getX();
+        EXPECT_GE(x, low) << playerX;
+        EXPECT_LE(x, high) << playerX;
+    }
+    // Near: on the circle (phase 0 gives x 12, 12 away from the anchor).
+    p.setPosition(1.0f, 0.0f, 0.0f);
+    d.phase = 0.0f;
+    EXPECT_FLOAT_EQ(d.warpInPlace(game().play).getX(), 12.0f);
+    // The fourth attack at half leaves no rest: the warp-in follows the
+    // warp-out's end at once.
+    d.hp = 400;
+    d.setState(12);
+    d.updateAction(0.1f, game().play);
+    d.updateAction(0.1f, game().play);
+    EXPECT_EQ(d.state, Mg16::ChrBoss::IDLE);
+    EXPECT_EQ(d.actionTimer, 0.0f);
+    d.updateAction(0.1f, game().play);
+    EXPECT_TRUE(d.updateAction(0.1f, game().play)) << "the warp-out has ended";
+    d.think(0.0f, game().play);
+    EXPECT_EQ(d.state, 6u);
+    d.updateAction(0.1f, game().play);
+    EXPECT_FALSE(d.stateEntered) << "warped in on its first frame";
+    // Below half the fifth attack; its parts, none carried, stay unknown.
+    d.steps[0] = d.steps[1] = true;
+    d.think(0.0f, game().play);
+    EXPECT_EQ(d.state, 13u);
+    d.partsRequested = true;
+    game().play.bossRequestValue = 4569;
+    d.updateParts(game().play, game().chars);
+    EXPECT_EQ(d.parts[0], nullptr);
+    EXPECT_FALSE(d.partsRequested);
 }
 
 }  // namespace
