@@ -131,6 +131,17 @@ bool ChrBoss::runAction(const char* function) {
     return !actionRunning();
 }
 
+bool ChrBoss::applyShortcuts(const Shortcut* keys, std::uint32_t count, KeyQuery held) {
+    bool any = false;
+    for (std::uint32_t n = 0; n < count; ++n) {
+        if (held(keys[n].key)) {
+            onShortcut(keys[n].state);
+            any = true;
+        }
+    }
+    return any;
+}
+
 bool ChrBoss::recentlyIn(std::uint32_t s) const {
     for (std::uint32_t n = 0; n < stateHistory.count() && n < kHistory; ++n) {
         if (stateHistory[n] == s) {

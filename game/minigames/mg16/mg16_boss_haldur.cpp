@@ -3,11 +3,13 @@
 // steps that tracks the player sideways, faster on a harder difficulty.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "framework/core/math_helpers.h"
 #include "game/field/char_work.h"
 #include "game/minigames/mg16/mg16_chr.h"
 #include "game/minigames/mg16/mg16_play_state.h"
+#include "game/minigames/mg16/mg16_world.h"
 #include "game/script/kx3_script.h"
 
 namespace Mg16 {
@@ -65,6 +67,9 @@ bool ChrBoss_Haldur::updateAction(float dt, PlayState& play) {
     switch (state) {
         case READY: return true;
         case IDLE:
+            if (applyShortcuts(kShortcuts, std::size(kShortcuts), &letterKeyHeld)) {
+                return false;
+            }
             stateEntered = false;
             drift(dt, play);
             return actionTimer <= 0.0f;

@@ -2,6 +2,7 @@
 // side between four attacks and tells his script of the second half, and
 // Orsela, who hovers, strikes five ways and sends out her four companions.
 #include <cmath>
+#include <iterator>
 
 #include "game/app/kx3_app.h"
 #include "game/field/char_work.h"
@@ -9,6 +10,7 @@
 #include "game/minigames/mg16/mg16_data_table.h"
 #include "game/minigames/mg16/mg16_effect_handle.h"
 #include "game/minigames/mg16/mg16_play_state.h"
+#include "game/minigames/mg16/mg16_world.h"
 #include "game/script/kx3_script.h"
 #include "game/script/script_thread.h"
 
@@ -62,6 +64,9 @@ bool ChrBoss_Mordrake::updateAction(float dt, PlayState& play) {
     switch (state) {
         case READY: return true;
         case IDLE:
+            if (applyShortcuts(kShortcuts, std::size(kShortcuts), &letterKeyHeld)) {
+                return false;
+            }
             stateEntered = false;
             sway(dt);
             return actionTimer <= 0.0f;
@@ -221,6 +226,9 @@ bool ChrBoss_Orsela::updateAction(float dt, PlayState& play) {
     switch (state) {
         case READY: return true;
         case IDLE:
+            if (applyShortcuts(kShortcuts, std::size(kShortcuts), &letterKeyHeld)) {
+                return false;
+            }
             stateEntered = false;
             hover(dt, play, kHover);
             return actionTimer <= 0.0f;

@@ -2,6 +2,8 @@
 // long timer while the main boss attacks; Kolta, held at half, runs the
 // stage script's change function and withdraws, and Brisa, no longer the
 // partner, changes in where Kolta stood. Brisa's death ends her partner.
+#include <iterator>
+
 #include "framework/core/math_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/field/char_work.h"
@@ -9,6 +11,7 @@
 #include "game/minigames/mg16/mg16_data_table.h"
 #include "game/minigames/mg16/mg16_effect_handle.h"
 #include "game/minigames/mg16/mg16_play_state.h"
+#include "game/minigames/mg16/mg16_world.h"
 #include "game/script/kx3_script.h"
 #include "game/script/script_thread.h"
 
@@ -89,6 +92,9 @@ bool ChrBoss_Brisa::updateAction(float dt, PlayState& play) {
     switch (state) {
         case READY: return true;
         case IDLE:
+            if (applyShortcuts(kShortcuts, std::size(kShortcuts), &letterKeyHeld)) {
+                return false;
+            }
             stateEntered = false;
             if (!waitingForPartner) {
                 hover(dt, play, kHover);
@@ -233,6 +239,9 @@ bool ChrBoss_Kolta::updateAction(float dt, PlayState& play) {
     switch (state) {
         case READY: return true;
         case IDLE:
+            if (applyShortcuts(ChrBoss_Brisa::kShortcuts, std::size(ChrBoss_Brisa::kShortcuts), &letterKeyHeld)) {
+                return false;
+            }
             stateEntered = false;
             if (!changeRequested) {
                 hover(dt, play, kHover);

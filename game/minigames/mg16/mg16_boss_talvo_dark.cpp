@@ -3,6 +3,7 @@
 // between attacks, near the player or on a circle, and sends out five parts.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "framework/core/math_helpers.h"
 #include "game/app/kx3_app.h"
@@ -10,6 +11,7 @@
 #include "game/minigames/mg16/mg16_chr.h"
 #include "game/minigames/mg16/mg16_effect_handle.h"
 #include "game/minigames/mg16/mg16_play_state.h"
+#include "game/minigames/mg16/mg16_world.h"
 #include "game/script/kx3_script.h"
 #include "game/script/script_thread.h"
 
@@ -71,6 +73,9 @@ bool ChrBoss_Talvo::updateAction(float dt, PlayState& play) {
     switch (state) {
         case READY: return true;
         case IDLE:
+            if (applyShortcuts(kShortcuts, std::size(kShortcuts), &letterKeyHeld)) {
+                return false;
+            }
             stateEntered = false;
             hover(dt, play, kHover);
             return actionTimer <= 0.0f;
@@ -313,7 +318,7 @@ bool ChrBoss_Dark::updateAction(float dt, PlayState& play) {
     }
 }
 
-void ChrBoss_Dark::think(float, PlayState& play) {
+void ChrBoss_Dark::think(float, PlayState&) {
     switch (state) {
         case READY: setState(7); return;
         case IDLE: setState(6); return;

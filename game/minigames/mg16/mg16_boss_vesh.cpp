@@ -4,12 +4,14 @@
 // rolled toward the player through its "root" node.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "framework/animation/node_handle.h"
 #include "framework/core/math_helpers.h"
 #include "game/field/char_work.h"
 #include "game/minigames/mg16/mg16_chr.h"
 #include "game/minigames/mg16/mg16_play_state.h"
+#include "game/minigames/mg16/mg16_world.h"
 #include "game/script/kx3_script.h"
 
 namespace Mg16 {
@@ -55,6 +57,14 @@ void ChrBoss_Vesh::setChannel(std::uint32_t, float value, float time) {
         roll.duration = time;
     }
     roll.elapsed = 0.0f;
+}
+
+void ChrBoss_Vesh::onShortcut(std::uint32_t next) {
+    if (next == 11) {
+        diveCount = static_cast<std::int32_t>(randomUint() % 3u) + 2;
+        actionTimer = 1.0f;
+    }
+    setState(next);
 }
 
 void ChrBoss_Vesh::sweep(float dt, const PlayState& play) {
@@ -142,6 +152,9 @@ bool ChrBoss_Vesh::updateAction(float dt, PlayState& play) {
     switch (state) {
         case READY: return true;
         case IDLE:
+            if (applyShortcuts(kShortcuts, std::size(kShortcuts), &letterKeyHeld)) {
+                return false;
+            }
             sweep(dt, play);
             return actionTimer <= 0.0f;
         case 6:

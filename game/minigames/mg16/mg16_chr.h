@@ -214,6 +214,16 @@ public:
     static constexpr std::uint32_t kHistory = 5;
     static constexpr std::int32_t kActionThread = 2;
     static constexpr std::int32_t kFlyEffect = 2328;
+    // A key read in the idle state and the state it starts.
+    struct Shortcut {
+        char key;
+        std::uint32_t state;
+    };
+    using KeyQuery = bool (*)(char letter);
+    // The shortcuts' held keys in their order, each through onShortcut, so
+    // a later one overrides; true when any was held.
+    bool applyShortcuts(const Shortcut* keys, std::uint32_t count, KeyQuery held);
+    virtual void onShortcut(std::uint32_t next) { setState(next); }
     // The hover's and the sway's turn, and where each class starts it.
     static constexpr float kTurn = 6.2831855f;
     static constexpr float kHalfTurn = 3.14159265f;
@@ -315,6 +325,8 @@ public:
 // Sways from side to side; four attacks, the third once more at a quarter.
 class ChrBoss_Mordrake : public ChrBoss {
 public:
+    static constexpr Shortcut kShortcuts[4] = {{'F', 9}, {'D', 8}, {'S', 7}, {'A', 6}};
+
     ChrBoss_Mordrake();
     // The class update Mordrake and Talvo share: the base character's, then
     // the attachments.
@@ -338,6 +350,7 @@ public:
 class ChrBoss_Orsela : public ChrBoss {
 public:
     static constexpr std::uint16_t kCompanionIds[4] = {4556, 4557, 4558, 4559};
+    static constexpr Shortcut kShortcuts[5] = {{'E', 10}, {'F', 9}, {'D', 8}, {'S', 7}, {'A', 6}};
 
     ChrBoss_Orsela();
     ~ChrBoss_Orsela() override;
@@ -363,6 +376,8 @@ public:
 // charge in three steps that tracks the player sideways.
 class ChrBoss_Haldur : public ChrBoss {
 public:
+    static constexpr Shortcut kShortcuts[4] = {{'F', 11}, {'D', 10}, {'S', 7}, {'A', 6}};
+
     ChrBoss_Haldur();
     bool isScripted() const override { return ChrBoss::isScripted() || (state >= 7 && state <= 10); }
     bool updateAction(float dt, PlayState& play) override;
@@ -382,6 +397,9 @@ public:
 // withdraws; Brisa, no longer the partner, changes in where Kolta was.
 class ChrBoss_Brisa : public ChrBoss {
 public:
+    // The pair's shortcuts, the same for both.
+    static constexpr Shortcut kShortcuts[5] = {{'R', 10}, {'F', 9}, {'D', 8}, {'S', 7}, {'A', 6}};
+
     ChrBoss_Brisa();
     ~ChrBoss_Brisa() override;
     void setUp() override;
@@ -429,7 +447,11 @@ public:
 // series, rolled toward it through its model's "root" node.
 class ChrBoss_Vesh : public ChrBoss {
 public:
+    static constexpr Shortcut kShortcuts[5] = {{'E', 14}, {'F', 11}, {'D', 10}, {'S', 9}, {'A', 6}};
+
     ChrBoss_Vesh();
+    // The dive shortcut starts a series of 2 to 4 dives a second away.
+    void onShortcut(std::uint32_t next) override;
     ~ChrBoss_Vesh() override;
     bool isScripted() const override {
         return ChrBoss::isScripted() || state == 6 || (state >= 9 && state <= 14);
@@ -460,6 +482,7 @@ public:
 class ChrBoss_Talvo : public ChrBoss {
 public:
     static constexpr std::int32_t kAuraEffect = 2323;
+    static constexpr Shortcut kShortcuts[6] = {{'R', 11}, {'E', 10}, {'F', 9}, {'D', 8}, {'S', 7}, {'A', 6}};
 
     ChrBoss_Talvo();
     ~ChrBoss_Talvo() override;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -466,6 +467,48 @@ TEST_F(Mg16BossClasses, DarkAttacksAtOnceAndWarpsInNearAPlayerWhoMoved) {
     d.updateParts(game().play, game().chars);
     EXPECT_EQ(d.parts[0], nullptr);
     EXPECT_FALSE(d.partsRequested);
+}
+
+// The letters a shortcut test holds.
+std::string g_held;
+bool heldInTest(char letter) { return g_held.find(letter) != std::string::npos; }
+
+TEST_F(Mg16BossClasses, ShortcutsStartTheirStatesTheLaterKeyOverriding) {
+    auto& m = make<Mg16::ChrBoss_Mordrake>("boss_10", 4560);
+    auto& v = make<Mg16::ChrBoss_Vesh>("boss_10", 4567);
+    using Boss = Mg16::ChrBoss;
+    const struct {
+        Boss* boss;
+        const Boss::Shortcut* keys;
+        std::uint32_t count;
+        const char* held;
+        std::uint32_t state;
+    } cases[] = {
+        {&m, Mg16::ChrBoss_Mordrake::kShortcuts, 4, "F", 9},
+        {&m, Mg16::ChrBoss_Mordrake::kShortcuts, 4, "AF", 6},
+        {&m, Mg16::ChrBoss_Mordrake::kShortcuts, 4, "E", Boss::IDLE},
+        {&v, Mg16::ChrBoss_Vesh::kShortcuts, 5, "E", 14},
+        {&v, Mg16::ChrBoss_Vesh::kShortcuts, 5, "DE", 10},
+        {&m, Mg16::ChrBoss_Orsela::kShortcuts, 5, "E", 10},
+        {&m, Mg16::ChrBoss_Haldur::kShortcuts, 4, "F", 11},
+        {&m, Mg16::ChrBoss_Brisa::kShortcuts, 5, "R", 10},
+        {&m, Mg16::ChrBoss_Talvo::kShortcuts, 6, "RA", 6},
+    };
+    for (const auto& c : cases) {
+        c.boss->setState(Boss::IDLE);
+        g_held = c.held;
+        EXPECT_EQ(c.boss->applyShortcuts(c.keys, c.count, &heldInTest), c.state != Boss::IDLE) << c.held;
+        EXPECT_EQ(c.boss->state, c.state) << c.held;
+    }
+    // Vesh's dive key starts a series of 2 to 4 a second away.
+    g_held = "F";
+    v.setState(Boss::IDLE);
+    (void)v.applyShortcuts(Mg16::ChrBoss_Vesh::kShortcuts, 5, &heldInTest);
+    EXPECT_EQ(v.state, 11u);
+    EXPECT_GE(v.diveCount, 2);
+    EXPECT_LE(v.diveCount, 4);
+    EXPECT_FLOAT_EQ(v.actionTimer, 1.0f);
+    g_held.clear();
 }
 
 }  // namespace
