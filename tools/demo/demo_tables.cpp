@@ -179,6 +179,7 @@ Table placeTable() {
     addCoasterPlace(table);
     addLakePlace(table);
     addMechArenaPlace(table);
+    addShooterPlace(table);
     return table;
 }
 
