@@ -78,7 +78,7 @@ void hideBattleHud(BattleProc& battle) {
         battle.linkPoint->hide(0.25f);
     }
     if (battle.popup != nullptr) {
-        battle.popup->clearAll();
+        battle.popup->finish(1);
     }
     if (battle.turnCounter != nullptr) {
         battle.turnCounter->slideOut();

@@ -840,7 +840,7 @@ void BattleResultManager::stage(BattleProc& battle, std::int32_t kind) {
         }
     }
     if (battle.popup != nullptr) {
-        battle.popup->clearAll();
+        battle.popup->finish(1);
     }
     if (kind != kVictoryGroup) {
         fade(battleTime, 1.0f, kPanelFade);
