@@ -16,12 +16,13 @@ using N = std::int64_t;
 using S = std::string;
 using TblTool::schemaRow;
 
-// The mechs on the model kit, each with its model's ani script (sizes
-// from the model).
+// The mechs on the model kit, each with its model's ani script, as tall
+// as the model and a little narrower than it is wide.
 TblTool::Row pilot(N id, const char* key, const char* model, N aiKind, N hp, N ep, N strength, const char* flags,
                    N speaker) {
+    const bool player = std::string(model) == kDemoPlayerMechModel;
     return schemaRow("MG14Pilot", {{"key", S{key}}, {"id", id}, {"assetName", S{model}}, {"scriptName", S{model}},
-                                   {"height", -1.0}, {"radius", -1.0}, {"aiKind", aiKind},
+                                   {"height", player ? 2.4 : 2.8}, {"radius", player ? 0.6 : 0.8}, {"aiKind", aiKind},
                                    {"maxHp", hp}, {"maxEp", ep}, {"strength", strength}, {"flags", S{flags}},
                                    {"speakerId", speaker}});
 }

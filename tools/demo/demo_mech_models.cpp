@@ -27,8 +27,10 @@ struct MechFunction {
     bool loop;
     // Milliseconds held; 0 ends at once (the clip goes on).
     int holdMs;
-    // What it does after the first half of its hold.
+    // What it does a third into its hold.
     const char* strike;
+    // What it does at the end.
+    const char* last = nullptr;
 };
 
 // The effect file slots of the two effects and the play slot they take.
@@ -63,7 +65,7 @@ std::string mechAniScriptSource(const std::string& model) {
         {"AniBtlWalk", "WALK", true, 0, nullptr},        {"AniBtlWalkBack", "WALK", true, 0, nullptr},
         {"AniBtlDash", "RUN", true, 0, nullptr},         {"AniBtlTurn", "WALK", true, 0, nullptr},
         {"AniBtlDamage", "DAMAGE", false, 300, nullptr}, {"AniBtlDeadStart", "DAMAGE", false, 0, nullptr},
-        {"AniBtlDead", "DOWN", false, 800, nullptr},     {"AniBtlRecover", "WAIT", true, 600, nullptr},
+        {"AniBtlDead", "DOWN", false, 800, nullptr, "  minigame_cmd 20 16 0xFFFE\n"},     {"AniBtlRecover", "WAIT", true, 600, nullptr},
         {"AniBtlGuard", "GUARD", true, 600, nullptr},    {"AniBtlStep", "RUN", false, 400, step.c_str()},
         {"AniBtlAttack1", "ATTACK", false, 500, slash.c_str()},
         {"AniBtlAttack2", "ATTACK", false, 500, slash.c_str()},
@@ -98,6 +100,9 @@ std::string mechAniScriptSource(const std::string& model) {
             source += f.strike;
             source += "  wait " + std::to_string(f.holdMs - first) + "\n";
         }
+        if (f.last != nullptr) {
+            source += f.last;
+        }
         source += "  end\n";
     }
     return source;
@@ -129,11 +134,11 @@ bool buildDemoMechScripts(std::vector<DemoFile>& files, std::string* problem) {
         }
         files.push_back({std::string(kDemoAniScriptFolder) + model + ".dat", std::move(script)});
     }
-    // The slash sweeps from left to right 1.3 ahead at the frame's middle
+    // The slash sweeps from left to right 1.6 ahead at the frame's middle
     // over a quarter second; the shot flies 24 ahead at the gun's height
     // in 0.6 s.
     files.push_back({"data/effects/" + std::string(kDemoMechSlashEffect),
-                     hitEffect("slash", 0.35f, {-1.6f, 1.2f, 1.3f, 0.0f}, {1.6f, 1.2f, 1.3f, 0.0f}, 0.25f, 0.5f)});
+                     hitEffect("slash", 0.35f, {-1.6f, 1.2f, 1.6f, 0.0f}, {1.6f, 1.2f, 1.6f, 0.0f}, 0.25f, 0.7f)});
     files.push_back({"data/effects/" + std::string(kDemoMechShotEffect),
                      hitEffect("shot", 0.65f, {0.0f, 1.8f, 0.8f, 0.0f}, {0.0f, 1.8f, 24.8f, 0.0f}, 0.6f, 0.4f)});
     return true;

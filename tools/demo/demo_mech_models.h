@@ -4,7 +4,8 @@
 // package of leaning clips and an ani script of every function the battle
 // calls. The attacks play a slash whose hit sphere sweeps across the front
 // and tag it with the action (the mini-game command's setEffectData); the
-// rifle spends a round and fires a shot whose sphere flies ahead; the gun
+// rifle spends a round and fires a shot whose sphere flies ahead; the fall
+// ends the knock-out once the frame is down; the gun
 // stance aims "NODE_GUN", the sword stance lets it go; the enemies' step
 // hops sideways (the player's controller moves the player's itself).
 #pragma once

@@ -551,3 +551,27 @@ TEST_F(Mg14DemoMechs, TheDemosMechsSlashAndShootThroughTheirScripts) {
 }
 
 }  // namespace
+
+namespace {
+
+// The field leaves its camera to the running battle: the battle's own step
+// moves it, so a blend (the one after a finishing move) ends and the battle
+// goes on.
+TEST_F(Mg14OnField, TheBattleStepMovesTheCameraItOwns) {
+    MG14::Chr& raider = made(300, "RAIDER", Vector3(0, 0, 0));
+    raider.side = MG14::kPlayerSide;
+    m_game->player = &raider;
+    KX3CameraMngr* camera = m_app.getCameraMngr();
+    ASSERT_NE(camera, nullptr);
+    camera->startBlend(1.0f, 3);
+    EXPECT_FALSE(m_game->isBattleRunning()) << "held while the camera blends";
+    int frames = 0;
+    while (!m_game->isBattleRunning() && frames < 60) {
+        (void)m_game->stepField(1.0f / 30.0f);
+        ++frames;
+    }
+    EXPECT_TRUE(m_game->isBattleRunning());
+    EXPECT_NEAR(frames, 30, 1) << "the blend's one second";
+}
+
+}  // namespace
