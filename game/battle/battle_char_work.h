@@ -127,7 +127,7 @@ public:
     // HP 0 (the owner's) or the death condition (with includeVanish, also
     // vanish), unless the fighter is never knocked out.
     bool isIncapacitated(bool includeVanish) const;
-    // An active first-list condition slot of kind 16.
+    // An active second-list condition slot of kind 16: the guard break.
     bool hasKind16Condition() const;
     // HP down by an amount (negative heals), kept in 0 .. the effective
     // maximum; a temporary-HP condition raises the maximum.
@@ -513,6 +513,12 @@ public:
     // (usable) craft, 2 forbidden, 3 reserved already, 4 the cost, 5 the
     // battle refuses, 6 the quick display's fast run.
     bool sBreakAvailability(std::int32_t& code) const;
+    // The code of sBreakAvailability alone (0 ready).
+    std::int32_t getSBreakState() const {
+        std::int32_t code = 0;
+        (void)sBreakAvailability(code);
+        return code;
+    }
 
     // ---- Members ----
     BattleProc* battle = nullptr;
