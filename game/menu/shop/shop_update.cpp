@@ -242,7 +242,7 @@ void ShopMenuScreen::updateHelpText() {
         case ShopState::Command: {
             const std::uint16_t command = commandUnderCursor();
             if (command < kCommandCount) {
-                const TableTextArg args[] = {TableTextArg::of(m_shopTitle != nullptr ? m_shopTitle->values[1] : 0)};
+                const TableTextArg args[] = {TableTextArg::of(m_shopTitle != nullptr ? m_shopTitle->values[0] : 0)};
                 help.appendFormat(tableText(kCommandHelp[command]), args, command == 11 ? 1u : 0u);
             }
             break;

@@ -7,6 +7,7 @@
 #include "game/field/field_map.h"
 #include "game/menu/shop/shop_screens.h"
 #include "game/tables/item_table.h"
+#include "game/tables/text_tables.h"
 #include "tools/tbl/tbl_writer.h"
 
 namespace ShopTest {
@@ -34,6 +35,7 @@ TblTool::Table shopTable() {
     goods(4, 0, {4});
     goods(5, 0x2, {0, 4});
     goods(6, 0, {14, 4});
+    goods(7, 0, {16, 11, 4});
     const auto title = [&](N id, N kind, N conv, N rate) {
         table.rows.push_back(TblTool::schemaRow(
             "ShopTitle", {{"id", id}, {"kind", kind}, {"convId", conv}, {"value0", rate}, {"value1", N{40}}, {"value2", N{0}}}));
@@ -47,6 +49,7 @@ TblTool::Table shopTable() {
     title(kHalfRateShop, 1, 1, 50);
     title(kBargainShop, 5, 1, 100);
     title(kMedalShop, 6, 1, 100);
+    title(kWorkShop, 7, 1, 40);
     TblTool::NamedValues rates{{"id", N{1}}};
     for (int n = 0; n < 8; ++n) {
         rates.push_back({"rate" + std::to_string(n), N{10}});
@@ -124,6 +127,18 @@ ItemData& ShopOnDemo::item(std::uint16_t id) {
     EXPECT_NE(row, nullptr) << "demo item " << id;
     static ItemData none;
     return row != nullptr ? *row : none;
+}
+
+void ShopOnDemo::useTexts(const std::vector<std::pair<std::int32_t, std::string>>& texts) {
+    TblTool::Table table;
+    for (const auto& [id, text] : texts) {
+        table.rows.push_back(TblTool::schemaRow("TextTableData", {{"id", N{id}}, {"text", text}}));
+    }
+    const std::filesystem::path path = std::filesystem::path(m_root) / "data/text/dat/t_text.tbl";
+    ASSERT_TRUE(TblTool::writeFileBytes(path.string(), TblTool::writeTable(table)));
+    GameDataTables& tables = m_app->getTables();
+    delete tables.text;
+    tables.text = new TextTable();
 }
 
 void ShopOnDemo::settle() {

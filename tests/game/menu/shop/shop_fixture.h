@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "game/menu/shop/shop_menu.h"
 #include "tests/game/camp/camp_field_fixture.h"
@@ -22,6 +25,7 @@ constexpr std::uint16_t kLeaveShop = 6;     // only the leave command
 constexpr std::uint16_t kHalfRateShop = 7;  // as shop 1 at rate 50
 constexpr std::uint16_t kBargainShop = 8;   // the bargain slots
 constexpr std::uint16_t kMedalShop = 9;     // the goods for medals
+constexpr std::uint16_t kWorkShop = 10;     // break-down, inn, leave; rate 40
 // Items: an ingredient, a weapon of slot 0, a single unit one-time item, a
 // cheap sellable one and one that may not be sold.
 constexpr std::uint16_t kTonic = 100;
@@ -42,6 +46,8 @@ protected:
     ItemData& item(std::uint16_t id);
     // Opened over the field and settled: the command column takes input.
     void openShop(std::uint16_t id);
+    // The text table holds these texts only.
+    void useTexts(const std::vector<std::pair<std::int32_t, std::string>>& texts);
     // Frames until the screen stops moving (at most a second).
     void settle();
     void pressAction(std::int32_t action);

@@ -4,11 +4,19 @@
 // buying and selling through the counter and the question.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 #include "game/app/kx3_app.h"
 #include "game/field/field_map.h"
 #include "game/missions/item_manager.h"
 #include "game/missions/table_text_format.h"
+#include "game/ui/ui_effect.h"
 #include "game/ui/ui_list.h"
+#include "game/ui/ui_shop_windows.h"
+#include "game/ui/ui_tgt_list.h"
+#include "game/ui/ui_wave.h"
 #include "game/ui/ui_sprite.h"
 #include "game/ui/ui_text.h"
 #include "tests/game/menu/shop/shop_fixture.h"
@@ -277,6 +285,108 @@ TEST_F(ShopOnDemo, ReleasingANeverOpenedShopDeletesItsWidgets) {
     shop().open(kPlainShop, 0, 0.0f);
     EXPECT_TRUE(shop().isOpen());
     EXPECT_EQ(shop().close(), 0);
+}
+
+TEST_F(ShopOnDemo, TheHelpLineFollowsTheCommandUnderTheCursor) {
+    useTexts({{384, "Buy goods"}, {385, "Sell items"}, {386, "Exchange"}, {387, "Equip"}, {392, "Quartz"},
+              {394, "Rest for %d Vuve"}, {397, "Leave"}, {401, "Break down"}});
+    openShop(kLongShop);
+    const char* expected[] = {"Buy goods", "Sell items", "", "Leave", "Exchange", "Equip", "Quartz"};
+    for (std::uint32_t n = 0; n < 7; ++n) {
+        shop().m_commandCursor = n;
+        frames(1);
+        EXPECT_STREQ(shop().m_uiHelpText->getText(), expected[n]) << "entry " << n;
+    }
+    (void)shop().close();
+    settle();
+    // The inn's help takes the shop's rate field as its number.
+    openShop(kWorkShop);
+    shop().m_commandCursor = 1;
+    frames(1);
+    EXPECT_STREQ(shop().m_uiHelpText->getText(), "Rest for 40 Vuve");
+    shop().m_commandCursor = 0;
+    frames(1);
+    EXPECT_STREQ(shop().m_uiHelpText->getText(), "Break down");
+}
+
+TEST_F(ShopOnDemo, AnEmptyBreakDownPageShowsItsTextAndDisablesTheListUntilItIsLeft) {
+    useTexts({{383, "Nothing to break down"}});
+    ItemManager& items = *m_app->getItemManager();
+    for (const std::uint16_t id : {kRod, std::uint16_t{3380}}) {
+        items.subPartyItem(id, items.getPartyItemCount(id));
+    }
+    openShop(kWorkShop);
+    pressAction(1000);
+    ASSERT_EQ(shop().state(), ShopState::BreakDown);
+    EXPECT_EQ(shop().m_uiShopItemList->menu.getCount(), 0);
+    EXPECT_FALSE(shop().m_uiEmptyText->isHiddenInTree() && shop().m_uiEmptyText->getParent() == nullptr);
+    EXPECT_EQ(shop().m_uiEmptyText->getFlags() & UIItem::kHidden, 0u);
+    EXPECT_STREQ(shop().m_uiEmptyText->getText(), "Nothing to break down");
+    EXPECT_NE(shop().m_uiShopItemList->menu.m_flags & 0x800u, 0u) << "the list is disabled";
+    EXPECT_NE(static_cast<UIItem*>(shop().m_uiCursor)->getFlags() & UIItem::kHidden, 0u);
+    settle();
+    pressAction(1001);
+    ASSERT_EQ(shop().state(), ShopState::Command);
+    EXPECT_NE(shop().m_uiEmptyText->getFlags() & UIItem::kHidden, 0u);
+    EXPECT_EQ(shop().m_uiShopItemList->menu.m_flags & 0x800u, 0u);
+    EXPECT_EQ(static_cast<UIItem*>(shop().m_uiCursor)->getFlags() & UIItem::kHidden, 0u);
+}
+
+TEST_F(ShopOnDemo, ClosingOnlyPlaysTheOldPagesWayOut) {
+    openShop(kPlainShop);
+    pressAction(1000);
+    ASSERT_EQ(shop().state(), ShopState::Buy);
+    settle();
+    const std::int32_t before = shop().m_uiShopItemList->menu.getCount();
+    shop().setState(ShopState::Closed);
+    EXPECT_EQ(shop().m_state, -1);
+    EXPECT_FALSE(shop().isOpen());
+    EXPECT_FLOAT_EQ(shop().m_uiBuyPage->getColorValue().target.getW(), 0.0f) << "the buy page fades out";
+    EXPECT_EQ(shop().m_uiShopItemList->menu.getCount(), before) << "no list was built";
+}
+
+TEST_F(ShopOnDemo, WidgetsAreRegisteredInTheirDrawingOrder) {
+    const ShopMenuScreen& s = shop();
+    std::vector<const UIItem*> order;
+    for (const UIItem* item = s.getUIItems(); item != nullptr; item = item->m_next) {
+        order.push_back(item);
+    }
+    const auto at = [&](const UIItem* item) {
+        const auto found = std::find(order.begin(), order.end(), item);
+        EXPECT_NE(found, order.end());
+        return found - order.begin();
+    };
+    EXPECT_EQ(at(s.m_uiRoot), 0);
+    EXPECT_EQ(at(s.m_uiCommandPanel), 1);
+    // Each command's button, then its title, by command id.
+    for (std::uint32_t n = 0; n + 1 < ShopMenuScreen::kCommandCount; ++n) {
+        EXPECT_EQ(at(s.m_uiPageTitle[n]), at(s.m_uiCommand[n]) + 1) << n;
+        EXPECT_EQ(at(s.m_uiCommand[n + 1]), at(s.m_uiPageTitle[n]) + 1) << n;
+    }
+    const UIItem* chain[] = {s.m_uiPageTitle[16], s.m_uiBuyPage,     s.m_uiShopItemList, s.m_uiSellPage,
+                             s.m_uiSellList,      s.m_uiTradePage,   s.m_uiShopItemListTrade,
+                             static_cast<const UIItem*>(s.m_uiTradeWindow), s.m_uiEmptyText, s.m_uiHeaderLine,
+                             static_cast<const UIItem*>(s.m_uiRecipeWindow), s.m_uiTargetList,
+                             static_cast<const UIItem*>(s.m_uiCounter), s.m_uiShopName, s.m_uiHeaderBar,
+                             s.m_uiHelpText, static_cast<const UIItem*>(s.m_uiVuveWindow), s.m_uiMoneyText,
+                             s.m_uiDim, s.m_uiCursor, s.m_uiBlack};
+    for (std::size_t n = 0; n + 1 < std::size(chain); ++n) {
+        EXPECT_LT(at(chain[n]), at(chain[n + 1])) << n;
+    }
+    EXPECT_EQ(order.back(), s.m_uiBlack);
+    // The open effect goes into the second list, not the first.
+    EXPECT_EQ(std::find(order.begin(), order.end(), static_cast<const UIItem*>(s.m_uiOpenEffect)), order.end());
+    EXPECT_EQ(s.getBackItems(), static_cast<const UIItem*>(s.m_uiOpenEffect));
+}
+
+TEST_F(ShopOnDemo, NothingIsDrawnBeforeTheFirstUpdateAfterTheOpen) {
+    shop().open(kPlainShop, 0, 0.0f);
+    EXPECT_EQ(shop().m_firstUpdateDone, 0);
+    frames(1);
+    EXPECT_EQ(shop().m_firstUpdateDone, 1);
+    (void)shop().close();
+    shop().open(kPlainShop, 0, 0.0f);
+    EXPECT_EQ(shop().m_firstUpdateDone, 0) << "every open starts undrawn";
 }
 
 TEST(ShopChoiceText, LanguageOneSwapsTheNameAndTheTotal) {
