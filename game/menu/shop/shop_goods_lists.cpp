@@ -65,9 +65,8 @@ void addEntry(UIItem_List& list, const ItemData& row, std::int64_t value, std::u
 }
 
 void setUpRows(UIItem_List& list) {
-    list.menu.visibleRows = static_cast<std::int16_t>(std::min<std::int32_t>(kVisibleRows, list.menu.getCount()));
     list.menu.dataKind = 1;
-    list.menu.layoutItems();
+    list.menu.openList(0, 0, 0, true, kVisibleRows, false);
 }
 
 }  // namespace
