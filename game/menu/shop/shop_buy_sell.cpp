@@ -133,22 +133,55 @@ bool ShopMenuScreen::driveCounter(bool restricted) {
     return moved;
 }
 
+void ShopMenuScreen::closeCounter(UIItem_List* list) {
+    hideCounter(list);
+    if (m_uiCounter != nullptr) {
+        m_uiCounter->cursorDigit = 1;
+        m_uiCounter->value = 1;
+    }
+    if (m_uiVuveWindow != nullptr) {
+        m_uiVuveWindow->quantity = 1;
+    }
+    if (list != nullptr) {
+        list->menu.fadeTabArrows(false, kMarkerTime);
+    }
+}
+
+void ShopMenuScreen::refuseHeldEnough(const ItemData& row) {
+    ComposedText text;
+    const TableTextArg args[] = {TableTextArg::of(nameOf(row))};
+    text.appendFormat(tableText(kHeldEnough), args, 1);
+    if (KX3App* app = getApp()) {
+        (void)app->showSystemMessage(text.c_str());
+    }
+    playSe(kSeRefused);
+}
+
+bool ShopMenuScreen::isOneTimeBought(const ItemData& row) const {
+    KX3App* app = getApp();
+    return (row.action.flags & kOneTime) != 0 && row.action.flagNo != 0 && app != nullptr &&
+           app->checkFlag(row.action.flagNo);
+}
+
+void ShopMenuScreen::recordOneTime(const ItemData& row) {
+    KX3App* app = getApp();
+    if ((row.action.flags & kOneTime) != 0 && row.action.flagNo != 0 && app != nullptr) {
+        app->setFlag(row.action.flagNo);
+    }
+}
+
 void ShopMenuScreen::startPurchase(const ItemData& row, bool medals) {
     KX3App* app = getApp();
     const ShopTable* shops = app != nullptr ? app->getTables().shop : nullptr;
     const std::uint16_t id = row.action.id;
     const std::uint32_t unit = medals ? medalUnitPrice(row) : vuveUnitPrice(row);
-    if ((row.action.flags & kOneTime) != 0 && row.action.flagNo != 0 && app->checkFlag(row.action.flagNo)) {
+    if (isOneTimeBought(row)) {
         playSe(kSeRefused);
         showText(kBoughtAlready);
         return;
     }
     if (isPossessionBlocked(row, false)) {
-        ComposedText text;
-        const TableTextArg args[] = {TableTextArg::of(nameOf(row))};
-        text.appendFormat(tableText(kHeldEnough), args, 1);
-        (void)app->showSystemMessage(text.c_str());
-        playSe(kSeRefused);
+        refuseHeldEnough(row);
         return;
     }
     if (money(medals) < unit) {
@@ -206,9 +239,7 @@ void ShopMenuScreen::finishPurchase(const ItemData& row, bool medals) {
     if (record != nullptr && record->kind == kOneUnitOnBuy && record->hideFlag1 != 0) {
         app->setFlag(record->hideFlag1);
     }
-    if ((row.action.flags & kOneTime) != 0 && row.action.flagNo != 0 && !app->checkFlag(row.action.flagNo)) {
-        app->setFlag(row.action.flagNo);
-    }
+    recordOneTime(row);
     markUnavailableEntries(m_uiShopItemList, !medals, medals);
     const std::uint32_t slot = ItemManager::getEquipSlotOfCategory(row.action.category);
     if (slot < 10 && slot != 5 && slot != 6) {
@@ -259,15 +290,7 @@ void ShopMenuScreen::runBuyStep(bool medals) {
         case kStepCounter:
             if (isActionTriggered(kCancel, 1)) {
                 playSe(kSeCancel);
-                hideCounter(list);
-                if (m_uiCounter != nullptr) {
-                    m_uiCounter->cursorDigit = 1;
-                    m_uiCounter->value = 1;
-                }
-                if (m_uiVuveWindow != nullptr) {
-                    m_uiVuveWindow->quantity = 1;
-                }
-                list->menu.fadeTabArrows(false, kMarkerTime);
+                closeCounter(list);
                 m_step = kStepList;
             } else if (isActionTriggered(kDecide, 1)) {
                 m_quantity = m_uiCounter != nullptr ? static_cast<std::uint32_t>(m_uiCounter->value) : 1;
@@ -355,11 +378,7 @@ void ShopMenuScreen::updateBargainBuy() {
                     playSe(kSeRefused);
                     showText(kBoughtAlready);
                 } else if (items() != nullptr && items()->getPartyItemCount(item) >= row->stackMax) {
-                    playSe(kSeRefused);
-                    ComposedText text;
-                    const TableTextArg args[] = {TableTextArg::of(nameOf(*row))};
-                    text.appendFormat(tableText(kHeldEnough), args, 1);
-                    (void)app->showSystemMessage(text.c_str());
+                    refuseHeldEnough(*row);
                 } else if (money(false) < vuveUnitPrice(*row)) {
                     playSe(kSeRefused);
                     showText(kNoMoney);
@@ -397,12 +416,11 @@ void ShopMenuScreen::updateBargainBuy() {
                 m_step = kStepList;
             } else if (isActionTriggered(kDecide, 1) && row != nullptr) {
                 m_quantity = 1;
-                if ((row->action.flags & kOneTime) != 0 && row->action.flagNo != 0 && app->checkFlag(row->action.flagNo)) {
+                if (isOneTimeBought(*row)) {
                     playSe(kSeRefused);
                     showText(kBoughtAlready);
                 } else if (isPossessionBlocked(*row, true)) {
-                    showText(kHeldEnough);
-                    playSe(kSeRefused);
+                    refuseHeldEnough(*row);
                 } else if (money(false) < vuveUnitPrice(*row)) {
                     playSe(kSeRefused);
                     showText(kNoMoney);
@@ -478,9 +496,7 @@ void ShopMenuScreen::updateMasterQuartzShop() {
                 playSe(kSeDone);
                 items()->subVuve(vuveUnitPrice(*row) * m_quantity);
                 (void)items()->addPartyItem(row->action.id, m_quantity);
-                if ((row->action.flags & kOneTime) != 0 && row->action.flagNo != 0 && !app->checkFlag(row->action.flagNo)) {
-                    app->setFlag(row->action.flagNo);
-                }
+                recordOneTime(*row);
                 refreshMasterQuartzList(list);
             }
             m_step = 0;
@@ -543,12 +559,7 @@ void ShopMenuScreen::updateSell() {
         case kStepCounter:
             if (isActionTriggered(kCancel, 1)) {
                 playSe(kSeCancel);
-                hideCounter(list);
-                if (m_uiCounter != nullptr) {
-                    m_uiCounter->cursorDigit = 1;
-                    m_uiCounter->value = 1;
-                }
-                list->menu.fadeTabArrows(false, kMarkerTime);
+                closeCounter(list);
                 m_step = kStepList;
             } else if (isActionTriggered(kDecide, 1) && row != nullptr) {
                 playSe(kSeDecide);

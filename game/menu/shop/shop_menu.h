@@ -234,6 +234,12 @@ private:
     void startPurchase(const ItemData& row, bool medals);
     void finishPurchase(const ItemData& row, bool medals);
     bool driveCounter(bool restricted);
+    // The counter closed at its first value, the list's markers back.
+    void closeCounter(UIItem_List* list);
+    // Text 373 with the item's name, and the buzzer.
+    void refuseHeldEnough(const ItemData& row);
+    bool isOneTimeBought(const ItemData& row) const;
+    void recordOneTime(const ItemData& row);
     void deleteWidgets();
     void showText(std::int32_t id);
     void confirm(std::int32_t id, const ItemData& row, std::uint32_t quantity, std::uint32_t total);

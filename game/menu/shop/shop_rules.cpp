@@ -29,6 +29,12 @@ void setMark(ListMenuEntry& entry, bool greyed) {
     }
 }
 
+// How many of a limited item the party may hold before it may buy no more:
+// a full stack but one with a flag number, else none.
+std::uint32_t allowance(const ItemData& row) {
+    return row.action.flagNo != 0 && row.stackMax > 0 ? row.stackMax - 1 : 0;
+}
+
 template <class Visit>
 void forEachEntry(UIItem_List* list, Visit visit) {
     if (list == nullptr) {
@@ -93,7 +99,7 @@ bool ShopMenuScreen::isPossessionBlocked(const ItemData& row, bool allowNone) co
             return true;
         }
     }
-    const std::uint32_t allowed = !allowNone && row.action.flagNo != 0 && row.stackMax > 0 ? row.stackMax - 1 : 0;
+    const std::uint32_t allowed = allowNone ? 0 : allowance(row);
     return held > allowed;
 }
 
@@ -115,12 +121,11 @@ void ShopMenuScreen::markUnavailableEntries(UIItem_List* list, bool checkBargain
         setMark(entry, purse < unit);
         const std::uint32_t flags = row->action.flags;
         if ((flags & kLimitedHolding) != 0) {
-            const std::uint32_t allowed = row->action.flagNo != 0 && row->stackMax > 0 ? row->stackMax - 1 : 0;
-            if (static_cast<std::uint32_t>(KX3App::getItemCount(row->action.id, held, heldCount)) > allowed) {
+            if (static_cast<std::uint32_t>(KX3App::getItemCount(row->action.id, held, heldCount)) > allowance(*row)) {
                 setMark(entry, true);
             }
         }
-        if ((flags & kOneTime) != 0 && row->action.flagNo != 0 && app->checkFlag(row->action.flagNo)) {
+        if (isOneTimeBought(*row)) {
             setMark(entry, true);
         }
         if (checkBargain) {
@@ -214,15 +219,13 @@ void ShopMenuScreen::refreshTradeList(UIItem_List* list, bool checkLimits) {
         if (checkLimits) {
             const std::uint32_t flags = product->action.flags;
             if ((flags & kLimitedHolding) != 0) {
-                const std::uint32_t allowed =
-                    product->action.flagNo != 0 && product->stackMax > 0 ? product->stackMax - 1 : 0;
                 app->clearPendingList();
                 const std::uint32_t all = app->getItemList(held, KX3App::kHeldItemCapacity, 1, 0, 0xFFFF);
-                if (static_cast<std::uint32_t>(KX3App::getItemCount(product->action.id, held, all)) > allowed) {
+                if (static_cast<std::uint32_t>(KX3App::getItemCount(product->action.id, held, all)) > allowance(*product)) {
                     setMark(entry, true);
                 }
             }
-            if ((flags & kOneTime) != 0 && product->action.flagNo != 0 && app->checkFlag(product->action.flagNo)) {
+            if (isOneTimeBought(*product)) {
                 setMark(entry, true);
             }
         }
