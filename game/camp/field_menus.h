@@ -485,8 +485,11 @@ public:
         std::uint32_t step = 0;
         std::uint32_t commandCursor = 0;
         std::uint32_t quantity = 0;
+        // The party's money and a hash of the goods it holds.
+        std::uint32_t money = 0;
+        std::uint32_t goodsHeld = 0;
     };
-    virtual Progress getProgress() const { return {m_open ? 0 : -1, 0, 0, 0}; }
+    virtual Progress getProgress() const { return {m_open ? 0 : -1, 0, 0, 0, 0, 0}; }
     Zizuz::PArray<CharWork*> m_figures;
     std::uint16_t m_shopId = 0;
     std::int32_t m_kind = 0;

@@ -138,6 +138,8 @@ void FieldMap::writeFrameState(FrameStateWriter& w) const {
         w.addU32("shopStep", progress.step);
         w.addU32("shopCommand", progress.commandCursor);
         w.addU32("shopQuantity", progress.quantity);
+        w.addU32("shopMoney", progress.money);
+        w.addU32("shopGoodsHeld", progress.goodsHeld);
     }
     w.addU32("talkTarget", m_talkTargetId);
     w.addU32("eventThread", isEventThreadRunning() ? 1u : 0u);

@@ -34,19 +34,20 @@ constexpr std::uint32_t kStepConfirm = 2;
 constexpr std::uint32_t kStepDetail = 3;
 constexpr std::uint32_t kStepCloseDetail = 4;
 
-const char* tableText(std::int32_t id) {
-    KX3App* app = getApp();
-    const TextTable* texts = app != nullptr ? app->getTables().text : nullptr;
-    const char* text = texts != nullptr ? texts->find(id) : nullptr;
-    if (text == nullptr) {
-        frameworkLog(1, "ShopMenu: the text %d is missing\n", id);
-    }
-    return text != nullptr ? text : "";
-}
-
 const char* nameOf(const ItemData& row) { return row.action.name.text() != nullptr ? row.action.name.text() : ""; }
 
 }  // namespace
+
+const char* ShopMenuScreen::tableText(std::int32_t id) {
+    KX3App* app = getApp();
+    const TextTable* texts = app != nullptr ? app->getTables().text : nullptr;
+    const char* text = texts != nullptr ? texts->find(id) : nullptr;
+    if (text == nullptr && id != m_missingText) {
+        frameworkLog(1, "ShopMenu: the text %d is missing\n", id);
+        m_missingText = id;
+    }
+    return text != nullptr ? text : "";
+}
 
 void ShopMenuScreen::formatChoice(BoundedTextBase& out, const char* format, const char* name, std::uint32_t quantity,
                                   std::uint32_t total, std::int32_t language) {
@@ -235,6 +236,7 @@ void ShopMenuScreen::finishPurchase(const ItemData& row, bool medals) {
     }
     const std::uint16_t id = row.action.id;
     (void)manager->addPartyItem(id, m_quantity);
+    frameworkLog(2, "ShopMenu: bought %u of item %u for %llu\n", m_quantity, id, static_cast<unsigned long long>(total));
     const ShopItemData* record = shops != nullptr && m_shopTitle != nullptr ? shops->findShopItem(m_shopTitle->id, id) : nullptr;
     if (record != nullptr && record->kind == kOneUnitOnBuy && record->hideFlag1 != 0) {
         app->setFlag(record->hideFlag1);
@@ -580,6 +582,8 @@ void ShopMenuScreen::updateSell() {
                 playSe(kSeDone);
                 manager->addVuve(saleUnitValue(*row) * m_quantity);
                 manager->subPartyItem(row->action.id, m_quantity);
+                frameworkLog(2, "ShopMenu: sold %u of item %u for %u\n", m_quantity, row->action.id,
+                             saleUnitValue(*row) * m_quantity);
                 buildItemList(static_cast<std::int32_t>(ShopState::Sell), true);
                 pointCursorAt(list, 0.075f, 0.0f, 0.0f, 2);
             }

@@ -100,6 +100,7 @@ void ShopMenuScreen::open(std::uint16_t shopId, std::int32_t placeId, float fade
         return;
     }
     writeShopLogSeparator();
+    Zizuz::logPrintf(2, "-ShopMenu::open()\n");
     clearSavedState();
     FieldMap* map = field();
     if (map != nullptr) {
@@ -222,6 +223,7 @@ int ShopMenuScreen::close() {
             map->setRiderRunAnimations();
         }
     }
+    Zizuz::logPrintf(2, "-ShopMenu::close()\n");
     writeShopLogSeparator();
     return 0;
 }
@@ -253,7 +255,16 @@ bool ShopMenuScreen::isActionTriggered(std::int32_t action, std::uint32_t mode) 
 }
 
 ShopMenu::Progress ShopMenuScreen::getProgress() const {
-    return {m_state, m_step, m_commandCursor, m_quantity};
+    const ItemManager* manager = items();
+    std::uint32_t held = 2166136261u;
+    if (manager != nullptr) {
+        const ItemList& inventory = manager->area().partyItems;
+        for (std::uint32_t n = 0; n < inventory.count(); ++n) {
+            held = (held ^ inventory[n].itemId) * 16777619u;
+            held = (held ^ inventory[n].count) * 16777619u;
+        }
+    }
+    return {m_state, m_step, m_commandCursor, m_quantity, manager != nullptr ? manager->getVuve() : 0u, held};
 }
 
 std::uint16_t ShopMenuScreen::commandUnderCursor() const {

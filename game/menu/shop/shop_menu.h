@@ -179,6 +179,7 @@ public:
     ScriptScnThread m_scriptThread;
     // Set by the first update after an open: the 2D pass draws from then on.
     std::uint8_t m_firstUpdateDone = 0;
+    std::int32_t m_missingText = -1;
 
     // ---- Widgets ----
     UIItem* m_uiRoot = nullptr;
@@ -241,6 +242,9 @@ private:
     bool isOneTimeBought(const ItemData& row) const;
     void recordOneTime(const ItemData& row);
     void deleteWidgets();
+    // A text of the text table; a missing one is empty, with one line for
+    // it until another is missed.
+    const char* tableText(std::int32_t id);
     void showText(std::int32_t id);
     void confirm(std::int32_t id, const ItemData& row, std::uint32_t quantity, std::uint32_t total);
     void playSe(std::uint16_t id) const;

@@ -425,10 +425,7 @@ void ShopMenuScreen::enterState(std::int32_t next) {
                 place(m_uiShopItemList, m_uiTradePage, 404.0f, 300.0f);
                 const bool empty = m_uiShopItemList == nullptr || m_uiShopItemList->menu.getCount() == 0;
                 if (m_uiEmptyText != nullptr) {
-                    KX3App* app = getApp();
-                    const TextTable* texts = app != nullptr ? app->getTables().text : nullptr;
-                    const char* text = texts != nullptr ? texts->find(kEmptyListText) : nullptr;
-                    m_uiEmptyText->setText(text != nullptr ? text : "", 0.0f);
+                    m_uiEmptyText->setText(tableText(kEmptyListText), 0.0f);
                     m_uiEmptyText->setParent(m_uiTradePage);
                     m_uiEmptyText->moveTo(766.0f, 574.0f, 0.0f, 0);
                     m_uiEmptyText->align = 1;

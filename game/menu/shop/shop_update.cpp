@@ -226,15 +226,7 @@ void ShopMenuScreen::updateHelpText() {
     if (m_uiHelpText == nullptr || app == nullptr) {
         return;
     }
-    const TextTable* texts = app->getTables().text;
     ComposedText help;
-    const auto tableText = [&](std::int32_t id) -> const char* {
-        const char* text = texts != nullptr ? texts->find(id) : nullptr;
-        if (text == nullptr) {
-            frameworkLog(1, "ShopMenu: the text %d is missing\n", id);
-        }
-        return text != nullptr ? text : "";
-    };
     if (m_uiGuideText != nullptr) {
         m_uiGuideText->setText("", 0.0f);
     }

@@ -389,6 +389,23 @@ TEST_F(ShopOnDemo, NothingIsDrawnBeforeTheFirstUpdateAfterTheOpen) {
     EXPECT_EQ(shop().m_firstUpdateDone, 0) << "every open starts undrawn";
 }
 
+TEST_F(ShopOnDemo, AMissingTextIsEmptyWithOneLineForIt) {
+    useTexts({{384, "Buy goods"}});
+    openShop(kPlainShop);
+    m_sink.clear();
+    shop().m_commandCursor = 1;
+    frames(30);
+    EXPECT_STREQ(shop().m_uiHelpText->getText(), "") << "text 385 is missing";
+    const std::vector<std::string> lines = m_sink.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.find("the text 385 is missing") != std::string::npos; }),
+              1)
+        << "one line over thirty frames";
+    shop().m_commandCursor = 0;
+    frames(1);
+    EXPECT_STREQ(shop().m_uiHelpText->getText(), "Buy goods");
+}
+
 TEST(ShopChoiceText, LanguageOneSwapsTheNameAndTheTotal) {
     ComposedText text;
     ShopMenuScreen::formatChoice(text, "%s x%d for %d?", "Rod", 2, 2000, 0);
