@@ -89,6 +89,8 @@ protected:
         }
         ASSERT_NE(addBox("wall", Vector3(0.0f, 0.0f, -20.0f), 15.0f, Vector4(0.5f, 0.5f, 0.5f, 1.0f)), nullptr);
         m_shop.createUI();
+        // The field's own shop comes back before the field goes.
+        m_fieldShop = m_field->getHeapMembers().shopMenu;
         m_field->getHeapMembers().shopMenu = &m_shop;
         for (int n = 0; n < 120 && m_app.getFadeBusy() != 0; ++n) {
             m_app.updateScreenFades(1.0f / 60.0f);
@@ -97,7 +99,7 @@ protected:
     void TearDown() override {
         (void)Zizuz::PRendering::getRenderThread().sync();
         (void)m_shop.release();
-        m_field->getHeapMembers().shopMenu = nullptr;
+        m_field->getHeapMembers().shopMenu = m_fieldShop;
         GameDataTables& tables = m_app.getTables();
         delete tables.item;
         tables.item = nullptr;
@@ -108,6 +110,7 @@ protected:
     std::int32_t textRuns() const override { return 16; }
 
     ShopMenuScreen m_shop;
+    ShopMenu* m_fieldShop = nullptr;
 };
 
 TEST_F(ShopPixels, TheBuyPageOverTheCapturedField) {
