@@ -8,6 +8,7 @@
 #include "game/menu/shop/shop_screens.h"
 #include "game/tables/item_table.h"
 #include "game/tables/text_tables.h"
+#include "tools/script/script_assembler.h"
 #include "tools/tbl/tbl_writer.h"
 
 namespace ShopTest {
@@ -90,6 +91,18 @@ void ShopOnDemo::beforeStart() {
     const std::filesystem::path path = std::filesystem::path(m_root) / "data/text/dat/t_shop.tbl";
     std::filesystem::create_directories(path.parent_path());
     ASSERT_TRUE(TblTool::writeFileBytes(path.string(), TblTool::writeTable(shopTable())));
+    // The sound script's shop voices count their runs.
+    ScriptTool::Bytes sound;
+    std::string error;
+    ASSERT_TRUE(ScriptTool::assemble(".script sound\n.function \"VOICE_ShopOpen\" @open\n.function \"VOICE_ShopClose\" "
+                                     "@close\nopen:\n  set_work " + std::to_string(kOpenVoiceWork) + " [ work:" +
+                                         std::to_string(kOpenVoiceWork) + " 1 + ]\n  return\nclose:\n  set_work " +
+                                         std::to_string(kCloseVoiceWork) + " [ work:" + std::to_string(kCloseVoiceWork) +
+                                         " 1 + ]\n  return\n",
+                                     sound, &error))
+        << error;
+    ASSERT_TRUE(TblTool::writeFileBytes((std::filesystem::path(m_root) / "data/scripts/scena/dat/sound.dat").string(),
+                                        TblTool::Bytes(sound.begin(), sound.end())));
 }
 
 void ShopOnDemo::SetUp() {

@@ -34,6 +34,9 @@ constexpr std::uint16_t kPotion = 111;
 constexpr std::uint16_t kBait = 335;
 constexpr std::uint16_t kLongRod = 337;
 constexpr std::uint16_t kOneTimeFlag = 3001;
+// The works the sound script's shop voices count their runs in.
+constexpr std::uint32_t kOpenVoiceWork = 212;
+constexpr std::uint32_t kCloseVoiceWork = 213;
 
 class ShopOnDemo : public CampTest::CampFieldOnDemo {
 protected:

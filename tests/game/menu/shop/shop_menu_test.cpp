@@ -406,6 +406,37 @@ TEST_F(ShopOnDemo, AMissingTextIsEmptyWithOneLineForIt) {
     EXPECT_STREQ(shop().m_uiHelpText->getText(), "Buy goods");
 }
 
+TEST_F(ShopOnDemo, TheOpeningEffectFollowsTheMenuVariantAndEachVoiceRunsOnce) {
+    struct Case {
+        bool infinity;
+        std::int32_t route;
+        const char* effect;
+    };
+    for (const Case c : {Case{true, 1, "system/ui_camp00.eff"}, Case{false, 2, "system/ui_camp03.eff"},
+                         Case{false, 1, "system/ui_camp01.eff"}}) {
+        if (c.infinity) {
+            m_app->setFlag(29256);
+        } else {
+            m_app->resetFlag(29256);
+        }
+        m_app->setWork(92, c.route);
+        const std::int32_t opened = m_app->getWork(kOpenVoiceWork);
+        const std::int32_t closed = m_app->getWork(kCloseVoiceWork);
+        m_sink.clear();
+        openShop(kPlainShop);
+        const std::vector<std::string> lines = m_sink.lines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                [&](const std::string& line) { return line.find(c.effect) != std::string::npos; }))
+            << c.effect;
+        EXPECT_EQ(m_app->getWork(kOpenVoiceWork), opened + 1) << "the open voice ran once";
+        EXPECT_EQ(m_app->getWork(kCloseVoiceWork), closed);
+        (void)shop().close();
+        EXPECT_EQ(m_app->getWork(kCloseVoiceWork), closed + 1) << "the close voice ran once";
+        settle();
+    }
+    m_app->resetFlag(29256);
+}
+
 TEST(ShopChoiceText, LanguageOneSwapsTheNameAndTheTotal) {
     ComposedText text;
     ShopMenuScreen::formatChoice(text, "%s x%d for %d?", "Rod", 2, 2000, 0);
