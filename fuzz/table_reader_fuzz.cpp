@@ -4,7 +4,9 @@
 // game's own table set is then made from it too, and the inventory goes
 // over the item rows it holds: items added, sorted, described and taken
 // away again; enemy levels, level status and revisions over its status
-// rows, the magic lookups and help texts over its magic rows.
+// rows, the magic lookups and help texts over its magic rows; the shop
+// screen opens every shop of its shop rows (without a field or a device)
+// and builds every list kind with its marks and limits.
 #include <unistd.h>
 
 #include <cstddef>
@@ -17,6 +19,7 @@
 #include "fuzz/fuzz_support.h"
 #include "game/app/game_data_tables.h"
 #include "game/app/kx3_app.h"
+#include "game/menu/shop/shop_menu.h"
 #include "game/missions/item_manager.h"
 #include "game/missions/table_text_format.h"
 #include "game/tables/help_attach_tables.h"
@@ -75,6 +78,39 @@ void throughTheStatusAndMagicRows(KX3App& app) {
     }
 }
 
+// Every shop title of the input opened, each list kind built and marked,
+// the counters' limits of what the lists hold, then closed again.
+void throughTheShop(KX3App& app) {
+    const ShopTable* shops = app.getTables().shop;
+    if (shops == nullptr) {
+        return;
+    }
+    ShopMenuScreen shop;
+    shop.createUI();
+    constexpr std::int32_t kKinds[] = {1, 2, 3, 6, 7, 9, 10, 12, 14, 16, 17, 18};
+    const std::uint32_t titles = shops->shops.count() < 8 ? shops->shops.count() : 8;
+    for (std::uint32_t n = 0; n < titles; ++n) {
+        shop.open(shops->shops[n].id, 0, 0.0f);
+        if (!shop.isOpen()) {
+            continue;
+        }
+        for (const std::int32_t kind : kKinds) {
+            shop.setState(kind);
+            shop.markUnavailableEntries(shop.m_uiShopItemList, true, kind == 16);
+            shop.refreshTradeList(shop.m_uiShopItemList, true);
+            shop.refreshMasterQuartzList(shop.m_uiShopItemList);
+            const ListMenuEntry* entry = ShopMenuScreen::cursorEntry(shop.m_uiShopItemList);
+            if (entry != nullptr) {
+                (void)shop.getMaxBuyQuantity(static_cast<std::uint16_t>(entry->value));
+                (void)shop.getMaxTradeQuantity(static_cast<std::uint16_t>(entry->value));
+            }
+            shop.update(1.0f / 30.0f);
+        }
+        (void)shop.close();
+    }
+    (void)shop.release();
+}
+
 // The first item rows through the inventory's own code, with the game's
 // tables made from the input.
 void throughTheInventory(KX3App& app) {
@@ -98,6 +134,7 @@ void throughTheInventory(KX3App& app) {
         }
     }
     throughTheStatusAndMagicRows(app);
+    throughTheShop(app);
     tables.destroy();
 }
 

@@ -16,6 +16,7 @@
 #include "game/menu/hud/field_hud_maker.h"
 #include "game/menu/note/note_screens.h"
 #include "game/menu/pause/pause_screens.h"
+#include "game/menu/shop/shop_screens.h"
 #include "game/script/kx3_script_machine.h"
 #include "game/missions/log/msg_log_screen.h"
 #include "game/missions/minimap/minimap_screen.h"
@@ -60,6 +61,7 @@ int runKorvane(int argc, const char* const* argv) {
     installFieldHud();
     installNoteScreens();
     installPauseMenu();
+    installShopMenu();
     installMissionScreen();
     installMapJumpScreen();
     installMsgLogScreen();

@@ -14,6 +14,7 @@ constexpr std::uint32_t kMenuStateBits = 0x2 | 0x10;
 HelpMenu::Maker s_helpMenuMaker = nullptr;
 PauseMenu::Maker s_pauseMenuMaker = nullptr;
 NoteMenu::Maker s_noteMenuMaker = nullptr;
+ShopMenu::Maker s_shopMenuMaker = nullptr;
 
 // Copies at most capacity - 1 bytes; false when the text did not fit.
 bool copyBounded(char* out, std::size_t capacity, const char* text) {
@@ -73,6 +74,10 @@ PauseMenu* PauseMenu::make() { return s_pauseMenuMaker != nullptr ? s_pauseMenuM
 void NoteMenu::setMaker(Maker maker) { s_noteMenuMaker = maker; }
 
 NoteMenu* NoteMenu::make() { return s_noteMenuMaker != nullptr ? s_noteMenuMaker() : new NoteMenu(); }
+
+void ShopMenu::setMaker(Maker maker) { s_shopMenuMaker = maker; }
+
+ShopMenu* ShopMenu::make() { return s_shopMenuMaker != nullptr ? s_shopMenuMaker() : new ShopMenu(); }
 
 bool NoteMenu::keepBookNames(const char* scriptName, const char* secondName) {
     const bool whole = copyBounded(m_bookScript, sizeof m_bookScript, scriptName);

@@ -460,16 +460,41 @@ public:
     // 0 none, 1 waiting for the fade-out, 2 the deck menu is open.
     DeckMenuHandOff m_deckMenu;
 };
-class ShopMenu : public FieldMenuBase {
+// The field's shop screen. The shop screens install the real one through
+// the maker at start-up; without it the field gets this plain one, which
+// opens, stays open until asked to close and draws nothing.
+class ShopMenu : public CampMenuBase {
 public:
+    using Maker = ShopMenu* (*)();
+    // Null takes the plain one back.
+    static void setMaker(Maker maker);
+    static ShopMenu* make();
+
     using FieldMenuBase::open;
-    // The shop the scripts open: its id, kind and value.
-    void open(std::uint16_t shopId, std::int32_t kind, float value) {
+    // The shop the scripts open: its id, the place id its header names and
+    // the fade time of its opening.
+    virtual void open(std::uint16_t shopId, std::int32_t kind, float value) {
         m_shopId = shopId;
         m_kind = kind;
         m_value = value;
         FieldMenuBase::open();
     }
+    // The field's 2D and model passes.
+    virtual void render() {}
+    virtual void render3D() {}
+    // The field's scene exit: the screen's widgets and textures go.
+    virtual int release() { return 0; }
+    // What the frames' record keeps of the open shop.
+    struct Progress {
+        std::int32_t state = -1;
+        std::uint32_t step = 0;
+        std::uint32_t commandCursor = 0;
+        std::uint32_t quantity = 0;
+        // The party's money and a hash of the goods it holds.
+        std::uint32_t money = 0;
+        std::uint32_t goodsHeld = 0;
+    };
+    virtual Progress getProgress() const { return {m_open ? 0 : -1, 0, 0, 0, 0, 0}; }
     Zizuz::PArray<CharWork*> m_figures;
     std::uint16_t m_shopId = 0;
     std::int32_t m_kind = 0;

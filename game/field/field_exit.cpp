@@ -38,6 +38,14 @@ int closeMember(T*& member) {
     return 0;
 }
 
+// The shop's screen goes with the scene: its widgets first, then the menu.
+int closeMember(ShopMenu*& member) {
+    if (member != nullptr) {
+        (void)member->release();
+    }
+    return closeMember<ShopMenu>(member);
+}
+
 }  // namespace
 
 int FieldMap::exitField(bool forceRelease) {

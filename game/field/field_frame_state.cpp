@@ -131,6 +131,16 @@ void FieldMap::writeFrameState(FrameStateWriter& w) const {
     if (const HelpMenu* help = m_heap.helpMenu; help != nullptr && help->isOpen()) {
         w.addU32("helpPage", static_cast<std::uint32_t>(static_cast<std::uint16_t>(help->m_page)));
     }
+    // The shop while it is up: its page, step, command cursor and counter.
+    if (const ShopMenu* shop = m_heap.shopMenu; shop != nullptr && shop->isOpen()) {
+        const ShopMenu::Progress progress = shop->getProgress();
+        w.addU32("shopState", static_cast<std::uint32_t>(progress.state));
+        w.addU32("shopStep", progress.step);
+        w.addU32("shopCommand", progress.commandCursor);
+        w.addU32("shopQuantity", progress.quantity);
+        w.addU32("shopMoney", progress.money);
+        w.addU32("shopGoodsHeld", progress.goodsHeld);
+    }
     w.addU32("talkTarget", m_talkTargetId);
     w.addU32("eventThread", isEventThreadRunning() ? 1u : 0u);
     w.addU32("messageWindow", m_msgWindow.isOpen() ? 1u : 0u);

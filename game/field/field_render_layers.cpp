@@ -207,6 +207,9 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     if (m_heap.campMenu != nullptr) {
         m_heap.campMenu->render3D();
     }
+    if (m_heap.shopMenu != nullptr) {
+        m_heap.shopMenu->render3D();
+    }
     // The running game's own view renders into its own target in a scene of
     // its own, before the main target's scene begins; its main draw puts
     // the picture under the field's menus.
@@ -266,6 +269,9 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     }
     if (m_heap.campMenu != nullptr) {
         m_heap.campMenu->render();
+    }
+    if (m_heap.shopMenu != nullptr) {
+        m_heap.shopMenu->render();
     }
     if (m_heap.pauseMenu != nullptr) {
         m_heap.pauseMenu->render();

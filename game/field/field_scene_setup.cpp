@@ -60,7 +60,7 @@ void FieldMap::createHeapMembers() {
     m_heap.pauseMenu = PauseMenu::make();
     m_heap.noteMenu = NoteMenu::make();
     m_heap.helpMenu = HelpMenu::make();
-    m_heap.shopMenu = new ShopMenu();
+    m_heap.shopMenu = ShopMenu::make();
     m_heap.horseMenu = new HorseMenu();
     m_heap.saveMenu = makeFieldScreen(&TitleObjectMakers::saveMenu, this);
     m_heap.scpSaveMenu = makeScriptSaveMenu(this);

@@ -224,6 +224,42 @@ void UI_ListMenu::drawRow(const ListMenuEntry& entry, float x, float y, float al
 
 UIItem_List::~UIItem_List() { menu.release(); }
 
+std::uint16_t UIItem_List::priceColumnOf(std::uint16_t listKind) {
+    switch (listKind) {
+        case 1:
+        case 5:
+        case 6:
+        case 7:
+        case 8:
+        case 9:
+        case 10:
+        case 11:
+        case 12:
+        case 13:
+        case 15:
+        case 18:
+        case 22:
+        case 26:
+        case 27:
+        case 28:
+        case 29: return 1;
+        case 2: return 2;
+        case 3: return 3;
+        case 16: return 4;
+        case 17: return 5;
+        case 23: return 6;
+        case 24: return 7;
+        case 25: return 8;
+        default: return 0;
+    }
+}
+
+void UIItem_List::setShopView(std::uint16_t listKind, std::uint16_t rate, std::uint16_t shopId, std::int16_t tag) {
+    shopView = ShopView{listKind, priceColumnOf(listKind), rate, shopId, tag, 0};
+    menu.displayMode = listKind;
+    menu.quantity = rate;
+}
+
 UIItem_List* UIItem_List::create(UIItem* parentItem, float contentWidth, float contentHeight, std::int16_t layout1,
                                  std::int16_t layout2, std::int16_t layout3, std::int16_t layout4,
                                  std::int16_t layout5, std::int16_t layout6, float x, float y,

@@ -101,7 +101,23 @@ public:
     bool update(float dt) override;
     void render() override;
 
+    // What a shop's list shows beside its rows: the list kind, the price
+    // column it draws (from the kind), the shop's price rate and id, and a
+    // tag. The drawing reads the kind and the rate as its display mode and
+    // price factor.
+    struct ShopView {
+        std::uint16_t listKind = 0;
+        std::uint16_t priceColumn = 0;
+        std::uint16_t rate = 0;
+        std::uint16_t shopId = 0;
+        std::int16_t tag = -1;
+        std::uint16_t spare = 0;
+    };
+    static std::uint16_t priceColumnOf(std::uint16_t listKind);
+    void setShopView(std::uint16_t listKind, std::uint16_t rate, std::uint16_t shopId, std::int16_t tag);
+
     UI_ListMenu menu;
+    ShopView shopView;
     std::int32_t spareIndex = -1;
     std::int32_t spareValue = 0;
     float spareScale = 1.0f;
