@@ -181,6 +181,7 @@ std::int32_t BattleProc::createUI() {
     }
     conditionRender = new UIBtlConditionRender();
     statusManager = new BattleStatusManager();
+    statusManager->setup(this, battleTable, ui);
     marker = new UIBtlMarker();
     if (conditionRender == nullptr || marker == nullptr ||
         !registerWidget(statusManager, "BattleStatusManager", 13)) {

@@ -22,6 +22,16 @@ struct StatusHudRow {
 // meter and name plate, the four direction icons' sizes and the corner
 // wave.
 constexpr StatusHudRow kStatusHudRows[] = {
+    // The window: a plate of 380 x 120 with the face at its left, the turn
+    // cursor a band above it; the reserve's plate of 300 x 64 with its HP.
+    {10080, {0, 0, 380, 120}, &kDemoWindowPlate, {}, 0, 0},
+    {10081, {0, 0, 380, 8}, &kDemoTurnCursor, {}, 0, -12},
+    {10082, {0, 0, 48, 48}, &kDemoCpSocket, {}, 4, 66},
+    {10111, {0, 0, 0, 0}, nullptr, {}, 4, 4},
+    {10112, {0, 0, 300, 64}, &kDemoReservePlate, {}, 0, 0},
+    {10113, {0, 0, 180, 16}, &kDemoMeterFrame, {}, 100, 24},
+    {10114, {0, 0, 160, 8}, &kDemoHpFill, {}, 10, 4},
+    {10122, {0, 0, 80, 56}, nullptr, {0, 0, 80, 56}, 8, 8},
     {10083, {0, 0, 236, 20}, &kDemoMeterFrame, {}, 100, 40},
     {10084, {0, 0, 236, 20}, &kDemoMeterFrame, {}, 100, 64},
     {10085, {0, 0, 120, 12}, &kDemoMiniFrame, {}, 0, 0},

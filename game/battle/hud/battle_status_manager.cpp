@@ -1,0 +1,239 @@
+// The status windows' widgets of the battle: one per member on its slot of
+// the arc (the front line from its last member up, then the reserve), the
+// meters following the member's status every frame, the S-break button's
+// readiness with its sounds and effects as CP crosses 100 and 200, and the
+// turn cursor on the acting member's window.
+#include <cmath>
+#include <initializer_list>
+
+#include "game/app/kx3_app.h"
+#include "game/battle/battle_ai_work.h"
+#include "game/battle/battle_at_manager.h"
+#include "game/battle/battle_char_work.h"
+#include "game/battle/battle_proc.h"
+#include "game/battle/battle_ui_rows.h"
+#include "game/battle/hud/battle_hud_widgets.h"
+#include "game/battle/hud/ui_btl_status_meter.h"
+#include "game/battle/hud/ui_sbreak_button.h"
+#include "game/battle/hud/ui_status_window.h"
+#include "game/camera_effects/kx3_effect_mgr.h"
+#include "game/field/char_work.h"
+#include "game/ui/ui_sprite.h"
+
+namespace {
+
+using Zizuz::Math::Vector2;
+
+constexpr float kSlotPoints[BattleStatusManager::kSlots][2] = {{326.0f, 902.0f}, {384.0f, 790.0f}, {440.0f, 678.0f},
+                                                          {492.0f, 566.0f}, {522.0f, 468.0f}, {534.0f, 382.0f},
+                                                          {542.0f, 296.0f}, {542.0f, 210.0f}};
+// With four reserve members or more slots 4 to 7 move up.
+constexpr float kCrowdedY[4] = {488.0f, 407.0f, 326.0f, 245.0f};
+constexpr float kTwoPi = 6.2831853f;
+
+// The member's S-craft when it has one, not sealed, whose cost it can pay.
+bool sCraftPayable(const BattleCharWork& member) {
+    if (member.sBreakCraftId == BattleCharWork::kNoMagic || member.aiWork == nullptr) {
+        return false;
+    }
+    for (const std::uint16_t id : member.sealedCraftIds) {
+        if (id == member.sBreakCraftId) {
+            return false;
+        }
+    }
+    const BattleActionRow* craft = member.aiWork->findAction(member.sBreakCraftId);
+    return craft != nullptr && member.aiWork->canPayCost(craft, nullptr, 1);
+}
+
+void playLevel(const UISBreakButton& button, BattleCharWork& member, std::int32_t se, std::uint32_t flat,
+               std::uint32_t scene) {
+    KX3App* app = getApp();
+    if (app != nullptr) {
+        (void)app->playSe(se, 1.0f);
+    }
+    KX3EffectMgr* effects = getEffectMgr();
+    if (effects == nullptr) {
+        return;
+    }
+    const Vector2 at = button.getWorldPosition(true, true);
+    (void)effects->playEffect2DById(flat, at.getX(), at.getY(), 0.0f, 1.0f, 0);
+    if (member.chara != nullptr) {
+        (void)effects->playEffectById(scene, member.chara, nullptr, nullptr, nullptr, nullptr, member.chara, nullptr,
+                                      BattleStatusManager::kLevelPlayFlags, 0.0f);
+    }
+}
+
+}  // namespace
+
+BattleStatusManager::~BattleStatusManager() { releaseWindows(); }
+
+void BattleStatusManager::setup(BattleProc* owner, const BattleTable* table, UIScript* ui) {
+    m_battle = owner;
+    m_table = table;
+    m_ui = ui;
+}
+
+void BattleStatusManager::makeWidget(BattleCharWork* character) {
+    if (m_table == nullptr || character == nullptr || findWindowWidget(character) != nullptr) {
+        return;
+    }
+    for (UIStatusWindow*& widget : m_widgets) {
+        if (widget == nullptr) {
+            widget = new UIStatusWindow(m_table, m_ui);
+            widget->setParent(this);
+            widget->setBattleCharacter(character);
+            widget->setMode(UIStatusWindow::kFront);
+            return;
+        }
+    }
+}
+
+void BattleStatusManager::releaseWindows() {
+    for (UIStatusWindow*& widget : m_widgets) {
+        delete widget;
+        widget = nullptr;
+    }
+}
+
+UIStatusWindow* BattleStatusManager::findWindowWidget(const BattleCharWork* character) const {
+    for (UIStatusWindow* widget : m_widgets) {
+        if (widget != nullptr && character != nullptr && widget->battleCharacter == character) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+Vector2 BattleStatusManager::slotPosition(std::uint32_t n, std::uint32_t reserveCount) {
+    const std::uint32_t slot = n < kSlots ? n : kSlots - 1;
+    float y = kSlotPoints[slot][1];
+    if (reserveCount >= 4 && slot >= 4) {
+        y = kCrowdedY[slot - 4];
+    }
+    return Vector2(kSlotPoints[slot][0], y);
+}
+
+void BattleStatusManager::layout() {
+    if (m_battle == nullptr) {
+        return;
+    }
+    UIStatusWindow* front[kWindows] = {};
+    UIStatusWindow* reserve[kWindows] = {};
+    std::uint32_t frontCount = 0;
+    std::uint32_t reserveCount = 0;
+    for (std::uint32_t n = 0; n < windowCount; ++n) {
+        UIStatusWindow* widget = findWindowWidget(windows[n].character);
+        if (widget == nullptr) {
+            continue;
+        }
+        if (m_battle->activeParty.contains(windows[n].character)) {
+            front[frontCount++] = widget;
+        } else {
+            reserve[reserveCount++] = widget;
+        }
+    }
+    const auto halfOf = [&](std::int32_t row) {
+        const BattleUIData* data = BattleUiRows::find(m_table, row);
+        return Vector2(BattleUiRows::width(data) / 2.0f, BattleUiRows::height(data) / 2.0f);
+    };
+    const Vector2 frontHalf = halfOf(UIStatusWindow::kFrontFrameRow);
+    const Vector2 reserveHalf = halfOf(UIStatusWindow::kReserveFrameRow);
+    std::uint32_t slot = 0;
+    for (std::uint32_t k = frontCount; k-- > 0; ++slot) {
+        if (front[k]->mode != UIStatusWindow::kFront) {
+            front[k]->setMode(UIStatusWindow::kFront);
+        }
+        const Vector2 at = slotPosition(slot, reserveCount);
+        front[k]->moveTo(at.getX() - frontHalf.getX(), at.getY() - frontHalf.getY(), 0.0f, 0);
+    }
+    for (std::uint32_t k = reserveCount; k-- > 0; ++slot) {
+        if (reserve[k]->mode != UIStatusWindow::kReserve) {
+            reserve[k]->setMode(UIStatusWindow::kReserve);
+        }
+        const Vector2 at = slotPosition(slot, reserveCount);
+        reserve[k]->moveTo(at.getX() - reserveHalf.getX(), at.getY() - reserveHalf.getY(), 0.0f, 0);
+    }
+}
+
+void BattleStatusManager::refreshWindow(StatusWindow& window, UIStatusWindow& widget, float dt) {
+    BattleCharWork* c = window.character;
+    (void)widget.update(dt);
+    KX3App::CharacterStatus s;
+    c->getBattleStatus(s);
+    const auto hp = static_cast<std::uint32_t>(s.hp < 0 ? 0 : s.hp);
+    const auto maxHp = static_cast<std::uint32_t>(s.maxHp < 0 ? 0 : s.maxHp);
+    const auto feed = [](UiBtlStatusMeter* meter, std::uint32_t value, std::uint32_t max, float step) {
+        if (meter != nullptr) {
+            (void)meter->setValue(value, max, false, 1.0f);
+            (void)meter->update(step);
+        }
+    };
+    feed(widget.hpMeter, hp, maxHp, 2.0f * dt);
+    feed(widget.reserveHpMeter, hp, maxHp, dt);
+    feed(widget.epMeter, s.ep, s.maxEp, 2.0f * dt);
+    const std::int32_t before = widget.cpMeter != nullptr ? widget.cpMeter->displayed() : 0;
+    feed(widget.cpMeter, s.cp, s.maxCp, 2.0f * dt);
+    const std::int32_t after = widget.cpMeter != nullptr ? widget.cpMeter->displayed() : 0;
+    if (UISBreakButton* button = widget.sBreakButton) {
+        if (m_battle->isVardanBattle()) {
+            button->hide();
+        } else {
+            button->mode = UISBreakButton::kNotUsable;
+            if (sCraftPayable(*c)) {
+                if (before < 100 && after >= 100) {
+                    playLevel(*button, *c, kFirstLevelSe, kFirstLevel2D, kFirstLevel3D);
+                } else if (before < 200 && after >= 200) {
+                    playLevel(*button, *c, kSecondLevelSe, kSecondLevel2D, kSecondLevel3D);
+                }
+                button->mode = (c->workFlags & BattleCharWork::kSBreakRequested) != 0 ? UISBreakButton::kNotUsable
+                               : s.cp == s.maxCp                                      ? UISBreakButton::kFull
+                                                                                      : UISBreakButton::kUsable;
+            }
+            const std::int32_t why = c->getSBreakState();
+            button->covered = why == 1 || why == 2 || why == 5 || why == 6 ? 1 : 0;
+        }
+    }
+    if (UIItem* cursor = widget.turnCursor) {
+        const KX3App* app = getApp();
+        const float t = app != nullptr ? static_cast<float>(std::fmod(app->getPlayTime(), kTwoPi)) : 0.0f;
+        cursor->fadeTo(std::sin(8.0f * t) * 0.25f + 0.75f, 0.0f, 0);
+        const BattleCharWork* actor = m_battle->getCurrentActor();
+        const std::int32_t phase = m_battle->phase;
+        const bool acting = actor != nullptr && (actor == c || ((actor->stateFlags & BattleCharWork::kVardanPartner) != 0 &&
+                                                                m_battle->getOwnerChar(const_cast<BattleCharWork*>(actor)) == c));
+        if (phase != -1 && phase != 27 && phase != 28 && acting) {
+            cursor->show();
+        } else {
+            cursor->hide();
+        }
+    }
+}
+
+bool BattleStatusManager::update(float dt) {
+    (void)UIItem::update(dt);
+    if (m_battle == nullptr || m_table == nullptr) {
+        return true;
+    }
+    layout();
+    for (std::uint32_t n = 0; n < windowCount; ++n) {
+        if (UIStatusWindow* widget = findWindowWidget(windows[n].character)) {
+            refreshWindow(windows[n], *widget, dt);
+        }
+    }
+    return true;
+}
+
+void BattleStatusManager::render() {
+    if (isUIItemHidden(this) || m_battle == nullptr) {
+        return;
+    }
+    // The front line's windows, then the reserve's.
+    for (const bool front : {true, false}) {
+        for (std::uint32_t n = 0; n < windowCount; ++n) {
+            UIStatusWindow* widget = findWindowWidget(windows[n].character);
+            if (widget != nullptr && (widget->mode == UIStatusWindow::kFront) == front) {
+                widget->render();
+            }
+        }
+    }
+}

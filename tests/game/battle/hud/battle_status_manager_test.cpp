@@ -1,0 +1,192 @@
+// The battle's status windows on the demo's layout rows: the front line's
+// windows up the arc from its last member, then the reserve's, the slots
+// moving up with four reserve members; the meters following the members;
+// the S-break button's sounds as CP crosses 100 and 200, once, only while
+// the S-craft can be used; the turn cursor on the actor's window.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "game/battle/battle_ai_work.h"
+#include "game/battle/battle_at_manager.h"
+#include "game/battle/hud/battle_hud_widgets.h"
+#include "game/battle/hud/ui_btl_status_meter.h"
+#include "game/battle/hud/ui_sbreak_button.h"
+#include "game/battle/hud/ui_status_window.h"
+#include "game/ui/ui_sprite.h"
+#include "tests/game/battle/battle_fighter.h"
+#include "tests/game/battle/hud/status_hud_fixture.h"
+
+namespace {
+
+using Zizuz::Math::Vector2;
+
+constexpr std::uint16_t kCraft = 410;
+
+class StatusWindows : public StatusHudTest::StatusHudTest {
+protected:
+    void SetUp() override {
+        StatusHudTest::StatusHudTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        m_battle = std::make_unique<BattleProc>(nullptr);
+        m_battle->battleTable = m_table.get();
+        m_battle->ui = m_ui.get();
+        m_battle->phase = 3;
+        m_manager = std::make_unique<BattleStatusManager>();
+        m_manager->setup(m_battle.get(), m_table.get(), m_ui.get());
+        m_battle->statusManager = m_manager.get();
+    }
+    void TearDown() override {
+        m_battle->statusManager = nullptr;
+        m_manager.reset();
+        m_battle->activeParty.clear();
+        m_battle->reserveParty.clear();
+        m_battle->releaseChars();
+        m_battle.reset();
+        m_models.clear();
+        StatusHudTest::StatusHudTest::TearDown();
+    }
+    std::vector<std::int64_t> soundIds() const override { return {35706, 35707}; }
+    BattleCharWork* member(std::uint16_t id, bool front) {
+        m_models.push_back(std::make_unique<CharWork>(id));
+        BattleCharWork* c = BattleTest::joinBattle(*m_battle, *m_models.back());
+        c->status.hp = c->status.maxHp = 500;
+        c->status.ep = c->status.maxEp = 100;
+        c->status.maxCp = 200;
+        EXPECT_TRUE(front ? m_battle->activeParty.append(c) : m_battle->reserveParty.append(c));
+        EXPECT_NE(m_manager->addWindow(c), nullptr);
+        return c;
+    }
+    static void giveSCraft(BattleCharWork* c) {
+        c->sBreakCraftId = kCraft;
+        auto* craft = new BattleActionRow;  // the AI work owns its rows
+        craft->data.id = kCraft;
+        craft->data.category = 21;
+        EXPECT_EQ(c->aiWork->actionRows.pushBack(craft), Zizuz::ZE_RESULT_NO_ERROR);
+    }
+    void frames(int count, float dt = 1.0f / 60.0f) {
+        for (int n = 0; n < count; ++n) {
+            (void)m_manager->update(dt);
+        }
+    }
+    Vector2 placeOf(const BattleCharWork* c) const {
+        const Zizuz::Math::Vector3 p = m_manager->findWindowWidget(c)->getPositionValue().target;
+        return Vector2(p.getX(), p.getY());
+    }
+
+    std::unique_ptr<BattleProc> m_battle;
+    std::unique_ptr<BattleStatusManager> m_manager;
+    std::vector<std::unique_ptr<CharWork>> m_models;
+};
+
+TEST_F(StatusWindows, TheArcsSlotsMoveUpWithFourReserveMembers) {
+    const float plain[9][2] = {{326, 902}, {384, 790}, {440, 678}, {492, 566}, {522, 468},
+                               {534, 382}, {542, 296}, {542, 210}, {542, 210}};
+    const float crowded[9][2] = {{326, 902}, {384, 790}, {440, 678}, {492, 566}, {522, 488},
+                                 {534, 407}, {542, 326}, {542, 245}, {542, 245}};
+    for (std::uint32_t n = 0; n < 9; ++n) {
+        const Vector2 a = BattleStatusManager::slotPosition(n, 3);
+        const Vector2 b = BattleStatusManager::slotPosition(n, 4);
+        EXPECT_FLOAT_EQ(a.getX(), plain[n][0]) << n;
+        EXPECT_FLOAT_EQ(a.getY(), plain[n][1]) << n;
+        EXPECT_FLOAT_EQ(b.getX(), crowded[n][0]) << n;
+        EXPECT_FLOAT_EQ(b.getY(), crowded[n][1]) << n;
+    }
+}
+
+TEST_F(StatusWindows, TheLastFrontMemberStandsLowestAndTheReserveAboveTheFront) {
+    BattleCharWork* first = member(1, true);
+    BattleCharWork* second = member(2, true);
+    BattleCharWork* third = member(3, true);
+    BattleCharWork* spare = member(4, false);
+    frames(1);
+    // Slots less half the frame: 380 x 120 in front, 300 x 64 in reserve.
+    const struct {
+        const BattleCharWork* c;
+        float x, y;
+    } cases[] = {{third, 326 - 190, 902 - 60}, {second, 384 - 190, 790 - 60}, {first, 440 - 190, 678 - 60},
+                 {spare, 492 - 150, 566 - 32}};
+    for (const auto& c : cases) {
+        EXPECT_FLOAT_EQ(placeOf(c.c).getX(), c.x) << c.c->getCharId();
+        EXPECT_FLOAT_EQ(placeOf(c.c).getY(), c.y) << c.c->getCharId();
+    }
+    EXPECT_EQ(m_manager->findWindowWidget(spare)->mode, UIStatusWindow::kReserve);
+    EXPECT_EQ(m_manager->findWindowWidget(first)->mode, UIStatusWindow::kFront);
+    // A member change: the windows follow their members.
+    m_manager->swapWindows(third, spare);
+    m_battle->activeParty.clear();
+    ASSERT_TRUE(m_battle->activeParty.append(first) && m_battle->activeParty.append(second) &&
+                m_battle->activeParty.append(spare));
+    m_battle->reserveParty.clear();
+    ASSERT_TRUE(m_battle->reserveParty.append(third));
+    frames(1);
+    EXPECT_FLOAT_EQ(placeOf(spare).getY(), 902 - 60);
+    EXPECT_EQ(m_manager->findWindowWidget(third)->mode, UIStatusWindow::kReserve);
+    // Locks: set, cleared, and a fighter without a window counts as locked.
+    m_manager->lockSwap(first);
+    m_manager->lockLink(second);
+    EXPECT_TRUE(m_manager->isSwapLocked(first));
+    EXPECT_FALSE(m_manager->isLinkLocked(first));
+    EXPECT_TRUE(m_manager->isLinkLocked(second));
+    m_manager->unlockSwap(first);
+    EXPECT_FALSE(m_manager->isSwapLocked(first));
+    EXPECT_TRUE(m_manager->isSwapLocked(nullptr));
+}
+
+TEST_F(StatusWindows, TheMetersFollowTheMemberAndCrossingsOfTheCpLevelsSoundOnce) {
+    BattleCharWork* c = member(1, true);
+    giveSCraft(c);
+    c->status.cp = 99;
+    m_manager->releaseWindows();
+    m_manager->reset();
+    c = m_battle->activeParty[0];
+    ASSERT_NE(m_manager->addWindow(c), nullptr);
+    UIStatusWindow* window = m_manager->findWindowWidget(c);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->cpMeter->displayed(), 99) << "the window starts at the member's values";
+    frames(1);
+    (void)takeSounds();
+    c->status.cp = 150;
+    c->status.hp = 200;
+    frames(60);
+    EXPECT_EQ(window->cpMeter->displayed(), 150);
+    EXPECT_EQ(window->hpMeter->displayed(), 200) << "HP drains at twice the pace";
+    EXPECT_EQ(window->sBreakButton->mode, UISBreakButton::kUsable);
+    std::vector<int> sounds = takeSounds();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 35706), 1);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 35707), 0);
+    c->status.cp = 200;
+    frames(60);
+    EXPECT_EQ(window->sBreakButton->mode, UISBreakButton::kFull);
+    sounds = takeSounds();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 35707), 1);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 35706), 0);
+    // Sealed: no sound and no light.
+    c->status.cp = 50;
+    frames(60);
+    c->sealCraft(kCraft);
+    c->status.cp = 200;
+    frames(60);
+    EXPECT_TRUE(takeSounds().empty());
+    EXPECT_EQ(window->sBreakButton->mode, UISBreakButton::kNotUsable);
+    EXPECT_EQ(window->sBreakButton->covered, 1);
+}
+
+TEST_F(StatusWindows, TheTurnCursorMarksTheActorsWindow) {
+    BattleCharWork* a = member(1, true);
+    BattleCharWork* b = member(2, true);
+    BattleAtManager bar(m_battle.get());
+    m_battle->atManager = &bar;
+    bar.currentActor = b;
+    frames(1);
+    EXPECT_FALSE(isUIItemHidden(m_manager->findWindowWidget(b)->turnCursor));
+    EXPECT_TRUE(isUIItemHidden(m_manager->findWindowWidget(a)->turnCursor));
+    m_battle->phase = 27;
+    frames(1);
+    EXPECT_TRUE(isUIItemHidden(m_manager->findWindowWidget(b)->turnCursor));
+    m_battle->atManager = nullptr;
+}
+
+}  // namespace
