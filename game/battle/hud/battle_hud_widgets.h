@@ -49,6 +49,23 @@ public:
     static constexpr std::uint32_t kLevelPlayFlags = 35;
     // The arc's slots, slot 0 lowest.
     static constexpr std::uint32_t kSlots = 8;
+    // The status area's states: the normal display, link selection (enter,
+    // wait, active, leave), member change (enter, wait, active, leave).
+    enum State : std::uint32_t {
+        kNormal = 0,
+        kLinkEnter = 1,
+        kLinkWait = 2,
+        kLinkActive = 3,
+        kLinkLeave = 4,
+        kChangeEnter = 6,
+        kChangeWait = 7,
+        kChangeActive = 8,
+        kChangeLeave = 9,
+    };
+    static constexpr std::int32_t kEnterSe = 35715;
+    static constexpr std::int32_t kLeaveSe = 35716;
+    // The member-change carousel's spacing.
+    static constexpr float kCarouselSpacing = 308.0f;
 
     BattleStatusManager() = default;
     ~BattleStatusManager() override;
@@ -75,6 +92,11 @@ public:
     // The normal layout: the front line's windows from the last member up
     // the arc, then the reserve's.
     void layout();
+    // The link selection's column of the front line (kind 1) and the member
+    // change's windows around the actor (kind 2); others the normal layout.
+    void layoutKind(std::int32_t kind);
+    // The member change's slot n from the top (0 to 6).
+    static Zizuz::Math::Vector2 changeSlot(std::uint32_t n);
     // The slot n of the arc (x, y) with the reserve's count.
     static Zizuz::Math::Vector2 slotPosition(std::uint32_t n, std::uint32_t reserveCount);
     bool update(float dt) override;
@@ -108,8 +130,22 @@ public:
     std::int32_t highlight = -1;
     StatusWindow saved[kWindows];
     std::uint32_t savedCount = 0;
+    std::uint32_t state = kNormal;
+    std::int32_t lastLayout = 0;
+    Zizuz::Math::Vector2 centreSlot = Zizuz::Math::Vector2(0.0f, 0.0f);
+    std::int32_t selectedIndex = -1;
+    // The panels the windows stand on in the two displays, and the link
+    // slot plate's shade (0.6 while the partner under the cursor may not
+    // link with the actor).
+    UIItem linkPanel;
+    UIItem changePanel;
+    float plateShade = 1.0f;
 
 private:
+    // The state step at the start of every update.
+    void stepState();
+    void linkDisplay();
+    void memberChangeDisplay();
     void setLock(const BattleCharWork* character, bool swap, bool on);
     // The member's widget once the manager is set up (kept when it has one).
     void makeWidget(BattleCharWork* character);

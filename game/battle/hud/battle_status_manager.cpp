@@ -214,7 +214,12 @@ bool BattleStatusManager::update(float dt) {
     if (m_battle == nullptr || m_table == nullptr) {
         return true;
     }
-    layout();
+    stepState();
+    if (state == kNormal) {
+        layout();
+    }
+    (void)linkPanel.update(dt);
+    (void)changePanel.update(dt);
     for (std::uint32_t n = 0; n < windowCount; ++n) {
         if (UIStatusWindow* widget = findWindowWidget(windows[n].character)) {
             refreshWindow(windows[n], *widget, dt);

@@ -11,10 +11,13 @@
 
 #include "game/battle/battle_ai_work.h"
 #include "game/battle/battle_at_manager.h"
+#include "game/battle/hud/battle_help.h"
 #include "game/battle/hud/battle_hud_widgets.h"
 #include "game/battle/hud/ui_btl_status_meter.h"
 #include "game/battle/hud/ui_sbreak_button.h"
 #include "game/battle/hud/ui_status_window.h"
+#include "game/battle/link/battle_link_mgr.h"
+#include "game/battle/link/link_data_mgr.h"
 #include "game/ui/ui_sprite.h"
 #include "tests/game/battle/battle_fighter.h"
 #include "tests/game/battle/hud/status_hud_fixture.h"
@@ -187,6 +190,124 @@ TEST_F(StatusWindows, TheTurnCursorMarksTheActorsWindow) {
     frames(1);
     EXPECT_TRUE(isUIItemHidden(m_manager->findWindowWidget(b)->turnCursor));
     m_battle->atManager = nullptr;
+}
+
+// The two displays, with the battle's help bar and links.
+class StatusDisplays : public StatusWindows {
+protected:
+    void SetUp() override {
+        StatusWindows::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        m_help = std::make_unique<BattleHelp>(m_battle.get(), m_table.get(), m_ui.get());
+        m_battle->help = m_help.get();
+        m_battle->linkMgr = &m_links;
+        m_battle->atManager = &m_bar;
+        m_app->setFlag(1024);
+        for (std::uint16_t id = 1; id <= 4; ++id) {
+            m_members.push_back(member(id, true));
+        }
+        m_bar.currentActor = m_members[1];
+        frames(1);
+    }
+    void TearDown() override {
+        m_battle->atManager = nullptr;
+        m_links.releaseLinks();
+        m_battle->linkMgr = nullptr;
+        m_battle->help = nullptr;
+        m_help.reset();
+        StatusWindows::TearDown();
+    }
+    std::vector<std::pair<int, std::string>> texts() const override {
+        std::vector<std::pair<int, std::string>> out = ResultPanelTest::texts();
+        for (int id = 1082; id <= 1095; ++id) {
+            out.push_back({id, "hint"});
+        }
+        return out;
+    }
+    Vector2 at(const BattleCharWork* c) const { return placeOf(c); }
+
+    std::unique_ptr<BattleHelp> m_help;
+    BattleLinkMgr m_links;
+    BattleAtManager m_bar{nullptr};
+    std::vector<BattleCharWork*> m_members;
+};
+
+TEST_F(StatusDisplays, LinkSelectionSetsTheFrontLineInAColumnAndDimsAForbiddenPartner) {
+    m_battle->linkWindowOpen = 1;
+    m_battle->linkHintIndex = 2;
+    frames(1);
+    EXPECT_EQ(m_manager->state, BattleStatusManager::kLinkEnter);
+    frames(1);
+    EXPECT_EQ(m_manager->state, BattleStatusManager::kLinkWait);
+    EXPECT_FLOAT_EQ(m_manager->linkPanel.getPositionValue().start.getX(), 1056.0f) << "the panel slides in";
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(at(m_members[i]).getX(), -84.0f - 54.0f * i) << i;
+        EXPECT_FLOAT_EQ(at(m_members[i]).getY(), 290.0f + 172.0f * i) << i;
+        EXPECT_EQ(m_manager->findWindowWidget(m_members[i])->getParent(), &m_manager->linkPanel);
+    }
+    EXPECT_TRUE(m_help->isEntryShown(8));
+    frames(10);
+    EXPECT_EQ(m_manager->state, BattleStatusManager::kLinkActive);
+    EXPECT_FLOAT_EQ(m_manager->linkPanel.getPosition().getX(), 960.0f);
+    EXPECT_FLOAT_EQ(m_help->entryBrightness(8), 1.0f) << "member 3 may link with the actor";
+    EXPECT_FLOAT_EQ(m_manager->plateShade, 1.0f);
+    // Members 2 and 3 may not link: the link hint dims, the plate greys.
+    LinkDataMgr data;
+    data.setRestriction(2, 3, 2);
+    m_links.copyPairs(data);
+    frames(1);
+    EXPECT_FLOAT_EQ(m_help->entryBrightness(8), 0.5f);
+    EXPECT_FLOAT_EQ(m_manager->plateShade, 0.6f);
+    EXPECT_FLOAT_EQ(m_help->entryBrightness(9), 0.5f) << "no partner to part from";
+    // Leaving waits for the panel, then the arc again.
+    m_battle->linkWindowOpen = 0;
+    frames(1);
+    EXPECT_EQ(m_manager->state, BattleStatusManager::kLinkLeave);
+    frames(10);
+    EXPECT_EQ(m_manager->state, BattleStatusManager::kNormal);
+    EXPECT_EQ(m_manager->findWindowWidget(m_members[0])->getParent(), m_manager.get());
+    EXPECT_FLOAT_EQ(at(m_members[3]).getY(), 902.0f - 60.0f);
+    EXPECT_FALSE(m_help->isEntryShown(8));
+}
+
+TEST_F(StatusDisplays, TheMemberChangePlacesTheFrontAroundTheActorAndTurnsTheCarousel) {
+    m_battle->swapWindowOpen = 1;
+    frames(2);
+    EXPECT_EQ(m_manager->state, BattleStatusManager::kChangeWait);
+    // The actor second in the front line.
+    const float expected[4][2] = {{1445, 294}, {1440, 466}, {1410, 634}, {1360, 754}};
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(at(m_members[i]).getX(), expected[i][0]) << i;
+        EXPECT_FLOAT_EQ(at(m_members[i]).getY(), expected[i][1]) << i;
+    }
+    EXPECT_TRUE(m_help->isEntryShown(10));
+    // The carousel: candidate 2 of 4 in the centre.
+    for (BattleCharWork* c : m_members) {
+        ASSERT_TRUE(m_battle->swapCandidates.append(c));
+    }
+    m_battle->swapCursor = 2;
+    frames(10);
+    ASSERT_EQ(m_manager->state, BattleStatusManager::kChangeActive);
+    const float cx = 1440.0f;
+    EXPECT_FLOAT_EQ(at(m_members[2]).getX(), cx);
+    EXPECT_FLOAT_EQ(at(m_members[1]).getX(), cx + 372.0f);
+    EXPECT_FLOAT_EQ(at(m_members[0]).getX(), cx + 680.0f);
+    EXPECT_FLOAT_EQ(at(m_members[3]).getX(), cx - 372.0f);
+    EXPECT_FLOAT_EQ(at(m_members[3]).getY(), 466.0f);
+    EXPECT_FLOAT_EQ(m_help->entryBrightness(10), 1.0f);
+    // The same index again moves nothing.
+    UIStatusWindow* moved = m_manager->findWindowWidget(m_members[0]);
+    moved->moveTo(100.0f, 100.0f, 0.0f, 0);
+    frames(3);
+    EXPECT_FLOAT_EQ(at(m_members[0]).getX(), 100.0f);
+    // The actor itself as candidate: the change hint dims.
+    m_battle->swapCursor = 1;
+    frames(1);
+    EXPECT_FLOAT_EQ(m_help->entryBrightness(10), 0.5f);
+    EXPECT_FLOAT_EQ(m_manager->findWindowWidget(m_members[0])->getPositionValue().target.getX(), cx + 372.0f);
+    m_battle->swapWindowOpen = 0;
+    frames(12);
+    EXPECT_EQ(m_manager->state, BattleStatusManager::kNormal);
 }
 
 }  // namespace
