@@ -78,7 +78,7 @@ void readAs(BattleProc& battle, CharWork& model, const ScriptScn& script, std::u
     }
     owner.aiWork->resetUses();
     owner.aiWork->resetSummonCounts();
-    owner.aiWork->finishAction();
+    owner.aiWork->resetCurrentAction();
     for (std::uint32_t n = 0; n < owner.reactionCount; ++n) {
         (void)owner.reactions[n].id();
     }

@@ -94,6 +94,6 @@ void KX3App::autoLinkMembers(bool keepAll, bool teamMode) {
         }
     }
     if (checkFlag(814) && m_altParty.m_count > 0) {
-        links->snapshotPartners();
+        links->copyLinkBackup(0);
     }
 }

@@ -334,7 +334,7 @@ void KX3App::startOnePersonMode(bool save) {
         m_saveAreas->altFixedMembers = m_fixedMembers;
     }
     if (LinkDataMgr* links = getLinkDataMgr()) {
-        links->snapshotPartners();
+        links->copyLinkBackup(0);
     }
     frameworkLog(0, "一人操作モード開始：パーティ保存\n");
 }
@@ -389,7 +389,7 @@ void KX3App::endOnePersonMode(bool restore) {
             }
         }
         if (LinkDataMgr* links = getLinkDataMgr()) {
-            links->restoreSnapshot();
+            links->copyLinkBackup(1);
         }
         frameworkLog(0, "一人操作モード終了：パーティ復元\n");
     } else {

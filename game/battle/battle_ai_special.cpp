@@ -162,7 +162,7 @@ bool BattleAiWork::tryInterruptCraft() {
         if (_stricmp(ani, "AniBtlTensionMax") == 0) {
             cancelAction();
             shakeOff(work);
-            finishAction();
+            resetCurrentAction();
         } else if (_stricmp(ani, "AniBtlBluff") == 0) {
             shakeOff(work);
         }

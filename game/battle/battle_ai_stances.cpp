@@ -388,7 +388,7 @@ void BattleAiWork::endStanceTurn(bool second) {
     std::int32_t s = 0;
     (void)predictStance(second ? kStanceLast : kStanceNext, u, &s);
     nextStanceId = -1;
-    finishAction();
+    resetCurrentAction();
     (void)predictStance(kStanceGiven, u, &s);
     u->faceOpponent(true, true);
     KX3App* app = getApp();

@@ -94,7 +94,7 @@ void BattleAiWork::cancelAction() {
     if (owner->magicWork != nullptr) {
         owner->magicWork->dropAction();
     }
-    finishAction();
+    resetCurrentAction();
     if (owner->battle != nullptr) {
         owner->battle->clearMarkers(owner);
     }

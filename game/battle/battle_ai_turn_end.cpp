@@ -232,7 +232,7 @@ void BattleAiWork::endTurn() {
     const bool robots = battle != nullptr && battle->isVardanBattle();
     if (!robots) {
         const std::uint16_t retreat = retreatState;
-        finishAction();
+        resetCurrentAction();
         retreatState = retreat;
     }
     work.lockedTarget = work.currentTarget;
@@ -250,7 +250,7 @@ void BattleAiWork::endTurn() {
         return;
     }
     if (c->isIncapacitated(true)) {
-        finishAction();
+        resetCurrentAction();
     } else if (c->taskId != kRobotLinkTask) {
         // With the party down and a reserve waiting the stance turn waits
         // for the swap; otherwise the unit shows its next stance.

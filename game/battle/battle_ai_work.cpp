@@ -319,7 +319,7 @@ void BattleAiWork::restoreAction() {
     saved = Saved();
 }
 
-void BattleAiWork::finishAction() {
+void BattleAiWork::resetCurrentAction() {
     if (current != nullptr && lastKept == 0) {
         lastAction = current;
     }

@@ -235,7 +235,7 @@ public:
     void collectSelectable(std::uint32_t flags, std::uint8_t sort, BattleCharList& out) const;
     // The turn's action is over: it becomes the last action unless one is
     // kept, and the work is idle with no waits.
-    void finishAction();
+    void resetCurrentAction();
     // True when the owner can pay the row's cost now; what it would pay
     // when asked. epOption lets the EP rule take the work's override;
     // turnOrderMode keeps the bonus-17 exemption off EP-paid crafts.

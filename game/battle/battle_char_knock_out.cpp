@@ -230,7 +230,7 @@ void BattleCharWork::enterDeadTask() {
         magicWork->dropAction();
     }
     if (aiWork != nullptr) {
-        aiWork->finishAction();
+        aiWork->resetCurrentAction();
         aiWork->state = BattleAiWork::kStateDown;
         aiWork->clearActFlag();
     }

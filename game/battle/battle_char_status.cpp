@@ -242,4 +242,8 @@ bool BattleCharWork::isIncapacitated(bool includeVanish) const {
     return getStatus().hp <= 0;
 }
 
-bool BattleCharWork::hasKind16Condition() const { return std::as_const(magicWork->conditions).holdsActive(16); }
+// Kind 16 is the guard break of the second list (the first list's 0x10 is
+// sleep).
+bool BattleCharWork::hasKind16Condition() const {
+    return std::as_const(magicWork->cond2).holdsActive(COND2_GUARD_BREAK);
+}

@@ -127,7 +127,7 @@ public:
     // HP 0 (the owner's) or the death condition (with includeVanish, also
     // vanish), unless the fighter is never knocked out.
     bool isIncapacitated(bool includeVanish) const;
-    // An active first-list condition slot of kind 16.
+    // An active second-list condition slot of kind 16: the guard break.
     bool hasKind16Condition() const;
     // HP down by an amount (negative heals), kept in 0 .. the effective
     // maximum; a temporary-HP condition raises the maximum.

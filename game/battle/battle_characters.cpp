@@ -365,7 +365,7 @@ void BattleProc::setupParty() {
         character->stateFlags |= BattleCharWork::kPartyMark;
         if (character->isIncapacitated(false)) {
             (void)character->magicWork->addCondition(COND_DEATH, false, 255, 0, 100);
-            character->aiWork->finishAction();
+            character->aiWork->resetCurrentAction();
             character->aiWork->state = 13;
             if (character->chara != nullptr) {
                 for (std::int32_t thread = 0; thread < static_cast<std::int32_t>(CharWork::kThreadCount); ++thread) {

@@ -96,7 +96,7 @@ void BattleMagic::cancelAction(bool reAim) {
     BattleCharWork* keptTarget = currentTarget;
     resetAction();
     if (ai != nullptr) {
-        ai->finishAction();
+        ai->resetCurrentAction();
     }
     BattleProc* battle = owner->battle;
     if (reAim && battle != nullptr && battle->isVardanBattle()) {

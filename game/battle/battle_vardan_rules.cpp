@@ -224,7 +224,7 @@ void BattleProc::recheckLineTargets() {
             }
             continue;
         }
-        s->aiWork->finishAction();
+        s->aiWork->resetCurrentAction();
         chooseAiTargets(s, 10);
         if (s->isEnemy()) {
             vardanAim(0.5f, s, 4.0f);
@@ -332,7 +332,7 @@ void BattleProc::resetCharacterForScript(BattleCharWork* c) {
         effects->stopEffectsOfOwner(c->chara);
     }
     if (c->aiWork != nullptr) {
-        c->aiWork->finishAction();
+        c->aiWork->resetCurrentAction();
     }
     if (c->magicWork != nullptr) {
         c->magicWork->storedRoll = -1;

@@ -110,7 +110,7 @@ void BattleProc::nextBattle(bool restart) {
     // Step 4: no fighter keeps an action of the last wave.
     for (BattleCharWork* c : chars) {
         if (c->aiWork != nullptr && c->aiWork->state == kAiCharging) {
-            c->aiWork->finishAction();
+            c->aiWork->resetCurrentAction();
         }
         c->workFlags &= ~kWaveActive;
         if (c->magicWork != nullptr) {

@@ -1,8 +1,8 @@
 // The hit data of a playing effect: the hit parameters its effect data gives
-// (kind, minimum stun time, flags), the hit sphere that moves from its
-// previous to its current position each frame, and the owner's callback the
-// work calls every frame while the hit is enabled. A world hit stores its
-// point and the angle of its normal.
+// (kind, minimum stun time, flags, radius; see effect_hit_block.h), the hit
+// sphere that moves from its previous to its current position each frame,
+// and the owner's callback the work calls every frame while the hit is
+// enabled. A world hit stores its point and the angle of its normal.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +28,9 @@ struct EffectHitData {
     float minStunTime = 0.0f;
     std::uint32_t flags = 0;
     float radius = 0.0f;
+    // The effect's node whose first live instance carries the sphere; -1:
+    // the sphere follows the work's position.
+    std::int32_t node = -1;
     Zizuz::Math::Vector3 previous = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
     Zizuz::Math::Vector3 current = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
     // The sphere has a place (the first frame only sets it).

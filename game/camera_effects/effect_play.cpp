@@ -41,6 +41,8 @@ EffectPlayWork* KX3EffectMgr::playEffect(EffectPlayWork** handle, ObjectBase* ac
     work->parent = parent;
     work->parentMatrix = parentMatrix;
     work->actor = actor;
+    // The one who plays the effect owns its hits.
+    work->hit.owner = actor;
     work->key = key;
     work->groundHeight = groundHeight;
     work->queryHook = m_queryHook;

@@ -11,6 +11,7 @@
 #include "framework/animation/matrix_helpers.h"
 #include "framework/core/math_helpers.h"
 #include "framework/core/text_helpers.h"
+#include "game/camera_effects/effect_hit_block.h"
 #include "game/camera_effects/effect_world.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
@@ -43,10 +44,23 @@ void EffectPlayWork::updateHit() {
     if (hit.callback == nullptr || (hit.flags & EffectHitData::kEnabled) == 0 || (state & kStateEnding) != 0) {
         return;
     }
-    hit.previous = hit.placed != 0 ? hit.current : position;
-    hit.current = position;
+    const Vector3 centre = hitCentre();
+    hit.previous = hit.placed != 0 ? hit.current : centre;
+    hit.current = centre;
     hit.placed = 1;
     (void)hit.callback(this, hit.owner, hit.value);
+}
+
+Vector3 EffectPlayWork::hitCentre() const {
+    if (hit.node >= 0 && effect != nullptr && static_cast<std::uint32_t>(hit.node) < effect->nodes.count()) {
+        const EffectNode* carrier = effect->nodes[static_cast<std::uint32_t>(hit.node)];
+        for (const EffectNodeWork* node = nodes; node != nullptr; node = node->next) {
+            if (node->node == carrier && node->isAlive()) {
+                return node->finalPosition;
+            }
+        }
+    }
+    return position;
 }
 
 bool EffectPlayWork::isBusy() const {
@@ -101,6 +115,9 @@ void EffectPlayWork::start(KX3EffectMgr& owner, EffectPlayWork** handle, const V
     }
     snprintf_s(name, sizeof name, "%.31s", played != nullptr ? played->name : "");
     effect = played;
+    if (played != nullptr) {
+        takeEffectHitData(hit, *played);
+    }
     playFlags = flags;
     state = kStatePlaying;
     basePosition = position = at != nullptr ? *at : Vector3::zero();

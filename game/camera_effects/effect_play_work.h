@@ -217,8 +217,10 @@ public:
     bool addTarget(ObjectBase* object);
     // The hit sphere and the owner's per-frame hit callback.
     EffectHitData hit;
-    // The sphere follows the work; the callback runs while the hit is enabled.
+    // The sphere follows its node's first live instance (the work without
+    // one); the callback runs while the hit is enabled.
     void updateHit();
+    Zizuz::Math::Vector3 hitCentre() const;
 
 private:
     // Copies only within the class: the reset and the scratch record.

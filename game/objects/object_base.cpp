@@ -125,18 +125,7 @@ void ObjectBase::release() {
     }
     m_attachedLights.reset();
     m_hiddenNodes.reset();
-    for (CollisionOwner* record : m_nodeInfos) {
-        getObjectWorld().stopEffectsOfOwner(record);
-        if (m_model != nullptr) {
-            for (Zizuz::PPhysics::PPhysicsRigidBody* body : m_model->getPhysicsBodyList()) {
-                if (findCollisionOwner(*body) == record) {
-                    attachCollisionOwner(*body, nullptr);
-                }
-            }
-        }
-        delete record;
-    }
-    m_nodeInfos.reset();
+    clearNodeRecords();
     for (AliasRow* row : m_aliases) {
         delete row;
     }
@@ -439,4 +428,19 @@ bool ObjectBase::updateStateMark() {
     m_objectFlags = flags;
     m_drawParametersDirty = 1;
     return true;
+}
+
+void ObjectBase::clearNodeRecords() {
+    for (CollisionOwner* record : m_nodeInfos) {
+        getObjectWorld().stopEffectsOfOwner(record);
+        if (m_model != nullptr) {
+            for (Zizuz::PPhysics::PPhysicsRigidBody* body : m_model->getPhysicsBodyList()) {
+                if (findCollisionOwner(*body) == record) {
+                    attachCollisionOwner(*body, nullptr);
+                }
+            }
+        }
+        delete record;
+    }
+    m_nodeInfos.reset();
 }

@@ -593,6 +593,9 @@ public:
     CollisionOwner* getNodeInfo(std::uint32_t n) const { return n < m_nodeInfos.count() ? m_nodeInfos[n] : nullptr; }
     // Appends a record owned by the object; false (record deleted) when the list cannot grow.
     bool addNodeInfo(CollisionOwner* record);
+    // Frees the object's node-info records (their effects stopped, their
+    // bodies given no owner).
+    void clearNodeRecords();
     // The object kind's bit 0x8 from the game-state flags (sign bit set: the
     // inverse of 0x10000, clear: 0x20000); true when it changed.
     bool updateStateMark();

@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "game/camera_effects/effect_data.h"
+#include "game/camera_effects/effect_hit_block.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/draw/sprite_renderer.h"
 
@@ -105,6 +106,11 @@ void listNode(Listing& out, const EffectNode& node) {
     }
     out.indent(-2);
     out.hex("paramBlockG", node.paramBlockG, sizeof node.paramBlockG);
+    EffectHitBlock hit;
+    if (readEffectHitBlock(node, hit)) {
+        out.line("hit sphere kind %u flags 0x%x radius %g minStunTime %g", hit.kind, hit.flags,
+                 static_cast<double>(hit.radius), static_cast<double>(hit.minStunTime));
+    }
     out.block("extentBlock", node.extentBlock);
     out.block("motionBlock", node.motionBlock);
     out.line("conditions %u", node.conditions.count());

@@ -369,6 +369,15 @@ EffectModel spriteEffect(const std::string& textureName) {
     return effect;
 }
 
+void setHitSphere(NodeModel& node, std::uint16_t kind, std::uint32_t flags, float radius, float minStunTime) {
+    node.contentFlags |= 0x10;
+    node.paramBlockG = {};
+    std::memcpy(node.paramBlockG.data(), &kind, sizeof kind);
+    std::memcpy(node.paramBlockG.data() + 4, &flags, sizeof flags);
+    std::memcpy(node.paramBlockG.data() + 8, &radius, sizeof radius);
+    std::memcpy(node.paramBlockG.data() + 12, &minStunTime, sizeof minStunTime);
+}
+
 bool parseDamage(const std::string& text, Damage* damage) {
     static const std::pair<const char*, Damage> kNames[] = {
         {"none", Damage::kNone},          {"cut", Damage::kCut},

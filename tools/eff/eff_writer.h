@@ -112,6 +112,11 @@ EffectModel sampleEffect();
 // One sprite node showing the texture, as the system effects are.
 EffectModel spriteEffect(const std::string& textureName);
 
+// Gives the node the hit sphere the game plays it with: block G (content
+// flag 0x10) with the kind, the hit flags (bit 0 enables the hit), the
+// radius and the minimum stun time.
+void setHitSphere(NodeModel& node, std::uint16_t kind, std::uint32_t flags, float radius, float minStunTime = 0.0f);
+
 // Names of the damages for the command line.
 bool parseDamage(const std::string& text, Damage* damage);
 

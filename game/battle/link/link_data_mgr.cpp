@@ -17,8 +17,8 @@ void LinkDataMgr::reset() {
     const bool keepSnapshot = getLinkDataServices().checkFlag(kKeepSnapshotFlag);
     for (std::uint32_t team = 0; team < kTeams; ++team) {
         for (std::uint32_t id = 0; id < kCharacters; ++id) {
-            livePartners[team][id] = editPartners[team][id] = kNoPartner;
-            liveColours[team][id] = editColours[team][id] = kNoColour;
+            livePartners[team][id] = editPartners[team][id] = backupPartners[id] = kNoPartner;
+            liveColours[team][id] = editColours[team][id] = backupColours[id] = kNoColour;
             if (!keepSnapshot) {
                 savedPartners[team][id] = kNoPartner;
                 savedColours[team][id] = kNoColour;
@@ -291,6 +291,16 @@ void LinkDataMgr::snapshotPartners() {
 void LinkDataMgr::restoreSnapshot() {
     std::memcpy(livePartners[teamIndex], savedPartners[teamIndex], sizeof livePartners[teamIndex]);
     std::memcpy(liveColours[teamIndex], savedColours[teamIndex], sizeof liveColours[teamIndex]);
+}
+
+void LinkDataMgr::copyLinkBackup(std::int32_t direction) {
+    if (direction == 0) {
+        std::memcpy(backupPartners, livePartners[teamIndex], sizeof backupPartners);
+        std::memcpy(backupColours, liveColours[teamIndex], sizeof backupColours);
+    } else if (direction == 1) {
+        std::memcpy(livePartners[teamIndex], backupPartners, sizeof backupPartners);
+        std::memcpy(liveColours[teamIndex], backupColours, sizeof backupColours);
+    }
 }
 
 void LinkDataMgr::clearSnapshot() {

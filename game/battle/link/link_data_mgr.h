@@ -100,6 +100,10 @@ public:
     void snapshotPartners();
     void restoreSnapshot();
     void clearSnapshot();
+    // The one-person mode's own copy of the current team's partners and
+    // colours, apart from the snapshot: direction 0 stores them, 1 puts
+    // them back (other directions: nothing). Not saved; a new game's reset empties it.
+    void copyLinkBackup(std::int32_t direction);
 
     // The page 1-7 whose slots list the id, else 0.
     std::uint32_t findCampLinkPage(std::uint16_t id) const;
@@ -154,6 +158,8 @@ private:
     std::uint8_t savedColours[kTeams][kCharacters];
     std::uint16_t editPartners[kTeams][kCharacters];
     std::uint8_t editColours[kTeams][kCharacters];
+    std::uint16_t backupPartners[kCharacters];
+    std::uint8_t backupColours[kCharacters];
     std::uint8_t editing = 0;
     std::uint32_t teamIndex = 0;
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/d3d11/render_target_d3d11.h"
+#include "engine/d3d11/texture_d3d11.h"
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/draw/texture_mgr.h"
@@ -154,6 +156,20 @@ void CharaCloneSlots::createPicture(std::int32_t id, bool large) {
     }
     slot->largeTarget = large ? 1 : 0;
     (void)rebuild(*slot);
+}
+
+CharWork* CharaCloneSlots::create(std::int32_t id, std::int32_t option) {
+    createPicture(id, option != 0);
+    const CharaCloneSlot* slot = find(id);
+    return slot != nullptr ? slot->clone : nullptr;
+}
+
+Zizuz::PRendering::PTexture2D* CharaCloneSlots::getTexture(std::int32_t id) const {
+    const CharaCloneSlot* slot = find(id);
+    if (slot == nullptr || slot->target == nullptr) {
+        return nullptr;
+    }
+    return static_cast<Zizuz::PRendering::PTexture2D*>(slot->target->m_texture);
 }
 
 std::uint16_t CharaCloneSlots::takeSlot(std::uint16_t sourceId) {

@@ -16,6 +16,7 @@ class CharaRenderSlots;
 class CustomSprite;
 namespace Zizuz::PRendering {
 class PRenderTarget;
+class PTexture2D;
 }
 
 // One control point of the grid: position in pixels, then the picture, tint
@@ -206,6 +207,11 @@ public:
     void setPoint(std::int32_t id, std::uint32_t point, float x, float y, const float colours[12], float time,
                   std::int32_t curve, bool fractions);
     void createPicture(std::int32_t id, bool large);
+    // The picture of the id made (option 1: on a large target) and the
+    // clone character drawn into it; null when no clone could be made.
+    CharWork* create(std::int32_t id, std::int32_t option);
+    // The clone's rendered picture of the id, null without one.
+    Zizuz::PRendering::PTexture2D* getTexture(std::int32_t id) const;
     // kAll releases all nine and forgets the loaded textures' names.
     void releasePicture(std::int32_t id);
     void fadeIn(std::int32_t id, float time, std::int32_t curve);

@@ -426,8 +426,4 @@ bool ChrEnemy::onDamage(std::int32_t) {
     return false;
 }
 
-void ChrPlayer::init(const MG16Chara* row, const PlayState& play) { Chr::init(row, play); }
-
-void ChrPlayer::setOnStage(bool on) { Chr::setOnStage(on); }
-
 }  // namespace Mg16

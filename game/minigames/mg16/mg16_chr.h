@@ -16,7 +16,7 @@
 #include "game/objects/object_base.h"
 
 class CharWork;
-class FDaeNodeController;
+class FDaeNodeHandle;
 struct MG16Atari;
 struct MG16Chara;
 struct MG16Shot;
@@ -104,7 +104,7 @@ public:
     // The character id of the field character (0xFFFF without one).
     std::uint16_t fieldId() const;
 
-    FDaeNodeController* bodyNodes[7] = {};
+    FDaeNodeHandle* bodyNodes[7] = {};
     const MG16Chara* chara = nullptr;
     Zizuz::PArray<const MG16Atari*> hitRows;
     Zizuz::PArray<HitNode> hitNodes;
@@ -150,16 +150,47 @@ public:
     bool onDamage(std::int32_t amount) override;
 };
 
-// The party's characters; their controls and poses come with the player
-// code, this is what the base, the creation and the flow need.
+// The party's characters. The controlled one steers by the stick with its
+// body tilting, and rolls: a spin once round (toward +2 pi intangible and
+// dimmed) with a burst of speed that falls off; a hurt one flashes and cries
+// out. With "Spine2" bound the body nodes turn instead of the character.
 class ChrPlayer : public Chr {
 public:
+    static constexpr float kRollIntangibleEnd = 13.823009f;
+    // Body nodes, in their order in bodyNodes.
+    static constexpr const char* kBodyNodes[7] = {"Spine2",        "Root",     "Hips",        "LeftShoulder",
+                                                  "RightShoulder", "RightArm", "RightForeArm"};
+
+    ChrPlayer();
+    ~ChrPlayer() override;
+    void copyStateTo(Chr& other) override;
+    void setRotation(float x, float y, float z) override;
+    void act(float dt, bool playing, PlayState& play) override;
+    void updateFlash(float dt, bool apply) override;
     void init(const MG16Chara* row, const PlayState& play) override;
     void setOnStage(bool on) override;
+    void bindBodyNodes() override;
+    void unbindBodyNodes() override;
+    void playHurtVoice() override;
+    bool onDamage(std::int32_t amount) override;
+    bool isIntangible() const override;
 
-    LerpedValue<float> eases[3];
-    // The roll angle in radians (0 at rest).
+    // The stick steering and body tilt of the controlled character: stick
+    // holds x, y past the dead zone, the angle and the magnitude; speedScale
+    // is the running speed assist's factor (1 without one).
+    void steer(float dt, bool controlActive, const PlayState& play, const float stick[4], float speedScale);
+    // The roll toward the stick's side (x below 0: toward -2 pi) with its
+    // sound, animation, blur, effect and the afterimages reset.
+    void startRoll(const float stick[4]);
+    // The roll's eases have not reached their end.
+    bool isRolling() const { return roll.elapsed != roll.duration; }
+
+    // The roll angle in radians (0 at rest), eased to +2 pi or -2 pi.
     LerpedValue<float> roll;
+    // The roll's speed-boost angle, eased to 2 pi over 1.35 s.
+    LerpedValue<float> rollBoost;
+    // The visibility fade: below 1 it gives alpha and brightness.
+    LerpedValue<float> fade;
     void* lockOn = nullptr;
     char clipSet[32] = {};
     float chargeFullTime = 2.5f;

@@ -333,8 +333,8 @@ std::int32_t MG16::step(float dt) {
         }
     }
     if (play.controlsActive != 0) {
-        // The player's controls come with the player code.
         noteStep("updatePlayerControl");
+        updatePlayerControl(dt);
     }
     if (frozen == 0) {
         noteStep("act");

@@ -186,6 +186,13 @@ public:
     // The bomb's thread reset and its user's shots ended in the mode.
     void endBomb(std::int32_t mode);
 
+    // ---- The player's controls (mg16_player_control.cpp) ----
+    // The controlled character's buttons (while the play is active) and its
+    // steering.
+    void updatePlayerControl(float dt);
+    // The HUD's part of an assist start in ready slot 0 or 1.
+    void startAssist(std::int32_t slot);
+
     // ---- Damage numbers and kill particles (mg16_popups.cpp) ----
     // The first free damage number; null when all 768 show.
     Mg16::Popup* firstFreePopup();
@@ -374,6 +381,9 @@ private:
             stepRecorder(stepRecorderUser, name);
         }
     }
+    // False when the user's bomb effect is not loaded (nothing started).
+    bool startBomb(Mg16::ChrPlayer& p, float dt);
+    void startAssistOfSlot(std::int32_t slot);
     void runTitle();
     void runPlay(float dt);
     void runEvent(float dt);

@@ -44,7 +44,7 @@ void UIMgr::resetAssistSlots(PlayState& play, std::int32_t slot) {
     assistTime = assistStartTime = 0.0f;
     play.assistEffectRow = kNoAssist;
     runningAssistSlot = 0;
-    assistUseShown = false;
+    assistUse.shown = false;
     slotSlideX.set(1.2f, 0.0f, 0);
     useSlideX.set(0.0f, 0.0f, 0);
     const auto refill = [](UIItem_assistGuage& gauge) {
@@ -73,6 +73,25 @@ void UIMgr::resetAssistSlots(PlayState& play, std::int32_t slot) {
     }
     assistEffectA.shown = false;
     assistEffectA.playing = false;
+}
+
+bool UIMgr::isAssistReady(std::int32_t index) const {
+    if (index < 0 || index > 1) {
+        return false;
+    }
+    const UIItem_assistGuage& slot = assistSlots[index];
+    return slot.shown && slot.charge >= slot.maxCharge;
+}
+
+void UIMgr::playAssistCutIn(std::int32_t index) {
+    static constexpr const char* kParts[6] = {"PIM", "DESSA", "INKA", "GARROW", "TOVI", "TALVO"};
+    if (index < 0 || index > 5) {
+        return;
+    }
+    assistEffectA.shown = true;
+    assistEffectA.playing = true;
+    assistEffectA.finishing = false;
+    assistEffectA.part = kParts[index];
 }
 
 void UIMgr::showAssistSlots(const PlayState& play) {

@@ -63,6 +63,8 @@ struct UIItem_bombGuage {
     float value = 0.0f;
     bool hidden = false;
     LerpedValue<float> ease;
+    // The name of the current character's bomb.
+    const char* nameText = "";
 };
 
 // One assist slot widget: the assist it shows and its two gauges.
@@ -82,12 +84,29 @@ struct UIItem_assistGuage {
     Zizuz::Math::Vector4 colour = Zizuz::Math::Vector4(1.0f, 1.0f, 1.0f, 1.0f);
 };
 
-// An effect the HUD shows: shown or hidden, its effect playing or told to
-// finish its loop.
+// An effect the HUD shows: shown or hidden, its effect (and the part of it)
+// playing or told to finish its loop.
 struct HudEffect {
     bool shown = false;
     bool playing = false;
     bool finishing = false;
+    const char* part = "";
+};
+
+// The running assist's bar: its remaining time against its maximum, and the
+// cell of the HUD sheet its icon shows.
+struct UIItem_assistUse {
+    // Eases the bar to the value over the time (0: at once).
+    void setValue(float to, float time) {
+        ease.set(to, time, 0);
+        value = ease.current;
+    }
+    bool shown = false;
+    float maxValue = 0.0f;
+    float value = 0.0f;
+    LerpedValue<float> ease;
+    // Left, right, top and bottom of the icon on the HUD texture.
+    float iconCell[4] = {};
 };
 
 class UIMgr {
@@ -109,6 +128,12 @@ public:
     void resetAssistSlots(PlayState& play, std::int32_t slot);
     // The offered slots shown at once, the others hidden.
     void showAssistSlots(const PlayState& play);
+    // The bomb gauge is shown and full.
+    bool isBombReady() const { return !bombGauge.hidden && bombGauge.value >= UIItem_bombGuage::kFull; }
+    // Ready slot 0 or 1 is shown and charged to its maximum.
+    bool isAssistReady(std::int32_t index) const;
+    // The cut-in of assist 0 to 5 on the first assist effect item.
+    void playAssistCutIn(std::int32_t index);
 
     std::int32_t request = 0;
     float assistTime = 0.0f;
@@ -117,7 +142,9 @@ public:
     LerpedValue<float> slotSlideX;
     LerpedValue<float> useSlideX;
     LerpedValue<float> useSlideY;
-    bool assistUseShown = false;
+    UIItem_assistUse assistUse;
+    // The closing effect of the running assist has been shown.
+    bool endEffectShown = false;
     HudEffect assistEffectA;
     HudEffect assistEffectB;
     HudEffect assistStartEffect;

@@ -46,6 +46,8 @@ struct PlayState {
     std::int32_t assistOrder[kAssistSlots] = {};
     std::int32_t assistEffectRow = kNoAssist;
     std::int32_t lastAssistResult = 0;
+    // Time gathered toward the next heal of the healing assist.
+    float assistHealTime = 0.0f;
     // Which assists 0-5 the player owns and prefers, and how many slots the
     // assist set-up filled.
     std::uint8_t assistAvailable[kAssistSlots] = {};

@@ -368,6 +368,8 @@ TEST_F(PartyChanges, APendingOnePersonModeResumesAfterAFieldChange) {
     makeField();
     join({1, 2});
     m_field->setPlayerChr(2);
+    LinkDataMgr& links = *m_app.getLinkDataMgr();
+    ASSERT_EQ(links.link(1, 2, false, LinkDataMgr::kNoColour, true), LinkDataMgr::kLinked);
     m_app.startOnePersonMode(true);
     m_app.saveOnePersonState(1);
     EXPECT_TRUE(m_app.checkFlag(787));
@@ -382,6 +384,31 @@ TEST_F(PartyChanges, APendingOnePersonModeResumesAfterAFieldChange) {
     EXPECT_FALSE(m_app.checkFlag(787));
     EXPECT_EQ(m_app.getPartySnapshot().m_count, 0u);
     EXPECT_EQ(SaveBytes::getU16(m_app.getSaveImage() + SaveImage::kPlayerCharacterId.offset), 2);
+
+    // The snapshot is discarded, yet the resumed mode's end still brings
+    // back the links it started with (its backup is its own).
+    links.unlink(1);
+    m_app.endOnePersonMode(true);
+    EXPECT_EQ(links.getPartnerId(1), 2);
+    EXPECT_EQ(links.getPartnerId(2), 1);
+}
+
+TEST_F(PartyChanges, TheOnePersonBackupAndTheLinkSnapshotAreApart) {
+    KX3App app;
+    LinkDataMgr& links = *app.getLinkDataMgr();
+    ASSERT_EQ(links.link(1, 2, false, LinkDataMgr::kNoColour, true), LinkDataMgr::kLinked);
+    links.copyLinkBackup(0);
+    links.unlink(1);
+    ASSERT_EQ(links.link(1, 3, false, LinkDataMgr::kNoColour, true), LinkDataMgr::kLinked);
+    links.snapshotPartners();
+    links.clearSnapshot();
+    links.copyLinkBackup(7);
+    EXPECT_EQ(links.getPartnerId(1), 3) << "an unknown direction changes nothing";
+    links.copyLinkBackup(1);
+    EXPECT_EQ(links.getPartnerId(1), 2);
+    EXPECT_EQ(links.getPartnerId(3), LinkDataMgr::kNoPartner);
+    links.restoreSnapshot();
+    EXPECT_EQ(links.getPartnerId(1), LinkDataMgr::kNoPartner) << "the cleared snapshot";
 }
 
 }  // namespace

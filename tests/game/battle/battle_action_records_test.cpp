@@ -242,7 +242,7 @@ TEST_F(ActionRecords, DefaultAlgorithmRowByOwner) {
     EXPECT_EQ(alternate->aiWork->algoRows.count(), 0u);
 }
 
-// saveAction, restoreAction and finishAction over the fields they touch.
+// saveAction, restoreAction and resetCurrentAction over the fields they touch.
 TEST_F(ActionRecords, SavedLastAndFinishedActions) {
     BattleCharWork* c = withScript(kFull);
     BattleAiWork& ai = *c->aiWork;
@@ -274,7 +274,7 @@ TEST_F(ActionRecords, SavedLastAndFinishedActions) {
     ai.waitTimer = 2.5f;
     ai.prepareFlag = 9;
     ai.retreatState = 2;
-    ai.finishAction();
+    ai.resetCurrentAction();
     EXPECT_EQ(ai.lastAction, claw) << "a kept last action is not overwritten";
     EXPECT_EQ(ai.lastKept, 0);
     EXPECT_EQ(ai.current, nullptr);
@@ -286,7 +286,7 @@ TEST_F(ActionRecords, SavedLastAndFinishedActions) {
     EXPECT_EQ(ai.retreatState, 0);
 
     ai.setAction(gale);
-    ai.finishAction();
+    ai.resetCurrentAction();
     EXPECT_EQ(ai.lastAction, gale);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/battle/at_delay_indicator.h"
+#include "game/battle/battle_condition_kinds.h"
 #include "game/battle/battle_ui_rows.h"
 #include "game/battle/battle_widget_state.h"
 #include "game/battle/hud/ui_btl_num.h"
@@ -107,8 +108,9 @@ TEST_F(AtDisplay, MarkersOfTheRunningState) {
     BattleCharWork* breaking = fighter(4);
     BattleCharWork* sleeping = fighter(5);
     BattleCharWork* plain = fighter(6);
+    BattleCharWork* broken = fighter(7);
     int delay = 0;
-    for (BattleCharWork* c : {actor, holding, casting, breaking, sleeping, plain}) {
+    for (BattleCharWork* c : {actor, holding, casting, breaking, sleeping, plain, broken}) {
         main(c)->setDelay(delay);
         delay += 10;
     }
@@ -121,8 +123,10 @@ TEST_F(AtDisplay, MarkersOfTheRunningState) {
     casting->aiWork->state = BattleAiWork::kStateHeld;
     casting->aiWork->current = &art;
     main(breaking)->iconFlags |= UIBtlAtIcon::kSBreakMark;
-    sleeping->magicWork->conditions[0].kind = 16;
+    sleeping->magicWork->conditions[0].kind = COND_SLEEP;
     sleeping->magicWork->conditions[0].active = 1;
+    broken->magicWork->cond2[0].kind = COND2_GUARD_BREAK;
+    broken->magicWork->cond2[0].active = 1;
     // The current actor holds an action too: its own icon shows none.
     actor->aiWork->state = BattleAiWork::kStateHeld;
     actor->aiWork->current = &strike;
@@ -143,7 +147,8 @@ TEST_F(AtDisplay, MarkersOfTheRunningState) {
     };
     const Case cases[] = {{"the current actor's own icon", actor, -1}, {"an action held", holding, 0},
                           {"an art held", casting, 1},               {"the S-break mark", breaking, 2},
-                          {"the kind-16 condition", sleeping, 3},     {"nothing to show", plain, -1}};
+                          {"the kind-16 condition (a broken guard)", broken, 3},
+                          {"sleep is not it", sleeping, -1},          {"nothing to show", plain, -1}};
     for (const Case& c : cases) {
         UIItem_Sprite* marker = main(c.character)->markerSprite;
         ASSERT_NE(marker, nullptr);

@@ -114,7 +114,8 @@ TEST_F(AtOrder, AKind16FrontStaysFirstWithKeepTop) {
     delays({{a, 50}, {b, 20}});
     EXPECT_EQ(order(), (Order{2, 1}));
     m_bar->swapActors(a, b);
-    ConditionSlot& slot = a->magicWork->conditions[0];
+    // The kind-16 condition is the second list's guard break.
+    ConditionSlot& slot = a->magicWork->cond2[0];
     slot.kind = 16;
     slot.active = 1;
     m_bar->icons->sortIcons(true);

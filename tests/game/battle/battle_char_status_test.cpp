@@ -257,6 +257,22 @@ TEST_F(BattleCharStatus, TheBreakGauge) {
     EXPECT_EQ(f->status.breakGauge, 30);
 }
 
+TEST_F(BattleCharStatus, TheKind16ConditionIsTheGuardBreakNotSleep) {
+    // The AT bar, the target lines, the AI and the popups ask for the
+    // broken guard by this test; the first list's bit of the same value is
+    // sleep.
+    BattleCharWork* sleeper = withHp(1, 100, 100, true);
+    add(sleeper, COND_SLEEP, false, 0);
+    EXPECT_FALSE(sleeper->hasKind16Condition()) << "asleep, not broken";
+
+    BattleCharWork* broken = withHp(2, 100, 100, true);
+    ASSERT_NE(add(broken, COND2_GUARD_BREAK, true, 0), nullptr);
+    EXPECT_TRUE(broken->hasKind16Condition());
+    EXPECT_TRUE(broken->isGuardBroken());
+    broken->magicWork->findConditionSlot(COND2_GUARD_BREAK, true, true)->pendingRemoval = 1;
+    EXPECT_FALSE(broken->hasKind16Condition()) << "a break about to end no longer counts";
+}
+
 TEST_F(BattleCharStatus, AGuardBreakDelaysCuresAndCounts) {
     BattleResultManager results;
     m_battle.resultManager = &results;

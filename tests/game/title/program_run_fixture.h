@@ -67,8 +67,16 @@ protected:
             if (resolution != nullptr) {
                 arguments.push_back(resolutionArgument.c_str());
             }
+            // As a play session: the random draws start from the sessions'
+            // fixed counter, not from the clock, so that a run plays the same
+            // battle rolls and stand places however loaded the machine is.
+            bool session = false;
             for (const std::string& argument : m_extraArguments) {
                 arguments.push_back(argument.c_str());
+                session = session || argument == "-session";
+            }
+            if (!session) {
+                arguments.push_back("-session");
             }
             exitCode = Korvane::runKorvane(static_cast<int>(arguments.size()), arguments.data());
             afterRun(*app);
@@ -104,8 +112,8 @@ protected:
     // where the lock-step mix is kept (none when empty).
     std::string m_demoArguments;
     std::string m_soundCapture;
-    // Further arguments of the program ("-session" and its log for a test
-    // that reads every frame's state).
+    // Further arguments of the program (a log for a test that reads every
+    // frame's state; "-session" is always given).
     std::vector<std::string> m_extraArguments;
     std::string m_root;
     ZizuzTest::RecordingSink m_sink;

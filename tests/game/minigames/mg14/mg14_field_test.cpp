@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "game/camera_effects/effect_data.h"
+#include "game/camera_effects/effect_file_reader.h"
 #include "game/camera_effects/effect_play_work.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
@@ -19,6 +20,7 @@
 #include "game/minigames/mg14/mg14_data_table.h"
 #include "game/minigames/mg14/minigame14.h"
 #include "tests/game/field/field_chr_commands_fixture.h"
+#include "tools/eff/eff_presets.h"
 #include "tools/eff/eff_writer.h"
 
 namespace {
@@ -210,8 +212,8 @@ TEST_F(Mg14OnField, TheFinishingBlowShakesTheCamera) {
     EXPECT_EQ(raider.task, MG14::taskFinish);
 }
 
-// The alert effect's nodes but the reloading one, under its id.
-class Mg14Alerts : public Mg14OnField {
+// The game reaching the application's effect manager.
+class Mg14WithEffects : public Mg14OnField {
 protected:
     void SetUp() override {
         Mg14OnField::SetUp();
@@ -223,6 +225,98 @@ protected:
         ASSERT_TRUE(allocateSpriteTemporaryBuffers());
         ASSERT_EQ(effects().create(nullptr), Zizuz::ZE_RESULT_NO_ERROR);
         effects().setEffectCamera(&m_field->getCamera(nullptr), false);
+    }
+    void TearDown() override {
+        effects().stopAllEffects(true);
+        effects().update(0.0f);
+        Mg14OnField::TearDown();
+        publishStartedApp(nullptr);
+    }
+    KX3EffectMgr& effects() { return m_app.getEffectMgr(); }
+};
+
+// A slash: a node that sweeps from the attacker's left to its right a
+// little above the ground, 1.2 ahead, over half a second; its hit sphere
+// stops at the first hit.
+std::vector<std::uint8_t> slashEffectFile() {
+    EffTool::EffectModel effect = EffTool::spriteEffect("I_SPARK");
+    EffTool::NodeModel& blade = effect.nodes.front();
+    blade.name = "blade";
+    blade.life = 0.6f;
+    blade.keys[0] = {EffTool::trackKey(0.0f, {-1.5f, 0.8f, 1.2f, 0}), EffTool::trackKey(0.5f, {1.5f, 0.8f, 1.2f, 0})};
+    EffTool::setHitSphere(blade, 1, EffectHitData::kEnabled | EffectHitData::kEndAfterHit, 0.3f);
+    return EffTool::writeEffect(effect, {});
+}
+
+MiniGame14* g_struck = nullptr;
+std::int32_t forwardToGame(EffectPlayWork* work, ObjectBase* owner, std::uint64_t value) {
+    return MG14::onAttackHit(*g_struck, work, owner, value);
+}
+
+TEST_F(Mg14WithEffects, ASlashFromAnEffectFileLandsOnTheMechItSweeps) {
+    MG14::Chr& raider = made(300, "RAIDER", Vector3(0, 0, 0));
+    MG14::Chr& guard = made(301, "GUARD", Vector3(0.6f, 0, 1.2f));
+    raider.side = MG14::kPlayerSide;
+    m_game->player = &raider;
+    const std::vector<std::uint8_t> bytes = slashEffectFile();
+    KX3EffectData slash;
+    ASSERT_TRUE(EffectFile::readEffectImage(slash, bytes.data(), static_cast<std::uint32_t>(bytes.size()), "slash"));
+    const auto swing = [&](bool tagged) {
+        const Vector3 at = raider.chara->getPosition();
+        EffectPlayWork* work = effects().playEffect(raider.chara->getEffectSlotPlace(0), raider.chara, &at, nullptr,
+                                                    nullptr, &slash, 0, nullptr, nullptr, nullptr, 0, 0, 0.0f);
+        EXPECT_NE(work, nullptr);
+        if (work == nullptr) {
+            return work;
+        }
+        EXPECT_EQ(work->hit.owner, raider.chara) << "the one who plays it owns the hit";
+        if (tagged) {
+            m_game->setEffectData(raider.charId(), 0);
+            EXPECT_EQ(work->hit.callback, &MG14::attackHitCallback);
+            EXPECT_EQ(work->hit.value, 3u) << "judged as the current action";
+            work->hit.callback = &forwardToGame;
+        }
+        return work;
+    };
+    g_struck = m_game.get();
+    ASSERT_TRUE(raider.setAction(3));
+    // Untagged, the sphere sweeps through the guard and tells no one.
+    EffectPlayWork* plain = swing(false);
+    ASSERT_NE(plain, nullptr);
+    for (int n = 0; n < 20; ++n) {
+        effects().update(1.0f / 30.0f);
+    }
+    EXPECT_EQ(guard.hp, 500);
+    plain->stop(true);
+    effects().update(0.0f);
+    // Tagged: the blade reaches the guard part way through and hits once.
+    EffectPlayWork* work = swing(true);
+    ASSERT_NE(work, nullptr);
+    int landedAt = -1;
+    for (int n = 0; n < 20 && landedAt < 0; ++n) {
+        effects().update(1.0f / 30.0f);
+        landedAt = guard.hp < 500 ? n : -1;
+    }
+    EXPECT_GT(landedAt, 3) << "not before the blade gets there";
+    EXPECT_EQ(guard.hp, 440) << "STR 60 at 100 percent";
+    EXPECT_EQ(work->hit.hit, 1);
+    EXPECT_EQ(work->hit.flags & EffectHitData::kEnabled, 0u) << "stopped at its first hit";
+    guard.hitGuard = 0.0f;
+    for (int n = 0; n < 10; ++n) {
+        effects().update(1.0f / 30.0f);
+    }
+    EXPECT_EQ(guard.hp, 440) << "one blow per swing";
+    g_struck = nullptr;
+}
+
+// The alert effect's nodes but the reloading one, under its id.
+class Mg14Alerts : public Mg14WithEffects {
+protected:
+    void SetUp() override {
+        Mg14WithEffects::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         EffTool::EffectModel effect = EffTool::sampleEffect();
         EffTool::NodeModel node = effect.nodes.front();
         effect.nodes.clear();
@@ -238,11 +332,6 @@ protected:
         m_game->hud->build();
         m_game->hud->resetHud();
     }
-    void TearDown() override {
-        Mg14OnField::TearDown();
-        publishStartedApp(nullptr);
-    }
-    KX3EffectMgr& effects() { return m_app.getEffectMgr(); }
     // The works of the alert effect that play.
     std::uint32_t playing() {
         const KX3EffectData* data = effects().findEffectById(MG14::AlertMgr::kEffectId);

@@ -5,8 +5,11 @@
 // and their groups, shot ends), the enemy preload and the stage rank.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
+#include "framework/animation/dae_controller.h"
+#include "framework/animation/joint_drivers.h"
 #include "game/battle/battle_afterimage.h"
 #include "game/minigames/mg16/mg16_chr.h"
 #include "game/minigames/mg16/mg16_data_table.h"
@@ -53,6 +56,12 @@ protected:
                                    TblTool::schemaRow("MGRank", {{"gameId", N{116}}, {"stage", N{0}}, {"rank", N{1}},
                                                                  {"minScore", N{0}}})});
         FieldChrCommands::writeFiles();
+    }
+    // The kit with its skinned figure, whose joints the party binds.
+    ZizuzTools::ModelKitOptions kitOptions() const override {
+        ZizuzTools::ModelKitOptions options = FieldChrCommands::kitOptions();
+        options.m_rig = true;
+        return options;
     }
     void SetUp() override {
         FieldChrCommands::SetUp();
@@ -213,3 +222,29 @@ TEST_F(Mg16OnField, ThePreloadCountsTwentyLinesAndTheRankGoesToTheScript) {
 }
 
 }  // namespace
+
+// A party character binds the body nodes its model has: with "Spine2" the
+// body turns through the nodes and the character itself stays unturned.
+TEST_F(Mg16OnField, APartyCharacterTurnsItsBodyNodes) {
+    run("  minigame_cmd 50 1 \"quill\"");
+    auto* p = dynamic_cast<Mg16::ChrPlayer*>(chr(1));
+    ASSERT_NE(p, nullptr);
+    FDaeController* model = p->charWork->getModel();
+    ASSERT_NE(model, nullptr);
+    ASSERT_NE(p->bodyNodes[0], nullptr) << "the kit's figure has Spine2";
+    EXPECT_EQ(p->bodyNodes[2], nullptr) << "but no Hips";
+    const Vector3 before = p->charWork->getRotation();
+    p->setRotation(0.2f, 0.0f, 0.1f);
+    EXPECT_EQ(p->charWork->getRotation().getZ(), before.getZ()) << "the character is not turned";
+    FDaeTransformBlend* spine = model->findTransformBlend("Spine2");
+    ASSERT_NE(spine, nullptr);
+    spine->step(1.0f);
+    const Zizuz::Math::Quat r = spine->m_targetRotation;
+    EXPECT_GT(std::fabs(r.getX()), 0.05f) << "turned about x";
+    EXPECT_GT(std::fabs(r.getZ()), 0.02f) << "and about z";
+    p->unbindBodyNodes();
+    EXPECT_EQ(p->bodyNodes[0], nullptr);
+    EXPECT_EQ(model->findControlJoint("Spine2"), nullptr) << "the node's control goes with the handle";
+    p->setRotation(0.0f, 0.0f, 0.3f);
+    EXPECT_FLOAT_EQ(p->charWork->getRotation().getZ(), 0.3f) << "unbound, the character turns";
+}
