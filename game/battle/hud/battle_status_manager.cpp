@@ -14,6 +14,7 @@
 #include "game/battle/battle_ui_rows.h"
 #include "game/battle/hud/battle_hud_widgets.h"
 #include "game/battle/hud/ui_btl_status_meter.h"
+#include "game/battle/hud/ui_btl_status_weapon_attribute.h"
 #include "game/battle/hud/ui_sbreak_button.h"
 #include "game/battle/hud/ui_status_window.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
@@ -191,6 +192,20 @@ void BattleStatusManager::refreshWindow(StatusWindow& window, UIStatusWindow& wi
             }
             const std::int32_t why = c->getSBreakState();
             button->covered = why == 1 || why == 2 || why == 5 || why == 6 ? 1 : 0;
+        }
+    }
+    // The weapon's attributes show during the attribute phase and the
+    // member change.
+    if (UIBtlStatus_WeaponAttribute* panel = widget.weaponAttributes) {
+        panel->robotBattle = m_battle->isVardanBattle() ? 1 : 0;
+        if (!panel->getColorValue().isRunning()) {
+            const float alpha = panel->getColorValue().current.getW();
+            const bool showing = m_battle->phase == 23 || (state >= kChangeEnter && state <= kChangeActive);
+            if (showing && alpha < 1.0f) {
+                panel->fadeTo(1.0f, 0.125f, 0);
+            } else if (!showing && alpha > 0.0f) {
+                panel->fadeTo(0.0f, 0.0f, 0);
+            }
         }
     }
     if (UIItem* cursor = widget.turnCursor) {

@@ -5,6 +5,7 @@
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_char_work.h"
 #include "game/battle/hud/ui_btl_status_meter.h"
+#include "game/battle/hud/ui_btl_status_weapon_attribute.h"
 #include "game/battle/hud/ui_sbreak_button.h"
 #include "game/camp/chr_face.h"
 #include "game/camp/field_menus.h"
@@ -38,7 +39,7 @@ constexpr std::uint32_t kFaceLayout = 2;
 UIStatusWindow::~UIStatusWindow() {
     releaseBattleFace();
     releaseFace();
-    for (UIItem* item : {static_cast<UIItem*>(reserveHpMeter), static_cast<UIItem*>(cpMeter),
+    for (UIItem* item : {static_cast<UIItem*>(weaponAttributes), static_cast<UIItem*>(reserveHpMeter), static_cast<UIItem*>(cpMeter),
                          static_cast<UIItem*>(epMeter), static_cast<UIItem*>(hpMeter),
                          static_cast<UIItem*>(sBreakButton), static_cast<UIItem*>(faceSprite),
                          static_cast<UIItem*>(turnCursor), static_cast<UIItem*>(reserveFrame),
@@ -122,7 +123,8 @@ bool UIStatusWindow::update(float dt) {
         }
         for (UIItem* item : {static_cast<UIItem*>(frontFrame), static_cast<UIItem*>(cpSocket),
                              static_cast<UIItem*>(reserveFrame), static_cast<UIItem*>(turnCursor),
-                             static_cast<UIItem*>(faceSprite), static_cast<UIItem*>(sBreakButton)}) {
+                             static_cast<UIItem*>(faceSprite), static_cast<UIItem*>(sBreakButton),
+                             static_cast<UIItem*>(weaponAttributes)}) {
             if (item != nullptr) {
                 (void)item->update(dt);
             }

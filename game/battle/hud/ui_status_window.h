@@ -14,6 +14,7 @@ class UIItem_Sprite;
 class UIItem_Sprite2;
 class UIScript;
 class UISBreakButton;
+class UIBtlStatus_WeaponAttribute;
 class UiBtlStatusMeter;
 
 namespace Zizuz::PRendering {
@@ -107,6 +108,7 @@ public:
     UiBtlStatusMeter* epMeter = nullptr;
     UiBtlStatusMeter* cpMeter = nullptr;
     UiBtlStatusMeter* reserveHpMeter = nullptr;
+    UIBtlStatus_WeaponAttribute* weaponAttributes = nullptr;
     BattleCharWork* battleCharacter = nullptr;
     std::uint32_t mode = kFront;
     std::uint8_t swapLock = 0;

@@ -8,6 +8,7 @@
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_ui_rows.h"
 #include "game/battle/hud/ui_btl_status_meter.h"
+#include "game/battle/hud/ui_btl_status_weapon_attribute.h"
 #include "game/battle/hud/ui_sbreak_button.h"
 #include "game/battle/hud/ui_status_window.h"
 #include "game/tables/battle_table.h"
@@ -72,6 +73,10 @@ UIStatusWindow::UIStatusWindow(const BattleTable* table, UIScript* ui) : m_ui(ui
         }
     }
     cpMeter->rotateTo(kCpAngle, 0.0f, 0);
+    weaponAttributes = new UIBtlStatus_WeaponAttribute(table, ui);
+    weaponAttributes->setParent(this);
+    weaponAttributes->moveTo(168.0f, 96.0f, 0.0f, 0);
+    weaponAttributes->clearFlags(UiBtlStatusMeter::kOwnLook);
 }
 
 UIItem_Sprite* UIStatusWindow::createUIData_Sprite(std::int32_t row) {
@@ -116,6 +121,9 @@ void UIStatusWindow::refresh() {
     set(epMeter, s.ep, s.maxEp);
     set(cpMeter, s.cp, s.maxCp);
     set(reserveHpMeter, static_cast<std::uint32_t>(s.hp), static_cast<std::uint32_t>(s.maxHp));
+    if (weaponAttributes != nullptr) {
+        weaponAttributes->setCharacter(battleCharacter->charNumber(true));
+    }
 }
 
 Zizuz::PRendering::PTexture2D* UIStatusWindow::setFace(BattleCharWork* character) {
@@ -201,4 +209,7 @@ void UIStatusWindow::renderBattle() {
         }
     }
     renderIf(sBreakButton);
+    if (!extra) {
+        renderIf(weaponAttributes);
+    }
 }
