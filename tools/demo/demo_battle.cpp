@@ -147,12 +147,12 @@ Picture demoFacePicture(const DemoFace& face) {
 Picture demoStatusFacePicture(const DemoFace& face) {
     Picture picture(4 * kDemoFaceWidth, kDemoFaceHeight);
     for (std::uint32_t frame = 0; frame < 4; ++frame) {
+        // Halfway to white, so that the window's face is never taken for the
+        // AT bar's, then darker with each expression.
         const std::uint32_t keep = 4 - frame;
         const auto shade = [&](std::uint32_t argb) {
-            const std::uint32_t r = ((argb >> 16) & 0xFF) * keep / 4;
-            const std::uint32_t g = ((argb >> 8) & 0xFF) * keep / 4;
-            const std::uint32_t b = (argb & 0xFF) * keep / 4;
-            return (argb & 0xFF000000u) | (r << 16) | (g << 8) | b;
+            const auto part = [&](int shift) { return ((((argb >> shift) & 0xFF) + 255) / 2) * keep / 4; };
+            return (argb & 0xFF000000u) | (part(16) << 16) | (part(8) << 8) | part(0);
         };
         const std::int32_t left = static_cast<std::int32_t>(frame * kDemoFaceWidth);
         const DemoBattlePiece piece = {left, 0, left + static_cast<std::int32_t>(kDemoFaceWidth),

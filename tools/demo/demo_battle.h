@@ -315,7 +315,7 @@ constexpr DemoTutorial kDemoCommandTutorials[] = {
 Picture demoBattleImagePicture();
 Picture demoFacePicture(const DemoFace& face);
 // The status window's face ("I_BTLF" + code): four expressions side by
-// side, each darker than the one before.
+// side, the first the face's fill halfway to white, each next one darker.
 Picture demoStatusFacePicture(const DemoFace& face);
 // The AI script's source (here, so that the fuzz seeds take it without the
 // demo's writers) and the tables.
