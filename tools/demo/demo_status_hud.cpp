@@ -31,6 +31,12 @@ constexpr StatusHudRow kStatusHudRows[] = {
     {10112, {0, 0, 300, 64}, &kDemoReservePlate, {}, 0, 0},
     {10113, {0, 0, 180, 16}, &kDemoMeterFrame, {}, 100, 24},
     {10114, {0, 0, 160, 8}, &kDemoHpFill, {}, 10, 4},
+    // The mini meters' labels left of their gauges, and the grey mark.
+    {10115, {0, 0, 40, 12}, &kDemoLabelPlate, {}, -4, 0},
+    {10116, {0, 0, 40, 12}, &kDemoLabelPlate, {}, -4, 0},
+    {10117, {0, 0, 40, 12}, &kDemoLabelPlate, {}, -4, 0},
+    {10118, {0, 0, 40, 12}, &kDemoLabelPlate, {}, -4, 0},
+    {10119, {0, 0, 12, 12}, &kDemoSBreakCover, {}, 124, 0},
     {10122, {0, 0, 80, 56}, nullptr, {0, 0, 80, 56}, 8, 8},
     {10083, {0, 0, 236, 20}, &kDemoMeterFrame, {}, 100, 40},
     {10084, {0, 0, 236, 20}, &kDemoMeterFrame, {}, 100, 64},
