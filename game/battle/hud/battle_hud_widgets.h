@@ -87,8 +87,15 @@ public:
     }
     // The widgets of every member deleted with their faces.
     void releaseWindows();
-    // The member's widget, or null.
+    // The member's widget, or null; by the member's character id.
     UIStatusWindow* findWindowWidget(const BattleCharWork* character) const;
+    UIStatusWindow* findWindowById(std::uint16_t id) const;
+    // One window faded in (its fade lock cleared) or out (then locked), or
+    // every front-line window and then the reserve's.
+    void showWindow(const BattleCharWork* character, float duration);
+    void hideWindow(const BattleCharWork* character, float duration);
+    void showAll(float duration);
+    void hideAll(float duration);
     // The normal layout: the front line's windows from the last member up
     // the arc, then the reserve's.
     void layout();

@@ -105,6 +105,52 @@ UIStatusWindow* BattleStatusManager::findWindowWidget(const BattleCharWork* char
     return nullptr;
 }
 
+UIStatusWindow* BattleStatusManager::findWindowById(std::uint16_t id) const {
+    for (UIStatusWindow* widget : m_widgets) {
+        if (widget != nullptr && widget->battleCharacter != nullptr && widget->characterId == id) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+void BattleStatusManager::showWindow(const BattleCharWork* character, float duration) {
+    UIStatusWindow* widget = findWindowWidget(character);
+    if (widget != nullptr && widget->getColorValue().current.getW() < 1.0f) {
+        widget->fadeLock = 0;
+        widget->fadeTo(1.0f, duration, 0);
+    }
+}
+
+void BattleStatusManager::hideWindow(const BattleCharWork* character, float duration) {
+    UIStatusWindow* widget = findWindowWidget(character);
+    if (widget != nullptr && widget->getColorValue().current.getW() > 0.0f) {
+        widget->fadeTo(0.0f, duration, 0);
+        widget->fadeLock = 1;
+    }
+}
+
+void BattleStatusManager::showAll(float duration) {
+    if (m_battle == nullptr) {
+        return;
+    }
+    for (BattleCharWork* c : m_battle->activeParty) {
+        showWindow(c, duration);
+    }
+    layoutKind(0);
+}
+
+void BattleStatusManager::hideAll(float duration) {
+    if (m_battle == nullptr) {
+        return;
+    }
+    for (const BattleCharList* list : {&m_battle->activeParty, &m_battle->reserveParty}) {
+        for (BattleCharWork* c : *list) {
+            hideWindow(c, duration);
+        }
+    }
+}
+
 Vector2 BattleStatusManager::slotPosition(std::uint32_t n, std::uint32_t reserveCount) {
     const std::uint32_t slot = n < kSlots ? n : kSlots - 1;
     float y = kSlotPoints[slot][1];

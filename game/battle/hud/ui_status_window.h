@@ -94,6 +94,11 @@ public:
     // cannot be had.
     Zizuz::PRendering::PTexture2D* setFace(BattleCharWork* character);
     void setMode(std::uint32_t mode);
+    // A change's reaction, flags combined: 1 the kind's meter flashes, 2 the
+    // face flashes red, 4 the face shakes, 8 the pad vibrates.
+    void playDamageReaction(std::int32_t kind, std::uint32_t flags);
+    // Every face slot of the battle's UI script given back.
+    static void releaseAllFaces(UIScript* ui);
     // Ignored while the fade lock is set.
     void fadeTo(float alpha, float duration, std::int32_t curve) override;
     bool isBattleForm() const { return m_ui != nullptr || frontFrame != nullptr; }

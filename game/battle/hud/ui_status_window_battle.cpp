@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "engine/core/log.h"
+#include "game/app/kx3_app.h"
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_ui_rows.h"
 #include "game/battle/hud/ui_btl_status_meter.h"
@@ -178,6 +179,42 @@ void UIStatusWindow::setMode(std::uint32_t value) {
     } else {
         faceSprite->scaleTo(1.0f, 1.0f, 0.0f, 0);
         faceSprite->moveTo(face.getX(), face.getY(), 0.0f, 0);
+    }
+}
+
+void UIStatusWindow::playDamageReaction(std::int32_t kind, std::uint32_t flags) {
+    if (!isBattleForm()) {
+        flashMeter(kind, flags);
+        return;
+    }
+    if ((flags & kFlashMeter) != 0) {
+        UiBtlStatusMeter* meter = kind == kMeterHp ? hpMeter : kind == kMeterEp ? epMeter : kind == kMeterCp ? cpMeter : nullptr;
+        if (meter != nullptr) {
+            meter->flash();
+        }
+    }
+    if ((flags & kPulseColour) != 0 && faceSprite != nullptr) {
+        faceSprite->addColorTo(1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0);
+        faceSprite->addColorTo(0.0f, 0.0f, 0.0f, 1.0f, 0.2f, 0);
+    }
+    if ((flags & kHighlight) != 0) {
+        highlight = kHighlightTime;
+    }
+    if ((flags & kVibrate) != 0) {
+        if (KX3App* app = getApp()) {
+            app->vibratePreset(1);
+        }
+        vibrationAsked = true;
+    }
+}
+
+void UIStatusWindow::releaseAllFaces(UIScript* ui) {
+    if (ui == nullptr) {
+        return;
+    }
+    for (std::int32_t slot = kFirstFaceSlot; slot <= kLastFaceSlot; ++slot) {
+        ui->releaseImage(slot);
+        ui->images[slot] = nullptr;
     }
 }
 

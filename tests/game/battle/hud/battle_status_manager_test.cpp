@@ -192,6 +192,27 @@ TEST_F(StatusWindows, TheTurnCursorMarksTheActorsWindow) {
     m_battle->atManager = nullptr;
 }
 
+TEST_F(StatusWindows, AHiddenWindowIgnoresFadesUntilShownAgain) {
+    BattleCharWork* a = member(1, true);
+    BattleCharWork* b = member(2, false);
+    UIStatusWindow* window = m_manager->findWindowWidget(a);
+    EXPECT_EQ(m_manager->findWindowById(2), m_manager->findWindowWidget(b));
+    EXPECT_EQ(m_manager->findWindowById(9), nullptr);
+    m_manager->hideAll(0.0f);
+    EXPECT_FLOAT_EQ(window->getColorValue().current.getW(), 0.0f);
+    EXPECT_FLOAT_EQ(m_manager->findWindowWidget(b)->getColorValue().current.getW(), 0.0f) << "the reserve too";
+    window->fadeTo(1.0f, 0.0f, 0);
+    EXPECT_FLOAT_EQ(window->getColorValue().current.getW(), 0.0f) << "a plain fade of a locked window";
+    m_manager->showAll(0.0f);
+    EXPECT_FLOAT_EQ(window->getColorValue().current.getW(), 1.0f);
+    EXPECT_EQ(window->fadeLock, 0);
+    // A hit: the HP meter flashes and the face lights red.
+    window->playDamageReaction(UIStatusWindow::kMeterHp, UIStatusWindow::kFlashMeter | UIStatusWindow::kPulseColour);
+    EXPECT_FLOAT_EQ(window->hpMeter->mainBar->getAddColorValue().current.getX(), 1.0f);
+    EXPECT_FLOAT_EQ(window->faceSprite->getAddColorValue().current.getX(), 1.0f);
+    EXPECT_FLOAT_EQ(window->faceSprite->getAddColorValue().duration, 0.2f);
+}
+
 // The two displays, with the battle's help bar and links.
 class StatusDisplays : public StatusWindows {
 protected:
