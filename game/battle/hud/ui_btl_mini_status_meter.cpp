@@ -147,7 +147,7 @@ void UIBtlMiniStatusMeter::render() {
         getWorldColours(*meter, colour, add);
         const Vector2 at = meter->getWorldPosition(true, true);
         for (const std::int32_t id : {kLabelRows[k], k == 3 && meter->grey != 0 ? kGreyLabelRow : 0}) {
-            const BattleUIData* row = id != 0 ? m_table->find(id) : nullptr;
+            const BattleUIData* row = id != 0 ? BattleUiRows::find(m_table, id) : nullptr;
             if (row == nullptr) {
                 continue;
             }
