@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/app/kx3_app.h"
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_proc.h"
 #include "game/battle/hud/battle_hud_widgets.h"
@@ -9,6 +10,7 @@
 #include "game/battle/hud/ui_btl_status_meter.h"
 #include "game/battle/hud/ui_status_window.h"
 #include "game/field/char_work.h"
+#include "game/ui/ui_panel_draw.h"
 #include "game/ui/ui_services.h"
 
 namespace {
@@ -228,13 +230,40 @@ bool BattleMiniStatusMeter::update(float dt) {
     return true;
 }
 
+float BattleMiniStatusMeter::hpMarkX(float gaugeX, std::int32_t percent) {
+    const float share = std::min(std::max(static_cast<float>(percent) / 100.0f, 0.0f), 1.0f);
+    return gaugeX - 5.0f + 96.0f * share;
+}
+
 void BattleMiniStatusMeter::render() {
     if (isUIItemHidden(this)) {
         return;
     }
+    KX3App* app = getApp();
     for (std::uint32_t n = 0; n < m_count; ++n) {
-        if (m_sets[n] != nullptr && m_sets[n]->visible) {
-            m_sets[n]->render();
+        UIBtlMiniStatusMeter* set = m_sets[n];
+        if (set == nullptr || !set->visible) {
+            continue;
+        }
+        set->render();
+        // The HP marks over the HP gauge: a pin and its head.
+        const UiBtlStatusMeter* hp = set->gauge(0);
+        if (app == nullptr || hp == nullptr || !(hp->getWorldAlpha(true) > 0.0f)) {
+            continue;
+        }
+        const Vector2 at = hp->getWorldPosition(true, true);
+        float colour[4];
+        float add[4];
+        getWorldColours(*hp, colour, add);
+        for (std::uint32_t mark = 0; mark < 2; ++mark) {
+            if (m_meters[n].markShown[mark] == 0) {
+                continue;
+            }
+            const float x = hpMarkX(at.getX(), m_meters[n].retreatValues[mark]);
+            (void)app->drawIcon(static_cast<std::int32_t>(kMarkPin + mark), x, at.getY() - 8.0f, kMarkSize, kMarkSize,
+                                colour, kMarkScale);
+            (void)app->drawIcon(static_cast<std::int32_t>(kMarkHead + mark), x, at.getY() - 20.0f, kMarkSize,
+                                kMarkSize, colour, kMarkScale);
         }
     }
 }

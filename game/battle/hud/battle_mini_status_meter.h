@@ -45,6 +45,15 @@ public:
 
     // The anchor's lowest place on the screen.
     static constexpr float kLowestY = 972.0f;
+    // The HP marks' icons (the second mark's one after each), 48 wide at
+    // half scale.
+    static constexpr std::uint32_t kMarkPin = 252;
+    static constexpr std::uint32_t kMarkHead = 236;
+    static constexpr float kMarkSize = 48.0f;
+    static constexpr float kMarkScale = 0.5f;
+    // Where a mark at the percentage stands over an HP gauge at x (the
+    // percentage held to 0..100).
+    static float hpMarkX(float gaugeX, std::int32_t percent);
 
     BattleMiniStatusMeter() = default;
     ~BattleMiniStatusMeter() override;

@@ -140,4 +140,14 @@ TEST_F(MiniMeters, AFighterOutOfSightDrawsNoMeters) {
     EXPECT_EQ(m_meters->findSet(m_fighter), nullptr);
 }
 
+TEST_F(MiniMeters, HpMarksStandAlongTheHpGaugeHeldToItsEnds) {
+    const struct {
+        std::int32_t percent;
+        float x;
+    } cases[] = {{0, 95.0f}, {100, 191.0f}, {50, 143.0f}, {150, 191.0f}, {-5, 95.0f}};
+    for (const auto& c : cases) {
+        EXPECT_FLOAT_EQ(BattleMiniStatusMeter::hpMarkX(100.0f, c.percent), c.x) << c.percent;
+    }
+}
+
 }  // namespace
