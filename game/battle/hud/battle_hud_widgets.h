@@ -96,6 +96,12 @@ public:
     void hideWindow(const BattleCharWork* character, float duration);
     void showAll(float duration);
     void hideAll(float duration);
+    // Two members' windows exchange their places at once and in the party
+    // order (nothing when the same or either has none).
+    void swapPartyWindows(BattleCharWork* a, BattleCharWork* b);
+    // The windows put in the order of the lists given (the battle set-up's
+    // shuffled front line and reserve), each shown again.
+    void syncOrder(const BattleCharList& front, const BattleCharList& reserve);
     // The normal layout: the front line's windows from the last member up
     // the arc, then the reserve's.
     void layout();

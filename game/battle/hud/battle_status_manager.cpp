@@ -151,6 +151,54 @@ void BattleStatusManager::hideAll(float duration) {
     }
 }
 
+void BattleStatusManager::swapPartyWindows(BattleCharWork* a, BattleCharWork* b) {
+    UIStatusWindow* first = findWindowWidget(a);
+    UIStatusWindow* second = findWindowWidget(b);
+    if (a == b || first == nullptr || second == nullptr) {
+        return;
+    }
+    const Zizuz::Math::Vector3 p = first->getPositionValue().current;
+    const Zizuz::Math::Vector3 q = second->getPositionValue().current;
+    first->moveTo(q.getX(), q.getY(), 0.0f, 0);
+    second->moveTo(p.getX(), p.getY(), 0.0f, 0);
+    swapWindows(a, b);
+}
+
+void BattleStatusManager::syncOrder(const BattleCharList& front, const BattleCharList& reserve) {
+    for (const bool inFront : {true, false}) {
+        const BattleCharList& wanted = inFront ? front : reserve;
+        // The windows of this part in the party order, as the lists stand.
+        const auto at = [&](std::uint32_t i) -> BattleCharWork* {
+            std::uint32_t k = 0;
+            for (std::uint32_t n = 0; n < windowCount; ++n) {
+                BattleCharWork* c = windows[n].character;
+                const bool isFront = m_battle != nullptr && m_battle->activeParty.contains(c);
+                if (c != nullptr && isFront == inFront && k++ == i) {
+                    return c;
+                }
+            }
+            return nullptr;
+        };
+        // Each step puts one window in place: at most one per window.
+        for (std::uint32_t i = 0, steps = 0; i < wanted.count() && steps <= kWindows * 2; ++steps) {
+            BattleCharWork* here = at(i);
+            if (here == nullptr) {
+                break;
+            }
+            if (here == wanted[i]) {
+                showWindow(here, 0.25f);
+                ++i;
+                continue;
+            }
+            if (findStatusWindow(wanted[i]) == nullptr) {
+                ++i;
+                continue;
+            }
+            swapPartyWindows(here, wanted[i]);
+        }
+    }
+}
+
 Vector2 BattleStatusManager::slotPosition(std::uint32_t n, std::uint32_t reserveCount) {
     const std::uint32_t slot = n < kSlots ? n : kSlots - 1;
     float y = kSlotPoints[slot][1];

@@ -213,6 +213,31 @@ TEST_F(StatusWindows, AHiddenWindowIgnoresFadesUntilShownAgain) {
     EXPECT_FLOAT_EQ(window->faceSprite->getAddColorValue().duration, 0.2f);
 }
 
+TEST_F(StatusWindows, TheWindowsFollowAShuffledFrontLine) {
+    BattleCharWork* a = member(1, true);
+    BattleCharWork* b = member(2, true);
+    BattleCharWork* c = member(3, true);
+    frames(1);
+    const float lowest = placeOf(c).getY();
+    // The set-up shuffles the front line to c, a, b.
+    BattleCharList shuffled;
+    ASSERT_TRUE(shuffled.append(c) && shuffled.append(a) && shuffled.append(b));
+    m_manager->hideAll(0.0f);
+    m_manager->syncOrder(shuffled, BattleCharList());
+    EXPECT_EQ(m_manager->windows[0].character, c);
+    EXPECT_EQ(m_manager->windows[1].character, a);
+    EXPECT_EQ(m_manager->windows[2].character, b);
+    EXPECT_EQ(m_manager->findWindowWidget(a)->fadeLock, 0) << "each shown again";
+    m_battle->activeParty.clear();
+    ASSERT_TRUE(m_battle->activeParty.append(c) && m_battle->activeParty.append(a) && m_battle->activeParty.append(b));
+    frames(1);
+    EXPECT_FLOAT_EQ(placeOf(b).getY(), lowest) << "the last of the new order lowest";
+    // A swap with itself or a stranger changes nothing.
+    m_manager->swapPartyWindows(a, a);
+    m_manager->swapPartyWindows(a, nullptr);
+    EXPECT_EQ(m_manager->windows[1].character, a);
+}
+
 // The two displays, with the battle's help bar and links.
 class StatusDisplays : public StatusWindows {
 protected:
