@@ -24,6 +24,10 @@ struct StatusHudRow {
 constexpr StatusHudRow kStatusHudRows[] = {
     // The window: a plate of 380 x 120 with the face at its left, the turn
     // cursor a band above it; the reserve's plate of 300 x 64 with its HP.
+    // The link lines between two windows' middles: the red band's texels,
+    // caps of 1 and a middle of 2.
+    {10038, {0, 0, 8, 100}, nullptr, {64, 300, 2, 1}, 190, 60},
+    {10039, {0, 0, 8, 100}, nullptr, {64, 300, 2, 1}, 170, 60},
     {10080, {0, 0, 380, 120}, &kDemoWindowPlate, {}, 0, 0},
     {10081, {0, 0, 380, 8}, &kDemoTurnCursor, {}, 0, -12},
     {10082, {0, 0, 48, 48}, &kDemoCpSocket, {}, 4, 66},

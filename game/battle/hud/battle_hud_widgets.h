@@ -18,6 +18,7 @@
 class BattleCharWork;
 class BattleProc;
 class BattleTable;
+class UIItem_LineV;
 class UIScript;
 class UIStatusWindow;
 
@@ -153,12 +154,18 @@ public:
     UIItem linkPanel;
     UIItem changePanel;
     float plateShade = 1.0f;
+    // The lines between linked front-line members' windows (rows 10038 and
+    // 10039), one per link shown.
+    static constexpr std::int32_t kLineRows[2] = {10038, 10039};
+    UIItem_LineV* normalLines[2] = {};
 
 private:
     // The state step at the start of every update.
     void stepState();
     void linkDisplay();
     void memberChangeDisplay();
+    // The normal display's link lines from the front line's links.
+    void updateLinkLines();
     void setLock(const BattleCharWork* character, bool swap, bool on);
     // The member's widget once the manager is set up (kept when it has one).
     void makeWidget(BattleCharWork* character);

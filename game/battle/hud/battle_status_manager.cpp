@@ -19,6 +19,9 @@
 #include "game/battle/hud/ui_status_window.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/field/char_work.h"
+#include "game/battle/link/battle_link_mgr.h"
+#include "game/tables/battle_table.h"
+#include "game/ui/ui_frame.h"
 #include "game/ui/ui_sprite.h"
 
 namespace {
@@ -66,12 +69,98 @@ void playLevel(const UISBreakButton& button, BattleCharWork& member, std::int32_
 
 }  // namespace
 
-BattleStatusManager::~BattleStatusManager() { releaseWindows(); }
+BattleStatusManager::~BattleStatusManager() {
+    releaseWindows();
+    for (UIItem_LineV*& line : normalLines) {
+        delete line;
+        line = nullptr;
+    }
+}
 
 void BattleStatusManager::setup(BattleProc* owner, const BattleTable* table, UIScript* ui) {
     m_battle = owner;
     m_table = table;
     m_ui = ui;
+    for (std::uint32_t slot = 0; slot < 2; ++slot) {
+        delete normalLines[slot];
+        normalLines[slot] = nullptr;
+        const BattleUIData* row = table != nullptr ? BattleUiRows::find(table, kLineRows[slot]) : nullptr;
+        if (row == nullptr) {
+            continue;
+        }
+        using namespace BattleUiRows;
+        const auto& r = row->layout;
+        // Lines read the fourth texel value as their caps' length.
+        normalLines[slot] = UIItem_LineV::setData(this, width(row), height(row), r[kSourceLeft], r[kSourceTop],
+                                                  r[kSourceBottom], r[kSourceRight], image(row, ui));
+        normalLines[slot]->clearFlags(UIItem::kInheritScale | UIItem::kInheritPosition | UIItem::kInheritRotation);
+        normalLines[slot]->fadeTo(0.0f, 0.0f, 0);
+    }
+}
+
+void BattleStatusManager::updateLinkLines() {
+    const BattleLinkMgr* links = m_battle->linkMgr;
+    bool used[2] = {false, false};
+    const BattleCharWork* handled[kWindows * 2] = {};
+    std::uint32_t handledCount = 0;
+    const auto isHandled = [&](const BattleCharWork* c) {
+        for (std::uint32_t n = 0; n < handledCount; ++n) {
+            if (handled[n] == c) {
+                return true;
+            }
+        }
+        return false;
+    };
+    std::uint32_t slot = 0;
+    for (std::uint32_t n = 0; n < windowCount && links != nullptr && slot < 2; ++n) {
+        BattleCharWork* o = windows[n].character;
+        if (o == nullptr || !m_battle->activeParty.contains(o) || isHandled(o)) {
+            continue;
+        }
+        handled[handledCount++] = o;
+        BattleCharWork* p = links->getLinkPartner(o, false);
+        if (p == nullptr) {
+            continue;
+        }
+        handled[handledCount++] = p;
+        UIStatusWindow* a = findWindowWidget(o);
+        UIStatusWindow* b = findWindowWidget(p);
+        UIItem_LineV* line = normalLines[slot];
+        if (a == nullptr || b == nullptr || line == nullptr || a->getParent() != this || b->getParent() != this) {
+            ++slot;
+            continue;
+        }
+        Vector2 first = a->getWorldPosition(true, true);
+        Vector2 second = b->getWorldPosition(true, true);
+        if (second.getY() < first.getY()) {
+            const Vector2 held = first;
+            first = second;
+            second = held;
+        }
+        const float dx = second.getX() - first.getX();
+        const float dy = second.getY() - first.getY();
+        const float length = std::sqrt(dx * dx + dy * dy);
+        const Vector2 offset = BattleUiRows::position(BattleUiRows::find(m_table, kLineRows[slot]));
+        line->moveTo(first.getX() + offset.getX(), first.getY() + offset.getY(), 0.0f, 0);
+        line->setHeight(length, 0.0f, 0);
+        const float degrees = length > 0.0f ? std::atan2(dx / length, dy / length) * 180.0f / 3.14159265f : 0.0f;
+        line->rotateTo(slot == 1 ? degrees * 0.75f : degrees, 0.0f, 0);
+        const float shade = o->canTakeLink() && p->canTakeLink() ? 1.0f : 0.5f;
+        line->show();
+        const Zizuz::Math::Vector4 target = line->getColorValue().target;
+        if (target.getX() != shade || target.getW() != 1.0f) {
+            line->colorTo(shade, shade, shade, 1.0f, 0.125f, 0);
+        }
+        used[slot] = true;
+        ++slot;
+    }
+    for (std::uint32_t s = 0; s < 2; ++s) {
+        UIItem_LineV* line = normalLines[s];
+        if (!used[s] && line != nullptr && !line->getColorValue().isRunning() &&
+            line->getColorValue().current.getW() > 0.0f) {
+            line->fadeTo(0.0f, 0.125f, 0);
+        }
+    }
 }
 
 void BattleStatusManager::makeWidget(BattleCharWork* character) {
@@ -327,6 +416,14 @@ bool BattleStatusManager::update(float dt) {
     if (state == kNormal) {
         layout();
     }
+    if (state != kLinkActive && state != kChangeActive) {
+        updateLinkLines();
+    }
+    for (UIItem_LineV* line : normalLines) {
+        if (line != nullptr) {
+            (void)line->update(dt);
+        }
+    }
     (void)linkPanel.update(dt);
     (void)changePanel.update(dt);
     for (std::uint32_t n = 0; n < windowCount; ++n) {
@@ -340,6 +437,13 @@ bool BattleStatusManager::update(float dt) {
 void BattleStatusManager::render() {
     if (isUIItemHidden(this) || m_battle == nullptr) {
         return;
+    }
+    if (state < kChangeEnter) {
+        for (UIItem_LineV* line : normalLines) {
+            if (line != nullptr && line->getWorldAlpha(true) > 0.0f) {
+                line->render();
+            }
+        }
     }
     // The front line's windows, then the reserve's.
     for (const bool front : {true, false}) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "game/battle/hud/ui_status_window.h"
 #include "game/battle/link/battle_link_mgr.h"
 #include "game/battle/link/link_data_mgr.h"
+#include "game/ui/ui_frame.h"
 #include "game/ui/ui_sprite.h"
 #include "tests/game/battle/battle_fighter.h"
 #include "tests/game/battle/hud/status_hud_fixture.h"
@@ -277,6 +279,28 @@ protected:
     BattleAtManager m_bar{nullptr};
     std::vector<BattleCharWork*> m_members;
 };
+
+TEST_F(StatusDisplays, ALinkDrawsItsLineBetweenTheTwoWindows) {
+    ASSERT_NE(m_manager->normalLines[0], nullptr);
+    EXPECT_FLOAT_EQ(m_manager->normalLines[0]->getColorValue().current.getW(), 0.0f) << "no link, no line";
+    m_links.makeLink(m_members[0], m_members[2], BattleLink::kNoColour, true, false, false, false);
+    ASSERT_EQ(m_links.getLinkPartner(m_members[0], false), m_members[2]);
+    frames(10);
+    UIItem_LineV* line = m_manager->normalLines[0];
+    EXPECT_FLOAT_EQ(line->getColorValue().current.getW(), 1.0f);
+    const Vector2 a = m_manager->findWindowWidget(m_members[0])->getWorldPosition(true, true);
+    const Vector2 c = m_manager->findWindowWidget(m_members[2])->getWorldPosition(true, true);
+    const float dx = c.getX() - a.getX();
+    const float dy = c.getY() - a.getY();
+    EXPECT_NEAR(line->getSize().getY(), std::sqrt(dx * dx + dy * dy), 1e-3f) << "as long as the windows are apart";
+    EXPECT_FLOAT_EQ(line->getPosition().getX(), a.getX() + 190.0f) << "from the upper window (member 1's)";
+    ASSERT_NE(dx, 0.0f);
+    EXPECT_NEAR(line->getWorldRotation(), std::atan2(dx, dy) * 180.0f / 3.14159265f, 1e-2f);
+    EXPECT_FLOAT_EQ(m_manager->normalLines[1]->getColorValue().current.getW(), 0.0f) << "one link, one line";
+    m_links.releaseLinks();
+    frames(10);
+    EXPECT_FLOAT_EQ(line->getColorValue().current.getW(), 0.0f) << "the line fades with the link";
+}
 
 TEST_F(StatusDisplays, LinkSelectionSetsTheFrontLineInAColumnAndDimsAForbiddenPartner) {
     m_battle->linkWindowOpen = 1;
