@@ -34,10 +34,10 @@ constexpr DemoBattlePiece kDemoCpSocket = {380, 496, 396, 512, 0xFF302010u, 0xFF
 constexpr DemoBattlePiece kDemoTurnCursor = {400, 496, 416, 512, 0xFFF0F0F0u, 0xFFF0F0F0u};
 constexpr DemoBattlePiece kDemoReservePlate = {420, 496, 436, 512, 0xFF202020u, 0xFF707070u};
 // The weapon attributes: four grade frames, four attribute icons and six
-// level bars, cells side by side in the atlas's right column.
-constexpr DemoBattlePiece kDemoGradeFrames = {440, 64, 456, 80, 0xFF806020u, 0xFFE0C060u, 4, 4};
-constexpr DemoBattlePiece kDemoAttributeIcons = {440, 80, 456, 96, 0xFF2060A0u, 0xFF80C0F0u, 4, 4};
-constexpr DemoBattlePiece kDemoLevelBars = {440, 96, 448, 104, 0xFF40A040u, 0xFF40A040u, 6, 6};
+// level bars, small cells side by side below the bonus icons.
+constexpr DemoBattlePiece kDemoGradeFrames = {8, 289, 16, 297, 0xFF806020u, 0xFFE0C060u, 4, 4};
+constexpr DemoBattlePiece kDemoAttributeIcons = {48, 289, 56, 297, 0xFF2060A0u, 0xFF80C0F0u, 4, 4};
+constexpr DemoBattlePiece kDemoLevelBars = {88, 289, 96, 293, 0xFF40A040u, 0xFF40A040u, 6, 6};
 constexpr DemoBattlePiece kDemoStatusHudPieces[] = {
     kDemoGradeFrames, kDemoAttributeIcons, kDemoLevelBars,
     kDemoWindowPlate, kDemoCpSocket,     kDemoTurnCursor,  kDemoReservePlate,

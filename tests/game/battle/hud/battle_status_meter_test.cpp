@@ -266,9 +266,9 @@ class WeaponAttributes : public StatusHudTest::StatusHudTest {};
 TEST_F(WeaponAttributes, GradesAndLevelBarsByValueWithNoneAtHalfBrightness) {
     UIBtlStatus_WeaponAttribute panel(m_table.get(), m_ui.get());
     ASSERT_NE(panel.frames[3], nullptr);
-    // Columns 0.95 of a grade frame's 16 texels apart.
-    EXPECT_FLOAT_EQ(panel.frames[1]->getPosition().getX(), 15.0f);
-    EXPECT_FLOAT_EQ(panel.frames[3]->getPosition().getX(), 45.0f);
+    // Columns 0.95 of a grade frame's 8 texels apart, in whole pixels.
+    EXPECT_FLOAT_EQ(panel.frames[1]->getPosition().getX(), 7.0f);
+    EXPECT_FLOAT_EQ(panel.frames[3]->getPosition().getX(), 22.0f);
     const std::uint8_t values[4] = {0, 3, 4, 5};
     panel.showValues(values);
     const auto cell = [](const UIItem_Sprite2* sprite) {
