@@ -486,11 +486,7 @@ void BattlePopup::place(std::uint32_t first, bool placed[kGroups]) {
             if (glyph == nullptr || glyph->state == UIBtlPopupText::kIdle) {
                 continue;
             }
-            // Only a moved point touches the glyph's kept world state.
-            const float* at = glyph->getScreenOffset();
-            if (at[0] != x || at[1] != y) {
-                glyph->setScreenOffset(x, y);
-            }
+            glyph->placeAt(x, y);
         }
     }
 }
