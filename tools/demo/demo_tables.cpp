@@ -176,6 +176,7 @@ Table placeTable() {
     addCoasterPlace(table);
     addLakePlace(table);
     addMechArenaPlace(table);
+    addShooterPlace(table);
     return table;
 }
 
