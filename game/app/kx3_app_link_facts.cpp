@@ -92,7 +92,7 @@ void KX3App::SaveAreas::LinkFacts::playSe(std::uint16_t id) {
 
 bool KX3App::SaveAreas::LinkFacts::isConfirmPressed() {
     KX3App* app = getApp();
-    return app != nullptr && app->checkAction(1000, 1);
+    return app != nullptr && (app->checkAction(1000, 1) || app->checkAction(1001, 1));
 }
 
 bool KX3App::SaveAreas::LinkFacts::isPadPressed(std::uint32_t action) {

@@ -12,6 +12,7 @@
 #include "game/battle/battle_proc.h"
 #include "game/battle/hud/battle_assist_char.h"
 #include "game/battle/hud/battle_hud_widgets.h"
+#include "game/battle/hud/battle_sbreak.h"
 #include "game/battle/hud/battle_mini_status_meter.h"
 #include "game/battle/hud/battle_popup.h"
 #include "game/battle/hud/battle_target_info.h"
@@ -158,6 +159,7 @@ void BattleProc::endBattle() {
         tempChars->releaseAll();
     }
     if (sBreak != nullptr) {
+        sBreak->resetGauges();
         sBreak->hide();
     }
     if (conditionRender != nullptr) {

@@ -33,6 +33,7 @@ class BattleBraveOrder;
 class BattleCharWork;
 class BattleChangeModeNamePlate;
 class BattleHelp;
+class BattleSBreak;
 class BattleLinkMgr;
 class BattleLinkPoint;
 class BattleMapGimmick;
@@ -917,7 +918,7 @@ public:
     std::uint8_t vardanLinkMode = 0;
     BattleCharList burstMembers;
     BattleValiantMgr* valiantRage = nullptr;
-    UIItem* sBreak = nullptr;
+    BattleSBreak* sBreak = nullptr;
     BattlePopup* popup = nullptr;
     BattleHelp* help = nullptr;
     BattleObjective* objective = nullptr;

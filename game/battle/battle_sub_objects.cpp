@@ -20,6 +20,7 @@
 #include "game/battle/battle_ui_rows.h"
 #include "game/battle/hud/battle_change_mode_name_plate.h"
 #include "game/battle/hud/battle_help.h"
+#include "game/battle/hud/battle_sbreak.h"
 #include "game/battle/hud/battle_hud_widgets.h"
 #include "game/battle/hud/battle_mini_status_meter.h"
 #include "game/battle/hud/battle_popup.h"
@@ -209,9 +210,9 @@ std::int32_t BattleProc::createUI() {
     }
     actionTitle = new UIBtlActionTitle(battleTable, ui);
     cutIn = new UIBtlCutIn();
-    sBreak = new BattleSBreak();
+    sBreak = new BattleSBreak(this, battleTable, ui);
     popup = new BattlePopup();
-    help = new BattleHelp();
+    help = new BattleHelp(this, battleTable, ui);
     objective = new BattleObjective(battleTable, ui);
     if (!registerWidget(actionTitle, "UIBtlActionTitle", 19) || !registerWidget(cutIn, "UIBtlCutIn", 16) ||
         !registerWidget(sBreak, "BattleSBreak", 26) || !registerWidget(popup, "BattlePopup", 6) ||

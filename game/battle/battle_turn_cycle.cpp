@@ -486,7 +486,7 @@ void BattleProc::updateTurnCycle(float dt) {
             phaseStep = 6;
             if (skipAllowed != 0 && (battleFlags & kNeverSettled) == 0) {
                 if (help != nullptr) {
-                    help->showLine(kSkipHint);
+                    help->showEntry(kSkipHint);
                 }
                 phaseTime = kSkipHintTime;
             }
@@ -537,7 +537,7 @@ void BattleProc::updateTurnCycle(float dt) {
             camera->clearFlags(kTurnFramingFlag);
         }
         if (help != nullptr) {
-            help->hideLine(kSkipHint);
+            help->hideEntry(kSkipHint);
         }
         endQuickDisplay(nullptr);
         if (!hasQuickDisplayWork(nullptr, false)) {

@@ -1,4 +1,5 @@
 #include "tools/demo/demo_battle.h"
+#include "tools/demo/demo_status_hud.h"
 #include "tools/demo/demo_target_info.h"
 
 #include <stdexcept>
@@ -129,6 +130,9 @@ Picture demoBattleImagePicture() {
     for (const DemoBattlePiece* piece : kBattlePieces) {
         drawPiece(picture, *piece);
     }
+    for (const DemoBattlePiece& piece : kDemoStatusHudPieces) {
+        drawPiece(picture, piece);
+    }
     return picture;
 }
 
@@ -201,8 +205,11 @@ Bytes demoBattleLayoutTable() {
     table.rows.push_back(layoutRow(10402, menu, kDemoBarCover, 0, 0));
     pieceRect(kDemoAutoMark, rect);
     table.rows.push_back(layoutRow(10820, rect, kDemoAutoMark, kDemoAutoMarkPoint[0], kDemoAutoMarkPoint[1]));
-    // The target information window's rows.
+    // The target information window's rows and the status HUD's.
     for (TblTool::Row& row : targetInfoLayoutRows()) {
+        table.rows.push_back(std::move(row));
+    }
+    for (TblTool::Row& row : statusHudLayoutRows()) {
         table.rows.push_back(std::move(row));
     }
     return TblTool::writeTable(table);

@@ -61,6 +61,9 @@ public:
     // True also when the member has no window.
     bool isFirstLocked(const BattleCharWork* character);
     bool isSecondLocked(const BattleCharWork* character);
+    // The second lock is the window's link lock: no link is made or undone
+    // while it is set (true also without a window).
+    bool isLinkLocked(const BattleCharWork* character) { return isSecondLocked(character); }
     std::uint32_t shownCount = 0;
     StatusWindow windows[kWindows];
     std::uint32_t windowCount = 0;
@@ -120,13 +123,6 @@ public:
     std::uint8_t areaFlags[3] = {};
     Zizuz::PArray<Zizuz::Math::Vector3> targetMarks;
     std::uint32_t refreshes = 0;
-};
-
-// The S-break banner.
-class BattleSBreak : public UIItem {
-public:
-    const char* getName() const override { return "BattleSBreak"; }
-    void reset() { hide(); }
 };
 
 // The markers over the characters and the three area markers.
