@@ -49,7 +49,7 @@ void BattleProc::releaseChar(BattleCharWork* character) {
 
 void BattleProc::destroyBattleChar(BattleCharWork* character) {
     if (character != nullptr && popup != nullptr) {
-        popup->clear(character);
+        popup->removeChar(character);
     }
     releaseChar(character);
 }

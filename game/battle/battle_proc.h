@@ -393,6 +393,7 @@ public:
     // The ids of the lists in list order (proxy, else model, else -1).
     Zizuz::PArray<std::uint16_t>& getActivePartyIds(Zizuz::PArray<std::uint16_t>& out) const;
     Zizuz::PArray<std::uint16_t>& getReserveIds(Zizuz::PArray<std::uint16_t>& out) const;
+    void listPartyCharIds(Zizuz::PArray<std::uint16_t>& out) const override;
     // True when the character must not be counted as a participant.
     bool findCharInLists(const BattleCharWork* character, bool testParked, bool testReserve, bool testSide) const;
     void resetEscapeRate() { escapeRate = baseEscapeRate; }

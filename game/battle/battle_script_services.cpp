@@ -181,7 +181,7 @@ void BattleProc::showPopup(BattleCharWork* character, std::int32_t kind, std::in
     if (character == nullptr || character->isParked() || popup == nullptr) {
         return;
     }
-    popup->show(character, kind, a, b);
+    popup->add(character, kind, a, 0, b != 0);
 }
 
 std::uint16_t BattleProc::getSelectedSCraft(const BattleCharWork* character) const {

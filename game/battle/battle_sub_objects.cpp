@@ -22,6 +22,7 @@
 #include "game/battle/hud/battle_help.h"
 #include "game/battle/hud/battle_sbreak.h"
 #include "game/battle/hud/battle_hud_widgets.h"
+#include "game/battle/hud/battle_marker_mgr.h"
 #include "game/battle/hud/battle_mini_status_meter.h"
 #include "game/battle/hud/battle_popup.h"
 #include "game/battle/hud/battle_target_info.h"
@@ -139,7 +140,7 @@ std::int32_t BattleProc::createSubObjects() {
     if (markerMgr == nullptr) {
         return failSubObject("the marker manager");
     }
-    markerMgr->buildMarkerSet();
+    markerMgr->createMarkers();
     linkMgr = new BattleLinkMgr();
     braveOrder = new BattleBraveOrder(this);
     battleMenu = new BattleMenu(0, this, battleTable, ui);
@@ -211,7 +212,8 @@ std::int32_t BattleProc::createUI() {
     actionTitle = new UIBtlActionTitle(battleTable, ui);
     cutIn = new UIBtlCutIn();
     sBreak = new BattleSBreak(this, battleTable, ui);
-    popup = new BattlePopup();
+    popup = new BattlePopup(battleTable, ui);
+    popup->battle = this;
     help = new BattleHelp(this, battleTable, ui);
     objective = new BattleObjective(battleTable, ui);
     if (!registerWidget(actionTitle, "UIBtlActionTitle", 19) || !registerWidget(cutIn, "UIBtlCutIn", 16) ||

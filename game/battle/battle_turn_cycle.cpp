@@ -112,7 +112,7 @@ bool BattleProc::turnWaitsForQuiet(float dt) {
         }
     }
     const std::int32_t turns = resultManager != nullptr ? resultManager->turnCount : 0;
-    if ((popup != nullptr && popup->count() != 0 && turns > 0) || runQueuedScriptCall()) {
+    if ((popup != nullptr && popup->isBusy() && turns > 0) || runQueuedScriptCall()) {
         return true;
     }
     phaseTime -= dt;

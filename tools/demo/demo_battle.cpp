@@ -46,6 +46,7 @@ constexpr const DemoBattlePiece* kBattlePieces[] = {
     &kDemoPartnerFrame, &kDemoMarker,     &kDemoArrowA,          &kDemoArrowB,       &kDemoLabelPlate,
     &kDemoDelayPlate, &kDemoDigits,       &kDemoBonusIcons,      &kDemoBonusLabels,  &kDemoAnnounceBack,
     &kDemoAnnounceBand, &kDemoOrderPlate, &kDemoEnemyOrderPlate, &kDemoAutoMark,    &kDemoMarkingIcon,
+    &kDemoPopupFont,
 };
 
 // One "BattleUIData" row: its rectangle, the piece's first cell and the
@@ -184,6 +185,10 @@ Bytes demoBattleLayoutTable() {
     table.rows.push_back(layoutRow(10331, rect, kDemoDigits, 0, 0));
     centredRect(kDemoMarkingIcon, rect);
     table.rows.push_back(layoutRow(10004, rect, kDemoMarkingIcon, kDemoMarkingOffset[0], kDemoMarkingOffset[1]));
+    table.rows.push_back(layoutRow(10610, kDemoPopupCell, kDemoPopupFont, 0, 0));
+    for (std::int32_t id = 10611; id <= 10648; ++id) {
+        table.rows.push_back(layoutRow(id, kDemoPopupAdvance, kDemoPopupFont, kDemoPopupPad, 0));
+    }
     // The brave-order banners: the plate, then the rows whose first value is
     // a text size and whose position lies on the plate.
     for (const auto& [plateRow, piece, at] :

@@ -26,15 +26,7 @@ namespace {
 using DrawTest::Image;
 using PanelVulkan::PanelsVulkan;
 
-// The UI sheet's blocks are 100 x 40 texels, each of one colour.
-std::uint32_t uiBlock(std::uint32_t x, std::uint32_t y) {
-    const std::uint32_t bx = x / 100;
-    const std::uint32_t by = y / 40;
-    const std::uint32_t r = 50 + 20 * (bx % 10);
-    const std::uint32_t g = 30 + 9 * (by % 25);
-    const std::uint32_t b = 100 + 60 * ((bx + by) % 3);
-    return (r << 16) | (g << 8) | b;
-}
+constexpr auto uiBlock = BlockSheet::largeBlockColour;
 
 std::uint32_t scaled(std::uint32_t colour, float f) {
     const auto part = [&](int shift) { return static_cast<std::uint32_t>(((colour >> shift) & 0xFF) * f + 0.5f); };
@@ -74,7 +66,7 @@ protected:
         const std::filesystem::path path = m_root.path() / "data/asset/D3D11/I_SYSTEM.pkg";
         std::filesystem::create_directories(path.parent_path());
         ASSERT_TRUE(PkgTool::writeFileBytes(path.string(), system.write()));
-        install(6, upload(sheetPicture(&uiBlock)));
+        install(6, upload(sheetPicture(uiBlock)));
         m_app->getLinkDataMgr()->setMaxLinkLevel(7);
         m_services = std::make_unique<ConfirmLinkServices>();
         m_abilities = std::make_unique<BattleTest::LinkAbilityTableSwap>(*m_app);
