@@ -250,6 +250,18 @@ TEST_F(Mg16OnField, APartyCharacterTurnsItsBodyNodes) {
     const Zizuz::Math::Quat r = spine->m_targetRotation;
     EXPECT_GT(std::fabs(r.getX()), 0.05f) << "turned about x";
     EXPECT_GT(std::fabs(r.getZ()), 0.02f) << "and about z";
+    // A roll resets the field's afterimages.
+    AfterimageMgr afterimages;
+    afterimageCreate(&afterimages, p->charWork, 2);
+    ASSERT_EQ(afterimages.sets.count(), 1u);
+    afterimages.sets[0].parameters[0] = 0.5f;
+    afterimages.sets[0].parameters[1] = 2.0f;
+    m_field->m_afterimageMgr = &afterimages;
+    const float stick[4] = {};
+    p->startRoll(stick);
+    m_field->m_afterimageMgr = nullptr;
+    EXPECT_FLOAT_EQ(afterimages.sets[0].parameters[0], -1.0f);
+    EXPECT_FLOAT_EQ(afterimages.sets[0].parameters[1], 0.0f);
     p->unbindBodyNodes();
     EXPECT_EQ(p->bodyNodes[0], nullptr);
     EXPECT_EQ(model->findControlJoint("Spine2"), nullptr) << "the node's control goes with the handle";
