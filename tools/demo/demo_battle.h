@@ -345,6 +345,9 @@ constexpr DemoTutorial kDemoCommandTutorials[] = {
 // The pictures.
 Picture demoBattleImagePicture();
 Picture demoFacePicture(const DemoFace& face);
+// The status window's face ("I_BTLF" + code): four expressions side by
+// side, the first the face's fill halfway to white, each next one darker.
+Picture demoStatusFacePicture(const DemoFace& face);
 // The AI script's source (here, so that the fuzz seeds take it without the
 // demo's writers) and the tables.
 inline std::string demoEnemyAiScriptSource() {

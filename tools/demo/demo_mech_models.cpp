@@ -60,6 +60,10 @@ std::string mechAniScriptSource(const std::string& model) {
     const std::string aim = std::string("  minigame_cmd 20 25 0xFFFE \"") + kDemoMechGunNode + "\" 0.2f\n";
     const std::string release = "  minigame_cmd 20 25 0xFFFE \"\" 0.2f\n";
     const std::string slash = strike(kSlashSlot);
+    // The player's first two slashes take a follow-up once they have struck:
+    // the combo window stays open to the end of the swing.
+    const std::string opening = player ? slash + "  player_control 1 1\n" : slash;
+    const char* closing = player ? "  player_control 1 0\n" : nullptr;
     const MechFunction functions[] = {
         {"AniBtlInit", "WAIT", true, 0, nullptr},        {"AniBtlWait", "WAIT", true, 0, nullptr},
         {"AniBtlWalk", "WALK", true, 0, nullptr},        {"AniBtlWalkBack", "WALK", true, 0, nullptr},
@@ -67,8 +71,8 @@ std::string mechAniScriptSource(const std::string& model) {
         {"AniBtlDamage", "DAMAGE", false, 300, nullptr}, {"AniBtlDeadStart", "DAMAGE", false, 0, nullptr},
         {"AniBtlDead", "DOWN", false, 800, nullptr, "  minigame_cmd 20 16 0xFFFE\n"},     {"AniBtlRecover", "WAIT", true, 600, nullptr},
         {"AniBtlGuard", "GUARD", true, 600, nullptr},    {"AniBtlStep", "RUN", false, 400, step.c_str()},
-        {"AniBtlAttack1", "ATTACK", false, 500, slash.c_str()},
-        {"AniBtlAttack2", "ATTACK", false, 500, slash.c_str()},
+        {"AniBtlAttack1", "ATTACK", false, 500, opening.c_str(), closing},
+        {"AniBtlAttack2", "ATTACK", false, 500, opening.c_str(), closing},
         {"AniBtlAttack3", "ATTACK", false, 700, slash.c_str()},
         {"AniBtlFinish", "ATTACK", false, 800, slash.c_str()},
         {"AniBtlBurst", "ATTACK", false, 900, slash.c_str()},

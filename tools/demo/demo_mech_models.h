@@ -3,7 +3,8 @@
 // with "NODE_CENTER" and the gun node "NODE_GUN" at its front, a motion
 // package of leaning clips and an ani script of every function the battle
 // calls. The attacks play a slash whose hit sphere sweeps across the front
-// and tag it with the action (the mini-game command's setEffectData); the
+// and tag it with the action (the mini-game command's setEffectData), the
+// player's first two open the combo window once they have struck; the
 // rifle spends a round and fires a shot whose sphere flies ahead; the fall
 // ends the knock-out once the frame is down; the gun
 // stance aims "NODE_GUN", the sword stance lets it go; the enemies' step

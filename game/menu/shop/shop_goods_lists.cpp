@@ -60,14 +60,41 @@ std::uint32_t currentTab(const UIItem_List& list) {
     return tab != nullptr ? static_cast<std::uint32_t>(tab->tabValue) : 0;
 }
 
-void addEntry(UIItem_List& list, const ItemData& row, std::int64_t value, std::uint32_t mark) {
-    list.menu.addItem(row.action.name.text() != nullptr ? row.action.name.text() : "", value, mark, 0);
-}
+// A list's rows gathered first and stored in one go: the list's own add
+// copies every row it holds for each new one.
+class PendingRows {
+public:
+    void add(const ItemData& row, std::int64_t value, std::uint32_t mark) { (void)m_rows.pushBack({&row, value, mark}); }
+    bool holds(std::int64_t value) const {
+        for (const Row& row : m_rows) {
+            if (row.value == value) {
+                return true;
+            }
+        }
+        return false;
+    }
+    std::uint32_t count() const { return m_rows.count(); }
+    // The rows into the emptied list, set up with 13 visible rows.
+    void fill(UIItem_List& list) const {
+        UI_ListMenu& menu = list.menu;
+        if (menu.reserveItems(m_rows.count()) == 0) {
+            for (const Row& row : m_rows) {
+                const char* name = row.item->action.name.text();
+                menu.appendItem(name != nullptr ? name : "", row.value, row.mark, 0);
+            }
+        }
+        menu.dataKind = 1;
+        menu.openList(0, 0, 0, true, kVisibleRows, false);
+    }
 
-void setUpRows(UIItem_List& list) {
-    list.menu.dataKind = 1;
-    list.menu.openList(0, 0, 0, true, kVisibleRows, false);
-}
+private:
+    struct Row {
+        const ItemData* item;
+        std::int64_t value;
+        std::uint32_t mark;
+    };
+    Zizuz::PArray<Row> m_rows;
+};
 
 }  // namespace
 
@@ -103,6 +130,7 @@ void ShopMenuScreen::buildItemList(std::int32_t kind, bool keepCursor) {
     const std::uint16_t flags = m_shopGoods != nullptr ? m_shopGoods->values[0] : 0;
     ItemManager* manager = items();
     Zizuz::PArray<std::uint16_t> ids;
+    PendingRows pending;
     switch (static_cast<ShopState>(kind)) {
         case ShopState::Buy:
         case ShopState::MedalShop: {
@@ -147,12 +175,12 @@ void ShopMenuScreen::buildItemList(std::int32_t kind, bool keepCursor) {
                     return a->action.aux1 < b->action.aux1;
                 });
                 for (std::uint32_t n = 0; n < count; ++n) {
-                    addEntry(*list, *rows[n], rows[n]->action.id, ownedMark(rows[n], held, heldCount));
+                    pending.add(*rows[n], rows[n]->action.id, ownedMark(rows[n], held, heldCount));
                 }
                 if (count == 0) {
                     frameworkLog(1, "掘り出し物屋：掘り出し物が設定されていません\n");
                 }
-                setUpRows(*list);
+                pending.fill(*list);
                 list->setShopView(7, shopRate, shopId, -1);
                 break;
             }
@@ -161,17 +189,17 @@ void ShopMenuScreen::buildItemList(std::int32_t kind, bool keepCursor) {
             }
             for (std::uint32_t n = 0; n < ids.count(); ++n) {
                 const ItemData* row = findItem(ids[n]);
-                if (row == nullptr || list->menu.findEntry(ids[n]) != nullptr) {
+                if (row == nullptr || pending.holds(ids[n])) {
                     continue;
                 }
                 const std::uint16_t owner = row->action.ownerId;
                 const bool offered = owner > kAnyCharacter || owner == kAlwaysOffered ||
                                      app->check_menu_chr_flag(owner, kOfferedFlag, -1);
                 if (offered) {
-                    addEntry(*list, *row, ids[n], ownedMark(row, held, heldCount));
+                    pending.add(*row, ids[n], ownedMark(row, held, heldCount));
                 }
             }
-            setUpRows(*list);
+            pending.fill(*list);
             list->setShopView(kind == static_cast<std::int32_t>(ShopState::Buy) ? 5 : 10, shopRate, shopId, -1);
             break;
         }
@@ -195,9 +223,9 @@ void ShopMenuScreen::buildItemList(std::int32_t kind, bool keepCursor) {
                 }
                 const bool sellable = (row->action.flags & kSellable) != 0 &&
                                       static_cast<std::uint64_t>(shopRate) * row->price >= 100;
-                addEntry(*list, *row, stack.itemId, sellable ? 0 : kGreyed);
+                pending.add(*row, stack.itemId, sellable ? 0 : kGreyed);
             }
-            setUpRows(*list);
+            pending.fill(*list);
             list->setShopView(9, shopRate, shopId, -1);
             if (keepCursor) {
                 list->menu.setCursor(cursor);
@@ -217,10 +245,10 @@ void ShopMenuScreen::buildItemList(std::int32_t kind, bool keepCursor) {
             }
             for (std::uint32_t n = 0; n < ids.count(); ++n) {
                 if (const ItemData* row = findItem(ids[n])) {
-                    addEntry(*list, *row, ids[n], ownedMark(row, held, heldCount));
+                    pending.add(*row, ids[n], ownedMark(row, held, heldCount));
                 }
             }
-            setUpRows(*list);
+            pending.fill(*list);
             list->setShopView(master ? 5 : 0, shopRate, 0, -1);
             break;
         }
@@ -263,9 +291,9 @@ void ShopMenuScreen::buildItemList(std::int32_t kind, bool keepCursor) {
                         continue;
                     }
                 }
-                addEntry(*list, *product, ids[n], ownedMark(product, held, heldCount));
+                pending.add(*product, ids[n], ownedMark(product, held, heldCount));
             }
-            setUpRows(*list);
+            pending.fill(*list);
             list->menu.dataKind = 0;
             list->setShopView(kind == static_cast<std::int32_t>(ShopState::Trade)       ? 11
                               : kind == static_cast<std::int32_t>(ShopState::PlainTrade) ? 12
@@ -300,10 +328,10 @@ void ShopMenuScreen::buildItemList(std::int32_t kind, bool keepCursor) {
                 }
                 const TradeTable::TradeData* trade = trades->findByProduct(stack.itemId);
                 if (trade != nullptr && trade->returns[0].itemId != kNoItem) {
-                    addEntry(*list, *row, stack.itemId, 0);
+                    pending.add(*row, stack.itemId, 0);
                 }
             }
-            const bool filled = list->menu.getCount() > 0;
+            const bool filled = pending.count() > 0;
             if (m_uiEmptyText != nullptr) {
                 if (filled) {
                     m_uiEmptyText->hide();
@@ -323,7 +351,7 @@ void ShopMenuScreen::buildItemList(std::int32_t kind, bool keepCursor) {
             } else {
                 list->menu.m_flags |= kListDisabled;
             }
-            setUpRows(*list);
+            pending.fill(*list);
             list->setShopView(1, shopRate, 0, -1);
             if (m_uiTradeWindow != nullptr) {
                 m_uiTradeWindow->kind = UIItem_Trade::kByProduct;
