@@ -52,7 +52,7 @@ using Zizuz::Math::Vector3;
 
 constexpr std::uint32_t kBlackVictory = 0x10000;
 constexpr std::uint32_t kResultEvent = 0x20000;
-constexpr std::uint32_t kKeepMusic = 0x100;
+constexpr std::uint32_t kWinKeepsMusic = 0x100;
 constexpr std::uint32_t kNoVictoryMusic = 0x10100;
 constexpr std::uint32_t kCountsEveryFall = 0x40000;
 constexpr std::uint32_t kNeverCounted = 0x8000;
@@ -86,16 +86,16 @@ constexpr float kFormation[kFormationPoints][3] = {
     {2.0f, -2.0f, -2.8f},  {-2.5f, -2.0f, -2.8f},  {0.0f, -2.0f, -2.8f},  {2.0f, -3.0f, -3.8f},
     {0.0f, 0.0f, -0.8f},   {0.0f, 0.0f, -0.8f}};
 
-bool confirmPressed(KX3App& app) { return app.checkAction(1000, 1) || app.checkAction(1001, 1); }
+bool winConfirmPressed(KX3App& app) { return app.checkAction(1000, 1) || app.checkAction(1001, 1); }
 
-void fadeScreen(BattleProc& battle, float alpha, float time) {
+void winFadeScreen(BattleProc& battle, float alpha, float time) {
     if (battle.fadeSprite != nullptr) {
         battle.fadeSprite->show();
         battle.fadeSprite->fadeTo(alpha, time, 0);
     }
 }
 
-bool screenFading(const BattleProc& battle) {
+bool winScreenFading(const BattleProc& battle) {
     const UIItem* sheet = battle.fadeSprite;
     return sheet != nullptr && sheet->getColorValue().current.getW() != sheet->getColorValue().target.getW();
 }
@@ -106,7 +106,7 @@ void fade(UIItem* item, float alpha, float time) {
     }
 }
 
-const char* text(std::int32_t id) {
+const char* winText(std::int32_t id) {
     const char* t = getSystemText(id);
     return t != nullptr ? t : "";
 }
@@ -153,7 +153,7 @@ std::int32_t BattleResultManager::clcResutWin(float dt) {
     const bool vardan = battle->isVardanBattle();
     const std::uint32_t flags = battle->battleFlags;
     const std::int32_t kind = victoryKind();
-    const auto confirm = [&] { return confirmPressed(*app); };
+    const auto confirm = [&] { return winConfirmPressed(*app); };
     const auto call = [&](const char* name) {
         return battle->fieldMap != nullptr && battle->fieldMap->callVictoryScript(name);
     };
@@ -168,7 +168,7 @@ std::int32_t BattleResultManager::clcResutWin(float dt) {
 
     // ---- Preamble ----
     if (!skipping && !vardan && isSkippableState() && app->checkAction(kSkipAction, 1)) {
-        fadeScreen(*battle, 1.0f, kPanelFade);
+        winFadeScreen(*battle, 1.0f, kPanelFade);
         for (UIItem* item : {static_cast<UIItem*>(frameStrip), static_cast<UIItem*>(promptBar),
                              static_cast<UIItem*>(battleTime), static_cast<UIItem*>(totalExpPanel)}) {
             fade(item, 0.0f, kPanelFade);
@@ -182,7 +182,7 @@ std::int32_t BattleResultManager::clcResutWin(float dt) {
             app->closeSystemMessage();
         }
     }
-    if (skipping != 0 && screenFading(*battle)) {
+    if (skipping != 0 && winScreenFading(*battle)) {
         return 1;
     }
     if (confirmHintText != nullptr) {
@@ -235,7 +235,7 @@ std::int32_t BattleResultManager::clcResutWin(float dt) {
         }
         levelUpIndex = 0;
         timer = kind == kVictoryBlack ? 2.0f : 0.25f;
-        fadeScreen(*battle, 1.0f, timer);
+        winFadeScreen(*battle, 1.0f, timer);
         if (battle->atManager != nullptr) {
             battle->atManager->hide();
         }
@@ -254,7 +254,7 @@ std::int32_t BattleResultManager::clcResutWin(float dt) {
         state = 4;
         return 1;
     case 4:
-        fadeScreen(*battle, 0.0f, 0.25f);
+        winFadeScreen(*battle, 0.0f, 0.25f);
         if (vardan) {
             (void)call("BtlWinVardan");
         } else {
@@ -481,7 +481,7 @@ std::int32_t BattleResultManager::clcResutWin(float dt) {
             if (statusChanged != 0 && battle->fieldMap != nullptr) {
                 battle->fieldMap->setGlobalColor(Zizuz::Math::Vector4(0.0f, 0.0f, 0.0f, 0.0f), 0.0f);
             }
-            fadeScreen(*battle, 0.0f, 0.25f);
+            winFadeScreen(*battle, 0.0f, 0.25f);
             fade(frameStrip, 1.0f, 0.25f);
             fade(promptBar, 1.0f, 0.25f);
             skipping = 0;
@@ -489,14 +489,14 @@ std::int32_t BattleResultManager::clcResutWin(float dt) {
         }
         if (kind == kVictoryGroup) {
             showPrompt(false, false, kPanelFade);
-            fadeScreen(*battle, 1.0f, 0.1f);
+            winFadeScreen(*battle, 1.0f, 0.1f);
         }
         stepDone = 0;
         state = 57;
         return 1;
     case 57:
         if (kind == kVictoryGroup) {
-            if (screenFading(*battle)) {
+            if (winScreenFading(*battle)) {
                 return 1;
             }
             if (stepDone == 0) {
@@ -579,10 +579,10 @@ std::int32_t BattleResultManager::clcResutWin(float dt) {
 
     // ---- Ending ----
     case 33:
-        if ((flags & kBlackVictory) != 0 && (flags & kKeepMusic) == 0) {
+        if ((flags & kBlackVictory) != 0 && (flags & kWinKeepsMusic) == 0) {
             (void)app->stopBgm(1.0f, 0, 0);
         }
-        fadeScreen(*battle, 1.0f, kPanelFade);
+        winFadeScreen(*battle, 1.0f, kPanelFade);
         fade(frameStrip, 0.0f, kPanelFade);
         fade(promptBar, 0.0f, kPanelFade);
         if (battleTime != nullptr) {
@@ -594,7 +594,7 @@ std::int32_t BattleResultManager::clcResutWin(float dt) {
         return 1;
     case 34:
         timer -= dt;
-        if (timer > 0.0f || screenFading(*battle)) {
+        if (timer > 0.0f || winScreenFading(*battle)) {
             return 1;
         }
         for (const std::uint32_t effect : {kLevelUpEffect, kCraftEffect, kExpEffect}) {
@@ -608,7 +608,7 @@ std::int32_t BattleResultManager::clcResutWin(float dt) {
         if (app->getWork(68) == kNoItem) {
             return 2;
         }
-        fadeScreen(*battle, 1.0f, 1.0f);
+        winFadeScreen(*battle, 1.0f, 1.0f);
         finishThreads();
         for (BattleCharWork* c : battle->chars) {
             stopScriptThreads(c);
@@ -630,7 +630,7 @@ std::int32_t BattleResultManager::clcResutWin(float dt) {
         state = 36;
         return 1;
     case 36:
-        fadeScreen(*battle, 0.0f, 0.0f);
+        winFadeScreen(*battle, 0.0f, 0.0f);
         timer -= dt;
         if (victoryScriptRunning() && !(timer < 0.0f && confirm())) {
             return 1;
@@ -644,14 +644,14 @@ std::int32_t BattleResultManager::clcResutWin(float dt) {
         return 1;
     case 37:
         if (!victoryScriptRunning()) {
-            fadeScreen(*battle, 1.0f, kPanelFade);
+            winFadeScreen(*battle, 1.0f, kPanelFade);
             timer = 0.25f;
             state = 38;
         }
         return 1;
     case 38:
         timer -= dt;
-        if (timer > 0.0f || screenFading(*battle)) {
+        if (timer > 0.0f || winScreenFading(*battle)) {
             return 1;
         }
         app->getEffectMgr().stopEffectById(kSpecialItemEffect, true);
@@ -723,7 +723,7 @@ std::int32_t BattleResultManager::clcResutWin(float dt) {
     // ---- The result event ----
     case 52:
         timer -= dt;
-        if (!screenFading(*battle)) {
+        if (!winScreenFading(*battle)) {
             if (!battle->script.hasFunction("BattleResultEvent")) {
                 // Nothing to wait for: a battle flagged for its event without one.
                 Zizuz::logPrintf(1, "BattleResultManager: the battle script has no \"BattleResultEvent\"\n");
@@ -1020,7 +1020,7 @@ std::int32_t BattleResultManager::presentNextLevelUp(BattleProc& battle) {
             } else {
                 (void)app->playSe(kLevelUpMessageSound, 1.0f);
                 BoundedText<128> message;
-                message.appendf(text(1039), member->getDisplayName(), before.level, level);
+                message.appendf(winText(1039), member->getDisplayName(), before.level, level);
                 (void)app->showSystemMessage(message.c_str(), 3, false);
                 timer = skipping != 0 ? 0.5f : 1.0f;
                 showPrompt(true, showSkip, kPanelFade);
@@ -1065,7 +1065,7 @@ bool BattleResultManager::announceCraft() {
     showPrompt(true, false, kPanelFade);
     (void)app->playSe(kCraftSound, 1.0f);
     BoundedText<256> name;
-    name.appendf(text(985), levelUpChar != nullptr ? levelUpChar->getDisplayName() : "-",
+    name.appendf(winText(985), levelUpChar != nullptr ? levelUpChar->getDisplayName() : "-",
                  row->action.category == kSCraftKind ? 26 : 28, row->action.name.c_str());
     openCraftWindow(craftNameWindow, name.c_str(), 442.8f);
     openCraftWindow(craftInfoWindow, row->action.help.c_str(), 594.0f);
@@ -1092,7 +1092,7 @@ std::int32_t BattleResultManager::stepCraftWindows(float dt) {
         return 1;
     }
     (void)craftNameWindow.setNoInput(true);
-    if (!craftNameWindow.isReady() || !confirmPressed(*app)) {
+    if (!craftNameWindow.isReady() || !winConfirmPressed(*app)) {
         return 1;
     }
     craftNameWindow.close(0.0f);
@@ -1109,7 +1109,7 @@ std::int32_t BattleResultManager::stepCraftWindows(float dt) {
     levelUpChar->sBreakCraftId = id;
     const MagicRow* row = app->getTables().magic != nullptr ? app->getTables().magic->find(id, 0, 0xFFFF) : nullptr;
     BoundedText<256> set;
-    set.appendf(text(986), 26, row != nullptr ? row->action.name.c_str() : "-");
+    set.appendf(winText(986), 26, row != nullptr ? row->action.name.c_str() : "-");
     openCraftWindow(craftNameWindow, set.c_str(), 442.8f);
     timer = 0.25f;
     state = listed ? 30 : 31;
@@ -1140,7 +1140,7 @@ std::int32_t BattleResultManager::presentRobotLevelUp() {
         (void)member->playAni("AniBtlLevelUpVoice");
         const char* name = app->getCharacterName(member->getCharId(), 1);
         BoundedText<128> message;
-        message.appendf(text(1039), name != nullptr ? name : "---", savedStatus[k].level, level);
+        message.appendf(winText(1039), name != nullptr ? name : "---", savedStatus[k].level, level);
         if (battle != nullptr && battle->fieldMap != nullptr) {
             MsgWindow& window = battle->fieldMap->m_msgWindow;
             (void)window.create(&app->windowLists[0]);

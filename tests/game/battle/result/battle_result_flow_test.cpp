@@ -91,6 +91,7 @@ protected:
         }
         return 1;
     }
+    void winOnce(std::uint32_t skipAt);
     void killEnemies() {
         for (BattleCharWork* c : m_battle->chars) {
             if (c->isEnemy()) {
@@ -114,42 +115,41 @@ protected:
 // every row's experience written into its character, the items handed to
 // the battle's inventory once (3 of an item raise the saved count by 3),
 // with and without the skip pressed at state 7.
-TEST_F(ResultFlow, AnOrdinaryVictoryPassesItsStatesAndWritesEveryResultOnce) {
-    for (const std::uint32_t skipAt : {0u, 7u}) {
-        SCOPED_TRACE(skipAt == 0 ? "watched" : "skipped at state 7");
-        encounter({0});
-        m_battle->setupBattle(0, 0);
-        m_result = m_battle->resultManager;
-        killEnemies();
-        BattleCharWork* hero = member(0);
-        const std::uint32_t expBefore = hero->getStatus().exp;
-        UIBtlResult_Exp* row = m_result->expPanel->findRow(hero);
-        ASSERT_NE(row, nullptr) << "the rows were filled at the battle's set-up";
-        row->gained = 25;
-        ItemManager* items = m_app.getItemManager();
-        const std::uint32_t before = items->getPartyItemCount(kHerb);
-        ASSERT_TRUE(m_result->itemPanel->addItem(kHerb, 3));
-        std::vector<std::uint32_t> states;
-        EXPECT_EQ(win(states, skipAt), 2);
-        const std::set<std::uint32_t> seen(states.begin(), states.end());
-        for (const std::uint32_t s : {3u, 4u, 5u, 7u, 8u, 12u, 13u, 14u, 24u, 26u, 16u, 27u, 29u, 17u, 33u, 34u}) {
-            EXPECT_TRUE(seen.count(s) != 0 || (skipAt != 0 && s > 7 && s < 16)) << "state " << s;
-        }
-        for (const std::uint32_t never : {9u, 10u, 11u, 52u, 54u, 56u}) {
-            EXPECT_EQ(seen.count(never), 0u) << "state " << never;
-        }
-        EXPECT_EQ(hero->getStatus().exp, expBefore + 25) << "the row's total written";
-        EXPECT_EQ(m_result->skipping, 0) << "the skip ends at state 29";
-        std::uint32_t held = 0;
-        for (const ItemStack& stack : m_battle->resultItems) {
-            held += stack.itemId == kHerb ? stack.count : 0;
-        }
-        EXPECT_EQ(held, before + 3) << "in the battle's inventory";
-        m_battle->writeBack(&m_app);
-        EXPECT_EQ(items->getPartyItemCount(kHerb), before + 3) << "three of the item, once";
-        m_battle->finishBattle();
+// One battle of the fixture, won with the skip pressed at the state asked
+// (0 none).
+void ResultFlow::winOnce(std::uint32_t skipAt) {
+    killEnemies();
+    BattleCharWork* hero = member(0);
+    const std::uint32_t expBefore = hero->getStatus().exp;
+    UIBtlResult_Exp* row = m_result->expPanel->findRow(hero);
+    ASSERT_NE(row, nullptr) << "the rows were filled at the battle's set-up";
+    row->gained = 25;
+    ItemManager* items = m_app.getItemManager();
+    const std::uint32_t before = items->getPartyItemCount(kHerb);
+    ASSERT_TRUE(m_result->itemPanel->addItem(kHerb, 3));
+    std::vector<std::uint32_t> states;
+    EXPECT_EQ(win(states, skipAt), 2);
+    const std::set<std::uint32_t> seen(states.begin(), states.end());
+    for (const std::uint32_t s : {3u, 4u, 5u, 7u, 8u, 12u, 13u, 14u, 24u, 26u, 16u, 27u, 29u, 17u, 33u, 34u}) {
+        EXPECT_TRUE(seen.count(s) != 0 || (skipAt != 0 && s > 7 && s < 16)) << "state " << s;
     }
+    for (const std::uint32_t never : {9u, 10u, 11u, 52u, 54u, 56u}) {
+        EXPECT_EQ(seen.count(never), 0u) << "state " << never;
+    }
+    EXPECT_EQ(hero->getStatus().exp, expBefore + 25) << "the row's total written";
+    EXPECT_EQ(m_result->skipping, 0) << "the skip ends at state 29";
+    std::uint32_t held = 0;
+    for (const ItemStack& stack : m_battle->resultItems) {
+        held += stack.itemId == kHerb ? stack.count : 0;
+    }
+    EXPECT_EQ(held, before + 3) << "in the battle's inventory";
+    m_battle->writeBack(&m_app);
+    EXPECT_EQ(items->getPartyItemCount(kHerb), before + 3) << "three of the item, once";
 }
+
+TEST_F(ResultFlow, AnOrdinaryVictoryPassesItsStatesAndWritesEveryResultOnce) { winOnce(0); }
+
+TEST_F(ResultFlow, ASkipAtStateSevenStillWritesEveryResult) { winOnce(7); }
 
 TEST_F(ResultFlow, TheVictoryKindFollowsTheWinnersLastAction) {
     BattleCharWork* a = member(0);
