@@ -57,7 +57,15 @@ void MiniGame16::draw() {
     KX3App* app = getApp();
     if (game != nullptr && app != nullptr && game->isActive()) {
         game->drawReticle(app->renderer);
+    }
+    if (game != nullptr && game->uiMgr != nullptr) {
+        game->uiMgr->render();
+    }
+    if (game != nullptr && app != nullptr && game->isActive()) {
         game->drawPopups(app->renderer);
+    }
+    if (game != nullptr && game->uiFront != nullptr) {
+        game->uiFront->render();
     }
     if (resultScreen != nullptr) {
         resultScreen->render();
@@ -76,8 +84,18 @@ void MiniGame16::drawScene(Zizuz::PRendering::PRenderer* renderer) {
     game->drawFloors(*renderer);
 }
 
-// The two HUD layers' 3D pass; their widgets come with the HUD.
-void MiniGame16::render3D() {}
+// The two HUD layers' 3D pass.
+void MiniGame16::render3D() {
+    if (game == nullptr) {
+        return;
+    }
+    if (game->uiMgr != nullptr) {
+        game->uiMgr->render3D();
+    }
+    if (game->uiFront != nullptr) {
+        game->uiFront->render3D();
+    }
+}
 
 bool MiniGame16::release(bool) { return game == nullptr || game->end(); }
 

@@ -305,7 +305,8 @@ TEST_F(Mg16OnField, TheBombStartsByItsUsersEffectAndEmptiesTheGauge) {
     ASSERT_EQ(game().play.player(), quill);
     game().state = MG16::PLAY;
     game().playing = 1;
-    Mg16::UIItem_bombGuage& gauge = game().uiMgr->bombGauge;
+    Mg16::UIItem_bombGuage& gauge = *game().uiMgr->bombGauge;
+    gauge.show();
     const auto press = [this]() {
         m_app.setActionHoldFrames(7, 1);
         game().updatePlayerControl(1.0f / 60.0f);
@@ -323,7 +324,7 @@ TEST_F(Mg16OnField, TheBombStartsByItsUsersEffectAndEmptiesTheGauge) {
     EXPECT_FLOAT_EQ(game().inputDelay[2], 8.0f);
     EXPECT_FLOAT_EQ(game().inputDelay[1], 0.0f);
     EXPECT_FLOAT_EQ(gauge.value, 0.0f);
-    EXPECT_FLOAT_EQ(gauge.ease.duration, 2.0f) << "emptied over two seconds";
+    EXPECT_FLOAT_EQ(gauge.bar->value.duration, 2.0f) << "emptied over two seconds";
     EXPECT_TRUE(Mg16::isValid(game().specialEffect));
     // The other characters' bombs: their effects' locks (the cut-ins 2337,
     // 2336 and, for any other id, 2335).
