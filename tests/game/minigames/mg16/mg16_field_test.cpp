@@ -76,6 +76,9 @@ protected:
         ASSERT_TRUE(m_app.getMinigameMgr().start(116, 0));
         m_shooter = static_cast<MiniGame16*>(m_app.getMinigameMgr().getGameObject(116));
         ASSERT_NE(m_shooter, nullptr);
+        // The HUD layers as the first play start builds them.
+        game().uiMgr->build();
+        game().uiFront->build();
     }
     void TearDown() override {
         m_app.getMinigameMgr().releaseGames();
@@ -306,6 +309,7 @@ TEST_F(Mg16OnField, TheBombStartsByItsUsersEffectAndEmptiesTheGauge) {
     game().state = MG16::PLAY;
     game().playing = 1;
     Mg16::UIItem_bombGuage& gauge = *game().uiMgr->bombGauge;
+    game().uiMgr->partyBars[0]->show();
     gauge.show();
     const auto press = [this]() {
         m_app.setActionHoldFrames(7, 1);
@@ -336,7 +340,7 @@ TEST_F(Mg16OnField, TheBombStartsByItsUsersEffectAndEmptiesTheGauge) {
         std::fill(std::begin(game().inputDelay), std::end(game().inputDelay), 0.0f);
         game().pauseStep = 0;
         gauge.value = 280.0f;
-        gauge.hidden = false;
+        gauge.show();
         press();
         EXPECT_EQ(game().bombUser, member) << id;
         EXPECT_FLOAT_EQ(game().inputDelay[0], lock) << id;

@@ -404,6 +404,7 @@ TEST_F(Mg16Player, TheHealingAssistTicksByItsIntervalAndAnEmptyIntervalHealsNoth
 TEST_F(Mg16Player, TheBombButtonNeedsAFullGaugeAndItsEffect) {
     armedParty();
     Mg16::UIItem_bombGuage& gauge = *game().uiMgr->bombGauge;
+    game().uiMgr->partyBars[0]->show();
     gauge.show();
     gauge.value = 200.0f;
     press(kBomb);
@@ -412,6 +413,7 @@ TEST_F(Mg16Player, TheBombButtonNeedsAFullGaugeAndItsEffect) {
     // Full, but the effect of character 1's bomb (2338) is not loaded: the
     // button does nothing, the gauge stays full.
     gauge.value = 280.0f;
+    ASSERT_TRUE(game().uiMgr->isBombReady());
     press(kBomb);
     game().updatePlayerControl(0.01f);
     EXPECT_EQ(game().bombUser, nullptr);
