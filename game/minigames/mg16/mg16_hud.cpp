@@ -55,6 +55,15 @@ std::int32_t faceCell(std::int16_t charaId) {
     }
 }
 
+// A layer's root: 540 HUD units to one unit of the plane, y downwards.
+UIItem* makeLayerRoot(MiniGameUIMgrBase& layer) {
+    UIItem* root = UIItem::createNode(&layer, 0.0f, 0.0f, 1.0f);
+    giveResultHolder3D(root);
+    root->scaleTo3D(Vector3(1.0f / kHudUnit, -1.0f / kHudUnit, 1.0f), 0.0f, 0);
+    layer.addItem(root, false);
+    return root;
+}
+
 void hudFadeIn(UIItem& item) {
     item.show();
     item.colorTo(1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0);
@@ -63,11 +72,8 @@ void hudFadeIn(UIItem& item) {
 
 }  // namespace
 
-UIMgr::~UIMgr() {
-    releaseItems();
-    // The portraits, labels and digits hang on listed items but are listed
-    // themselves; the bars' marks belong to the boss bar.
-}
+// Every item is listed (the boss bar's marks are the bar's own).
+UIMgr::~UIMgr() { releaseItems(); }
 
 void UIMgr::place(UIItem* item, float x, float y, float turn) {
     if (item == nullptr) {
@@ -81,10 +87,7 @@ void UIMgr::build() {
     if (root != nullptr) {
         return;
     }
-    root = UIItem::createNode(this, 0.0f, 0.0f, 1.0f);
-    giveResultHolder3D(root);
-    root->scaleTo3D(Vector3(1.0f / kHudUnit, -1.0f / kHudUnit, 1.0f), 0.0f, 0);
-    addItem(root, false);
+    root = makeLayerRoot(*this);
     buildBars();
     buildScoreAndFaces();
     for (std::uint32_t n = 0; n < kEnemyBars; ++n) {
@@ -375,7 +378,7 @@ void UIMgr::updateFrame(float dt, const PlayState& play, bool) {
         assistUse->moveTo3D(Vector3((useSlideX.current + 0.81f) * kHudUnit, -kHudUnit * useSlideY.current, 0.0f), 0.0f, 0);
     }
     (void)scorePulse.update(dt);
-    showScore(play.score);
+    showScore(static_cast<std::uint32_t>(std::max(play.score, 0)));
     showPortraits(play);
     if (root != nullptr) {
         root->placeBeforeCamera(-1.0f, 0.0f);
@@ -597,10 +600,7 @@ void UIMgrFront::build() {
     if (root != nullptr) {
         return;
     }
-    root = UIItem::createNode(this, 0.0f, 0.0f, 1.0f);
-    giveResultHolder3D(root);
-    root->scaleTo3D(Vector3(1.0f / kHudUnit, -1.0f / kHudUnit, 1.0f), 0.0f, 0);
-    addItem(root, false);
+    root = makeLayerRoot(*this);
     frontEffect = hudEffect(root, 0.0f, -135.0f);
     addItem(frontEffect, false);
 }

@@ -108,6 +108,22 @@ void MiniGame16::writeFrameState(FrameStateWriter& writer) const {
     writer.addU32("mg16Requests", game->play.bossRequest ^ (static_cast<std::uint32_t>(game->play.bossRequestValue) << 16));
     writer.addU32("mg16Switches", (game->play.pauseAllowed != 0 ? 1u : 0u) |
                                       (game->play.controlsActive != 0 ? 2u : 0u) | (game->playing != 0 ? 4u : 0u));
+    writer.addU32("mg16PauseStep", static_cast<std::uint32_t>(game->pauseStep));
+    writer.addU32("mg16EndCode", static_cast<std::uint32_t>(game->course.endCode));
+    writer.addFloat("mg16StageTime", game->stageTime);
+    writer.addU32("mg16Score", static_cast<std::uint32_t>(game->play.score));
+    std::uint32_t hp[Mg16::kPartySlots] = {};
+    for (std::uint32_t k = 0; k < Mg16::kPartySlots; ++k) {
+        hp[k] = game->play.party[k] != nullptr ? static_cast<std::uint32_t>(game->play.party[k]->hp) : 0xFFFFFFFFu;
+    }
+    writer.addBytes("mg16PartyHp", hp, sizeof hp);
+    writer.addFloat("mg16Bomb", game->uiMgr != nullptr ? game->uiMgr->bombValue() : 0.0f);
+    writer.addU32("mg16Assist", static_cast<std::uint32_t>(game->play.lastAssistResult));
+    std::uint32_t flying = 0;
+    for (std::uint32_t n = 0; n < MG16::kShotCount && game->shots != nullptr; ++n) {
+        flying += game->shots[n].active ? 1u : 0u;
+    }
+    writer.addU32("mg16Shots", flying);
 }
 
 Zizuz::PRendering::PTexture2D* MiniGame16::getUiTexture() const {

@@ -10,6 +10,7 @@
 #include "game/ui/ui_effect.h"
 #include "game/ui/ui_sprite.h"
 #include "game/ui/ui_text.h"
+#include "tests/game/app/frame_state_values.h"
 #include "tests/game/minigames/mg16/mg16_fixture.h"
 
 namespace {
@@ -274,6 +275,23 @@ TEST_F(Mg16Hud, ABarWithoutOwnerHidesAndTheRemovedOneShrinksAway) {
     bar->show();
     frame();
     EXPECT_TRUE(isUIItemHidden(bar));
+}
+
+TEST_F(Mg16Hud, TheFrameStateCarriesTheRun) {
+    game().play.score = 4321;
+    game().pauseStep = 3;
+    game().course.endCode = 4;
+    game().play.lastAssistResult = 5;
+    game().shots[7].active = true;
+    game().shots[9].active = true;
+    GameAppTest::FrameStateValues values;
+    m_shooter->writeFrameState(values);
+    EXPECT_EQ(values.of("mg16Score"), std::vector<std::uint32_t>{4321});
+    EXPECT_EQ(values.of("mg16PauseStep"), std::vector<std::uint32_t>{3});
+    EXPECT_EQ(values.of("mg16EndCode"), std::vector<std::uint32_t>{4});
+    EXPECT_EQ(values.of("mg16Assist"), std::vector<std::uint32_t>{5});
+    EXPECT_EQ(values.of("mg16Shots"), std::vector<std::uint32_t>{2});
+    game().shots[7].active = game().shots[9].active = false;
 }
 
 // ---- Assist slots ----
