@@ -87,4 +87,8 @@ public:
     float sideOffset = 0.5f;
     std::uint8_t refreshMode = 0;
     std::uint8_t refreshCamera = 0;
+    // Set while a link scene shows its own stage; the value after the zoom
+    // range (-999999 none).
+    std::uint8_t showingScene = 0;
+    float zoomFollow = -999999.0f;
 };
