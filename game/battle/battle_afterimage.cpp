@@ -222,6 +222,7 @@ void AfterimageMgr::bindClip(const CharWork* source, const char* clip, const cha
     if (set == nullptr || clip == nullptr) {
         return;
     }
+    std::snprintf(set->clip, sizeof set->clip, "%s", clip);
     for (std::int32_t n = 0; n < set->count; ++n) {
         if (CharWork* clone = set->clones[n]) {
             clone->add_chr_animeclip(clip, argument, nullptr, 0, 0, 0);

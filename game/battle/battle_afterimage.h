@@ -33,6 +33,8 @@ struct AfterimageSet : Zizuz::PMemoryBase {
     float alpha = 0.0f;
     float driftTime = 0.0f;
     std::uint8_t nextClone = 0;
+    // The clip last bound to the clones ("" none).
+    char clip[32] = {};
 };
 
 class AfterimageMgr : public Zizuz::PMemoryBase {

@@ -1,8 +1,9 @@
 // The link tasks still without their cut-scenes: the chase and its
 // finishing blow, the link-ability supports, self abilities, boost arts,
-// protect and counters. Each ends in its first frame the way a link task
+// and counters. Each ends in its first frame the way a link task
 // whose partner is gone does: the queued task takes over and nothing is
-// shown. (The burst and the rush are in battle_link_rush.cpp.)
+// shown. (The burst and the rush are in battle_link_rush.cpp,
+// protect in battle_link_protect.cpp.)
 #include "game/battle/battle_tasks.h"
 
 namespace BattleTasks {
@@ -20,7 +21,6 @@ void taskLinkChase(BattleCharWork& c, float) { handOver(c); }
 void taskLinkSupport(BattleCharWork& c, float) { handOver(c); }
 void taskLinkSelf(BattleCharWork& c, float) { handOver(c); }
 void taskBoostArts(BattleCharWork& c, float) { handOver(c); }
-void taskProtect(BattleCharWork& c, float) { handOver(c); }
 void taskLinkCounter(BattleCharWork& c, float) { handOver(c); }
 
 }  // namespace BattleTasks

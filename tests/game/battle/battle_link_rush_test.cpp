@@ -4,8 +4,10 @@
 // voice order and its waits, the brave points only an enemy pays, the
 // vanished target left where it stood, every participant leaving through
 // its queued task; the rush's front rule, its missing partner and its
-// skipped cut-in. The participants' ani script runs the action's function
-// for 0.1 s on the thread the scene asks for.
+// skipped cut-in; protect's run-in between partner and attacker, its wait and
+// return, a second protector held, a partner gone and a partner standing on
+// the attacker's place. The participants' ani script runs the action's
+// function for 0.1 s on the thread the scene asks for.
 #include "tests/game/battle/battle_arena.h"
 
 #include <cmath>
@@ -300,6 +302,98 @@ TEST_F(LinkRush, AnEnemyRushPaysTwo) {
     ASSERT_TRUE(runToStep(actor, kRushTask, 3));
     EXPECT_EQ(m_battle->linkPoint->getBravePoints(BattleLinkPoint::kEnemyGauge), 3);
     ASSERT_TRUE(runToEnd(actor, kRushTask));
+}
+
+}  // namespace
+
+// ---- Protect ----
+
+namespace {
+
+constexpr std::uint8_t kProtectTask = 39;
+
+class LinkProtect : public LinkRush {
+protected:
+    // The protector (1) and its partner (2) linked, the attacker at x 0,
+    // z 6 aiming at the partner.
+    void SetUp() override {
+        LinkRush::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        m_protector = member(1, 0.5f);
+        m_partner = member(2, 0.5f);
+        m_battle->linkMgr->makeLink(m_protector, m_partner, 0xFF, true, false, false, false);
+        m_attacker = target(2601, 2.0f);
+        m_attacker->chara->place(Vector3(2.0f, 0.0f, 6.0f), false);
+        m_protector->aiWork->current = &m_row;
+        m_protector->magicWork->currentTarget = m_attacker;
+    }
+    BattleCharWork* m_protector = nullptr;
+    BattleCharWork* m_partner = nullptr;
+    BattleCharWork* m_attacker = nullptr;
+};
+
+TEST_F(LinkProtect, TheProtectorStandsBetweenAndComesBackWhenTheAttackIsOver) {
+    m_protector->setTask(kProtectTask);
+    const Vector3 home = m_protector->getPosition();
+    ASSERT_TRUE(runToStep(m_protector, kProtectTask, 5));
+    // The cover point two radii from the partner towards the attacker.
+    const Vector3 partner = m_partner->getPosition();
+    const Vector3 cover = m_protector->getPosition();
+    const Vector3 toAttacker = m_attacker->getPosition() - partner;
+    const float along = (cover.getX() - partner.getX()) * toAttacker.getX() +
+                        (cover.getZ() - partner.getZ()) * toAttacker.getZ();
+    EXPECT_GT(along, 0.0f) << "on the attacker's side of the partner";
+    const float dx = cover.getX() - partner.getX();
+    const float dz = cover.getZ() - partner.getZ();
+    EXPECT_NEAR(std::sqrt(dx * dx + dz * dz), 2.0f * m_protector->getRadius(), 0.05f);
+    EXPECT_EQ(m_app.getWork(kStrikeWork), 1) << "the ability played on arrival";
+    EXPECT_EQ(m_battle->view->mode, 15);
+    ASSERT_TRUE(runToEnd(m_protector, kProtectTask));
+    expectNear(m_protector->getPosition(), home, "back at its cover place");
+    EXPECT_GE(m_protector->taskTimer, 0.0f);
+    EXPECT_TRUE(logged(2, "★デバッグ情報：かばう:STEP_OUT 終了\n"));
+    EXPECT_TRUE(logged(2, "★デバッグ情報：かばう:STATE_END 終了\n"));
+    EXPECT_EQ(m_battle->view->mode, 12);
+}
+
+TEST_F(LinkProtect, ASecondProtectorWaitsUntilTheFirstStandsAtItsWait) {
+    BattleCharWork* second = member(3, 0.5f);
+    BattleCharWork* third = member(4, 0.5f);
+    m_battle->linkMgr->makeLink(second, third, 0xFF, true, false, false, false);
+    second->aiWork->current = &m_row;
+    second->magicWork->currentTarget = m_attacker;
+    m_protector->setTask(kProtectTask);
+    frame();
+    second->setTask(kProtectTask);
+    for (int n = 0; n < 600 && m_protector->taskStep < 5; ++n) {
+        frame();
+        if (m_protector->taskStep >= 1 && m_protector->taskStep <= 4) {
+            ASSERT_EQ(second->taskStep, 0) << "held while the first runs in";
+        }
+    }
+    ASSERT_EQ(m_protector->taskStep, 5);
+    ASSERT_TRUE(runToStep(second, kProtectTask, 5)) << "then its own run-in";
+}
+
+TEST_F(LinkProtect, APartnerGoneFromTheLinksEndsAtOnceWithoutAFade) {
+    m_battle->linkMgr->removeFromLink(m_protector, false);
+    m_protector->setTask(kProtectTask);
+    m_app.clearSceneCaptureRequest(0x3);
+    m_protector->runTask(kRushFrame);
+    EXPECT_EQ(m_protector->taskId, 0) << "the queued task in the same frame";
+    EXPECT_EQ(m_app.getSceneCaptureRequest() & 0x3, 0) << "no cross-fade asked for";
+    EXPECT_TRUE(logged(2, "★デバッグ情報：かばう:STATE_END 終了\n"));
+}
+
+TEST_F(LinkProtect, APartnerOnTheAttackersPlaceGivesNoEmptyDirection) {
+    m_attacker->chara->place(m_partner->getPosition(), false);
+    m_protector->setTask(kProtectTask);
+    ASSERT_TRUE(runToStep(m_protector, kProtectTask, 3));
+    const Vector3 at = m_protector->getPosition();
+    EXPECT_TRUE(std::isfinite(at.getX()) && std::isfinite(at.getZ())) << "placed along its facing";
+    EXPECT_TRUE(std::isfinite(m_protector->facing));
 }
 
 }  // namespace
