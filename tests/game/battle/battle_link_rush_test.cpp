@@ -15,6 +15,7 @@
 
 #include "game/battle/battle_ai_work.h"
 #include "game/battle/battle_condition_kinds.h"
+#include "game/battle/battle_icon_marks.h"
 #include "game/battle/battle_tasks.h"
 #include "game/battle/hud/battle_view.h"
 #include "game/battle/hud/ui_btl_cut_in.h"
@@ -394,6 +395,121 @@ TEST_F(LinkProtect, APartnerOnTheAttackersPlaceGivesNoEmptyDirection) {
     const Vector3 at = m_protector->getPosition();
     EXPECT_TRUE(std::isfinite(at.getX()) && std::isfinite(at.getZ())) << "placed along its facing";
     EXPECT_TRUE(std::isfinite(m_protector->facing));
+}
+
+}  // namespace
+
+// ---- Link abilities ----
+
+namespace {
+
+constexpr std::uint8_t kSupportTask = 33;
+constexpr std::uint8_t kCounterTask = 40;
+constexpr std::uint8_t kBoostTask = 37;
+constexpr std::uint8_t kScriptWaitTaskId = 72;
+
+class LinkAbilityScenes : public LinkRush {
+protected:
+    // A supporter of the id at the place, linked to a partner at the origin.
+    std::pair<BattleCharWork*, BattleCharWork*> pair(std::uint16_t id, float supporterX, float supporterZ) {
+        BattleCharWork* supporter = member(id, 0.5f);
+        BattleCharWork* partner = member(static_cast<std::uint16_t>(id + 1), 0.5f);
+        supporter->chara->place(Vector3(supporterX, 0.0f, supporterZ), false);
+        partner->chara->place(Vector3(0.0f, 0.0f, 0.0f), false);
+        m_battle->linkMgr->makeLink(supporter, partner, 0xFF, true, false, false, false);
+        supporter->aiWork->current = &m_row;
+        return {supporter, partner};
+    }
+};
+
+TEST_F(LinkAbilityScenes, ASupporterStepsUpTwoOrThreeUnitsFromItsPartner) {
+    struct Case {
+        float distance;
+        float standsAt;
+    };
+    std::uint16_t id = 10;
+    for (const Case& c : {Case{2.5f, 2.0f}, Case{4.0f, 3.0f}}) {
+        auto [supporter, partner] = pair(id, 0.0f, -c.distance);
+        id = static_cast<std::uint16_t>(id + 2);
+        supporter->setTask(kSupportTask);
+        ASSERT_TRUE(runToStep(supporter, kSupportTask, 3));
+        const Vector3 at = supporter->getPosition();
+        EXPECT_NEAR(std::sqrt(at.getX() * at.getX() + at.getZ() * at.getZ()), c.standsAt, 1e-3f) << c.distance;
+        EXPECT_NEAR(supporter->facing, 0.0f, 1e-4f) << "facing the partner";
+        ASSERT_TRUE(runToEnd(supporter, kSupportTask));
+        expectNear(supporter->getPosition(), Vector3(0.0f, 0.0f, -c.distance), "back where it stood");
+        EXPECT_EQ(m_battle->view->mode, 12);
+        m_battle->linkMgr->removeFromLink(supporter, false);
+        supporter->chara->place(Vector3(30.0f, 0.0f, 30.0f), false);
+        partner->chara->place(Vector3(30.0f, 0.0f, 33.0f), false);
+    }
+}
+
+TEST_F(LinkAbilityScenes, TheCounterCameraOfCharacterNineStandsHalfAUnitFarther) {
+    float distances[2] = {};
+    const std::uint16_t ids[2] = {5, 9};
+    for (int n = 0; n < 2; ++n) {
+        auto [supporter, partner] = pair(ids[n], 2.0f, 0.0f);
+        BattleCharWork* attacker = target(static_cast<std::uint16_t>(2601 + n), 0.0f);
+        attacker->chara->place(Vector3(0.0f, 0.0f, 4.0f), false);
+        supporter->magicWork->currentTarget = attacker;
+        supporter->setTask(kCounterTask);
+        ASSERT_TRUE(runToStep(supporter, kCounterTask, 3));
+        EXPECT_EQ(linkSceneFlag, 1) << "the counter's scene hides the marks";
+        distances[n] = m_battle->view->distance;
+        ASSERT_TRUE(runToEnd(supporter, kCounterTask));
+        EXPECT_EQ(linkSceneFlag, 0);
+        m_battle->linkMgr->removeFromLink(supporter, false);
+        for (BattleCharWork* c : {supporter, partner, attacker}) {
+            c->chara->place(Vector3(30.0f + n * 5.0f, 0.0f, 30.0f), false);
+        }
+    }
+    EXPECT_NEAR(distances[1] - distances[0], 0.5f, 1e-3f);
+}
+
+TEST_F(LinkAbilityScenes, ScenesWaitForOneAnotherAndTheSupportForTheScriptWait) {
+    auto [first, firstPartner] = pair(20, 0.0f, -2.5f);
+    auto [second, secondPartner] = pair(22, 5.0f, -2.5f);
+    secondPartner->chara->place(Vector3(5.0f, 0.0f, 0.0f), false);
+    first->setTask(kSupportTask);
+    second->setTask(kSupportTask);
+    frame();
+    EXPECT_EQ(first->taskStep, 1) << "a scene still in step 0 holds nobody back";
+    EXPECT_EQ(second->taskStep, 0) << "the first is past its step 0";
+    ASSERT_TRUE(runToEnd(first, kSupportTask));
+    frame();
+    EXPECT_GE(second->taskStep, 1) << "free once the first's task was replaced";
+    ASSERT_TRUE(runToEnd(second, kSupportTask));
+
+    BattleCharWork* waiting = member(30, 0.5f);
+    // Held in task 72 without its script's end.
+    waiting->taskId = kScriptWaitTaskId;
+    waiting->taskRoutine = BattleTasks::taskHold;
+    first->setTask(kSupportTask);
+    frame();
+    frame();
+    EXPECT_EQ(first->taskStep, 0) << "a support waits while someone is in task 72";
+    waiting->setTask(0);
+    frame();
+    EXPECT_EQ(first->taskStep, 1);
+}
+
+TEST_F(LinkAbilityScenes, TheBoostSupporterStaysHiddenUntilThePartnersArtsAndHitsAreDone) {
+    auto [supporter, partner] = pair(40, 0.0f, -2.0f);
+    // The partner's arts under way (task 70, held).
+    partner->taskId = 70;
+    partner->taskRoutine = BattleTasks::taskHold;
+    supporter->setTask(kBoostTask);
+    ASSERT_TRUE(runToStep(supporter, kBoostTask, 5));
+    for (int n = 0; n < 30; ++n) {
+        frame();
+    }
+    EXPECT_EQ(supporter->taskStep, 5) << "the partner still casts";
+    partner->setTask(0);
+    frame();
+    ASSERT_TRUE(runToEnd(supporter, kBoostTask));
+    EXPECT_FALSE(supporter->chara->hasFlags(64));
+    expectNear(supporter->getPosition(), Vector3(0.0f, 0.0f, -2.0f), "back where it stood");
 }
 
 }  // namespace
