@@ -740,7 +740,7 @@ void MG16::updatePause(float dt) {
                 pauseStep = 4;
                 break;
             }
-            Mg16::MenuWindow& help = front->helpWindow;
+            Mg16::MenuWindow& help = front->helpState;
             std::int32_t b = help.decided;
             if (b != -2) {
                 if (help.focus >= 0) {
