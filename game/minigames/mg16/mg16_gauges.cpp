@@ -278,6 +278,11 @@ void UIItem_barGuage::render() {
     }
 }
 
+UIItem::Vector4 UIItem_barGuage::getWorldAddColor() const {
+    const Vector4 c = UIItem::getWorldAddColor();
+    return Vector4(c.getX() * c.getW(), c.getY() * c.getW(), c.getZ() * c.getW(), 1.0f);
+}
+
 // ---- Enemy bar ----
 
 bool UIItem_hpGuage::update(float dt) {

@@ -55,6 +55,9 @@ public:
     void setTexelRow(float v);
     bool update(float dt) override;
     void render() override;
+    // The additive colour its images take, weighted by its alpha: a flash
+    // fading to alpha 0 leaves no tint.
+    Vector4 getWorldAddColor() const override;
 
     UIItem_Sprite2* frameImage = nullptr;
     UIItem_Sprite2* lagImage = nullptr;
