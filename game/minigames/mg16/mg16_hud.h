@@ -200,20 +200,5 @@ private:
     static void addTextRow(UIItem_MG16Window& window, std::int32_t value, std::int32_t text);
 };
 
-class Title {
-public:
-    void show() { shown = true; }
-    void closeMenus() { menusOpen = false; }
-
-    // 1 while its main menu runs, back to 0 when the player has chosen.
-    std::int32_t state = 0;
-    std::int32_t difficultyChoice = 1;
-    std::int32_t mainChoice = 0;
-    std::int32_t stageChoice = 1;
-    std::int32_t entryChoice = 0;
-    std::uint32_t flags = 0;
-    bool shown = false;
-    bool menusOpen = true;
-};
 
 }  // namespace Mg16
