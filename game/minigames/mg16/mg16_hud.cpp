@@ -37,11 +37,8 @@ UIItem_Sprite2* hudSprite(UIItem* parent, float x0, float y0, float x1, float y1
 }
 
 UIItem_Effect* hudEffect(UIItem* parent, float x, float y) {
-    UIItem_Effect* item = UIItem_Effect::create(parent);
+    UIItem_Effect* item = makePlaneEffect(parent, x, y);
     if (item != nullptr) {
-        giveResultHolder3D(item);
-        item->moveTo3D(Vector3(x, y, 0.0f), 0.0f, 0);
-        item->scaleTo3D(Vector3(kHudUnit, -kHudUnit, 1.0f), 0.0f, 0);
         item->hide();
     }
     return item;
@@ -59,9 +56,7 @@ std::int32_t faceCell(std::int16_t charaId) {
 
 // A layer's root: 540 HUD units to one unit of the plane, y downwards.
 UIItem* makeLayerRoot(MiniGameUIMgrBase& layer) {
-    UIItem* root = UIItem::createNode(&layer, 0.0f, 0.0f, 1.0f);
-    giveResultHolder3D(root);
-    root->scaleTo3D(Vector3(1.0f / kHudUnit, -1.0f / kHudUnit, 1.0f), 0.0f, 0);
+    UIItem* root = makePlaneRoot(&layer);
     layer.addItem(root, false);
     return root;
 }

@@ -6,6 +6,7 @@
 #include "game/app/kx3_app.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/minigames/common/minigame_result_lines.h"
+#include "game/minigames/mg16/mg16_gauges.h"
 #include "game/minigames/mg16/mg16_windows.h"
 #include "game/minigames/mg16/mg16_world.h"
 #include "game/minigames/widgets/ui_plate_line.h"
@@ -21,7 +22,6 @@ using Zizuz::Math::Vector3;
 
 namespace {
 
-constexpr float kPlaneUnit = 540.0f;
 constexpr std::uint32_t kMaxEntries = 100;
 constexpr std::uint16_t kLogoEffect = 2346;
 constexpr std::uint16_t kBackEffect = 2347;
@@ -36,28 +36,11 @@ bool questStarted(std::uint32_t quest) {
     return app != nullptr && app->getQuestManager().isStarted(quest);
 }
 
-UIItem* planeRoot(UIItem* parent) {
-    UIItem* root = UIItem::createNode(parent, 0.0f, 0.0f, 1.0f);
-    giveResultHolder3D(root);
-    root->scaleTo3D(Vector3(1.0f / kPlaneUnit, -1.0f / kPlaneUnit, 1.0f), 0.0f, 0);
-    return root;
-}
-
 UIItem_Sprite* screenSprite(UIItem* parent, Title::Texture* texture) {
     UIItem_Sprite* sprite = UIItem_Sprite::create(parent, -960.0f, -540.0f, 960.0f, 540.0f, 0.0f, 0.0f, 1920.0f,
                                                   1080.0f, 0.0f, 0.0f, texture, 1.0f);
     giveResultHolder3D(sprite);
     return sprite;
-}
-
-UIItem_Effect* titleEffect(UIItem* parent, float x, float y) {
-    UIItem_Effect* effect = UIItem_Effect::create(parent);
-    if (effect != nullptr) {
-        giveResultHolder3D(effect);
-        effect->moveTo3D(Vector3(x, y, 0.0f), 0.0f, 0);
-        effect->scaleTo3D(Vector3(kPlaneUnit, -kPlaneUnit, 1.0f), 0.0f, 0);
-    }
-    return effect;
 }
 
 // A plate of the wide or narrow look.
@@ -181,13 +164,13 @@ Title::Title(Texture* atlas, Texture* pictures, Texture* pattern) : m_atlas(atla
             (void)effectIds.pushBack(kBackEffect);
         }
     }
-    screenRoot = planeRoot(this);
+    screenRoot = makePlaneRoot(this);
     addItem(screenRoot, false);
     background = screenSprite(screenRoot, pictures);
     background2 = screenSprite(screenRoot, pictures);
-    backEffect = titleEffect(screenRoot, 0.0f, 0.0f);
-    logoEffect = titleEffect(screenRoot, -540.0f, -150.0f);
-    menuRoot = planeRoot(this);
+    backEffect = makePlaneEffect(screenRoot, 0.0f, 0.0f);
+    logoEffect = makePlaneEffect(screenRoot, -540.0f, -150.0f);
+    menuRoot = makePlaneRoot(this);
     const Entry mainEntries[] = {{1, 1, 1, 0, 1487, 1492}, {3, 1, 1, 0, 1488, 1493}, {5, 1, 1, 0, 1489, 1494},
                                  {4, 1, 1, 0, 1490, 1495}, {2, 1, 1, 0, 1491, 1496}, {0, 0, 0, 0, 0, 0}};
     Entry stages[4];
