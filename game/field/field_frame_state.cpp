@@ -181,6 +181,14 @@ void FieldMap::writeFrameState(FrameStateWriter& w) const {
         w.addU32("vardanEquip", static_cast<std::uint32_t>(equip->getScreenState()) << 16 |
                                     (static_cast<std::uint32_t>(equip->getScreenCursor()) & 0xFFFFu));
     }
+    // The endless dungeon's reward menu while the extra set holds it: its
+    // state, then its result phase, list top and cursor row.
+    if (const ExtraScreenBase* rewards =
+            m_heap.extraMenuSet != nullptr ? m_heap.extraMenuSet->getExtraScreen(ExtraMenuSet::kRewardScreen) : nullptr;
+        rewards != nullptr) {
+        w.addU32("infRfMenu", static_cast<std::uint32_t>(rewards->getScreenState()) << 24 |
+                                  (static_cast<std::uint32_t>(rewards->getScreenCursor()) & 0xFFFFFFu));
+    }
     // The route screen, the quest board and the quest report, each while it
     // is up: where the screen stands (the route screen's cursor lane and
     // step and its open question), and the quest rank, rank points and

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tools/demo/demo_images.h"
@@ -20,6 +21,19 @@ constexpr std::int64_t kDemoInfRfHiddenFlag = 1300;
 // The reward currency's item and how many the party starts with.
 constexpr std::int64_t kDemoInfRfCurrency = 303;
 constexpr std::int64_t kDemoInfRfStartCurrency = 900;
+// The gate's reward stone: its look point opens the menu (the medals handed
+// over on the first visit, marked by the flag).
+constexpr const char* kDemoInfRfLookPoint = "LP_infrf";
+constexpr std::int64_t kDemoInfRfGivenFlag = 1301;
+
+// The currency's item row.
+void addInfRfItems(TblTool::Table& items);
+// The gate's reward stone: its object, its look point and its map-script
+// functions (the look point's and the upgrades' presentations).
+std::string infRfGateObjects(const std::string& stoneAsset);
+std::string infRfGateLookPoints();
+std::string infRfGateDeclarations();
+std::string infRfGateSource();
 
 TblTool::Table infRfTable();
 void addInfRfTexts(TblTool::Table& texts);

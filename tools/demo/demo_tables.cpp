@@ -346,6 +346,7 @@ Table itemTable() {
     addVardanItems(table);
     addCharaViewerItems(table);
     addCampStageItems(table);
+    addInfRfItems(table);
     return table;
 }
 

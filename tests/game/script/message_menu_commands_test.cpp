@@ -472,6 +472,14 @@ TEST_F(ExtraScreenCommands, TheTrialListAndTheRewardMenu) {
     m_field.m_extra.update(0.0f);
     EXPECT_LT(waited("  infinity 28"), 5);
     EXPECT_EQ(ScriptedExtraScreen::s_last[2], nullptr);
+    // The reward menu open again is refused; once the player closed it with
+    // no script waiting to free it, opening makes a new one.
+    load("  infinity 36");
+    EXPECT_EQ(ScriptedExtraScreen::s_last[3], rewards);
+    rewards->m_open = 0;
+    load("  infinity 36");
+    ASSERT_NE(ScriptedExtraScreen::s_last[3], nullptr);
+    EXPECT_EQ(ScriptedExtraScreen::s_last[3]->m_open, 2);
     // The field's exit frees what is left.
     (void)m_field.m_extra.close();
     EXPECT_EQ(ScriptedExtraScreen::s_last[3], nullptr);
