@@ -49,7 +49,7 @@ struct InfRfCell {
     std::uint32_t colour;
 };
 inline constexpr InfRfCell kInfRfRowCell{0, 192, 896, 320, 0xFF304060u};
-inline constexpr InfRfCell kInfRfCursorCell{0, 320, 896, 448, 0xFF6090C0u};
+inline constexpr InfRfCell kInfRfCursorCell{0, 320, 896, 448, 0x806090C0u};
 inline constexpr InfRfCell kInfRfBadgeCell{1232, 208, 1392, 256, 0xFFC0C0C0u};
 inline constexpr InfRfCell kInfRfBannerCell{1232, 160, 1392, 208, 0xFFE0A020u};
 inline constexpr InfRfCell kInfRfEmptyPipCell{1392, 160, 1448, 216, 0xFF404040u};
