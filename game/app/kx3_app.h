@@ -644,10 +644,6 @@ public:
     std::uint16_t getGameCharId(std::uint16_t modelId, const char* modelName) const;
     // The level limit of the game data: the level cap.
     std::uint16_t getLevelLimit() const { return getMaxLevel(); }
-    // One more battle of the reward cycle (work value 90); at the cycle's
-    // length (10 while work value 124 is below 4, 5 at 4, 1 from 5) scenario
-    // flag 29270 is set and the count starts again at 0.
-    void advanceBattleRewardCycle();
     // The bust-shot targets: 2 large (size 1, the two offscreen targets) and
     // 12 small (size 2, the first twelve large offscreen targets), null
     // before the post-process targets are made; index beyond: null.
