@@ -22,6 +22,7 @@
 #include "game/missions/minimap/minimap_screen.h"
 #include "game/missions/jump/map_jump_screen.h"
 #include "game/missions/vardan/vardan_party_screen.h"
+#include "game/menu/extra/field_notice_plate.h"
 #include "game/modes/infinity/screens/inf_rf_menu.h"
 #include "game/missions/screen/mission_screen_maker.h"
 #include "game/title/screens/title_objects.h"
@@ -61,6 +62,7 @@ int runKorvane(int argc, const char* const* argv) {
     installCampScreens();
     installCampMenu();
     installFieldHud();
+    installFieldNoticePlate();
     installNoteScreens();
     installPauseMenu();
     installShopMenu();

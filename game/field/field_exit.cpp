@@ -139,6 +139,11 @@ int FieldMap::deleteHeapMembers() {
     if ((result = closeMember(m_heap.extraMenuSet)) != 0) {
         return result;
     }
+    if (m_heap.noticePlate != nullptr) {
+        m_heap.noticePlate->hide(true);
+        m_heap.noticePlate->release();
+    }
+    deleteMember(m_heap.noticePlate);
     if (m_heap.mapJump != nullptr) {
         m_heap.mapJump->release();
     }

@@ -103,6 +103,9 @@ void FieldMap::drawUiScriptLayer() {
     if (m_heap.extraMenuSet != nullptr) {
         m_heap.extraMenuSet->render();
     }
+    if (m_heap.noticePlate != nullptr) {
+        m_heap.noticePlate->render();
+    }
     if (m_heap.vardanPartyMenu != nullptr && m_heap.vardanPartyMenu->isOpen()) {
         m_heap.vardanPartyMenu->render();
     }

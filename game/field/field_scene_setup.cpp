@@ -79,6 +79,7 @@ void FieldMap::createHeapMembers() {
     m_heap.vardanPartyMenu = makeVardanPartyMenu();
     m_heap.mg08SelectMenu = new Mg08SelectMenu();
     m_heap.extraMenuSet = new ExtraMenuSet();
+    m_heap.noticePlate = makeFieldNoticePlate();
     m_heap.mapJump = makeMapJump(getApp());
     m_heap.mapJump->init();
     m_heap.route = makeRouteMenu(this);

@@ -256,6 +256,9 @@ void FieldMap::updateNormalMode(float dt, float scaledTime, float cameraTime) {
     if (m_heap.extraMenuSet != nullptr) {
         m_heap.extraMenuSet->update(dt);
     }
+    if (m_heap.noticePlate != nullptr) {
+        m_heap.noticePlate->update(dt);
+    }
     if (m_heap.mapJump != nullptr) {
         m_heap.mapJump->update(dt);
     }
