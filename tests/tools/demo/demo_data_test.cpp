@@ -498,11 +498,11 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
             EXPECT_EQ(reverb.find(0)->params[n], DemoTool::kDemoReverbParams[n]) << n;
         }
         ItemTable items;
-        EXPECT_EQ(items.items.count(), 17u + DemoTool::kDemoCardCount + std::size(DemoTool::kDemoViewerItems) +
+        EXPECT_EQ(items.items.count(), 18u + DemoTool::kDemoCardCount + std::size(DemoTool::kDemoViewerItems) +
                                            std::size(DemoTool::kDemoEquipItems))
             << "the treasure box's item, the bait, the two rods, the rod part, three fish, the cards, the two "
                "board covers, the leader's master quartz, the four battle items, the two giant-robot parts, "
-               "the viewer's dressing items and the camp menu's equipment";
+               "the viewer's dressing items, the camp menu's equipment and the reward medal";
         // The equipment: Tovin's two swords on one upgrade chain that ends,
         // the pieces anyone wears, Merel's gown; each with its priorities
         // and stats.
