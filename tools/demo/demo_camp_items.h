@@ -1,6 +1,6 @@
-// The camp item page's and the field recovery's texts: refusals, the
-// discard line, the gains of one member, the whole party's line and the
-// failed gamble, and the two command rows.
+// The camp item page's, the Lumicore page's and the field recovery's texts:
+// refusals, the discard line, the gains of one member, the whole party's
+// line and the failed gamble, and the two command rows.
 #pragma once
 
 #include "tools/demo/demo_tables.h"
@@ -16,6 +16,8 @@ constexpr DemoTitleText kDemoCampItemTexts[] = {
     {161, "%s regained %d CP."},
     {164, "%s's gamble failed!"},
     {167, "This item cannot be used here."},
+    {175, "Cast which art?"},
+    {176, "Arts cannot be cast now."},
     {232, "Use"},
     {233, "Discard"},
     {1569, "The whole party recovered %d%%."},

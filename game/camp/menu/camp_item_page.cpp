@@ -243,14 +243,8 @@ bool CampMenu::updateItemPage(float) {
                     list->menu.selectTab((current + (previous ? count - 1 : 1)) % count);
                 }
                 buildItemList(false, false, false);
-            } else if (padRepeated(kPadUp)) {
-                list->menu.cursorUp();
-            } else if (padRepeated(kPadDown)) {
-                list->menu.cursorDown();
-            } else if (padRepeated(kPadLeft)) {
-                list->menu.pageUp();
-            } else if (padRepeated(kPadRight)) {
-                list->menu.pageDown();
+            } else if (m_stage.moveListCursor(list)) {
+                return true;
             } else if (padPressed(kPadSort)) {
                 if (tabCountsWorn(m_itemTab)) {
                     playSe(kSeCursor);
@@ -275,21 +269,7 @@ bool CampMenu::updateItemPage(float) {
                 return true;
             }
             if (!confirmPressed(busy)) {
-                bool moved = true;
-                if (padRepeated(kPadUp)) {
-                    commands->menu.cursorUp();
-                } else if (padRepeated(kPadDown)) {
-                    commands->menu.cursorDown();
-                } else if (padRepeated(kPadLeft)) {
-                    commands->menu.pageUp();
-                } else if (padRepeated(kPadRight)) {
-                    commands->menu.pageDown();
-                } else {
-                    moved = false;
-                }
-                if (moved) {
-                    m_stage.placeCursorOn(commands, CampStagePages::kCursorTime, 0.0f, 0.0f, 2, true);
-                }
+                (void)m_stage.moveListCursor(commands);
                 return true;
             }
             const ListMenuEntry* command = commands->getSelectedEntry();
@@ -324,21 +304,7 @@ bool CampMenu::updateItemPage(float) {
                 useItemOnTarget(targets->getSelectedId());
                 return true;
             }
-            bool moved = true;
-            if (padRepeated(kPadUp)) {
-                targets->cursorUp();
-            } else if (padRepeated(kPadDown)) {
-                targets->cursorDown();
-            } else if (padRepeated(kPadLeft)) {
-                targets->cursorLeft();
-            } else if (padRepeated(kPadRight)) {
-                targets->cursorRight();
-            } else {
-                moved = false;
-            }
-            if (moved) {
-                m_stage.placeCursorOn(targets, CampStagePages::kCursorTime, 0.0f, 0.0f, 2, true);
-            }
+            (void)m_stage.moveTargetCursor(targets);
             return true;
         }
         case kShowingTexts:
@@ -467,6 +433,8 @@ void CampMenu::useOrDiscardItem(bool discard) {
         return;
     }
     m_pageState = kChoosingTarget;
+    // The Lumicore page shares the list: it comes back under this page.
+    targets->setParent(m_uiPanels[kPageRoot]);
     targets->m_highlightMode = row->action.targetKind();
     targets->show();
     targets->moveTo(70.0f, 183.0f, 0.0f, 0);

@@ -1,5 +1,4 @@
-// The Lumicore page as far as the camp menu itself runs it: it leaves on
-// cancel. Also the battle faces the tactics and link pages show.
+// The battle faces the tactics and link pages show.
 #include <cstdio>
 
 #include "engine/d3d11/texture_d3d11.h"
@@ -15,22 +14,6 @@
 #include "game/ui/ui_list.h"
 
 using Zizuz::PRendering::PTexture2D;
-
-namespace {
-
-using namespace CampMenuFlow;
-
-std::int16_t leaveStageOnCancel(const CampMenu* menu) {
-    if (menu != nullptr && cancelPressed(menu->m_uiBusy != 0)) {
-        playSe(kSeCancel);
-        return -1;
-    }
-    return 0;
-}
-
-}  // namespace
-
-std::int16_t CampCharStage::updateLumicorePage(float) { return leaveStageOnCancel(m_ownerCamp); }
 
 PTexture2D* CampMenu::loadBattleFace(std::int16_t id) {
     if (id == -1) {
