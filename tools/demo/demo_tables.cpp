@@ -348,6 +348,12 @@ Table itemTable() {
     addVardanItems(table);
     addCharaViewerItems(table);
     addCampStageItems(table);
+    // The Shardel a pack may give: one kind, and the set of every kind;
+    // counters, never listed as items.
+    for (const DemoItem& shardel : kDemoShardelItems) {
+        addRow(table, "item", {{"id", std::int64_t{shardel.id}}, {"icon", std::int64_t{kDemoItemIcon}},
+                               {"name", std::string(shardel.name)}, {"help", std::string(shardel.help)}});
+    }
     return table;
 }
 

@@ -31,6 +31,10 @@ constexpr std::int32_t kTextEpGain = 160;
 constexpr std::int32_t kTextCpGain = 161;
 constexpr std::int32_t kTextGambleFailed = 164;
 constexpr std::int32_t kTextWholeParty = 1569;
+// What the pages say and play when an item or art did nothing, and the
+// sound of a heal.
+constexpr std::int32_t kTextNoEffect = 158;
+constexpr std::uint16_t kSeHeal = 35820;
 
 // One effect slot as the recovery reads it.
 struct Effect {

@@ -15,6 +15,16 @@ constexpr std::int32_t kPackTab = 8;
 constexpr std::int16_t kVisibleRows = 14;
 // The list's panel on the item page.
 constexpr std::uint32_t kListPanel = 112;
+// The page's states (CampMenu::m_pageState) on the item page.
+constexpr std::int32_t kBrowsing = 0;
+constexpr std::int32_t kCommandsOpen = 1;
+constexpr std::int32_t kCommandsClosing = 2;
+constexpr std::int32_t kChoosingTarget = 3;
+constexpr std::int32_t kShowingTexts = 4;
+constexpr std::int32_t kPackQuestion = 5;
+constexpr std::int32_t kPackNotice = 6;
+constexpr std::int32_t kWaitingForScript = 10;
+constexpr std::int32_t kSpecialPackNotice = 11;
 // Item flags the page reads: usable from the menu, never listed, an event
 // item (its use runs the item event), may be discarded, an event item that
 // is not used up.

@@ -22,32 +22,24 @@ namespace {
 
 using namespace CampMenuFlow;
 using namespace CampItemList;
+using CampFieldRecovery::kSeHeal;
+using CampFieldRecovery::kTextNoEffect;
 
-constexpr std::uint32_t kPageRoot = 111;
+constexpr std::uint32_t kItemPageRoot = 111;
 constexpr std::uint32_t kCommandPanel = 113;
 constexpr std::uint32_t kTargetPanel = 114;
-
-// Item page states.
-constexpr std::int32_t kBrowsing = 0;
-constexpr std::int32_t kCommandsOpen = 1;
-constexpr std::int32_t kCommandsClosing = 2;
-constexpr std::int32_t kChoosingTarget = 3;
-constexpr std::int32_t kShowingTexts = 4;
-constexpr std::int32_t kWaitingForScript = 10;
 
 // Actions: the tabs, the sort flip.
 constexpr std::uint32_t kPadPreviousTab = 4;
 constexpr std::uint32_t kPadNextTab = 5;
 constexpr std::uint32_t kPadSort = 11;
 constexpr std::uint16_t kSeTab = 35014;
-constexpr std::uint16_t kSeHeal = 35820;
 constexpr std::uint16_t kSeHealOther = 35930;
 
 // Texts: cannot be used, discarded, no effect, the refused row, the two
 // commands.
 constexpr std::int32_t kTextCannotUse = 156;
 constexpr std::int32_t kTextDiscarded = 157;
-constexpr std::int32_t kTextNoEffect = 158;
 constexpr std::int32_t kTextRowRefused = 167;
 constexpr std::int32_t kTextUse = 232;
 constexpr std::int32_t kTextDiscard = 233;
@@ -91,12 +83,6 @@ std::uint32_t heldCount(std::uint16_t id) {
 void removeOne(std::uint16_t id) {
     if (ItemManager* items = pageItems()) {
         items->subPartyItem(id, 1);
-    }
-}
-
-void showText(const char* text) {
-    if (KX3App* owner = app(); owner != nullptr && text != nullptr && text[0] != '\0') {
-        (void)owner->showSystemMessage(text, 3, true);
     }
 }
 
@@ -223,8 +209,7 @@ bool CampMenu::updateItemPage(float) {
                         list->markCursorItemSeen();
                         playSe(openItemCommands() ? kSeDecide : kSeRefused);
                     } else {
-                        // Receiving packs comes with the pack rules.
-                        playSe(kSeRefused);
+                        confirmPack(static_cast<std::int32_t>(row->value));
                     }
                     return true;
                 }
@@ -320,6 +305,13 @@ bool CampMenu::updateItemPage(float) {
                 hideTargetList(false);
                 closeItemCommands(false, false);
             }
+            return true;
+        case kPackQuestion:
+            updatePackQuestion();
+            return true;
+        case kPackNotice:
+        case kSpecialPackNotice:
+            showPackNotice();
             return true;
         case kWaitingForScript:
             if (m_script == nullptr || !m_script->isRunning()) {
@@ -434,7 +426,7 @@ void CampMenu::useOrDiscardItem(bool discard) {
     }
     m_pageState = kChoosingTarget;
     // The Lumicore page shares the list: it comes back under this page.
-    targets->setParent(m_uiPanels[kPageRoot]);
+    targets->setParent(m_uiPanels[kItemPageRoot]);
     targets->m_highlightMode = row->action.targetKind();
     targets->show();
     targets->moveTo(70.0f, 183.0f, 0.0f, 0);
@@ -463,9 +455,7 @@ void CampMenu::useItemOnTarget(std::uint16_t target) {
         applyFieldRecovery(party, CampFieldRecovery::kNoCaster, target, effect, m_itemTextLines);
     if (result == -1) {
         playSe(kSeRefused);
-        if (const char* text = getSystemText(kTextNoEffect)) {
-            CampFieldRecovery::pushText(m_itemTextLines, text);
-        }
+        CampFieldRecovery::pushText(m_itemTextLines, getSystemText(kTextNoEffect));
     } else {
         playSe(ItemRow::kindByte(*row) == 5 ? kSeHealOther : kSeHeal);
         removeOne(m_selectedItem);

@@ -21,6 +21,8 @@
 namespace {
 
 using namespace CampMenuFlow;
+using CampFieldRecovery::kSeHeal;
+using CampFieldRecovery::kTextNoEffect;
 
 // Entries of the stage's widget table the page moves.
 constexpr std::uint32_t kColumnLeaving = 38;
@@ -48,10 +50,8 @@ constexpr std::uint32_t kActionSwitchColumn = 3;
 constexpr std::uint32_t kActionPrevious = 4;
 constexpr std::uint32_t kActionNext = 5;
 constexpr std::uint16_t kSeBoard = 35018;
-constexpr std::uint16_t kSeHeal = 35820;
 constexpr std::uint16_t kArtsBarredFlag = 821;
 constexpr std::uint8_t kFieldArt = 0x20;
-constexpr std::int32_t kTextNoEffect = 158;
 constexpr std::int32_t kTextArtsBarred = 176;
 constexpr float kSlide = 0.2f;
 
@@ -94,12 +94,6 @@ std::int32_t artCost(std::uint16_t character, const MagicRow& row) {
     }
     const auto cost = static_cast<std::int32_t>(ItemManager::getMagicCost(&status->maxEp, &row));
     return items->scaleMagicCost(character, cost);
-}
-
-void showText(const char* text) {
-    if (KX3App* owner = app(); owner != nullptr && text != nullptr && text[0] != '\0') {
-        (void)owner->showSystemMessage(text, 3, true);
-    }
 }
 
 // The slot the quartz-slot list's cursor row shows (0 without one).
@@ -392,9 +386,7 @@ std::int16_t CampCharStage::updateLumicorePage(float dt) {
                     applyFieldRecovery(members, caster, targets->getSelectedId(), effect, m_textLines);
                 if (result == -1) {
                     playSe(kSeRefused);
-                    CampFieldRecovery::pushText(m_textLines, getSystemText(kTextNoEffect) != nullptr
-                                                                 ? getSystemText(kTextNoEffect)
-                                                                 : "");
+                    CampFieldRecovery::pushText(m_textLines, getSystemText(kTextNoEffect));
                 } else {
                     playSe(kSeHeal);
                     const std::int32_t cost = artCost(caster, *row);

@@ -3,6 +3,7 @@
 // with its result texts and the sort flip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,11 @@
 #include "game/ui/ui_tgt_list.h"
 #include "tests/game/camp/menu/camp_item_page_fixture.h"
 #include "tools/demo/demo_puzzle.h"
+#include "tools/demo/demo_camp_items.h"
+#include "tools/demo/demo_dlc.h"
 #include "tools/demo/demo_sound.h"
+#include "game/app/game_data_tables.h"
+#include "game/tables/small_tables.h"
 
 namespace {
 
@@ -236,6 +241,180 @@ TEST_F(ItemPageOnDemo, CancelClosesTheMenuOpenedForItemsAndTheSortFlipsOnlyOnWor
     ASSERT_EQ(camp().m_page, CampMenu::kItemPage);
     cancel();
     EXPECT_EQ(camp().m_page, CampMenu::kClosed) << "opened for its items, cancel closes the menu";
+}
+
+// The first demo pack, its number and entries changed for a case and put
+// back after.
+class PackTabOnDemo : public ItemPageOnDemo {
+protected:
+    void SetUp() override {
+        ItemPageOnDemo::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        auto* packs = const_cast<DlcTable*>(m_app->getTables().dlc);
+        ASSERT_NE(packs, nullptr);
+        // The field's application reads no DLC folder: the demo's first pack
+        // is given its row as the start-up would.
+        if (packs->m_records.count() == 0) {
+            DlcTable::Record row;
+            row.number = DemoTool::kDemoDlcs[0].number;
+            (void)row.name.assign(DemoTool::kDemoDlcs[0].name);
+            row.state = DlcTable::kAvailable;
+            row.used = true;
+            ASSERT_EQ(packs->m_records.pushBack(row), Zizuz::ZE_RESULT_NO_ERROR);
+            m_added = true;
+        }
+        m_pack = &packs->m_records[0];
+        m_savedNumber = m_pack->number;
+        for (std::uint32_t n = 0; n < 20; ++n) {
+            m_savedItems[n] = {m_pack->items[n].item, m_pack->items[n].count};
+        }
+    }
+    void TearDown() override {
+        if (m_pack != nullptr) {
+            m_pack->number = m_savedNumber;
+            for (std::uint32_t n = 0; n < 20; ++n) {
+                m_pack->items[n].item = m_savedItems[n].first;
+                m_pack->items[n].count = m_savedItems[n].second;
+            }
+        }
+        if (m_added) {
+            (void)const_cast<DlcTable*>(m_app->getTables().dlc)->m_records.reset();
+        }
+        for (std::uint16_t flag : {861, 889, 25556}) {
+            m_app->resetFlag(flag);
+        }
+        ItemPageOnDemo::TearDown();
+    }
+    void give(std::int16_t number, std::initializer_list<std::pair<std::int16_t, std::int16_t>> entries) {
+        m_pack->number = number;
+        for (auto& entry : m_pack->items) {
+            entry.item = 9999;
+            entry.count = 0;
+        }
+        std::uint32_t n = 0;
+        for (const auto& [item, count] : entries) {
+            m_pack->items[n].item = item;
+            m_pack->items[n].count = count;
+            ++n;
+        }
+        m_app->setDlcReceived(static_cast<std::uint32_t>(number), false);
+    }
+    // The message shown now ("" without one), closed.
+    std::string message() {
+        tick();
+        if (!m_app->isSystemMessageOpen(false) && !m_app->isSystemMessageOpen(true)) {
+            return "";
+        }
+        std::string text = m_app->messageWindow.getShownText();
+        m_app->closeSystemMessage();
+        tick();
+        return text;
+    }
+    DlcTable::Record* m_pack = nullptr;
+    bool m_added = false;
+    std::int16_t m_savedNumber = 0;
+    std::pair<std::int16_t, std::int16_t> m_savedItems[20];
+};
+
+TEST_F(PackTabOnDemo, TheChecksRefuseInTheirOrderBeforeThePackIsOffered) {
+    const std::string pack = DemoTool::kDemoDlcs[0].name;
+    const std::string shardel = DemoTool::kDemoShardelItems[0].name;
+    struct Case {
+        const char* what;
+        std::int16_t number;
+        std::vector<std::uint16_t> flags;
+        bool received;
+        std::uint32_t shardel;  // the first kind's counter
+        std::string text;       // "" offered
+    };
+    const std::vector<Case> cases = {
+        {"packs barred", 1, {861}, true, 99990, "#1CThis item cannot be used here."},
+        {"received, even past its limits", 1, {}, true, 99990, "#1C" + pack + " was received already."},
+        {"past the Shardel limit", 1, {}, false, 99990, "You cannot hold more " + shardel + "."},
+        {"at the Shardel limit", 1, {}, false, 99979, ""},
+        {"pack 12 too early", 12, {}, false, 0, "#1CThis pack cannot be received yet."},
+        {"pack 12 once allowed", 12, {889}, false, 0, ""},
+        {"pack 82 too early", 82, {}, false, 99990, "#1CThis story cannot be opened yet."},
+        {"pack 82 has no limits", 82, {25556}, false, 99990, ""},
+    };
+    openItemPage();
+    for (const Case& c : cases) {
+        give(c.number, {{310, 20}});
+        for (std::uint16_t flag : c.flags) {
+            m_app->setFlag(flag);
+        }
+        m_app->setDlcReceived(static_cast<std::uint32_t>(c.number), c.received);
+        m_app->getItemManager()->setShardel(0, c.shardel);
+        camp().m_pageState = 0;
+        (void)takeSounds();
+        camp().confirmPack(c.number);
+        if (c.text.empty()) {
+            EXPECT_EQ(camp().m_pageState, 5) << c.what << ": the question";
+            EXPECT_TRUE(m_app->isChoiceOpen()) << c.what;
+            EXPECT_TRUE(holds(takeSounds(), se(35002))) << c.what;
+            m_app->closeSystemDialog(true);
+            tick();
+        } else {
+            EXPECT_EQ(camp().m_pageState, 0) << c.what;
+            EXPECT_TRUE(holds(takeSounds(), se(35004))) << c.what;
+            EXPECT_EQ(message(), c.text) << c.what;
+        }
+        for (std::uint16_t flag : c.flags) {
+            m_app->resetFlag(flag);
+        }
+    }
+}
+
+TEST_F(PackTabOnDemo, AReceivedPackGivesItsItemsOnceInLinesByTheLanguage) {
+    openItemPage();
+    ItemManager& items = *m_app->getItemManager();
+    const std::string potion = kDemoPotion.name;
+    give(1, {{static_cast<std::int16_t>(kDemoPotion.id), 3}});
+    const std::uint32_t before = items.getPartyItemCount(kDemoPotion.id);
+    EXPECT_EQ(camp().receivePack(1), -128) << "no new kind of item";
+    EXPECT_EQ(items.getPartyItemCount(kDemoPotion.id), before + 3);
+    EXPECT_TRUE(m_app->isDlcReceived(1));
+    const std::string one = message();
+    EXPECT_EQ(one.find('\n'), std::string::npos) << "one entry, one line: " << one;
+    EXPECT_NE(one.find(potion + " x3"), std::string::npos) << one;
+
+    items.setShardel(0, 5);
+    items.setShardel(6, 5);
+    give(1, {{static_cast<std::int16_t>(kDemoPotion.id), 1}, {310, 10}, {318, 2}});
+    m_app->setLanguage(1);
+    (void)camp().receivePack(1);
+    m_app->setLanguage(0);
+    const std::string three = message();
+    EXPECT_EQ(std::count(three.begin(), three.end(), '\n'), 3) << "each line starts on a new one: " << three;
+    EXPECT_EQ(items.getShardel(0), 17u) << "its own kind and the set";
+    EXPECT_EQ(items.getShardel(6), 7u) << "the set gives every kind";
+
+    give(1, {{static_cast<std::int16_t>(kDemoPotion.id), 1}, {310, 10}});
+    (void)camp().receivePack(1);
+    const std::string two = message();
+    EXPECT_EQ(std::count(two.begin(), two.end(), '\n'), 2) << "each line ends with one: " << two;
+}
+
+TEST_F(PackTabOnDemo, ThePlayerReceivesAPackFromItsTabByAnsweringYes) {
+    give(1, {{310, 20}});
+    const std::uint32_t before = m_app->getItemManager()->getShardel(0);
+    openItemPage();
+    hold(4);
+    ASSERT_EQ(camp().m_itemTab, 8);
+    ASSERT_GT(list().menu.getCount(), 0);
+    ASSERT_EQ(list().menu.getEntry(0)->value, 1);
+    confirm();
+    ASSERT_EQ(camp().m_pageState, 5) << message();
+    for (int n = 0; n < 30 && camp().m_pageState == 5; ++n) {
+        confirm();
+    }
+    EXPECT_EQ(m_app->getItemManager()->getShardel(0), before + 20);
+    EXPECT_TRUE(m_app->isDlcReceived(1));
+    EXPECT_EQ(camp().m_pageState, 0);
+    (void)message();
+    confirm();
+    EXPECT_TRUE(holds(takeSounds(), se(35004)));
+    EXPECT_EQ(message(), "#1C" + std::string(DemoTool::kDemoDlcs[0].name) + " was received already.") << "only once";
 }
 
 }  // namespace
