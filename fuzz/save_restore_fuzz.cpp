@@ -15,7 +15,8 @@
 // (the party menu writing the lists back); the camp menu opens on the
 // restored party (its member lists, party snapshot and equipment copy come
 // from the image), runs a few frames and closes; then it opens again on each
-// of the equipment, crafts, tactics, link status and costume pages and plays
+// of the equipment, Lumicore, item (and its pack tab), crafts, tactics, link
+// status, costume, system and options pages and plays
 // an input stream taken from the input's last bytes (a pressed button a
 // frame), and closes; the notebook opens on each of its seven pages over the
 // restored items, recipes, quests and characters, plays the same stream and
@@ -30,6 +31,7 @@
 #include "game/app/field_scene.h"
 #include "game/app/save/save_image_layout.h"
 #include "game/camp/field_menus.h"
+#include "game/camp/menu/camp_item_list.h"
 #include "game/camp/menu/camp_menu_services.h"
 #include "game/draw/custom_sprite.h"
 #include "game/menu/note/note_menu.h"
@@ -41,6 +43,7 @@
 #include "game/missions/vardan/vardan_party_screen.h"
 #include "game/title/save_seal.h"
 #include "game/title/viewer/viewer_mode.h"
+#include "game/ui/ui_list.h"
 
 namespace {
 
@@ -87,11 +90,16 @@ void playStream(KX3App& app, Menu& menu, const std::uint8_t* stream, std::size_t
     }
 }
 
-// The pages over the restored party, equipment, items, links and costume
-// views, each driven by the stream.
+// The pages over the restored party, equipment, items (with the pack tab),
+// Lumicore boards, links and costume views, and the system and options
+// pages, each driven by the stream.
 void playCampPages(KX3App& app, const std::uint8_t* stream, std::size_t length) {
-    static constexpr std::int32_t kPages[] = {CampMenu::kEquipPage,   CampMenu::kItemPage, CampMenu::kCraftsPage,
-                                              CampMenu::kTacticsPage, CampMenu::kLinkPage, CampMenu::kCostumePage};
+    // The item page opened on its pack tab.
+    constexpr std::int32_t kPackTab = -2;
+    static constexpr std::int32_t kPages[] = {CampMenu::kEquipPage,   CampMenu::kLumicorePage, CampMenu::kItemPage,
+                                              kPackTab,               CampMenu::kCraftsPage,   CampMenu::kTacticsPage,
+                                              CampMenu::kLinkPage,    CampMenu::kCostumePage,  CampMenu::kSystemPage,
+                                              CampMenu::kOptionsPage};
     CampMenu& menu = campMenu();
     std::size_t next = 0;
     for (const std::int32_t page : kPages) {
@@ -99,7 +107,11 @@ void playCampPages(KX3App& app, const std::uint8_t* stream, std::size_t length) 
         if (!menu.isOpen()) {
             continue;
         }
-        menu.setPage(page);
+        menu.setPage(page == kPackTab ? CampMenu::kItemPage : page);
+        if (auto* list = dynamic_cast<UIItem_List*>(menu.m_uiPanels[CampItemList::kListPanel]); page == kPackTab && list) {
+            list->menu.selectTab(CampItemList::kPackTab);
+            menu.buildItemList(false, false, false);
+        }
         playStream(app, menu, stream, length, next);
         if (menu.isOpen()) {
             menu.closeMenu();

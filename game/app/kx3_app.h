@@ -2117,6 +2117,14 @@ public:
     // The system data's tutorial bits (bit n: tutorial n was seen).
     bool isTutorialSeen(std::uint32_t n) const { return m_systemSaveData.checkSystemFlag(n); }
     void setTutorialSeen(std::uint32_t n) { m_systemSaveData.setSystemFlag(n, true); }
+    // The camp pages' words of the game data: the menu-sort word (bit 0 the
+    // equipment and costume lists' other order, bit 1 the quartz list's,
+    // bit 2 the item page's), the tutorial-done byte (bit 0 the item list's
+    // tutorial) and the 48 request-state words an item's request index reads.
+    static constexpr std::uint32_t kRequestStates = 48;
+    std::uint16_t m_menuSortWord = 0;
+    std::uint8_t m_tutorialDone = 0;
+    std::uint32_t m_requestStates[kRequestStates] = {};
 
     // ---- The giant-robot party ----
     struct VardanRecord {

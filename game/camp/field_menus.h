@@ -123,6 +123,25 @@ public:
     void updateSystemEntryColours();
     void updateOptionsPage(float dt);
     bool updateItemPage(float dt);
+    // The use and discard rows of m_selectedItem at the list's cursor; false,
+    // and nothing opens, when neither is available.
+    bool openItemCommands();
+    // The command list slides away: to state 2 (one frame) or 0.
+    void closeItemCommands(bool toClosing, bool instant);
+    // The target list slides away, back to the command list.
+    void hideTargetList(bool instant);
+    // The chosen command on m_selectedItem.
+    void useOrDiscardItem(bool discard);
+    // m_selectedItem on the member (or the party): its texts queued, one
+    // used up unless it had no effect.
+    void useItemOnTarget(std::uint16_t target);
+    // The pack tab: a confirm on pack number runs the checks and asks; the
+    // answer's step gives the items once (receivePack: the notice category
+    // of the first new kind of item, -128 none); one notice after.
+    void confirmPack(std::int32_t number);
+    std::int32_t receivePack(std::int32_t number);
+    void updatePackQuestion();
+    void showPackNotice();
     bool updateCraftsPage(float dt);
     // The crafts page's two columns: the character shown before slides
     // away, the new one comes in (nothing for the one shown).

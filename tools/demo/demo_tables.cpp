@@ -38,6 +38,7 @@
 #include "tools/demo/demo_option_texts.h"
 #include "tools/demo/demo_sound.h"
 #include "tools/demo/demo_vardan.h"
+#include "tools/demo/demo_camp_items.h"
 #include "tools/demo/demo_camp_stage.h"
 #include "tools/demo/demo_chara_viewer.h"
 #include "tools/tbl/tbl_writer.h"
@@ -109,6 +110,9 @@ Table textTable() {
         addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
     }
     for (const DemoTitleText& text : kDemoCampTexts) {
+        addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
+    }
+    for (const DemoTitleText& text : kDemoCampItemTexts) {
         addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
     }
     for (const DemoTitleText& text : kDemoMissionTexts) {
@@ -346,6 +350,12 @@ Table itemTable() {
     addVardanItems(table);
     addCharaViewerItems(table);
     addCampStageItems(table);
+    // The Shardel a pack may give: one kind, and the set of every kind;
+    // counters, never listed as items.
+    for (const DemoItem& shardel : kDemoShardelItems) {
+        addRow(table, "item", {{"id", std::int64_t{shardel.id}}, {"icon", std::int64_t{kDemoItemIcon}},
+                               {"name", std::string(shardel.name)}, {"help", std::string(shardel.help)}});
+    }
     addInfRfItems(table);
     return table;
 }

@@ -48,6 +48,7 @@
 #include "game/tables/text_tables.h"
 #include "platform/os/file_system.h"
 #include "tools/demo/demo_notebook.h"
+#include "tools/demo/demo_camp_items.h"
 #include "tools/demo/demo_camp_stage.h"
 #include "tools/demo/demo_chara_viewer.h"
 #include "tools/demo/demo_map_jump.h"
@@ -499,10 +500,12 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
         }
         ItemTable items;
         EXPECT_EQ(items.items.count(), 18u + DemoTool::kDemoCardCount + std::size(DemoTool::kDemoViewerItems) +
-                                           std::size(DemoTool::kDemoEquipItems))
+                                           std::size(DemoTool::kDemoEquipItems) +
+                                           std::size(DemoTool::kDemoShardelItems))
             << "the treasure box's item, the bait, the two rods, the rod part, three fish, the cards, the two "
                "board covers, the leader's master quartz, the four battle items, the two giant-robot parts, "
-               "the viewer's dressing items, the camp menu's equipment and the reward medal";
+               "the viewer's dressing items, the camp menu's equipment, the Shardel a pack gives and the "
+               "reward medal";
         // The equipment: Tovin's two swords on one upgrade chain that ends,
         // the pieces anyone wears, Merel's gown; each with its priorities
         // and stats.
