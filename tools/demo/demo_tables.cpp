@@ -1,5 +1,7 @@
 #include "tools/demo/demo_tables.h"
 
+#include "tools/demo/demo_shop.h"
+
 #include <span>
 #include <iterator>
 
@@ -122,6 +124,7 @@ Table textTable() {
     addVardanTexts(table);
     addCharaViewerTexts(table);
     addCampStageTexts(table);
+    addShopTexts(table);
     return table;
 }
 
@@ -153,6 +156,7 @@ Table nameTable() {
     }
     addPuzzleNames(table);
     addCardOpponentName(table);
+    addShopKeeperName(table);
     addDealerNames(table);
     addGameCornerNames(table);
     addCoasterNames(table);
@@ -176,6 +180,7 @@ Table placeTable() {
     addCoasterPlace(table);
     addLakePlace(table);
     addMechArenaPlace(table);
+    addShopPlace(table);
     return table;
 }
 
@@ -340,6 +345,7 @@ Table itemTable() {
     addVardanItems(table);
     addCharaViewerItems(table);
     addCampStageItems(table);
+    addShopItems(table);
     return table;
 }
 
@@ -407,7 +413,9 @@ Table quartzCostTable() {
 // (a tenth of money a shard, in tenths).
 Table shopTable() {
     Table table;
-    std::int64_t id = 1;
+    // The shop keeper's shop first, then one of each trade kind.
+    addShopRows(table);
+    std::int64_t id = kDemoShopId + 1;
     for (const std::uint16_t kind : kDemoShopKinds) {
         addRow(table, "ShopTitle", {{"id", id}, {"kind", std::int64_t{kind}}, {"convId", std::int64_t{1}}});
         addRow(table, "ShopItem", {{"shopId", id}, {"itemId", std::int64_t{kDemoBoxItem.id}}, {"kind", std::int64_t{kind}}});
