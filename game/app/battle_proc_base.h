@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "engine/core/array.h"
 #include "engine/core/memory_base.h"
 
 class FieldScene;
@@ -133,6 +134,9 @@ public:
     bool hasExtraAction(std::uint16_t character, std::uint16_t magic) const;
     std::uint32_t getExtraActionCount(std::uint32_t list) const { return list < 2 ? m_extraActionCount[list] : 0; }
     const ExtraAction* getExtraActions(std::uint32_t list) const { return list < 2 ? m_extraActions[list] : nullptr; }
+    // The character ids of the party-side battle characters, in the
+    // battle's order (the endless dungeon's material draw takes them).
+    virtual void listPartyCharIds(Zizuz::PArray<std::uint16_t>& out) const { out.reset(); }
     // The magic the current actor is performing (0xFFFF: none); the battle's
     // action phase sets it.
     std::uint16_t getCurrentActionMagic() const { return m_currentActionMagic; }

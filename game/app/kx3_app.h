@@ -2099,6 +2099,11 @@ public:
     void loadPartyFaces();
     // Gives back every preloaded face and empties that list.
     void releasePartyFaces();
+    // A character's face among those cached (null: none), and the same,
+    // else the second cache's, else "I_FC_" + its image code loaded and
+    // kept (null when there is no such face).
+    Zizuz::PRendering::PTexture2D* findFaceImage(std::int16_t id) const;
+    Zizuz::PRendering::PTexture2D* getFaceImage(std::int16_t id);
     // The system data's tutorial bits (bit n: tutorial n was seen).
     bool isTutorialSeen(std::uint32_t n) const { return m_systemSaveData.checkSystemFlag(n); }
     void setTutorialSeen(std::uint32_t n) { m_systemSaveData.setSystemFlag(n, true); }

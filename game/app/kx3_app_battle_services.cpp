@@ -1,5 +1,6 @@
 // What the battle asks of the application: the game character of a battle
 // model, the battle reward cycle and the pool of bust-shot render targets.
+#include <algorithm>
 #include <cstdio>
 
 #include "framework/core/text_helpers.h"
@@ -22,7 +23,8 @@ void KX3App::advanceBattleRewardCycle() {
     constexpr std::uint16_t kRewardFlag = 29270;
     const std::int32_t stage = getWork(kStageWork);
     const std::int32_t length = stage < 4 ? 10 : stage == 4 ? 5 : 1;
-    const std::int32_t count = getWork(kCountWork) + 1;
+    // A count the save holds below 0 starts again from 0.
+    const std::int32_t count = std::max(getWork(kCountWork), 0) + 1;
     if (count >= length) {
         setFlag(kRewardFlag);
         setWork(kCountWork, 0);

@@ -1,9 +1,13 @@
 // What the link data ask of the application: the link-level thresholds, the
 // front line (the camp menu's working party while it edits), the report of
 // the highest link level and the battle's kind.
+#include "engine/d3d11/texture_d3d11.h"
 #include "game/app/battle_proc_base.h"
 #include "game/app/kx3_app_save_areas.h"
 #include "game/camp/camp_menu_base.h"
+#include "game/camp/chr_face.h"
+#include "game/draw/sprite_renderer.h"
+#include "game/draw/windows/wait_marker.h"
 #include "game/battle/link/like_lv_mgr.h"
 #include "game/tables/character_tables.h"
 
@@ -92,7 +96,7 @@ void KX3App::SaveAreas::LinkFacts::playSe(std::uint16_t id) {
 
 bool KX3App::SaveAreas::LinkFacts::isConfirmPressed() {
     KX3App* app = getApp();
-    return app != nullptr && app->checkAction(1000, 1);
+    return app != nullptr && (app->checkAction(1000, 1) || app->checkAction(1001, 1));
 }
 
 bool KX3App::SaveAreas::LinkFacts::isPadPressed(std::uint32_t action) {
@@ -109,4 +113,71 @@ void KX3App::SaveAreas::LinkFacts::setAutoWaitTimer(float seconds) {
 bool KX3App::SaveAreas::LinkFacts::toggleAutoMode() {
     KX3App* app = getApp();
     return app != nullptr && app->toggleHudByAction();
+}
+
+// ---- The like panels' drawing, on the application's window sheet ----
+
+namespace {
+
+Zizuz::PRendering::PTexture2D* likeSheet(const KX3App& app) { return app.getSystemTexture(6); }
+
+void likeQuad(Zizuz::PRendering::PTexture2D* sheet, float x, float y, float w, float h, float u0, float v0, float u1,
+              float v1, float alpha, float flash) {
+    if (sheet == nullptr || w <= 0.0f || h <= 0.0f) {
+        return;
+    }
+    const float tw = static_cast<float>(sheet->m_width > 0 ? sheet->m_width : 1);
+    const float th = static_cast<float>(sheet->m_height > 0 ? sheet->m_height : 1);
+    const float colour[4] = {1.0f, 1.0f, 1.0f, alpha};
+    const float add[4] = {flash, flash, flash, flash > 0.0f ? flash * alpha : 0.0f};
+    (void)drawTexture(sheet, x, y, 0.0f, 0.0f, w, h, u0 / tw, v0 / th, u1 / tw, v1 / th, 0.0f, colour, add, 0);
+}
+
+}  // namespace
+
+void KX3App::SaveAreas::LinkFacts::drawLikePiece(float x, float y, float w, float h, float u0, float v0, float u1,
+                                                 float v1, float alpha, float flash) {
+    likeQuad(likeSheet(m_app), x, y, w, h, u0, v0, u1, v1, alpha, flash);
+}
+
+void KX3App::SaveAreas::LinkFacts::drawLikeBackdrop(float x, float y, float w, float h, float alpha) {
+    // Nine cells: 36-texel corners and edges around a 72-texel centre,
+    // stretched to the size.
+    constexpr float kCorner = 36.0f;
+    constexpr float kCentre = 72.0f;
+    const float xs[4] = {x, x + kCorner, x + w - kCorner, x + w};
+    const float ys[4] = {y, y + kCorner, y + h - kCorner, y + h};
+    const float us[4] = {0.0f, kCorner, kCorner + kCentre, 2.0f * kCorner + kCentre};
+    Zizuz::PRendering::PTexture2D* sheet = likeSheet(m_app);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            likeQuad(sheet, xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row], us[column],
+                     us[row], us[column + 1], us[row + 1], alpha, 0.0f);
+        }
+    }
+}
+
+void KX3App::SaveAreas::LinkFacts::drawLikeFace(std::uint16_t charId, float x, float y, float alpha) {
+    Zizuz::PRendering::PTexture2D* face = ChrFaces::findOrLoad(static_cast<std::int16_t>(charId));
+    if (face == nullptr) {
+        return;
+    }
+    const ChrFaceLayout cut = chrFaceLayout(0);
+    const float tw = static_cast<float>(face->m_width > 0 ? face->m_width : 1);
+    const float th = static_cast<float>(face->m_height > 0 ? face->m_height : 1);
+    const float colour[4] = {1.0f, 1.0f, 1.0f, alpha};
+    (void)ChrFaces::drawQuad(face, x, y, 0.0f, 0.0f, cut.width, cut.height, cut.left / tw, cut.top / th,
+                             (cut.left + cut.width) / tw, (cut.top + cut.height) / th, colour, nullptr, 0);
+}
+
+void KX3App::SaveAreas::LinkFacts::drawLikeIcon(std::uint32_t icon, float x, float y, float alpha) {
+    if (KX3App* app = getApp()) {
+        float colour[4] = {1.0f, 1.0f, 1.0f, alpha};
+        (void)app->drawIcon(static_cast<std::int32_t>(icon), x, y, 48.0f, 48.0f, colour, 1.0f);
+    }
+}
+
+void KX3App::SaveAreas::LinkFacts::drawLikeWaitMarker(float x, float y, float alpha) {
+    float colour[4] = {1.0f, 1.0f, 1.0f, alpha};
+    drawWaitMarker(x, y, colour, false);
 }

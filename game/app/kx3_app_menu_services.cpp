@@ -57,6 +57,10 @@ void KX3App::buildMenuTextLayout() {
 
 void KX3App::releaseSpriteList() { ChrFaces::releaseOnDemand(); }
 
+Zizuz::PRendering::PTexture2D* KX3App::findFaceImage(std::int16_t id) const { return ChrFaces::find(id); }
+
+Zizuz::PRendering::PTexture2D* KX3App::getFaceImage(std::int16_t id) { return ChrFaces::findOrLoad(id); }
+
 void KX3App::releaseHighIdImages() {
     for (HighIdImage& image : m_highIdImages) {
         if (image.texture != nullptr) {

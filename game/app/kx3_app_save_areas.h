@@ -180,6 +180,12 @@ struct KX3App::SaveAreas : public Zizuz::PMemoryBase {
         float getAutoWaitTimer() const override { return m_app.getAutoWaitTimer(); }
         void setAutoWaitTimer(float seconds) override;
         bool toggleAutoMode() override;
+        void drawLikePiece(float x, float y, float w, float h, float u0, float v0, float u1, float v1, float alpha,
+                           float flash) override;
+        void drawLikeBackdrop(float x, float y, float w, float h, float alpha) override;
+        void drawLikeFace(std::uint16_t charId, float x, float y, float alpha) override;
+        void drawLikeIcon(std::uint32_t icon, float x, float y, float alpha) override;
+        void drawLikeWaitMarker(float x, float y, float alpha) override;
 
     private:
         const KX3App& m_app;

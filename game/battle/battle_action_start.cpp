@@ -12,6 +12,7 @@
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_proc.h"
 #include "game/battle/hud/battle_hud_widgets.h"
+#include "game/battle/hud/battle_marker_mgr.h"
 #include "game/battle/hud/battle_mini_status_meter.h"
 #include "game/battle/hud/battle_popup.h"
 #include "game/battle/link/battle_link_mgr.h"
@@ -52,7 +53,7 @@ void BattleProc::beginAction(BattleCharWork* c, const char* name) {
         static_cast<UIBtlActionTitle*>(actionTitle)->setTitle(name);
     }
     if (markerMgr != nullptr) {
-        markerMgr->clearMarkers(nullptr);
+        markerMgr->clear(nullptr, true);
     }
     if (KX3App* app = getApp()) {
         app->getEffectMgr().stopEffectById(kRobotMarkerEffect, false);
@@ -74,7 +75,7 @@ void BattleProc::beginAction(BattleCharWork* c, const char* name) {
         other->resetFollowerTint();
     }
     if (popup != nullptr) {
-        popup->clearAll();
+        popup->resetAll();
     }
 }
 

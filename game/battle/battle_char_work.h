@@ -513,6 +513,12 @@ public:
     // (usable) craft, 2 forbidden, 3 reserved already, 4 the cost, 5 the
     // battle refuses, 6 the quick display's fast run.
     bool sBreakAvailability(std::int32_t& code) const;
+    // The code of sBreakAvailability alone (0 ready).
+    std::int32_t getSBreakState() const {
+        std::int32_t code = 0;
+        (void)sBreakAvailability(code);
+        return code;
+    }
 
     // ---- Members ----
     BattleProc* battle = nullptr;

@@ -12,6 +12,7 @@
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_proc.h"
 #include "game/battle/hud/battle_hud_widgets.h"
+#include "game/battle/hud/battle_sbreak.h"
 #include "game/battle/link/battle_link_mgr.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/ui/ui_item.h"

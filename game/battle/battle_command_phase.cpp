@@ -331,7 +331,7 @@ bool BattleProc::resolveSBreakRequest(BattleCharWork* actor) {
     }
     Zizuz::logPrintf(2, "%s\n", failure);
     if (popup != nullptr) {
-        popup->show(actor, 15, 0, 0);
+        popup->add(actor, 15, 0, 0, false);
     }
     waitLostTurn(actor, "S-break");
     actor->magicWork->applyTurnEndConditions();

@@ -12,6 +12,8 @@
 #include "game/battle/battle_proc.h"
 #include "game/battle/hud/battle_assist_char.h"
 #include "game/battle/hud/battle_hud_widgets.h"
+#include "game/battle/hud/battle_marker_mgr.h"
+#include "game/battle/hud/battle_sbreak.h"
 #include "game/battle/hud/battle_mini_status_meter.h"
 #include "game/battle/hud/battle_popup.h"
 #include "game/battle/hud/battle_target_info.h"
@@ -120,7 +122,7 @@ void BattleProc::endBattle() {
         atManager->releaseAllFaceImages();
     }
     if (popup != nullptr) {
-        popup->clearAll();
+        popup->resetAll();
     }
     flushRequestQueue();
     if (valiantRage != nullptr) {
@@ -158,6 +160,7 @@ void BattleProc::endBattle() {
         tempChars->releaseAll();
     }
     if (sBreak != nullptr) {
+        sBreak->resetGauges();
         sBreak->hide();
     }
     if (conditionRender != nullptr) {
@@ -173,7 +176,7 @@ void BattleProc::endBattle() {
         fieldMap->unlinkUiScript(ui, 1);
     }
     if (markerMgr != nullptr) {
-        markerMgr->clearMarkers(nullptr);
+        markerMgr->releaseMeshes();
     }
     if (statusManager != nullptr) {
         statusManager->reset();

@@ -9,8 +9,6 @@
 
 namespace {
 
-// The text of each item (0: none).
-constexpr std::int32_t kHelpTexts[13] = {1082, 1083, 1084, 1085, 1086, 1089, 0, 1090, 1091, 1092, 1093, 1094, 1095};
 constexpr std::uint32_t kAutoOffHint = 1;
 constexpr std::uint32_t kAutoOnHint = 2;
 constexpr std::uint32_t kLinkHint = 3;
@@ -19,39 +17,24 @@ constexpr std::uint32_t kCommandHint = 5;
 constexpr std::uint32_t kStyleHint = 6;
 constexpr std::uint32_t kSkipHelpItem = 7;
 constexpr std::uint32_t kHiddenHint = 12;
-// The game actions whose buttons the skip and automatic-battle hints show.
-constexpr std::int32_t kSkipGameAction = 8;
-constexpr std::int32_t kAutoGameAction = 7;
-constexpr std::int32_t kNoPadButton = 26;
 constexpr std::uint16_t kLinkHelpFlag = 1024;
 constexpr std::uint8_t kStyleChangeTaskId = 17;
 
-bool hasButton(std::int32_t action) { return KX3App::getActionButton(action) != kNoPadButton; }
-
-void showItem(BattleHelp& help, std::uint32_t item) {
-    if ((item == kSkipHelpItem && !hasButton(kSkipGameAction)) ||
-        ((item == kAutoOffHint || item == kAutoOnHint) && !hasButton(kAutoGameAction))) {
-        return;
-    }
-    if (kHelpTexts[item] != 0) {
-        help.setLine(item, BattleProc::findText(kHelpTexts[item], true), 0);
-    }
-    help.showLine(item);
-}
+void showItem(BattleHelp& help, std::uint32_t item) { help.showEntry(item); }
 
 void showItemIf(BattleHelp& help, std::uint32_t item, bool shown) {
     if (shown) {
         showItem(help, item);
     } else {
-        help.hideLine(item);
+        help.hideEntry(item);
     }
 }
 
 void lightItemIf(BattleHelp& help, std::uint32_t item, bool lit) {
     if (lit) {
-        help.lightLine(item);
+        help.setEntryLit(item);
     } else {
-        help.dimLine(item);
+        help.setEntryDim(item);
     }
 }
 
@@ -64,7 +47,7 @@ void BattleProc::updateHelpGuide() {
     const bool robot = isVardanBattle();
     const bool automatic = autoMode != 0;
     for (const std::uint32_t item : {kLinkHint, kStyleHint, kHiddenHint}) {
-        help->hideLine(item);
+        help->hideEntry(item);
     }
     showItemIf(*help, kCommandHint, phase == 3 && (robot || !automatic));
     if (!robot) {

@@ -4,6 +4,7 @@
 // the automatic battle's blinking indicator, then the battle's UI scripts.
 #include "game/battle/battle_actor_widgets.h"
 #include "game/battle/battle_proc.h"
+#include "game/battle/hud/battle_marker_mgr.h"
 #include "game/battle/hud/battle_hud_widgets.h"
 #include "game/battle/hud/ui_btl_cut_in.h"
 #include "game/battle/hud/ui_item_btl_press_cmd.h"
@@ -52,6 +53,9 @@ void BattleProc::updateHud(float realDt) {
         if (item != nullptr) {
             (void)item->update(realDt);
         }
+    }
+    if (markerMgr != nullptr) {
+        markerMgr->update(realDt);
     }
     if (!isVardanBattle() && autoMode != 0 && autoModeSprite != nullptr) {
         const bool scriptRuns = scriptThread.isRunning() || (fieldMap != nullptr && fieldMap->isEventThreadRunning());

@@ -11,6 +11,7 @@
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_proc.h"
 #include "game/battle/hud/battle_hud_widgets.h"
+#include "game/battle/hud/battle_marker_mgr.h"
 #include "game/camera_effects/effect_play_work.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/field/char_work.h"
@@ -124,7 +125,7 @@ void BattleMagic::cancelAction(bool reAim) {
     }
     stopActionEffects(owner->chara);
     if (battle != nullptr && battle->markerMgr != nullptr) {
-        battle->markerMgr->clearMarkers(owner);
+        battle->markerMgr->clear(owner, false);
     }
     if (owner->chara != nullptr) {
         owner->chara->stopScriptThread(4);

@@ -7,6 +7,7 @@
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_char_work.h"
 #include "game/battle/hud/battle_popup.h"
+#include "game/battle/link/link_exp_window.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/ui/ui_script.h"
@@ -48,7 +49,7 @@ void BattleProc::releaseChar(BattleCharWork* character) {
 
 void BattleProc::destroyBattleChar(BattleCharWork* character) {
     if (character != nullptr && popup != nullptr) {
-        popup->clear(character);
+        popup->removeChar(character);
     }
     releaseChar(character);
 }
@@ -123,4 +124,7 @@ BattleProcBase* makeController(FieldScene* field) { return new BattleProc(static
 
 }  // namespace
 
-void installBattleProc() { setBattleProcMaker(&makeController); }
+void installBattleProc() {
+    setBattleProcMaker(&makeController);
+    installLinkExpWindow();
+}

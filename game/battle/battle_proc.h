@@ -33,6 +33,7 @@ class BattleBraveOrder;
 class BattleCharWork;
 class BattleChangeModeNamePlate;
 class BattleHelp;
+class BattleSBreak;
 class BattleLinkMgr;
 class BattleLinkPoint;
 class BattleMapGimmick;
@@ -392,6 +393,7 @@ public:
     // The ids of the lists in list order (proxy, else model, else -1).
     Zizuz::PArray<std::uint16_t>& getActivePartyIds(Zizuz::PArray<std::uint16_t>& out) const;
     Zizuz::PArray<std::uint16_t>& getReserveIds(Zizuz::PArray<std::uint16_t>& out) const;
+    void listPartyCharIds(Zizuz::PArray<std::uint16_t>& out) const override;
     // True when the character must not be counted as a participant.
     bool findCharInLists(const BattleCharWork* character, bool testParked, bool testReserve, bool testSide) const;
     void resetEscapeRate() { escapeRate = baseEscapeRate; }
@@ -917,7 +919,7 @@ public:
     std::uint8_t vardanLinkMode = 0;
     BattleCharList burstMembers;
     BattleValiantMgr* valiantRage = nullptr;
-    UIItem* sBreak = nullptr;
+    BattleSBreak* sBreak = nullptr;
     BattlePopup* popup = nullptr;
     BattleHelp* help = nullptr;
     BattleObjective* objective = nullptr;

@@ -91,6 +91,8 @@ Zizuz::PArray<std::uint16_t>& BattleProc::getActivePartyIds(Zizuz::PArray<std::u
     return idsOf(activeParty, out);
 }
 
+void BattleProc::listPartyCharIds(Zizuz::PArray<std::uint16_t>& out) const { (void)idsOf(partyChars, out); }
+
 Zizuz::PArray<std::uint16_t>& BattleProc::getReserveIds(Zizuz::PArray<std::uint16_t>& out) const {
     return idsOf(reserveParty, out);
 }

@@ -160,9 +160,8 @@ void BattleProc::drawLinkLines() {
 }
 
 void BattleProc::drawMarkers() {
-    if (markerMgr != nullptr) {
-        markerMgr->draw();
-    }
+    // The ground markers are drawn by the HUD's ground pass from their
+    // shape, mode, matrix and colour; nothing is drawn here.
 }
 
 void BattleProc::drawBattleMenus3D(std::int32_t pass) {

@@ -77,7 +77,7 @@ void BattleProc::showStyleName(BattleCharWork* character, bool showPlate) {
     char line[192];
     std::snprintf(line, sizeof line, "#%dI#6C%s", static_cast<int>(app->resolveIconId(kStyleIcon)), name);
     if (help != nullptr) {
-        help->setLine(kStyleHelpLine, line, 0);
+        (void)help->setLineText(kStyleHelpLine, line, 0);
     }
     if (showPlate) {
         entryText(script, firstStyle ? "StyleName0" : "StyleName1", kStylePlateText, name, sizeof name);
@@ -181,7 +181,7 @@ void BattleProc::showPopup(BattleCharWork* character, std::int32_t kind, std::in
     if (character == nullptr || character->isParked() || popup == nullptr) {
         return;
     }
-    popup->show(character, kind, a, b);
+    popup->add(character, kind, a, 0, b != 0);
 }
 
 std::uint16_t BattleProc::getSelectedSCraft(const BattleCharWork* character) const {

@@ -18,6 +18,7 @@
 #include "game/battle/battle_proc.h"
 #include "game/battle/hud/battle_help.h"
 #include "game/battle/hud/battle_hud_widgets.h"
+#include "game/battle/hud/battle_sbreak.h"
 #include "game/battle/hud/battle_view.h"
 #include "game/battle/hud/valiant_rage_mgr.h"
 #include "game/battle/hud/ui_item_btl_press_cmd.h"
@@ -146,8 +147,8 @@ void BattleProc::setupBattle(std::int32_t kind, std::int32_t option) {
         atManager->currentActor = nullptr;
     }
     if (help != nullptr) {
-        for (std::uint32_t line = 0; line < BattleHelp::kLines; ++line) {
-            help->hideLine(line);
+        for (std::uint32_t line = 0; line < BattleHelp::kEntries; ++line) {
+            help->hideEntry(line);
         }
     }
     waveIndex = 0;
@@ -196,6 +197,7 @@ void BattleProc::setupBattle(std::int32_t kind, std::int32_t option) {
         statusManager->show();
     }
     if (sBreak != nullptr) {
+        sBreak->resetGauges();
         sBreak->show();
     }
     if (conditionRender != nullptr) {

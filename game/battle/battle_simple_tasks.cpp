@@ -269,7 +269,7 @@ void taskReflect(BattleCharWork& c, float) {
     }
     ScriptScnThread& thread = battle->scriptThread;
     if (c.taskStep == 0) {
-        if (battle->popup != nullptr && battle->popup->count() != 0) {
+        if (battle->popup != nullptr && battle->popup->isBusy()) {
             return;
         }
         for (const BattleCharWork* other : battle->chars) {

@@ -13,6 +13,7 @@
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_proc.h"
 #include "game/battle/hud/battle_hud_widgets.h"
+#include "game/battle/hud/battle_marker_mgr.h"
 #include "game/battle/hud/battle_view.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
@@ -149,7 +150,7 @@ Zizuz::Math::Vector3& BattleProc::getAimPitch(Zizuz::Math::Vector3& out, const C
 
 void BattleProc::clearMarkers(const BattleCharWork* character) {
     if (markerMgr != nullptr) {
-        markerMgr->clearMarkers(character);
+        markerMgr->clear(character, character == nullptr);
     }
     if (KX3EffectMgr* effects = getEffectMgr()) {
         effects->stopEffectById(1006, true);
@@ -163,14 +164,7 @@ void BattleProc::showActionMarkers(BattleCharWork* character) {
     if (markerMgr == nullptr || character == nullptr || character->magicWork == nullptr) {
         return;
     }
-    std::uint32_t slot = 0;
-    for (BattleCharWork* target : character->magicWork->targets) {
-        while (slot < BattleMarkerMgr::kMarkers && markerMgr->markers[slot] != nullptr &&
-               markerMgr->markers[slot] != target) {
-            ++slot;
-        }
-        markerMgr->setMarker(slot, target);
-    }
+    markerMgr->setAction(character, false);
 }
 
 FieldMap* BattleProc::setupTurnCamera() {

@@ -20,7 +20,9 @@
 #include "game/battle/battle_ui_rows.h"
 #include "game/battle/hud/battle_change_mode_name_plate.h"
 #include "game/battle/hud/battle_help.h"
+#include "game/battle/hud/battle_sbreak.h"
 #include "game/battle/hud/battle_hud_widgets.h"
+#include "game/battle/hud/battle_marker_mgr.h"
 #include "game/battle/hud/battle_mini_status_meter.h"
 #include "game/battle/hud/battle_popup.h"
 #include "game/battle/hud/battle_target_info.h"
@@ -138,7 +140,7 @@ std::int32_t BattleProc::createSubObjects() {
     if (markerMgr == nullptr) {
         return failSubObject("the marker manager");
     }
-    markerMgr->buildMarkerSet();
+    markerMgr->createMarkers();
     linkMgr = new BattleLinkMgr();
     braveOrder = new BattleBraveOrder(this);
     battleMenu = new BattleMenu(0, this, battleTable, ui);
@@ -209,9 +211,10 @@ std::int32_t BattleProc::createUI() {
     }
     actionTitle = new UIBtlActionTitle(battleTable, ui);
     cutIn = new UIBtlCutIn();
-    sBreak = new BattleSBreak();
-    popup = new BattlePopup();
-    help = new BattleHelp();
+    sBreak = new BattleSBreak(this, battleTable, ui);
+    popup = new BattlePopup(battleTable, ui);
+    popup->battle = this;
+    help = new BattleHelp(this, battleTable, ui);
     objective = new BattleObjective(battleTable, ui);
     if (!registerWidget(actionTitle, "UIBtlActionTitle", 19) || !registerWidget(cutIn, "UIBtlCutIn", 16) ||
         !registerWidget(sBreak, "BattleSBreak", 26) || !registerWidget(popup, "BattlePopup", 6) ||

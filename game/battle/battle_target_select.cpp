@@ -286,7 +286,7 @@ void BattleProc::runTargetStep(BattleCharWork* actor, float dt) {
             showActionMarkers(actor);
             reEvaluateDelay();
             if (isVardanBattle() && enemyOrder.count() > 1 && (work.action.flags & 0x2u) != 0 && help != nullptr) {
-                help->showLine(kRobotHelpLine);
+                help->showEntry(kRobotHelpLine);
             }
         }
         if (!confirm && !cancel && moveTargetCursor(dt)) {
@@ -386,7 +386,7 @@ void BattleProc::runTargetStep(BattleCharWork* actor, float dt) {
         }
         clearMarkers(actor);
         if (isVardanBattle() && help != nullptr) {
-            help->hideLine(kRobotHelpLine);
+            help->hideEntry(kRobotHelpLine);
         }
         robotArtsMode = robotCraftMode = 0;
         closeBattleMenu();

@@ -112,7 +112,7 @@ bool BattleProc::turnWaitsForQuiet(float dt) {
         }
     }
     const std::int32_t turns = resultManager != nullptr ? resultManager->turnCount : 0;
-    if ((popup != nullptr && popup->count() != 0 && turns > 0) || runQueuedScriptCall()) {
+    if ((popup != nullptr && popup->isBusy() && turns > 0) || runQueuedScriptCall()) {
         return true;
     }
     phaseTime -= dt;
@@ -486,7 +486,7 @@ void BattleProc::updateTurnCycle(float dt) {
             phaseStep = 6;
             if (skipAllowed != 0 && (battleFlags & kNeverSettled) == 0) {
                 if (help != nullptr) {
-                    help->showLine(kSkipHint);
+                    help->showEntry(kSkipHint);
                 }
                 phaseTime = kSkipHintTime;
             }
@@ -537,7 +537,7 @@ void BattleProc::updateTurnCycle(float dt) {
             camera->clearFlags(kTurnFramingFlag);
         }
         if (help != nullptr) {
-            help->hideLine(kSkipHint);
+            help->hideEntry(kSkipHint);
         }
         endQuickDisplay(nullptr);
         if (!hasQuickDisplayWork(nullptr, false)) {

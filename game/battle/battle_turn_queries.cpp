@@ -8,6 +8,7 @@
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_proc.h"
+#include "game/battle/hud/battle_sbreak.h"
 #include "game/battle/hud/ui_item_btl_press_cmd.h"
 #include "game/battle/hud/valiant_rage_mgr.h"
 #include "game/battle/link/battle_link_mgr.h"

@@ -99,7 +99,7 @@ void BattleProc::nextBattle(bool restart) {
         atManager->reset(retryPending != 0);
     }
     if (popup != nullptr) {
-        popup->clearAll();
+        popup->resetAll();
     }
     if (requestQueue != nullptr) {
         (void)requestQueue->reset();

@@ -134,6 +134,11 @@ public:
     void slideCraftsColumns(bool next);
     // The crafts page's entry for the selected character.
     void prepareCraftsPage();
+    // The item page's list for its current tab, unless that tab's rows are
+    // shown already and no rebuild is forced (a forced one on tabs 2-5 drops
+    // the cached inventory first). keepPosition restores the top row and
+    // cursor; unless noFocus the stage cursor goes to the list.
+    void buildItemList(bool forceRebuild, bool keepPosition, bool noFocus);
     // The link status page: the leaving column takes the character shown
     // before (keeping the ability cursor below its link level), the current
     // one the new character; the columns slide.

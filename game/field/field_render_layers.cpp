@@ -7,6 +7,7 @@
 #include "game/app/active_voice_manager.h"
 #include "game/app/kx3_app.h"
 #include "game/app/screen_tint.h"
+#include "game/battle/link/like_lv_mgr.h"
 #include "game/app/battle_proc_base.h"
 #include "game/draw/draw_object.h"
 #include "game/draw/field_drawables/chara_clone_slots.h"
@@ -118,6 +119,11 @@ void FieldMap::drawUiScriptLayer() {
     // The cross-story marker stands where the interaction prompt shows.
     if (m_heap.crossStory != nullptr && !isPopupShown(m_actionPopup)) {
         m_heap.crossStory->render();
+    }
+    // The like panel and the like point indicator.
+    if (const LikeLvMgr* likes = app->getLikeLvMgr()) {
+        likes->renderWindow();
+        likes->renderPointInfo();
     }
     drawPromptBar();
     noteStep("fade:1");

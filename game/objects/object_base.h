@@ -431,6 +431,7 @@ public:
     std::uint8_t getFadeFlag() const { return m_fadeFlag; }
     const LerpedValue<float>& getFadeAlpha() const { return m_fadeAlpha; }
     const LerpedValue<Zizuz::Math::Vector4>& getColor() const { return m_colour; }
+    const LerpedValue<Zizuz::Math::Vector3>& getAddColor() const { return m_addColour; }
     const Zizuz::Math::Vector4& getTintOverride() const { return m_tintOverride; }
     void setTintOverride(const Zizuz::Math::Vector4& tint) { m_tintOverride = tint; }
     const Zizuz::Math::Vector4& getAppliedColor() const { return m_appliedColour; }

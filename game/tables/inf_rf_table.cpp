@@ -33,31 +33,31 @@ InfRFTable::InfRFTable() {
                 continue;
             }
             r->used = true;
-            rows.str(r->name);
-            rows.str(r->text);
+            rows.str(r->label);
+            rows.str(r->altLabel);
             r->id = rows.u16();
-            r->value1 = rows.u16();
+            r->sortKey = rows.u16();
             r->kind = rows.u16();
             if (base) {
-                r->baseValue = rows.i32();
+                r->workIndex = rows.i32();
             } else {
-                r->itemValue = rows.u16();
+                r->itemId = rows.u16();
             }
-            rows.str(r->text3);
+            rows.str(r->description);
             if (base) {
-                r->param1 = rows.u16();
-                r->param2 = rows.u16();
-                r->param4 = rows.u16();
+                r->unlockFlag = rows.u16();
+                r->flags = rows.u16();
+                r->baseValue = static_cast<std::int16_t>(rows.u16());
                 for (std::uint32_t level = 0; level < 8; ++level) {
-                    r->levelCosts[level] = rows.u16();
-                    r->levelValues[level] = rows.u16(kNoLevel);
+                    r->costs[level] = rows.u16();
+                    r->values[level] = static_cast<std::int16_t>(rows.u16(kNoLevel));
                 }
                 ++baseCount;
             } else {
-                r->param3 = rows.u16();
-                r->param1 = rows.u16();
-                r->param2 = rows.u16();
-                for (std::uint16_t& v : r->itemValues) {
+                r->requiredUpgrades = rows.u16();
+                r->unlockFlag = rows.u16();
+                r->flags = rows.u16();
+                for (std::uint16_t& v : r->prices) {
                     v = rows.u16();
                 }
                 ++itemCount;
@@ -82,13 +82,13 @@ const InfRFTable::InfRFData* InfRFTable::find(std::uint16_t id) const {
     return findRecordById(facilities, facilitiesIndex, id);
 }
 
-std::uint32_t InfRFTable::getLevelCount(std::uint16_t id) const {
+std::uint32_t InfRFTable::getMaxLevel(std::uint16_t id) const {
     const InfRFData* r = find(id);
     if (r == nullptr || r->kind == kWithoutLevels) {
         return 0;
     }
     std::uint32_t levels = 1;
-    while (levels <= 8 && r->levelValues[levels - 1] != kNoLevel) {
+    while (levels <= 8 && r->values[levels - 1] != -1) {
         ++levels;
     }
     return levels;

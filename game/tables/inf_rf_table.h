@@ -13,24 +13,32 @@ public:
     static constexpr std::uint16_t kNoLevel = 0xFFFF;
     static constexpr std::uint16_t kWithoutLevels = 3;
 
-    // Facility rows fill the level arrays, baseValue and param4; reward-item
-    // rows fill itemValue, param3 and itemValues; the rest stays 0.
+    // Upgrade rows fill workIndex, baseValue, costs and values; item rows
+    // itemId, requiredUpgrades and prices; the rest stays 0.
+    // One reward: an upgrade row (InfRFBase, levels through its work value)
+    // or an item row (InfRFItem, prices by the purchase count).
     struct InfRFData {
-        TableString name;
-        TableString text;
+        TableString label;
+        TableString altLabel;
         std::uint16_t id = 0;
-        std::uint16_t value1 = 0;
+        std::uint16_t sortKey = 0;
         std::uint16_t kind = 0;
-        std::int32_t baseValue = 0;
-        std::uint16_t itemValue = 0;
-        TableString text3;
-        std::uint16_t param1 = 0;
-        std::uint16_t param2 = 0;
-        std::uint16_t param3 = 0;
-        std::uint16_t param4 = 0;
-        std::uint16_t itemValues[16] = {};
-        std::uint16_t levelCosts[8] = {};
-        std::uint16_t levelValues[8] = {};
+        // Upgrade rows: the work value that holds the upgrade's value.
+        std::int32_t workIndex = 0;
+        // Item rows: the item one purchase gives.
+        std::uint16_t itemId = 0;
+        TableString description;
+        std::uint16_t unlockFlag = 0;
+        std::uint16_t flags = 0;
+        std::uint16_t requiredUpgrades = 0;
+        // Upgrade rows: the work value at level 1.
+        std::int16_t baseValue = 0;
+        // Item rows: the price of the 1st ... 16th purchase (0xFFFF none).
+        std::uint16_t prices[16] = {};
+        // Upgrade rows: costs[k] buys level k + 2; values[k] is the work
+        // value at level k + 2, -1 ending the levels.
+        std::uint16_t costs[8] = {};
+        std::int16_t values[8] = {};
         bool used = false;
     };
     struct InfRFHealData {
@@ -47,9 +55,9 @@ public:
 
     InfRFTable();
     const InfRFData* find(std::uint16_t id) const;
-    // 1 plus the levels before the first 0xFFFF value; 0 for a facility
-    // without levels or an unknown id.
-    std::uint32_t getLevelCount(std::uint16_t id) const;
+    // 1 plus the values before the first -1 (at most 9); 0 for an item row
+    // or an unknown id.
+    std::uint32_t getMaxLevel(std::uint16_t id) const;
     const InfRFHealData* findHeal(std::uint16_t id) const;
     const InfRFBattleSetData* findBattleSet(std::uint16_t id) const;
 

@@ -94,8 +94,48 @@ void UIItem_SpriteCharaImage::buildStrip(float x, float top, float bottom, float
     }
 }
 
-void UIItem_SpriteCharaImage::uploadStrip() {
-    if (sprite != nullptr) {
-        (void)UIDraw::mesh(sprite, vertices, kVertexCount, nullptr, 0, 2);
+namespace {
+
+// The quad of six vertices as buildStrip lays them out (upper left, lower
+// left, lower right; upper left, lower right, upper right), white: false
+// for any other shape.
+bool stripQuadOf(const float* v, SpriteQuadShape& out) {
+    constexpr std::uint32_t k = UIItem_SpriteCharaImage::kFloatsPerVertex;
+    const float* corner[6] = {v, v + k, v + 2 * k, v + 3 * k, v + 4 * k, v + 5 * k};
+    const auto same = [&](int a, int b) {
+        return corner[a][0] == corner[b][0] && corner[a][1] == corner[b][1] && corner[a][3] == corner[b][3] &&
+               corner[a][4] == corner[b][4];
+    };
+    for (const float* c : corner) {
+        if (c[5] != 1.0f || c[6] != 1.0f || c[7] != 1.0f || c[8] != 1.0f) {
+            return false;
+        }
     }
+    const float* upperLeft = corner[0];
+    const float* lowerLeft = corner[1];
+    const float* lowerRight = corner[2];
+    const float* upperRight = corner[5];
+    if (!same(0, 3) || !same(2, 4) || upperLeft[0] != lowerLeft[0] || upperLeft[3] != lowerLeft[3] ||
+        lowerLeft[1] != lowerRight[1] || lowerLeft[4] != lowerRight[4] || upperRight[0] != lowerRight[0] ||
+        upperRight[3] != lowerRight[3] || upperRight[1] != upperLeft[1] || upperRight[4] != upperLeft[4]) {
+        return false;
+    }
+    // The unit quad's first corner is the lower left, as a glyph's.
+    out = SpriteQuadShape{lowerLeft[0],  lowerLeft[1], lowerRight[0] - lowerLeft[0], upperLeft[1] - lowerLeft[1],
+                          lowerLeft[3],  lowerLeft[4], lowerRight[3] - lowerLeft[3], upperLeft[4] - lowerLeft[4]};
+    return true;
+}
+
+}  // namespace
+
+void UIItem_SpriteCharaImage::uploadStrip() {
+    if (sprite == nullptr || UIDraw::mesh(sprite, vertices, kVertexCount, nullptr, 0, 2) != 0) {
+        return;
+    }
+    for (std::uint32_t q = 0; q < kStripQuads; ++q) {
+        if (!stripQuadOf(vertices + q * 6 * kFloatsPerVertex, stripQuads[q])) {
+            return;
+        }
+    }
+    sprite->setQuadList(stripQuads, kStripQuads);
 }

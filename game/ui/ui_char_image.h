@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "game/draw/sprite_renderer.h"
 #include "game/ui/ui_sprite.h"
 
 class UIItem_CampCharImage : public UIItem_Sprite {
@@ -34,7 +35,9 @@ public:
     // from top to bottom, the texels advancing as the columns do from
     // (uStart, vStart) to the sheet's bottom.
     void buildStrip(float x, float top, float bottom, float outerCap, float innerCap, float uStart, float vStart);
-    // Uploads the vertices to the sprite's mesh.
+    // Uploads the vertices to the sprite's mesh. While they are the five
+    // white upright quads buildStrip makes, the sprite's screen draws join
+    // the sprite renderer's quad batches (stripQuads holds them).
     void uploadStrip();
     // The strip built again from the parameters and uploaded.
     void rebuild(float x, float top, float bottom, float outerCap, float innerCap, float uStart, float vStart) {
@@ -44,4 +47,6 @@ public:
 
     float vertices[kVertexCount * kFloatsPerVertex] = {};
     std::int32_t layoutSpare[2] = {};
+    static constexpr std::uint32_t kStripQuads = kVertexCount / 6;
+    SpriteQuadShape stripQuads[kStripQuads] = {};
 };

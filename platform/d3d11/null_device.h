@@ -17,6 +17,11 @@ namespace Platform::D3D11 {
 HRESULT createNullDevice(D3D_FEATURE_LEVEL featureLevel, ID3D11Device** device, ID3D11DeviceContext** context);
 // Creates a null factory with one adapter and one output.
 HRESULT createNullFactory(IDXGIFactory1** factory);
+// Whether a write-discard map fills the memory it hands out with 0xCD, so
+// that a reader of the old contents sees garbage as on a device that renames
+// the buffer: in the sanitizer builds, where finding such readers is the
+// point; the plain build hands the memory out as it is.
+bool nullDeviceFillsDiscardedMaps();
 
 // The display modes the null output lists for every display format; a null
 // list restores the default of 640 x 480 to 1920 x 1080 at 60 Hz.

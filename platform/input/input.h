@@ -72,6 +72,9 @@ bool getMouseState(InputDeviceHandle device, MouseState& state);
 // Whether mouse button n (as in MouseState) is held now, without reading the
 // device's motion.
 bool isMouseButtonHeld(std::uint32_t button);
+// Whether the key of the scan code (as in the keyboard state) is held now,
+// as the keyboard's events left it, without reading the device.
+bool isKeyHeld(std::uint32_t scanCode);
 
 // The pad state with XInput's numbers.
 struct PadGamepad {

@@ -1752,7 +1752,8 @@ TEST(DemoReplay, TheCampMenuSwapsThePartyAndGivesTheFieldItsNewLeader) {
     // The settled equipment page on Tovin: his camp model made from his own
     // package (his red tunic right of the rows) and once only, his five
     // rows, the empty ones with their slots' icons (shoes, both
-    // accessories); the whole picture against camp_equipment_page.png.
+    // accessories), the page's decoration strips; the whole picture against
+    // camp_equipment_page.png.
     EXPECT_TRUE(inOrder(sink, {"-CampMenu::open()", "createChara( chr000, id=0 )", "-CampMenu::close()"}));
     const ZizuzTest::Bitmap equipment = roadPicture(root, "camp_equipment_page");
     ASSERT_EQ(equipment.width, 1280u);
@@ -1776,10 +1777,12 @@ TEST(DemoReplay, TheCampMenuSwapsThePartyAndGivesTheFieldItsNewLeader) {
     const ZizuzTest::Bitmap costume = roadPicture(root, "camp_costume_page");
     EXPECT_GT(shareWhere(costume, {1405.0f, 405.0f, 1515.0f, 510.0f}, violet), 0.8) << "Merel's gown on the stage";
     // Her five look rows left of the model: the gown's row, then the empty
-    // attachment slots and the last look slot with their icons.
+    // attachment slots and the last look slot with their icons; the page's
+    // two decoration strips cross them.
     EXPECT_GT(shareWhere(costume, {345.0f, 381.0f, 365.0f, 401.0f}, iconOf(5)), 0.8) << "the first attachment's slot";
     EXPECT_GT(shareWhere(costume, {405.0f, 541.0f, 425.0f, 561.0f}, iconOf(5)), 0.8) << "the third attachment's slot";
-    EXPECT_GT(shareWhere(costume, {463.0f, 642.0f, 484.0f, 663.0f}, iconOf(6)), 0.8) << "the last look slot's";
+    // The large decoration strip lies over the left half of that icon.
+    EXPECT_GT(shareWhere(costume, {475.0f, 642.0f, 484.0f, 663.0f}, iconOf(6)), 0.8) << "the last look slot's";
     const ZizuzTest::Bitmap field = roadPicture(root, "camp_field_costume");
     EXPECT_GT(shareWhere(field, {937.0f, 525.0f, 982.0f, 590.0f}, violet), 0.6) << "Merel's gown on the field";
     EXPECT_EQ(shareWhere(field, {937.0f, 525.0f, 982.0f, 590.0f}, tunicOf(DemoTool::kDemoMapCharacter)), 0.0)

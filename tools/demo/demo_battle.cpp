@@ -1,4 +1,5 @@
 #include "tools/demo/demo_battle.h"
+#include "tools/demo/demo_status_hud.h"
 #include "tools/demo/demo_target_info.h"
 
 #include <stdexcept>
@@ -45,6 +46,7 @@ constexpr const DemoBattlePiece* kBattlePieces[] = {
     &kDemoPartnerFrame, &kDemoMarker,     &kDemoArrowA,          &kDemoArrowB,       &kDemoLabelPlate,
     &kDemoDelayPlate, &kDemoDigits,       &kDemoBonusIcons,      &kDemoBonusLabels,  &kDemoAnnounceBack,
     &kDemoAnnounceBand, &kDemoOrderPlate, &kDemoEnemyOrderPlate, &kDemoAutoMark,    &kDemoMarkingIcon,
+    &kDemoPopupFont,
 };
 
 // One "BattleUIData" row: its rectangle, the piece's first cell and the
@@ -129,6 +131,9 @@ Picture demoBattleImagePicture() {
     for (const DemoBattlePiece* piece : kBattlePieces) {
         drawPiece(picture, *piece);
     }
+    for (const DemoBattlePiece& piece : kDemoStatusHudPieces) {
+        drawPiece(picture, piece);
+    }
     return picture;
 }
 
@@ -180,6 +185,10 @@ Bytes demoBattleLayoutTable() {
     table.rows.push_back(layoutRow(10331, rect, kDemoDigits, 0, 0));
     centredRect(kDemoMarkingIcon, rect);
     table.rows.push_back(layoutRow(10004, rect, kDemoMarkingIcon, kDemoMarkingOffset[0], kDemoMarkingOffset[1]));
+    table.rows.push_back(layoutRow(10610, kDemoPopupCell, kDemoPopupFont, 0, 0));
+    for (std::int32_t id = 10611; id <= 10648; ++id) {
+        table.rows.push_back(layoutRow(id, kDemoPopupAdvance, kDemoPopupFont, kDemoPopupPad, 0));
+    }
     // The brave-order banners: the plate, then the rows whose first value is
     // a text size and whose position lies on the plate.
     for (const auto& [plateRow, piece, at] :
@@ -201,8 +210,11 @@ Bytes demoBattleLayoutTable() {
     table.rows.push_back(layoutRow(10402, menu, kDemoBarCover, 0, 0));
     pieceRect(kDemoAutoMark, rect);
     table.rows.push_back(layoutRow(10820, rect, kDemoAutoMark, kDemoAutoMarkPoint[0], kDemoAutoMarkPoint[1]));
-    // The target information window's rows.
+    // The target information window's rows and the status HUD's.
     for (TblTool::Row& row : targetInfoLayoutRows()) {
+        table.rows.push_back(std::move(row));
+    }
+    for (TblTool::Row& row : statusHudLayoutRows()) {
         table.rows.push_back(std::move(row));
     }
     return TblTool::writeTable(table);

@@ -1,5 +1,6 @@
 // The demo's battle data: the battle table's HUD layout rows of the AT bar
-// ("BattleUIData" 10050-10070, 10309, 10331) and its bonus weights
+// ("BattleUIData" 10050-10070, 10309, 10331), of the popups' font
+// (10610-10648) and its bonus weights
 // ("AtBonus" row 0), the status rows of the party of three and of the
 // enemies, the battle HUD image "I_BATTLE" (package "I_BATTLE") and the AT
 // faces "I_BTLS" + image code (a package each), and the enemy's AI script
@@ -78,6 +79,13 @@ constexpr DemoBattlePiece kDemoAutoMark = {328, 320, 392, 352, 0xFF40C0C0u, 0xFF
 // fighter's side when drawn, standing above the fighter's centre.
 constexpr DemoBattlePiece kDemoMarkingIcon = {400, 320, 432, 352, 0xFFFFFFFFu, 0xFFFFFFFFu};
 constexpr std::int32_t kDemoMarkingOffset[2] = {0, -60};
+// The popups' glyph font (rows 10610-10648): 37 white cells of 12 x 12
+// texels in rows of 12 ("A" to "Z", "0" to "9", "-"), drawn 32 x 24, each
+// character advancing 24 + 2 x 2; the popup's colour tints them.
+constexpr DemoBattlePiece kDemoPopupFont = {364, 70, 376, 82, 0xFFFFFFFFu, 0xFFFFFFFFu, 37, 12};
+constexpr std::int32_t kDemoPopupCell[4] = {0, 0, 32, 24};
+constexpr std::int32_t kDemoPopupAdvance[4] = {0, 0, 24, 24};
+constexpr std::int32_t kDemoPopupPad = 2;
 
 // The places of the bar's pieces on the virtual screen (rectangle corners
 // relative to the sprite's position).

@@ -207,9 +207,11 @@ std::string landingActionRow(const DemoPartyAction& action) {
 }  // namespace
 
 std::string demoPartyAiScriptSource(const char* rowName) {
-    // The attack, then the crafts the member learns at the muster post.
-    std::string source = std::string(".script al") + rowName + "\n.function \"ActionTable\" @actions\nactions:\n" +
-                         landingActionRow(kDemoCommonActions[0]);
+    // The attack, then the crafts the member learns at the muster post; the
+    // break craft's row takes its break value from the script's BreakTable
+    // (a row without one deals no break damage).
+    std::string actions = landingActionRow(kDemoCommonActions[0]);
+    std::string breaks;
     for (const DemoFighter& member : kDemoParty) {
         if (std::string_view(member.name) != rowName) {
             continue;
@@ -217,12 +219,24 @@ std::string demoPartyAiScriptSource(const char* rowName) {
         for (const DemoMusterLesson& lesson : kDemoMusterLessons) {
             for (const DemoPartyAction& action : kDemoPartyActions) {
                 if (!lesson.arts && lesson.member == member.id && action.id == lesson.action) {
-                    source += landingActionRow(action);
+                    actions += landingActionRow(action);
+                    if (action.id == kDemoBreakCraftId) {
+                        breaks += "  .break_row " + std::to_string(action.id) + " " +
+                                  std::to_string(kDemoCraftBreakValue) + "\n";
+                    }
                 }
             }
         }
     }
-    return source + "  .action_end\n";
+    std::string source = std::string(".script al") + rowName + "\n.function \"ActionTable\" @actions\n";
+    if (!breaks.empty()) {
+        source += ".function \"BreakTable\" @breaks\n";
+    }
+    source += "actions:\n" + actions + "  .action_end\n";
+    if (!breaks.empty()) {
+        source += "breaks:\n" + breaks + "  .break_end\n";
+    }
+    return source;
 }
 
 bool addDemoEncounter(std::vector<DemoFile>& files, std::string* problem) {

@@ -3,8 +3,15 @@
 #include <array>
 #include <utility>
 
+#include "game/minigames/mg16/mg16_stage_effects.h"
+#include "tools/common/problem.h"
 #include "tools/demo/demo_assets.h"
+#include "tools/demo/demo_effects.h"
 #include "tools/demo/demo_images.h"
+#include "tools/demo/demo_maps.h"
+#include "tools/demo/demo_tables.h"
+#include "tools/eff/eff_writer.h"
+#include "tools/ops/ops_writer.h"
 #include "tools/script/script_assembler.h"
 
 namespace DemoTool {
@@ -52,8 +59,10 @@ TblTool::Row sphere(const char* key, double radius) {
     return schemaRow("MG16Atari", {{"key", S{key}}, {"radius", radius}, {"offset1", 0.8}});
 }
 
-// The script the game runs: the stage's characters and party, the main
-// loop's start, the bomb and the result's end.
+// The script the game runs: the party and stage 1's enemy types, the
+// course and the preload; the main loop gives the controls, runs the first
+// formation to its end and a few seconds more and ends the stage with a
+// result; the bomb; the result's end.
 const char* stageScriptSource() {
     return ".script mg16\n"
            ".function MG16_StageInit\n"
@@ -69,15 +78,93 @@ const char* stageScriptSource() {
            "  minigame_cmd 51 10 \"\"\n"
            "  minigame_cmd 51 12 \"\"\n"
            "  minigame_cmd 51 13 \"\"\n"
+           "  minigame_cmd 52 0 1\n"
+           "  minigame_cmd 52 5 0 \"enemy_a\"\n"
+           "  minigame_cmd 52 5 1 \"enemy_b\"\n"
+           "  minigame_cmd 52 5 2 \"enemy_c\"\n"
+           "  minigame_cmd 52 4 0\n"
+           "  minigame_cmd 60 0 0\n"
+           "  minigame_cmd 84 1\n"
            "  end\n"
            "MG16_StageMain:\n"
            "  minigame_cmd 86 1\n"
+           "  minigame_cmd 52 2 0\n"
+           "  minigame_cmd 52 3 0\n"
+           "  wait 3000\n"
+           "  minigame_cmd 86 0\n"
+           "  minigame_cmd 52 6 1\n"
            "  end\n"
            "MG16_Bomb:\n"
            "  end\n"
            "MG16_StageResultEnd:\n"
            "  minigame_cmd 85\n"
            "  end\n";
+}
+
+// The stage's own map: the orchard's ground between its walls, the course's
+// gate, a boss's shadow and the console by the arrival.
+std::string shooterMapSource() {
+    const auto at = [](const float p[3]) {
+        return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
+    };
+    const float console[3] = {0.0f, 0.0f, -0.8f};
+    const std::string place = std::to_string(kDemoShooterPlaceId);
+    return std::string("Ops version=1\n  MapSetting\n"
+                       "    DefaultCamera near=0.4 far=800.0 rot=25.0,180.0,0.0 dist=7.5 fov=50.0 offset=0.0,1.2,0.0\n"
+                       "    MapColor\n      Type type=\"daylight\"\n"
+                       "      DefaultLight rotation=-45.0,60.0,0.0 ambient=0.35,0.35,0.42,1.0 color=1.0,0.95,0.9,1.0\n"
+                       "  MapObjects\n"
+                       "    AssetObject asset=\"M_DEMO02\" name=\"M_DEMO02\" flag=0x1 pos=0.0,0.0,0.0\n"
+                       "    AssetObject asset=\"O_S00WALL01\" name=\"wall_back\" flag=0x3 pos=0.0,0.0,-4.25\n"
+                       "    AssetObject asset=\"O_S00WALL01\" name=\"wall_front\" flag=0x3 pos=0.0,0.0,12.25\n"
+                       "    AssetObject asset=\"") +
+           kDemoDoorAsset + "\" name=\"gate\" flag=0x11 pos=0.0,0.0,150.0\n"
+           "    AssetObject asset=\"O_S00WALL02\" name=\"chr_shadow01\" flag=0x1 pos=0.0,-20.0,0.0\n"
+           "  LookPoints\n    LookPoint name=\"" + kDemoShooterConsoleLookPoint + "\" flag=0x1 pos=" + at(console) +
+           " radius=1.0\n"
+           "  Entrys\n    EntryBox name=\"DefaultEntry\" placeid=" + place +
+           " pos=0.0,0.0,-1.5,0.0,0.0,0.0,1.0,1.0,1.0\n    EntryBox name=\"" + kDemoShooterArrival + "\" placeid=" +
+           place + " pos=0.0,0.0,-1.5,0.0,0.0,0.0,1.0,1.0,1.0\n";
+}
+
+// The console: the shooter starts, its play set-up is asked for at once
+// (the demo has no title menus), the command waits while the stage plays,
+// the result is closed by the player; the game ends and the meadow comes
+// back.
+std::string shooterMapScriptSource() {
+    const std::string console = kDemoShooterConsoleLookPoint;
+    std::string source = ".script " + std::string(kDemoShooterMap) + "\n";
+    for (const char* hook : {"PreInit", "Init", "Reinit", "InitEnt", "InitFieldEnd"}) {
+        source += ".function \"" + std::string(hook) + "\" @hook\n";
+    }
+    source += ".function \"" + console + "\" @" + console + "\n";
+    source += "hook:\n  return\n";
+    source += console + ":\n  field_ctrl 116 0\n  minigame_cmd 53 3 500\n  minigame_cmd 53 4 0\n"
+              "  minigame_cmd 57\n  set_work " + std::to_string(kDemoShooterDoneWork) +
+              " [ 1 ]\n  map_change \"" + kDemoFieldMap + "\" \"DefaultEntry\" 0\n  return\n";
+    return source;
+}
+
+// The stage's effect files: a spark each, with the named nodes the game and
+// its HUD play: the retry's two parts, the bombs' cut-in node, the assist
+// icon's character node and the assist cut-in's six parts.
+Bytes stageEffectFile(std::int32_t id) {
+    EffTool::EffectModel effect = EffTool::spriteEffect(kDemoEffectTexture);
+    std::vector<const char*> parts;
+    switch (id) {
+        case 2329: parts = {"PAUSE", "GAMEOVER"}; break;
+        case 2335: case 2336: case 2337: case 2338: parts = {"cutin"}; break;
+        case 2340: parts = {"chara1"}; break;
+        case 2341: parts = {"PIM", "DESSA", "INKA", "GARROW", "TOVI", "TALVO"}; break;
+        default: break;
+    }
+    const EffTool::NodeModel sprite = effect.nodes.front();
+    for (const char* part : parts) {
+        EffTool::NodeModel node = sprite;
+        node.name = part;
+        effect.nodes.push_back(node);
+    }
+    return EffTool::writeEffect(effect, {});
 }
 
 }  // namespace
@@ -143,6 +230,10 @@ TblTool::Table stageShooterTable() {
                                               {"color0", 1.0}, {"color1", 1.0}, {"color2", 1.0}, {"color3", 1.0},
                                               {"halfWidth", 30.0}, {"uSpan", 1.0}, {"vStep", 0.25},
                                               {"speed", 0.2}}));
+    rows.push_back(schemaRow("MG16MapFloor", {{"stageId", N{1}}, {"pieceName", S{"I_MG16_31"}}, {"blendKind", N{2}},
+                                              {"color0", 0.8}, {"color1", 0.9}, {"color2", 1.0}, {"color3", 0.6},
+                                              {"halfWidth", 24.0}, {"uSpan", 2.0}, {"vStep", 0.5},
+                                              {"speed", 0.35}}));
     rows.push_back(schemaRow("MG16MapObj", {{"stageId", N{1}}, {"pieceName", S{"gate"}}, {"offset2", 150.0},
                                             {"scale0", 2.0}, {"speed", 1.0}, {"wrapParam", -1.0}}));
     rows.push_back(schemaRow("MG16MapEff", {{"stageId", N{1}}, {"pieceEffectId", N{2390}},
@@ -158,16 +249,39 @@ TblTool::Table stageShooterTable() {
     return table;
 }
 
+void addShooterPlace(TblTool::Table& places) {
+    places.rows.push_back(TblTool::schemaRow("PlaceTableData", {{"placeId", N{kDemoShooterPlaceId}},
+                                                                {"mapName", S{kDemoShooterMap}},
+                                                                {"name", S{"Stage"}},
+                                                                {"subCaption", S{""}}}));
+}
+
 bool buildDemoStageShooter(std::vector<DemoFile>& files, std::string* problem) {
     Bytes script;
     if (!ScriptTool::assemble(stageScriptSource(), script, problem)) {
         return false;
     }
     files.push_back({"data/scripts/minigame/dat/mg16.dat", std::move(script)});
-    // The HUD sheets: flat pictures of their colours.
-    const std::array<std::pair<const char*, std::uint32_t>, 4> sheets = {
+    OpsTool::Element root;
+    std::string error;
+    if (!OpsTool::parseSource(shooterMapSource(), root, &error)) {
+        return ZizuzTools::fail(problem, std::string("the map ") + kDemoShooterMap + ": " + error);
+    }
+    const std::string description = OpsTool::writeDocument(root);
+    files.push_back({std::string(kDemoMapFolder) + kDemoShooterMap + ".ops",
+                     Bytes(description.begin(), description.end())});
+    Bytes mapScript;
+    if (!ScriptTool::assemble(shooterMapScriptSource(), mapScript, problem)) {
+        return false;
+    }
+    files.push_back({std::string(kDemoMapScriptFolder) + kDemoShooterMap + ".dat", std::move(mapScript)});
+    for (const Mg16::StageEffect& effect : Mg16::kStageEffects) {
+        files.push_back({std::string("data/effects/") + effect.file, stageEffectFile(effect.id)});
+    }
+    // The HUD sheets and the two floor textures: flat pictures of their colours.
+    const std::array<std::pair<const char*, std::uint32_t>, 5> sheets = {
         {{"I_MG16_00", 0xFF3060A0u}, {"I_MG16_01", 0xFFE04040u}, {"I_MG16_05", 0xFF40A040u},
-         {"I_MG16_30", 0xFF806040u}}};
+         {"I_MG16_30", 0xFF806040u}, {"I_MG16_31", 0xFF4080C0u}}};
     std::vector<std::pair<const char*, Picture>> pictures;
     for (const auto& [name, colour] : sheets) {
         Picture picture(64, 64);

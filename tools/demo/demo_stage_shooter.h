@@ -1,10 +1,13 @@
 // The demo's stage shooter: its table "t_mg16" (the four party characters,
 // enemies of the six formation types, every boss, their shots and hit
 // spheres, the six assists, formations, a course with its pieces, lighting
-// and compositions 0 and 1), its four textures and its script "mg16.dat"
-// with the functions the game starts.
+// and compositions 0 and 1), its textures, the stage effect files, its
+// script "mg16.dat" with the functions the game starts, and its own map
+// "mg16st" with the course's gate and a boss's shadow, whose console plays
+// stage 1 from its set-up to its result and goes back to the meadow.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,7 +16,16 @@
 
 namespace DemoTool {
 
+constexpr const char* kDemoShooterMap = "mg16st";
+constexpr std::int32_t kDemoShooterPlaceId = 1280;
+// The stage's console and its arrival.
+constexpr const char* kDemoShooterConsoleLookPoint = "LP_stage";
+constexpr const char* kDemoShooterArrival = "EN_from_demo01";
+// Set to 1 when a stage has come back to the console.
+constexpr std::uint32_t kDemoShooterDoneWork = 260;
+
 TblTool::Table stageShooterTable();
+void addShooterPlace(TblTool::Table& places);
 bool buildDemoStageShooter(std::vector<DemoFile>& files, std::string* problem);
 
 }  // namespace DemoTool

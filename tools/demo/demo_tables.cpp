@@ -180,6 +180,7 @@ Table placeTable() {
     addCoasterPlace(table);
     addLakePlace(table);
     addMechArenaPlace(table);
+    addShooterPlace(table);
     addShopPlace(table);
     return table;
 }

@@ -52,15 +52,17 @@ constexpr LayoutValues kRows[] = {
     {10609, {0, 0, 600, 220, 0, 0, 0, 0, 0, 0, 0}},
 };
 
-TblTool::Row toRow(const LayoutValues& row) {
-    TblTool::NamedValues named = {{"id", std::int64_t{row.id}}};
+TblTool::Row toRow(const LayoutValues& row) { return battleLayoutRow(row.id, row.values); }
+
+}  // namespace
+
+TblTool::Row battleLayoutRow(std::int32_t id, const std::int32_t values[11]) {
+    TblTool::NamedValues named = {{"id", std::int64_t{id}}};
     for (int n = 0; n < 11; ++n) {
-        named.push_back({"layout" + std::to_string(n), std::int64_t{row.values[n]}});
+        named.push_back({"layout" + std::to_string(n), std::int64_t{values[n]}});
     }
     return TblTool::schemaRow("BattleUIData", named);
 }
-
-}  // namespace
 
 std::vector<std::int32_t> targetInfoLayoutIds() {
     std::vector<std::int32_t> ids;

@@ -14,6 +14,9 @@
 
 namespace DemoTool {
 
+// A "BattleUIData" row of the id with its eleven values (rectangle,
+// texels, position, image slot).
+TblTool::Row battleLayoutRow(std::int32_t id, const std::int32_t values[11]);
 // The rows' ids, in the order they are written.
 std::vector<std::int32_t> targetInfoLayoutIds();
 // Every row but the removed ones.

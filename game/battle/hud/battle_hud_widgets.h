@@ -61,6 +61,9 @@ public:
     // True also when the member has no window.
     bool isFirstLocked(const BattleCharWork* character);
     bool isSecondLocked(const BattleCharWork* character);
+    // The second lock is the window's link lock: no link is made or undone
+    // while it is set (true also without a window).
+    bool isLinkLocked(const BattleCharWork* character) { return isSecondLocked(character); }
     std::uint32_t shownCount = 0;
     StatusWindow windows[kWindows];
     std::uint32_t windowCount = 0;
@@ -98,8 +101,14 @@ public:
         areaFlags[2] = takeIn ? 1 : 0;
         areaShown = 1;
     }
-    // A target mark at a position, kept until the next refresh.
-    void addTargetMark(const Zizuz::Math::Vector3& at) { (void)targetMarks.pushBack(at); }
+    static constexpr std::uint32_t kSubTargets = 12;
+    // A target mark at a position, kept until the next refresh; past the
+    // twelve sub-target marks a further one is dropped.
+    void addTargetMark(const Zizuz::Math::Vector3& at) {
+        if (targetMarks.count() < kSubTargets) {
+            (void)targetMarks.pushBack(at);
+        }
+    }
     // The marks of the last aim dropped for the new ones.
     void refresh() {
         (void)targetMarks.reset();
@@ -120,33 +129,4 @@ public:
     std::uint8_t areaFlags[3] = {};
     Zizuz::PArray<Zizuz::Math::Vector3> targetMarks;
     std::uint32_t refreshes = 0;
-};
-
-// The S-break banner.
-class BattleSBreak : public UIItem {
-public:
-    const char* getName() const override { return "BattleSBreak"; }
-    void reset() { hide(); }
-};
-
-// The markers over the characters and the three area markers.
-class BattleMarkerMgr : public Zizuz::PMemoryBase {
-public:
-    static constexpr std::uint32_t kMarkers = 64;
-    static constexpr std::uint32_t kAreaMarkers = 3;
-    explicit BattleMarkerMgr(BattleProc* battle) : battle(battle) {}
-    // The marker set: every marker free.
-    void buildMarkerSet();
-    // The character's markers (all for null) with the area markers.
-    void clearMarkers(const BattleCharWork* character);
-    void setMarker(std::uint32_t n, BattleCharWork* character);
-    std::uint32_t countMarkers() const;
-    // The set-up pass, the three area markers, then the 64 markers; their
-    // sprites come with the battle interface, so nothing is drawn until then.
-    void draw() const {}
-
-    BattleProc* battle = nullptr;
-    BattleCharWork* markers[kMarkers] = {};
-    std::uint8_t areaShown[kAreaMarkers] = {};
-    std::uint8_t built = 0;
 };

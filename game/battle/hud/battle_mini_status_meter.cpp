@@ -1,5 +1,7 @@
 #include "game/battle/hud/battle_mini_status_meter.h"
 
+#include <algorithm>
+
 #include "game/battle/battle_char_work.h"
 
 bool BattleMiniStatusMeter::add(BattleCharWork* character) {
@@ -82,5 +84,25 @@ void BattleMiniStatusMeter::showMeter(const BattleCharWork* character, std::uint
     Meter* meter = findMeter(character);
     if (meter != nullptr && (kind == 0 || kind == 3)) {
         meter->shownKinds = static_cast<std::uint8_t>(meter->shownKinds | 1u << kind);
+    }
+}
+
+void BattleMiniStatusMeter::setSlotValue(Meter* meter, std::int32_t value, std::uint32_t slot) {
+    if (meter == nullptr || slot > 1) {
+        return;
+    }
+    meter->retreatValues[slot] = std::clamp(value, 0, 100);
+    meter->markShown[slot] = 1;
+}
+
+void BattleMiniStatusMeter::clearHpMark(Meter* meter, std::uint32_t slot) {
+    if (meter == nullptr) {
+        return;
+    }
+    for (std::uint32_t n = 0; n < 2; ++n) {
+        if (slot > 1 || slot == n) {
+            meter->retreatValues[n] = -1;
+            meter->markShown[n] = 0;
+        }
     }
 }

@@ -32,9 +32,11 @@ public:
         // Where the meter stands on the virtual screen (its top left); the
         // fighter's condition icons are drawn from there.
         float position[2] = {};
-        // The HP percentages at which an enemy whose AI row names none
-        // leaves the battle (-1: not set).
+        // The two HP marks in percent (-1: not set), also the HP at which an
+        // enemy whose AI row names none leaves the battle, and whether each
+        // mark shows.
         std::int32_t retreatValues[2] = {-1, -1};
+        std::uint8_t markShown[2] = {};
     };
 
     ~BattleMiniStatusMeter() override = default;
@@ -54,6 +56,10 @@ public:
     void setHeld(const BattleCharWork* character, bool held);
     // Kind 0 or 3 of the fighter's meter shown.
     void showMeter(const BattleCharWork* character, std::uint8_t kind);
+    // HP mark 0 or 1 of the meter at the percentage, held to 0..100.
+    static void setSlotValue(Meter* meter, std::int32_t value, std::uint32_t slot);
+    // Mark 0 or 1 cleared, both for a larger index.
+    static void clearHpMark(Meter* meter, std::uint32_t slot);
     std::uint32_t count() const { return m_count; }
 
 private:

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "game/app/kx3_app.h"
+#include "game/battle/battle_char_work.h"
 #include "game/camp/chr_face.h"
 #include "game/camp/field_menus.h"
 #include "game/draw/sprite_renderer.h"
+#include "game/ui/ui_sprite.h"
 
 namespace {
 
@@ -153,4 +155,40 @@ void UIStatusWindow::render() {
             (void)fillRect(white, x + 84.0f, top, 236.0f * share, 14.0f, fill);
         }
     }
+}
+
+void UIStatusWindow::setFaceExpression(UIItem_Sprite2* face, const BattleCharWork* character, std::uint16_t id) {
+    if (face == nullptr) {
+        return;
+    }
+    const float alpha = face->getColorValue().current.getW();
+    face->colorTo(1.0f, 1.0f, 1.0f, alpha, 0.0f, 0);
+    KX3App::CharacterStatus status;
+    if (character != nullptr) {
+        character->getBattleStatus(status);
+    } else {
+        KX3App* app = getApp();
+        const KX3App::CharacterStatus* stored = app != nullptr ? app->getCharacterStatus(id) : nullptr;
+        if (stored == nullptr) {
+            return;
+        }
+        status = *stored;
+    }
+    const std::int64_t hp = status.hp;
+    const std::int64_t max = status.maxHp;
+    std::int32_t frame = 0;
+    if (hp <= 0) {
+        frame = 3;
+        face->colorTo(0.6f, 0.6f, 0.6f, alpha, 0.0f, 0);
+    } else if (hp <= max * 20 / 100) {
+        frame = 2;
+    } else if (hp <= max * 60 / 100) {
+        frame = 1;
+    }
+    if (character != nullptr && (character->stateFlags & BattleCharWork::kVardanPartner) != 0) {
+        frame = 1;
+    }
+    const Vector4 base = face->getImageBaseUv(0);
+    const float step = static_cast<float>(frame) * (base.getZ() - base.getX());
+    face->animateImageUv(0, base.getX() + step, base.getY(), base.getZ() + step, base.getW(), 0.0f, 0);
 }

@@ -8,6 +8,9 @@
 
 #include "game/ui/ui_item.h"
 
+class BattleCharWork;
+class UIItem_Sprite2;
+
 namespace Zizuz::PRendering {
 class PTexture2D;
 }
@@ -49,6 +52,11 @@ public:
     void flashMeter(std::int32_t meterKind, std::uint32_t flags);
     void refreshMeters();
     void releaseFace();
+    // The face's frame of the four side by side in its texture, by the HP
+    // ratio of the battle character (or the stored status of the id): 3
+    // greyed at 0 HP, 2 at a fifth or less, 1 at three fifths or less, else
+    // 0; a battle's extra always 1. Without a status the frame stays 0.
+    static void setFaceExpression(UIItem_Sprite2* face, const BattleCharWork* character, std::uint16_t id);
     void setLayoutKind(std::int32_t kind) { layoutKind = kind; }
     bool update(float dt) override;
     void render() override;

@@ -156,7 +156,7 @@ bool BattleLinkMgr::canLinkInBattle(const BattleCharWork* a, const BattleCharWor
     }
     for (const BattleCharWork* c : {a, b}) {
         BattleStatusManager* windows = c->battle != nullptr ? c->battle->statusManager : nullptr;
-        if (windows == nullptr || windows->isSecondLocked(c)) {
+        if (windows == nullptr || windows->isLinkLocked(c)) {
             return false;
         }
     }

@@ -77,10 +77,16 @@ bool LikeLvMgr::findRow(std::uint16_t charId, LikeCharaRow& out) const {
     return false;
 }
 
+std::uint32_t LikeLvMgr::likeLevelPoints(std::uint32_t level) {
+    return level > 0xFF ? 0
+                        : static_cast<std::uint32_t>(
+                              std::max(0, services().getLikeLevelPoints(static_cast<std::uint8_t>(level))));
+}
+
 std::uint32_t LikeLvMgr::pointsOfLevel(std::uint32_t level) {
     std::uint32_t total = 0;
     for (std::uint32_t l = 0; l <= level; ++l) {
-        total += static_cast<std::uint32_t>(std::max(0, services().getLikeLevelPoints(static_cast<std::uint8_t>(l))));
+        total += likeLevelPoints(l);
     }
     return total;
 }
@@ -89,8 +95,7 @@ std::uint8_t LikeLvMgr::levelOf(const LikeCharaRow& row, std::uint32_t points) {
     std::uint8_t level = 0;
     std::uint32_t left = points;
     while (level < row.maxLevel) {
-        const auto need = static_cast<std::uint32_t>(
-            std::max(0, services().getLikeLevelPoints(static_cast<std::uint8_t>(level + 1))));
+        const std::uint32_t need = likeLevelPoints(level + 1u);
         if (left < need) {
             break;
         }
@@ -385,4 +390,108 @@ void LikeLvMgr::update(float dt) {
     } else if (p.state == 3 && !p.alpha.isRunning()) {
         p.state = 0;
     }
+}
+
+// ---- Drawing ----
+
+void LikeLvMgr::renderWindow() const {
+    if (!isWindowActive() || window->instant != 0 || !window->hasRow) {
+        return;
+    }
+    const LikeLvWindow& w = *window;
+    const float a = w.alpha.current;
+    if (a <= 0.0f) {
+        return;
+    }
+    LinkDataServices& s = services();
+    const std::uint8_t top = w.row.maxLevel;
+    const bool wide = top >= kTopLevel;
+    const float width = wide ? 700.0f : 538.0f;
+    const float x0 = (1920.0f - width) / 2.0f;
+    s.drawLikeBackdrop(x0, 445.0f, width, 190.0f, a);
+    s.drawLikePiece(x0 + (wide ? 274.0f : 182.0f), 485.0f, 256.0f, 32.0f, 120.0f, 528.0f, 376.0f, 560.0f, a, 0.0f);
+    s.drawLikePiece(x0 + 40.0f, 461.0f, 232.0f, 158.0f, 0.0f, 562.0f, 232.0f, 720.0f, a, 0.0f);
+    const std::uint32_t middles = wide ? 3 : 1;
+    for (std::uint32_t n = 0; n < middles; ++n) {
+        s.drawLikePiece(x0 + 272.0f + 88.0f * static_cast<float>(n), 461.0f, 88.0f, 158.0f, 232.0f, 562.0f, 320.0f,
+                        720.0f, a, 0.0f);
+    }
+    s.drawLikePiece(x0 + (wide ? 536.0f : 360.0f), 461.0f, 112.0f, 158.0f, 320.0f, 562.0f, 432.0f, 720.0f, a, 0.0f);
+    s.drawLikeFace(static_cast<std::uint16_t>(w.row.chrId), x0 + 40.0f, 451.0f, a);
+    const std::uint32_t slot = w.row.slot;
+    if (w.state == 2 && pendingLikePoints[slot] == 0) {
+        s.drawLikeWaitMarker(x0 + width - 24.0f, 611.0f, a);
+    }
+    const std::uint32_t points = likePoints[slot];
+    const std::uint8_t level = levelOf(w.row, points);
+    float g = 520.0f;
+    if (level >= top) {
+        g = 604.0f;
+    } else if (level < (top == kTopLevel ? 3 : 2)) {
+        g = 436.0f;
+    }
+    for (std::uint32_t i = 0; i < level && i < kTopLevel; ++i) {
+        const float flash = std::max(0.0f, w.pipFlash[i]);
+        const float scale = 1.0f + 0.4f * flash;
+        const float cx = x0 + 186.0f + 87.0f * static_cast<float>(i) + 42.0f;
+        const float pw = 84.0f * scale;
+        const float ph = 112.0f * scale;
+        s.drawLikePiece(cx - pw / 2.0f, 563.0f - ph / 2.0f, pw, ph, g, 560.0f, g + 84.0f, 672.0f, a, flash);
+    }
+    if (level < top) {
+        const std::uint32_t reachedPoints = pointsOfLevel(level);
+        const std::uint32_t need = likeLevelPoints(level + 1u);
+        float progress = 0.0f;
+        if (points > reachedPoints && need != 0) {
+            progress = 0.9f * std::min(1.0f, static_cast<float>(points - reachedPoints) / static_cast<float>(need));
+        }
+        const float pw = (progress + 0.05f) * 84.0f;
+        s.drawLikePiece(x0 + 186.0f + 87.0f * static_cast<float>(level), 507.0f, pw, 112.0f, g, 560.0f, g + pw,
+                        672.0f, a, 0.0f);
+    }
+    const std::uint32_t stage = getLikeStageOfRow(&w.row);
+    if (stage == 1 || stage == 2) {
+        s.drawLikeIcon(stage == 1 ? 347u : 348u, x0 + 20.0f, 571.0f, a);
+    }
+}
+
+void LikeLvMgr::renderPointInfo() const {
+    if (!isPointInfoActive() || pointInfo->alpha.current <= 0.0f) {
+        return;
+    }
+    const PointInfo& p = *pointInfo;
+    LinkDataServices& s = services();
+    const float a = p.alpha.current;
+    const float y = p.y;
+    const auto digits = [&](std::int32_t value, float x) {
+        const std::int32_t v = std::clamp(value, 0, 99);
+        const auto cell = [&](std::int32_t d, float at) {
+            const float u = 24.0f * static_cast<float>(d);
+            s.drawLikePiece(at, y + 15.0f, 24.0f, 32.0f, u, 336.0f, u + 24.0f, 368.0f, a, 0.0f);
+        };
+        if (v < 10) {
+            cell(v, x);
+        } else {
+            cell(v / 10, x - 13.0f);
+            cell(v % 10, x + 3.0f);
+        }
+    };
+    const float iconU = p.variant != 0 ? 408.0f : 352.0f;
+    s.drawLikePiece(840.0f, y, 56.0f, 56.0f, iconU, 288.0f, iconU + 56.0f, 344.0f, a, 0.0f);
+    digits(p.count, 910.0f);
+    s.drawLikePiece(950.0f, y + 15.0f, 30.0f, 30.0f, 635.0f, 345.0f, 665.0f, 375.0f, a, 0.0f);
+    digits(std::max(0, p.count - 1), 995.0f);
+    if (p.stageMode == 0 || !p.hasRow || (p.row.stage1Flag == 0 && p.row.stage2Flag == 0)) {
+        return;
+    }
+    std::uint32_t before = 346;
+    if (p.stageMode == 2) {
+        if (!flagSet(p.row.stage1Flag)) {
+            return;
+        }
+        before = 347;
+    }
+    s.drawLikeIcon(before, 1053.0f, y, a);
+    s.drawLikePiece(1106.0f, y + 15.0f, 30.0f, 30.0f, 635.0f, 345.0f, 665.0f, 375.0f, a, 0.0f);
+    s.drawLikeIcon(before + 1, 1141.0f, y, a);
 }

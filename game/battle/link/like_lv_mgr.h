@@ -107,7 +107,13 @@ public:
     void showPointInfo(std::uint16_t charId, std::uint8_t stageMode, std::uint8_t variant);
     void hidePointInfo(bool immediately);
     void update(float dt);
+    // The counting panel and the point indicator, when active, through the
+    // link services' drawing.
+    void renderWindow() const;
+    void renderPointInfo() const;
 
+    // The points from level - 1 to the level (0 without a row).
+    static std::uint32_t likeLevelPoints(std::uint32_t level);
     // The row of a character, false when there is none (or its slot lies
     // past the points, refused with a line).
     bool findRow(std::uint16_t charId, LikeCharaRow& out) const;

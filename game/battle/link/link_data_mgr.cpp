@@ -25,6 +25,7 @@ void LinkDataMgr::reset() {
             }
         }
     }
+    backupHeld = 0;
     init();
     bravePoints = BravePointRecord{0, 0};
     std::memset(restrictions, 0, sizeof restrictions);
@@ -297,9 +298,11 @@ void LinkDataMgr::copyLinkBackup(std::int32_t direction) {
     if (direction == 0) {
         std::memcpy(backupPartners, livePartners[teamIndex], sizeof backupPartners);
         std::memcpy(backupColours, liveColours[teamIndex], sizeof backupColours);
-    } else if (direction == 1) {
+        backupHeld = 1;
+    } else if (direction == 1 && backupHeld != 0) {
         std::memcpy(livePartners[teamIndex], backupPartners, sizeof backupPartners);
         std::memcpy(liveColours[teamIndex], backupColours, sizeof backupColours);
+        backupHeld = 0;
     }
 }
 

@@ -102,7 +102,9 @@ public:
     void clearSnapshot();
     // The one-person mode's own copy of the current team's partners and
     // colours, apart from the snapshot: direction 0 stores them, 1 puts
-    // them back (other directions: nothing). Not saved; a new game's reset empties it.
+    // them back once (other directions: nothing). It is not saved: after a
+    // reset (a new game, a load) there is none, and putting back leaves
+    // the links as they are instead of emptying them.
     void copyLinkBackup(std::int32_t direction);
 
     // The page 1-7 whose slots list the id, else 0.
@@ -160,6 +162,7 @@ private:
     std::uint8_t editColours[kTeams][kCharacters];
     std::uint16_t backupPartners[kCharacters];
     std::uint8_t backupColours[kCharacters];
+    std::uint8_t backupHeld = 0;
     std::uint8_t editing = 0;
     std::uint32_t teamIndex = 0;
 

@@ -34,6 +34,11 @@ bool LinkDataServices::isLikeMessageBusy() const { return false; }
 void LinkDataServices::closeLikeMessage() {}
 float LinkDataServices::getMessageWindowBottom() const { return 1080.0f; }
 void LinkDataServices::releaseLikeSprites() {}
+void LinkDataServices::drawLikePiece(float, float, float, float, float, float, float, float, float, float) {}
+void LinkDataServices::drawLikeBackdrop(float, float, float, float, float) {}
+void LinkDataServices::drawLikeFace(std::uint16_t, float, float, float) {}
+void LinkDataServices::drawLikeIcon(std::uint32_t, float, float, float) {}
+void LinkDataServices::drawLikeWaitMarker(float, float, float) {}
 
 LinkDataServices& getLinkDataServices() { return g_installed != nullptr ? *g_installed : g_defaults; }
 

@@ -63,6 +63,20 @@ public:
     virtual float getMessageWindowBottom() const;
     // The sprites loaded for the like panel are let go.
     virtual void releaseLikeSprites();
+
+    // ---- What the like panels draw with (1920 x 1080; nothing by default) ----
+    // A piece of the window sheet: texels (u0, v0)-(u1, v1) drawn w x h with
+    // its top left at (x, y), at the alpha, with an additive white of the
+    // flash's strength.
+    virtual void drawLikePiece(float x, float y, float w, float h, float u0, float v0, float u1, float v1,
+                               float alpha, float flash);
+    // The window sheet's nine-slice backdrop (36-texel corners, a 72-texel
+    // centre from texel (0, 0)).
+    virtual void drawLikeBackdrop(float x, float y, float w, float h, float alpha);
+    virtual void drawLikeFace(std::uint16_t charId, float x, float y, float alpha);
+    // An icon of the application's icon sheet, 48 x 48.
+    virtual void drawLikeIcon(std::uint32_t icon, float x, float y, float alpha);
+    virtual void drawLikeWaitMarker(float x, float y, float alpha);
 };
 
 // The installed services (a default set when none is); install null to

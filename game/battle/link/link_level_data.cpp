@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "game/battle/link/link_data_services.h"
-#include "game/battle/link/link_exp_window.h"
+#include "game/battle/link/link_exp_list.h"
 
 LinkLevelData::LinkLevelData() { init(); }
 
@@ -165,11 +165,12 @@ void LinkLevelData::markNewLink(std::uint32_t a, std::uint32_t b) {
 
 void LinkLevelData::showExpWindow(bool applyPending) {
     if (expWindow == nullptr) {
-        expWindow = new LinkExpWindow();
+        expWindow = makeLinkExpWindow(false);
         if (expWindow == nullptr) {
             return;
         }
     }
+    expWindow->prepare();
     const LinkDataServices& services = getLinkDataServices();
     for (std::uint32_t i = 0; i < kIds; ++i) {
         const std::uint16_t a = services.getLinkIndexCharacter(i);
@@ -200,8 +201,8 @@ void LinkLevelData::showExpWindow(bool applyPending) {
             }
         }
     }
-    if (expWindow->state == LinkExpWindow::kIdle) {
-        expWindow->state = LinkExpWindow::kStart;
+    if (expWindow->state == LinkExpList::kIdle) {
+        expWindow->state = LinkExpList::kStart;
     }
 }
 

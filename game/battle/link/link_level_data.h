@@ -10,7 +10,7 @@
 
 #include "engine/core/memory_base.h"
 
-class LinkExpWindow;
+class LinkExpList;
 
 class LinkLevelData : public Zizuz::PMemoryBase {
 public:
@@ -75,7 +75,7 @@ public:
     // cleared; the window released.
     void commitPendingExp();
     bool isExpWindowIdle() const;
-    LinkExpWindow* getExpWindow() const { return expWindow; }
+    LinkExpList* getExpWindow() const { return expWindow; }
 
 protected:
     static bool isPair(std::uint32_t a, std::uint32_t b) { return a < kIds && b < kIds; }
@@ -85,6 +85,6 @@ protected:
     std::uint32_t experience[kIds][kIds];
     std::uint8_t maxLinkLevel = 1;
     std::int32_t pendingExperience[kIds][kIds];
-    LinkExpWindow* expWindow = nullptr;
+    LinkExpList* expWindow = nullptr;
     std::uint8_t newLinkMarks[kIds][kIds];
 };

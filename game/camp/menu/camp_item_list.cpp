@@ -83,20 +83,23 @@ std::int32_t selectedTab(const UIItem_List& list) {
     return tab != nullptr ? tab->tabValue : -1;
 }
 
-void buildItemList(CampMenu& menu, bool forceRebuild, bool keepPosition, bool noFocus) {
-    auto* list = dynamic_cast<UIItem_List*>(menu.m_uiPanels[kListPanel]);
+}  // namespace CampItemList
+
+void CampMenu::buildItemList(bool forceRebuild, bool keepPosition, bool noFocus) {
+    using namespace CampItemList;
+    auto* list = dynamic_cast<UIItem_List*>(m_uiPanels[kListPanel]);
     KX3App* app = CampMenuFlow::app();
     const ItemManager* items = app != nullptr ? app->getItemManager() : nullptr;
     if (list == nullptr || items == nullptr) {
         return;
     }
     const std::int32_t tab = selectedTab(*list);
-    if (tab == menu.m_itemTab && !forceRebuild) {
+    if (tab == m_itemTab && !forceRebuild) {
         return;
     }
-    menu.m_itemTab = tab;
-    const auto focus = [&menu, list] {
-        menu.m_stage.placeCursorOn(list, CampStagePages::kCursorTime, 0.0f, 0.0f, 2, true);
+    m_itemTab = tab;
+    const auto focus = [this, list] {
+        m_stage.placeCursorOn(list, CampStagePages::kCursorTime, 0.0f, 0.0f, 2, true);
     };
     if (!noFocus) {
         focus();
@@ -104,7 +107,7 @@ void buildItemList(CampMenu& menu, bool forceRebuild, bool keepPosition, bool no
     const std::int16_t top = list->menu.scrollTop;
     const std::int16_t cursor = list->menu.cursorRow;
     list->menu.clearItems();
-    const bool grey = (menu.m_openFlags & kGreyEventItems) != 0;
+    const bool grey = (m_openFlags & kGreyEventItems) != 0;
     if (tab == kPackTab) {
         const DlcTable* packs = app->getTables().dlc;
         for (std::uint32_t n = 0; packs != nullptr && n < packs->m_records.count(); ++n) {
@@ -145,4 +148,3 @@ void buildItemList(CampMenu& menu, bool forceRebuild, bool keepPosition, bool no
     }
 }
 
-}  // namespace CampItemList

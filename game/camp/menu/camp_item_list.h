@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-class CampMenu;
 class UIItem_List;
 struct ItemData;
 
@@ -31,10 +30,5 @@ inline bool tabCountsWorn(std::int32_t tab) { return tab >= 2 && tab <= 5; }
 std::uint32_t rowState(const ItemData& row, bool noticeBit, bool greyEventItems);
 // The id the list's current tab carries; -1 without tabs.
 std::int32_t selectedTab(const UIItem_List& list);
-// The list for its current tab, unless that tab's rows are shown already
-// and no rebuild is forced (a forced one on tabs 2-5 drops the cached
-// inventory first). keepPosition restores the top row and cursor; unless
-// noFocus the stage cursor goes to the list.
-void buildItemList(CampMenu& menu, bool forceRebuild, bool keepPosition, bool noFocus);
 
 }  // namespace CampItemList

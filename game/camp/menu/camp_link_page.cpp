@@ -11,6 +11,7 @@
 
 namespace {
 
+constexpr std::uint32_t kPageRoot = 116;
 constexpr std::uint32_t kLeavingColumn = 117;
 constexpr std::uint32_t kStatusPanel = 119;
 constexpr std::uint32_t kLeavingAbilities = 120;
@@ -97,6 +98,24 @@ void CampMenu::prepareLinkPage() {
         }
     }
     m_stage.placeCursorOn(m_uiPanels[kAbilities], 0.0f, 0.0f, 0.0f, 2, true);
+    // The first and third strip of the first set sweep in under the page,
+    // turned for it; the other set's are hidden.
+    if (UIItem* page = m_uiPanels[kPageRoot]) {
+        const float turns[2] = {70.0f, 250.0f};
+        UIItem_Sprite* const sweeping[2] = {m_uiDecoration[0][0], m_uiDecoration[0][2]};
+        for (int n = 0; n < 2; ++n) {
+            if (sweeping[n] != nullptr) {
+                sweeping[n]->setParent(page);
+                sweeping[n]->rotateTo(turns[n], 0.0f, 0);
+            }
+        }
+    }
+    sweepStrips(*this, 560.0f, 1360.0f);
+    for (UIItem_Sprite* other : {m_uiDecoration[1][0], m_uiDecoration[1][2]}) {
+        if (other != nullptr) {
+            other->hide();
+        }
+    }
 }
 
 bool CampMenu::updateLinkStatusPage(float) {

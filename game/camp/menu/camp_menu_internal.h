@@ -49,8 +49,6 @@ struct Sheets {
     float iconCell[4] = {};
 };
 Sheets sheets();
-// The captured field view while it is ready, else null.
-Zizuz::PRendering::PTexture2D* captureTexture(KX3App& app);
 float textureWidth(const Zizuz::PRendering::PTexture2D* texture);
 float textureHeight(const Zizuz::PRendering::PTexture2D* texture);
 void buildPanels(CampMenu& menu, const Sheets& sheets);

@@ -28,7 +28,7 @@ void enterItemList(CampMenu& menu) {
         items->setCursor(0, 0);
     }
     menu.m_itemTab = -1;
-    CampItemList::buildItemList(menu, false, false, false);
+    menu.buildItemList(false, false, false);
     if (auto* targets = dynamic_cast<UIItem_TgtList*>(menu.m_uiPanels[114])) {
         const Zizuz::PArray<std::uint16_t>& members = CampParty::members();
         targets->setMembers(members.begin(), members.count(), false);
@@ -114,6 +114,26 @@ void moveFromTo(UIItem* item, float x0, float y0, float x1, float y1, float time
         item->moveTo(x0, y0, 0.0f, 0);
         item->moveTo(x1, y1, time, curve);
     }
+}
+
+// A decoration strip under a page's panel at its place and turn, shown at
+// alpha 1, or fading in from 0 over the slide; a missing panel leaves it.
+void placeStrip(UIItem_Sprite* strip, UIItem* panel, float x, float y, float degrees, bool fadeIn) {
+    if (strip == nullptr || panel == nullptr) {
+        return;
+    }
+    strip->setParent(panel);
+    strip->show();
+    strip->moveTo(x, y, 0.0f, 0);
+    strip->rotateTo(degrees, 0.0f, 0);
+    fadeFromTo(strip, fadeIn ? 0.0f : 1.0f, 1.0f, fadeIn ? kSlide : 0.0f, 3);
+}
+
+// The pages' pair of strips, one of each decoration set (sprite n of set s
+// under panel s).
+void placeStripPair(CampMenu& menu, std::uint32_t n, UIItem* left, UIItem* right, float x, float y, float degrees) {
+    placeStrip(menu.m_uiDecoration[0][n], left, x, y, degrees, false);
+    placeStrip(menu.m_uiDecoration[1][n], right, x, y, degrees, false);
 }
 
 // The title band shows cell k (the title of page k + 1).
@@ -324,6 +344,11 @@ void CampMenu::enterPage(std::int32_t old, bool argument) {
             } else {
                 placeStatusPanels(*this, m_uiPanels[36], m_uiPanels[37], false, false);
             }
+            if (page == kEquipPage) {
+                placeStripPair(*this, 1, m_uiPanels[0], m_uiPanels[1], 1383.0f, 228.0f, 248.0f);
+            } else {
+                placeStripPair(*this, 2, m_uiPanels[36], m_uiPanels[37], 518.0f, 1124.0f, 112.0f);
+            }
             m_stagePageActive = 1;
             m_shownChar = -1;
             m_stage.resetModelView(page == kEquipPage ? CampCharStage::kEquipView : CampCharStage::kCostumeView);
@@ -361,6 +386,10 @@ void CampMenu::enterPage(std::int32_t old, bool argument) {
             slideIn(m_uiPanels[70], 480.0f, 3);
             showCharListUnder(m_uiPanels[88], m_uiPanels[70], true);
             placeStatusPanels(*this, m_uiPanels[71], m_uiPanels[72], true, false);
+            // Not when the menu opened on this page.
+            if (m_stage.m_lumicoreDirect == 0 && m_stage.m_lumicoreFromTeam == 0) {
+                placeStripPair(*this, 2, m_uiPanels[71], m_uiPanels[72], 518.0f, 1124.0f, 102.0f);
+            }
             m_stagePageActive = 1;
             m_shownChar = -1;
             m_stage.placeCursorOn(m_uiPanels[74], kCursorMove, 20.0f, 0.0f, 2, true);
@@ -436,6 +465,10 @@ void CampMenu::enterPage(std::int32_t old, bool argument) {
                     if (entry != nullptr) {
                         entry->addColorTo(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0);
                     }
+                }
+                placeStrip(m_uiDecoration[0][2], m_uiPanels[126], 518.0f, 1124.0f, 102.0f, true);
+                if (UIItem_Sprite* other = m_uiDecoration[1][2]) {
+                    other->hide();
                 }
                 if (m_uiPlayTime != nullptr) {
                     m_uiPlayTime->show();

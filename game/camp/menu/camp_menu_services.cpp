@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "engine/core/log.h"
-#include "engine/d3d11/render_target_d3d11.h"
 #include "engine/d3d11/texture_d3d11.h"
 #include "game/app/game_data_tables.h"
 #include "game/tables/character_tables.h"
@@ -39,11 +38,6 @@ void standImageCode(std::int16_t id, char* out, std::uint32_t size) {
 }  // namespace
 
 namespace CampMenuUi {
-
-PTexture2D* captureTexture(KX3App& app) {
-    Zizuz::PRendering::PRenderTarget* capture = app.getPostProcessTargets().capture[0];
-    return capture != nullptr ? static_cast<PTexture2D*>(capture->m_texture) : nullptr;
-}
 
 float textureWidth(const PTexture2D* texture) {
     return texture != nullptr && texture->m_width > 0 ? static_cast<float>(texture->m_width) : 1.0f;

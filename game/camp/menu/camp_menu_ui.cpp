@@ -21,6 +21,7 @@
 #include "game/ui/ui_num.h"
 #include "game/ui/ui_option_mgr.h"
 #include "game/ui/ui_quartz_list.h"
+#include "game/ui/ui_services.h"
 #include "game/ui/ui_shardel_info.h"
 #include "game/ui/ui_sprite.h"
 #include "game/ui/ui_tactics.h"
@@ -104,7 +105,7 @@ Sheets sheets() {
     s.link = app->getSystemTexture(kLinkMenu);
     s.icons = app->getIconTexture(kCounterIcon, &s.iconCell[0], &s.iconCell[1], &s.iconCell[2], &s.iconCell[3], 0.0f,
                                  0.0f, true);
-    s.backdrop = captureTexture(*app);
+    s.backdrop = UIServices::sceneCaptureTexture();
     if (s.backdrop == nullptr) {
         s.backdrop = s.white;
     }

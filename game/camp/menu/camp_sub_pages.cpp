@@ -61,7 +61,7 @@ bool CampMenu::updateItemPage(float) {
             const auto current = static_cast<std::int32_t>(list->menu.tabs.current);
             list->menu.selectTab((current + (previous ? count - 1 : 1)) % count);
         }
-        CampItemList::buildItemList(*this, false, false, false);
+        buildItemList(false, false, false);
         return true;
     }
     if (padRepeated(kPadUp)) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "framework/animation/node_handle.h"
 #include "framework/core/math_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
@@ -303,6 +304,19 @@ void Chr::updateShadowEffect(const PlayState& play) {
         const Vector4 colour(1.0f, 0.75f, 0.6f, a);
         shadowEffect.work->colour.start = shadowEffect.work->colour.target = shadowEffect.work->colour.current = colour;
         shadowEffect.work->colour.duration = shadowEffect.work->colour.elapsed = 0.0f;
+    }
+}
+
+void Chr::dropBodyNodes() {
+    const FDaeController* model = charWork != nullptr ? charWork->getModel() : nullptr;
+    for (FDaeNodeHandle*& node : bodyNodes) {
+        if (node != nullptr && node->m_model == model) {
+            FDaeNodeHandle::destroy(node);
+        } else {
+            // The model it was made on is gone with its character.
+            delete node;
+        }
+        node = nullptr;
     }
 }
 

@@ -17,6 +17,7 @@
 
 class CharWork;
 class FDaeNodeHandle;
+class ScriptScnThread;
 struct MG16Atari;
 struct MG16Chara;
 struct MG16Shot;
@@ -92,6 +93,9 @@ public:
     virtual bool isIntangible() const;
 
     void setPosition(float x, float y, float z);
+    // Frees the body nodes' handles (their controls off the model while the
+    // field character still has it).
+    void dropBodyNodes();
     Zizuz::Math::Vector3 aimPoint() const;
     void stopMotion();
     // Ends the shield effect of a non-player character (finish: it plays out).
@@ -198,19 +202,334 @@ public:
     float formationOffset[3] = {};
 };
 
-// The bosses: scripted by their own attack choices.
+// The bosses: a state machine over a field character with an animation
+// script. A boss writes places into its script's variables and starts an
+// animation function on thread 2, which moves it and fires; when the
+// function has ended it chooses its next state by weighted choices that
+// favour what it has not done lately. States 0 to 4: waiting to appear,
+// appearing, ready, dying, dead; 5 and up are the class's own, 5 its rest.
 class ChrBoss : public ChrEnemy {
 public:
-    bool isScripted() const override { return true; }
+    enum : std::uint32_t { WAITING = 0, APPEARING = 1, READY = 2, DYING = 3, DEAD = 4, IDLE = 5 };
+    static constexpr std::uint32_t kHistory = 5;
+    static constexpr std::int32_t kActionThread = 2;
+    static constexpr std::int32_t kFlyEffect = 2328;
+    // A key read in the idle state and the state it starts.
+    struct Shortcut {
+        char key;
+        std::uint32_t state;
+    };
+    using KeyQuery = bool (*)(char letter);
+    // The shortcuts' held keys in their order, each through onShortcut, so
+    // a later one overrides; true when any was held.
+    bool applyShortcuts(const Shortcut* keys, std::uint32_t count, KeyQuery held);
+    virtual void onShortcut(std::uint32_t next) { setState(next); }
+    // The hover's and the sway's turn, and where each class starts it.
+    static constexpr float kTurn = 6.2831855f;
+    static constexpr float kHalfTurn = 3.14159265f;
+    static constexpr float kQuarterTurnBack = 4.712389f;
+
+    ~ChrBoss() override;
+    bool isScripted() const override { return state >= APPEARING && state <= DEAD; }
+    void act(float dt, bool playing, PlayState& play) override;
+    void die(PlayState& play) override;
+    bool onDamage(std::int32_t amount) override;
+    // The appearance and the dying; false (the class's own states return
+    // true when they ask for the next decision).
+    virtual bool updateAction(float dt, PlayState& play);
+    // The class's set-up once its field character is bound: its shadow
+    // object and its attached effect.
+    virtual void setUp() {}
+    // The next decision.
+    virtual void think(float dt, PlayState& play) {
+        (void)dt;
+        (void)play;
+    }
+
+    void setState(std::uint32_t next);
+    // A weight of 0 adds nothing.
+    void addChoice(std::uint32_t id, std::uint32_t weight);
+    void clearChoices();
+    // A choice drawn by its weight; false with no choice or only zero weights.
+    bool pickChoice(std::uint32_t& id) const;
+    // The window (at most 5) less how often the id is among the newest
+    // window entries of the history.
+    std::int32_t freshness(std::uint32_t id, std::int32_t window) const;
+    // Sets the bits of the hit-point steps reached (12.5 % each); true when
+    // any is new.
+    bool checkHpThresholds();
+    // hp / maxHp within 0 and 1 (0 without hit points to have).
+    float hpRatio() const;
+    // The death every class shares, in two halves: the motion stopped, the
+    // offsets eased home (or not), state 3 at the place it stands; then
+    // "AniStgDead" with its flash and sound (and effect 2326 or not).
+    void beginDeath(bool easeOffsets);
+    void endDeath(bool withEffect);
+    // The function started on thread 2 with the bosses' options.
+    void playAction(const char* function);
+    // Thread 2 of the field character still runs a function.
+    bool actionRunning() const;
+    // Script variable n of the field character as thousandths.
+    void setVarPlace(std::uint32_t n, float value);
+    // An attack state's function: started on the state's first frame, true
+    // on a later frame once it has ended.
+    bool runAction(const char* function);
+    // The state is among the newest five of the history.
+    bool recentlyIn(std::uint32_t s) const;
+    // k x max(0, 2 - how often s is among the newest four).
+    std::uint32_t recentWeight(std::uint32_t s, std::uint32_t k) const;
+    // The history is empty or its newest entry is not the rest.
+    bool restDue() const;
+    // The pick (the rest when nothing is picked) becomes the state; a rest
+    // lasts a draw from [restMin, restMax) plus 0.8 s per difficulty step
+    // below 3.
+    void decide(const PlayState& play, float restMin, float restMax);
+    struct Hover {
+        float speed;
+        float deadZone;
+        float accel;
+        float rate;
+        float amplitude;
+    };
+    // Chases the player's x and bobs about the appearance point.
+    void hover(float dt, const PlayState& play, const Hover& h);
+    // The map's first "chr_shadow" object taken, every such object hidden.
+    void takeShadowObject();
+    // The attached effect shown (where the character stands) while the
+    // character is visible and shown is true, and the shadow object kept
+    // under the character.
+    void updateAttachments(EffectHandle* effect, bool shown);
+
+    float actionTimer = 0.0f;
+    float maxSpeed = 3.0f;
+    float rangeX = 5.0f;
+    bool useAppearPosition = false;
+    bool seekX = false;
+    bool seekY = false;
+    bool seekZ = false;
+    Zizuz::Math::Vector3 seekTarget = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    Zizuz::Math::Vector3 anchorPosition = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    Zizuz::Math::Vector3 appearPosition = Zizuz::Math::Vector3(0.0f, 0.0f, 30.0f);
+    Zizuz::Math::Vector3 acceleration = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    std::uint32_t state = WAITING;
+    bool stateEntered = false;
+    std::uint8_t thresholdBits = 0;
+    // The hover's phase in radians.
+    float phase = 0.0f;
+    Zizuz::PArray<std::uint32_t> stateHistory;
+    Zizuz::PArray<std::uint32_t> choiceIds;
+    Zizuz::PArray<std::uint32_t> choiceWeights;
+    ObjectBase* shadowObject = nullptr;
 };
 
-class ChrBoss_Mordrake : public ChrBoss {};
-class ChrBoss_Orsela : public ChrBoss {};
-class ChrBoss_Haldur : public ChrBoss {};
-class ChrBoss_Brisa : public ChrBoss {};
-class ChrBoss_Kolta : public ChrBoss {};
-class ChrBoss_Vesh : public ChrBoss {};
-class ChrBoss_Talvo : public ChrBoss {};
-class ChrBoss_Dark : public ChrBoss {};
+// Sways from side to side; four attacks, the third once more at a quarter.
+class ChrBoss_Mordrake : public ChrBoss {
+public:
+    static constexpr Shortcut kShortcuts[4] = {{'F', 9}, {'D', 8}, {'S', 7}, {'A', 6}};
+
+    ChrBoss_Mordrake();
+    // The class update Mordrake and Talvo share: the base character's, then
+    // the attachments.
+    static void updateShared(ChrBoss& boss, float dt, bool playing, PlayState& play, Zizuz::PArray<Chr*>& chars,
+                             EffectHandle* effect);
+    void setUp() override;
+    bool isScripted() const override { return ChrBoss::isScripted() || state == 8; }
+    void update(float dt, bool playing, PlayState& play, Zizuz::PArray<Chr*>& chars) override;
+    bool updateAction(float dt, PlayState& play) override;
+    void think(float dt, PlayState& play) override;
+    void die(PlayState& play) override;
+    void sway(float dt);
+
+    bool firstDone = false;
+    bool secondDone = false;
+    bool lowDone = false;
+    bool halfTold = false;
+};
+
+// Hovers; five attacks, the second sending out her four companions.
+class ChrBoss_Orsela : public ChrBoss {
+public:
+    static constexpr std::uint16_t kCompanionIds[4] = {4556, 4557, 4558, 4559};
+    static constexpr Shortcut kShortcuts[5] = {{'E', 10}, {'F', 9}, {'D', 8}, {'S', 7}, {'A', 6}};
+
+    ChrBoss_Orsela();
+    ~ChrBoss_Orsela() override;
+    void setUp() override;
+    bool isScripted() const override { return ChrBoss::isScripted() || state == 7 || state == 10; }
+    void update(float dt, bool playing, PlayState& play, Zizuz::PArray<Chr*>& chars) override;
+    bool updateAction(float dt, PlayState& play) override;
+    void think(float dt, PlayState& play) override;
+    void die(PlayState& play) override;
+    void playBreakVoice() override;
+    void updateCompanions(const PlayState& play, Zizuz::PArray<Chr*>& chars);
+
+    Chr* companions[4] = {};
+    EffectHandle flyEffect;
+    bool firstDone = false;
+    // The one-shot attacks at 50 %, 87.5 %, 75 %, 50 % and 25 %.
+    bool steps[5] = {};
+    bool companionsRequested = false;
+    bool companionOut[4] = {};
+};
+
+// Drifts after the player with its depth on a sine; four attacks, one a
+// charge in three steps that tracks the player sideways.
+class ChrBoss_Haldur : public ChrBoss {
+public:
+    static constexpr Shortcut kShortcuts[4] = {{'F', 11}, {'D', 10}, {'S', 7}, {'A', 6}};
+
+    ChrBoss_Haldur();
+    bool isScripted() const override { return ChrBoss::isScripted() || (state >= 7 && state <= 10); }
+    bool updateAction(float dt, PlayState& play) override;
+    void think(float dt, PlayState& play) override;
+    void die(PlayState& play) override;
+    void drift(float dt, const PlayState& play);
+    // The charge's sideways catch-up toward the player's side.
+    void track(float dt, const PlayState& play);
+
+    bool side = false;
+    bool firstDone = false;
+    bool chargeDone = false;
+    bool healthSteps[3] = {};
+};
+// The pair: the partner supports on a long timer while the main boss
+// attacks. Kolta, held at half, runs the stage script's change and
+// withdraws; Brisa, no longer the partner, changes in where Kolta was.
+class ChrBoss_Brisa : public ChrBoss {
+public:
+    // The pair's shortcuts, the same for both.
+    static constexpr Shortcut kShortcuts[5] = {{'R', 10}, {'F', 9}, {'D', 8}, {'S', 7}, {'A', 6}};
+
+    ChrBoss_Brisa();
+    ~ChrBoss_Brisa() override;
+    void setUp() override;
+    bool isScripted() const override { return ChrBoss::isScripted() || (state >= 7 && state <= 13); }
+    void update(float dt, bool playing, PlayState& play, Zizuz::PArray<Chr*>& chars) override;
+    bool updateAction(float dt, PlayState& play) override;
+    void think(float dt, PlayState& play) override;
+    void die(PlayState& play) override;
+    void playBreakVoice() override;
+
+    EffectHandle flyEffect;
+    bool waitingForPartner = true;
+    bool retreatPending = false;
+    std::uint16_t partnerId = 4565;
+    Chr* partner = nullptr;
+    Zizuz::Math::Vector3 swapPosition = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    bool joined = false;
+    bool firstDone = false;
+    bool halfDone = false;
+    bool quarterDone = false;
+};
+
+class ChrBoss_Kolta : public ChrBoss {
+public:
+    ChrBoss_Kolta();
+    ~ChrBoss_Kolta() override;
+    void setUp() override;
+    bool isScripted() const override { return ChrBoss::isScripted() || (state >= 8 && state <= 13); }
+    void update(float dt, bool playing, PlayState& play, Zizuz::PArray<Chr*>& chars) override;
+    bool updateAction(float dt, PlayState& play) override;
+    void think(float dt, PlayState& play) override;
+    void die(PlayState& play) override;
+    void playBreakVoice() override;
+
+    EffectHandle flyEffect;
+    const char* changeScriptFunction = "MG16_Stage2BossChange";
+    ScriptScnThread* changeThread = nullptr;
+    bool changeRequested = false;
+    bool changeRun = false;
+    bool firstDone = false;
+    bool steps[2] = {};
+};
+// Sweeps the ground after the player with three attacks; from half health
+// on it takes off, circles high above the course and dives at the player in
+// series, rolled toward it through its model's "root" node.
+class ChrBoss_Vesh : public ChrBoss {
+public:
+    static constexpr Shortcut kShortcuts[5] = {{'E', 14}, {'F', 11}, {'D', 10}, {'S', 9}, {'A', 6}};
+
+    ChrBoss_Vesh();
+    // The dive shortcut starts a series of 2 to 4 dives a second away.
+    void onShortcut(std::uint32_t next) override;
+    ~ChrBoss_Vesh() override;
+    bool isScripted() const override {
+        return ChrBoss::isScripted() || state == 6 || (state >= 9 && state <= 14);
+    }
+    // Any index: the roll in degrees.
+    void setChannel(std::uint32_t index, float value, float time) override;
+    void unbindBodyNodes() override { dropBodyNodes(); }
+    bool updateAction(float dt, PlayState& play) override;
+    void think(float dt, PlayState& play) override;
+    void die(PlayState& play) override;
+    void sweep(float dt, const PlayState& play);
+    void orbit(float dt);
+    // The player's direction in the x-y plane in degrees, folded and held
+    // within 14 either way.
+    float angleToPlayer(const PlayState& play) const;
+    void trackOffsets(float dt, const PlayState& play);
+
+    bool orbitReversed = false;
+    LerpedValue<float> roll;
+    std::int32_t diveCount = 0;
+    bool takeOffDone = false;
+    bool firstDone = false;
+    bool secondDone = false;
+    bool steps[3] = {};
+};
+// Hovers with six attacks; at half health its power-up lights a lasting
+// aura and its choices change.
+class ChrBoss_Talvo : public ChrBoss {
+public:
+    static constexpr std::int32_t kAuraEffect = 2323;
+    static constexpr Shortcut kShortcuts[6] = {{'R', 11}, {'E', 10}, {'F', 9}, {'D', 8}, {'S', 7}, {'A', 6}};
+
+    ChrBoss_Talvo();
+    ~ChrBoss_Talvo() override;
+    void setUp() override;
+    bool isScripted() const override { return ChrBoss::isScripted() || (state >= 8 && state <= 11); }
+    void update(float dt, bool playing, PlayState& play, Zizuz::PArray<Chr*>& chars) override;
+    bool updateAction(float dt, PlayState& play) override;
+    void think(float dt, PlayState& play) override;
+    void playBreakVoice() override;
+
+    EffectHandle flyEffect;
+    EffectHandle auraEffect;
+    bool firstDone = false;
+    bool secondDone = false;
+    bool steps[3] = {};
+    bool poweredUp = false;
+    bool fourthAfterPowerDone = false;
+};
+
+// Never moves freely: between attacks it warps out and back in, near the
+// player when the player has moved away, else on the far side; its fifth
+// attack sends out five parts.
+class ChrBoss_Dark : public ChrBoss {
+public:
+    static constexpr std::uint16_t kPartIds[5] = {4549, 4550, 4551, 4552, 4553};
+
+    ChrBoss_Dark();
+    void setUp() override { takeShadowObject(); }
+    bool isScripted() const override { return state >= APPEARING && state <= 13; }
+    void update(float dt, bool playing, PlayState& play, Zizuz::PArray<Chr*>& chars) override;
+    bool updateAction(float dt, PlayState& play) override;
+    void think(float dt, PlayState& play) override;
+    void die(PlayState& play) override;
+    // Only the sound of a newly reached step: no flash, no voice.
+    bool onDamage(std::int32_t amount) override;
+    void updateParts(const PlayState& play, Zizuz::PArray<Chr*>& chars);
+    // Where the warp-in lands: the player's x when it has moved more than 3
+    // from where the boss left, else the circle's x or its far side.
+    Zizuz::Math::Vector3 warpInPlace(const PlayState& play) const;
+
+    Chr* parts[5] = {};
+    bool partOut[5] = {};
+    bool partsRequested = false;
+    bool firstDone = false;
+    bool steps[3] = {};
+    bool highFourthDone = false;
+    bool lowFourthDone = false;
+};
 
 }  // namespace Mg16

@@ -111,6 +111,9 @@ Chr* MG16::createChr(std::uint16_t id, const char* key) {
         chr->charWork = c;
         chr->ownsCharWork = created ? 1 : 0;
         chr->init(row, play);
+        if (auto* boss = dynamic_cast<Mg16::ChrBoss*>(chr)) {
+            boss->setUp();
+        }
         c->setScale(Vector3(row->scale, row->scale, row->scale));
         c->updateModelMatrix(1);
         (void)chr->shots.reset();

@@ -176,18 +176,7 @@ void ChrPlayer::bindBodyNodes() {
     }
 }
 
-void ChrPlayer::unbindBodyNodes() {
-    const FDaeController* model = charWork != nullptr ? charWork->getModel() : nullptr;
-    for (FDaeNodeHandle*& node : bodyNodes) {
-        if (node != nullptr && node->m_model == model) {
-            FDaeNodeHandle::destroy(node);
-        } else {
-            // The model it was made on is gone with its character.
-            delete node;
-        }
-        node = nullptr;
-    }
-}
+void ChrPlayer::unbindBodyNodes() { dropBodyNodes(); }
 
 void ChrPlayer::playHurtVoice() {
     if (charWork == nullptr || chara == nullptr) {

@@ -1,10 +1,12 @@
 #include "game/minigames/mg16/mg16_world.h"
 
+#include "engine/framework/input/input_device.h"
 #include "framework/sound/sound_base.h"
 #include "game/app/active_voice_manager.h"
 #include "game/app/kx3_app.h"
 #include "game/field/field_map.h"
 #include "game/script/script_thread.h"
+#include "platform/input/input.h"
 
 namespace Mg16 {
 
@@ -36,6 +38,12 @@ void setFlag(std::uint16_t flag, bool on) {
 bool actionPressed(std::uint32_t action) {
     KX3App* app = getApp();
     return app != nullptr && app->isPadAction(action, 1, false);
+}
+
+bool letterKeyHeld(char letter) {
+    // The key table starts with the scan codes of A to Z.
+    return letter >= 'A' && letter <= 'Z' &&
+           Platform::isKeyHeld(Zizuz::PFramework::getKeyScanCodes()[static_cast<std::uint32_t>(letter - 'A')]);
 }
 
 bool fadeFinished(std::uint32_t channel) {

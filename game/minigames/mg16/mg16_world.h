@@ -17,6 +17,8 @@ bool flagIsSet(std::uint16_t flag);
 void setFlag(std::uint16_t flag, bool on);
 // The pad action was pressed in this frame.
 bool actionPressed(std::uint32_t action);
+// The letter's key is held on the keyboard now (A to Z).
+bool letterKeyHeld(char letter);
 // The fade channel neither rises nor falls.
 bool fadeFinished(std::uint32_t channel);
 void fadeIn(std::uint32_t channel, float time);

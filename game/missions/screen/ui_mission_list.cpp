@@ -12,6 +12,7 @@
 #include "game/tables/text_tables.h"
 #include "game/ui/ui_draw.h"
 #include "game/ui/ui_gauge.h"
+#include "game/ui/ui_scroll_track.h"
 #include "game/ui/ui_services.h"
 #include "game/ui/ui_sprite.h"
 #include "game/ui/ui_text.h"
@@ -398,7 +399,6 @@ void UIItem_MissionList::drawScrollIndicator() {
     if (count < 5) {
         return;
     }
-    PTexture2D* bar = UIServices::systemTexture(UIServices::kImageWindow1);
     const Vector2 at = getWorldPosition(true, true);
     const Vector4 worldColour = getWorldColor(true);
     const Vector4 worldAdd = getWorldAddColor();
@@ -407,14 +407,9 @@ void UIItem_MissionList::drawScrollIndicator() {
     const float x = at.getX() + kIndicatorX;
     const float y = at.getY() + kIndicatorY;
     const float length = kTrackLength;
-    quad(bar, x, y, 24, 24, 96, 392, 120, 416, colour, add);
-    quad(bar, x, y + 24, 24, length - 48, 96, 416, 120, 448, colour, add);
-    quad(bar, x, y + length - 24, 24, 24, 96, 448, 120, 472, colour, add);
     const float thumbY = y + length / count * top;
     const float middle = std::max(0.0f, std::max(48.0f, 4.0f * length / count) - 48.0f);
-    quad(bar, x, thumbY, 24, 24, 120, 392, 144, 416, colour, add);
-    quad(bar, x, thumbY + 24, 24, middle, 120, 416, 144, 448, colour, add);
-    quad(bar, x, thumbY + 24 + middle, 24, 24, 120, 448, 144, 472, colour, add);
+    UIScrollTrack::draw(*this, x, y, length, thumbY, middle);
     const float t = arrowTime;
     float e = 2.0f * (1.0f - t);
     if (e > 1.5f) {

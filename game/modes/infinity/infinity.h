@@ -16,6 +16,7 @@ class MazeFloor;
 struct MazeCell;
 class UIItem_ActiveNoticeLog;
 class KX3Script;
+class LotteryResultSink;
 class MazeMaker;
 struct MonsterEntry;
 struct ScrambleRaidStrongData;
@@ -305,19 +306,46 @@ public:
     // The item kept in work 68 given once, and the half's reward taken.
     void giveDrawnReward();
     bool isHalfRewardTaken() const;
+    // One prize for the layer and half drawn from the stream (its number)
+    // at the offset: the kind-16 or kind-64 prize while their flags ask for
+    // them, the first three draws of a game kinds 8, 2 and 4, then any prize
+    // of the layer not taken, then a gold pick; out.kind is 1 (a sealing
+    // stone) when none is drawn. The stream is left at its seed.
+    void drawPrize(std::uint32_t stream, std::int32_t offset, std::uint32_t layer, std::uint32_t half,
+                   PrizeEntry& out);
     // The prizes of the kinds whose bits 2, 4 and 8 are set in kindMask, in
     // kind order; each kind's numbers count on across its layer groups as
     // defines 110 + group (kind 2, groups 0-3), 126 + layer (kind 4) and
     // 118 + layer (kind 8) give them out.
     void buildPrizePool(std::uint32_t kindMask, Zizuz::PArray<PrizeEntry>& pool) const;
 
-    // ---- Lottery results (infinity_lottery_draws.cpp) ----
+    // ---- Lottery draws (infinity_lottery_draws.cpp) ----
+    // Fills the draw list: kinds 0-5 count x 10 items of the premium
+    // sequence, 6-11 count items, 12 characters, 13 and 15 episodes (up to
+    // count each), 14 and 16 their one episode. Every stream a draw uses is
+    // rewound before it and moves on after it.
+    void drawLottery(std::uint8_t kind, std::uint32_t count);
     std::uint8_t getDrawKind() const;
-    // The next entry of the last draw handed out; past the end the field
-    // shows no item.
+    // The next entry of the last draw handed out (a character joins the
+    // roster, an episode opens its destinations, an item goes into the
+    // inventory and shows); past the end the field shows no item.
     void giveNextLotteryResult();
     // 1 when a lottery of the kind can be drawn.
     std::int32_t isLotteryAvailable(std::uint8_t kind) const;
+    // The lottery screen's result display the handed-out entries go to
+    // while it shows them; null for none.
+    void setLotteryResultSink(LotteryResultSink* sink);
+    // The catalogue of the lottery column as rows of the width: the groups
+    // of categories 2, 1, 4|64 and 8, each sorted and padded to whole rows
+    // with 9999, a blank row before the first and after each of the first
+    // three (empty groups left out).
+    void listLotteryItems(std::uint32_t column, Zizuz::PArray<std::uint16_t>& out, std::uint32_t width) const;
+    // Higher rarity first, then the smaller sort key, then the smaller id.
+    bool compareLotteryItems(std::uint16_t a, std::uint16_t b) const;
+    // The candidates of kinds 12, 13 and 15.
+    void listGachaCharacters(Zizuz::PArray<std::uint16_t>& out) const;
+    void listEpisodes(Zizuz::PArray<std::uint16_t>& out) const;
+    void listOtherEpisodes(Zizuz::PArray<std::uint16_t>& out) const;
 
     // ---- Generated floors as the field asks them ----
     // The battle set of a floor's encounter (the id is the monster's class)
@@ -352,6 +380,10 @@ public:
 
 private:
     const char* mapName() const;
+    // The battle reward's stream-20 draw on the layer: a party member's
+    // accessory material (into outItem and outCount, kind 0), a sealing
+    // stone (kind 1) or nothing (kind 0).
+    std::uint8_t drawMaterialOrStone(std::uint32_t layer, std::uint16_t& outItem, std::uint32_t& outCount);
     bool flag(std::uint32_t n) const;
     bool visitedBit(std::int32_t row, std::int32_t column, std::uint32_t& index, std::uint32_t& bit) const;
     void stopTrapSound(float value);

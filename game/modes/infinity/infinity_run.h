@@ -9,6 +9,7 @@
 #include "engine/core/array.h"
 #include "engine/core/memory_base.h"
 #include "game/modes/infinity/infinity.h"
+#include "game/modes/infinity/lottery_result_sink.h"
 #include "game/modes/infinity/maze_maker.h"
 #include "game/modes/infinity/rand_mgr.h"
 
@@ -74,6 +75,8 @@ struct InfinityRun : public Zizuz::PMemoryBase {
     Zizuz::PArray<InfinityDrawEntry> drawList;
     std::uint32_t drawIndex = 0;
     std::uint8_t drawKind = 0;
+    // The lottery screen's result display while it shows the draw.
+    LotteryResultSink* resultSink = nullptr;
     RandMgr streams[Infinity::kStreamCount];
     std::uint32_t layerDrawOffsets[Infinity::kLayerCount] = {};
     float trapWallValue = 0.0f;

@@ -1,9 +1,10 @@
 // Maps, updates, copies and resolves of the null context.
 // Implements: maps of dynamic and staging resources that hand out the
 // resource's memory, with the interface's rules for map types against usage
-// and CPU access; write-discard maps that leave the old contents behind (the
-// memory is filled with 0xCD, as undefined as a renamed buffer's) and
-// no-overwrite maps that keep them; UpdateSubresource with and without a box;
+// and CPU access; write-discard maps that leave the old contents behind (in
+// the sanitizer builds the memory is filled with 0xCD, as undefined as a
+// renamed buffer's) and no-overwrite maps that keep them; UpdateSubresource
+// with and without a box;
 // whole-resource and region copies between resources of one format group,
 // block-aligned for block-compressed formats; hidden counters copied into
 // buffers; resolves of multisampled textures (a whole copy or resolve of a
@@ -60,6 +61,14 @@ void moveRows(std::uint8_t* to, std::size_t toRowPitch, std::size_t toDepthPitch
 
 }  // namespace
 
+bool nullDeviceFillsDiscardedMaps() {
+#if defined(ZIZUZ_NULL_DISCARD_FILL)
+    return true;
+#else
+    return false;
+#endif
+}
+
 HRESULT NullContext::Map(ID3D11Resource* resource, UINT subresource, D3D11_MAP mapType, UINT mapFlags, D3D11_MAPPED_SUBRESOURCE* mapped) {
     ResourceMemory* memory = resourceMemory(resource);
     if (mapped != nullptr) {
@@ -73,7 +82,9 @@ HRESULT NullContext::Map(ID3D11Resource* resource, UINT subresource, D3D11_MAP m
     std::uint8_t* bytes = nullptr;
     if (mapType == D3D11_MAP_WRITE_DISCARD) {
         bytes = memory->replace(subresource);
-        std::memset(bytes, kDiscardFill, layout.size);
+        if (nullDeviceFillsDiscardedMaps()) {
+            std::memset(bytes, kDiscardFill, layout.size);
+        }
     } else {
         bytes = memory->change(subresource);
     }

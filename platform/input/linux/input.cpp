@@ -423,6 +423,10 @@ bool isMouseButtonHeld(std::uint32_t button) {
     return button < sizeof(s_buttons) && (s_buttons[button] & 0x80) != 0;
 }
 
+// SDL reports keys only while the window has focus: without it every key
+// reads as released.
+bool isKeyHeld(std::uint32_t scanCode) { return scanCode < sizeof(s_keys) && (s_keys[scanCode] & 0x80) != 0; }
+
 namespace {
 bool getSdlPadState(std::uint32_t userIndex, PadState& state);
 }  // namespace

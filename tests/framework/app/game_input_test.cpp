@@ -11,6 +11,7 @@
 #include "framework/app/action_table.h"
 #include "framework/app/game_application.h"
 #include "framework/app/input_codes.h"
+#include "platform/input/input.h"
 #include "platform/window/linux/sdl_event_hook.h"
 #include "platform/window/window.h"
 #include "tests/engine/core/recording_sink.h"
@@ -106,6 +107,20 @@ TEST_F(GameInput, HoldPressAndRepeat) {
 
 // A screen opening latches the input: the press that opened it is held only,
 // and its repeats start over.
+TEST_F(GameInput, AKeyIsHeldAsItsEventsLeftIt) {
+    start();
+    const std::uint8_t f = Zizuz::PFramework::getKeyScanCodes()[5];
+    const std::uint8_t a = Zizuz::PFramework::getKeyScanCodes()[0];
+    key(SDL_SCANCODE_F, true);
+    m_input.pumpMessages();
+    EXPECT_TRUE(Platform::isKeyHeld(f));
+    EXPECT_FALSE(Platform::isKeyHeld(a));
+    key(SDL_SCANCODE_F, false);
+    m_input.pumpMessages();
+    EXPECT_FALSE(Platform::isKeyHeld(f));
+    EXPECT_FALSE(Platform::isKeyHeld(256)) << "past the state's end";
+}
+
 TEST_F(GameInput, LatchTurnsPressesIntoHolds) {
     start();
     m_game->setActionHoldFrames(0, 1);

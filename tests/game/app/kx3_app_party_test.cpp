@@ -397,6 +397,10 @@ TEST_F(PartyChanges, TheOnePersonBackupAndTheLinkSnapshotAreApart) {
     KX3App app;
     LinkDataMgr& links = *app.getLinkDataMgr();
     ASSERT_EQ(links.link(1, 2, false, LinkDataMgr::kNoColour, true), LinkDataMgr::kLinked);
+    // No backup yet (as after a load in one-person play): putting it back
+    // keeps the links instead of emptying them.
+    links.copyLinkBackup(1);
+    EXPECT_EQ(links.getPartnerId(1), 2);
     links.copyLinkBackup(0);
     links.unlink(1);
     ASSERT_EQ(links.link(1, 3, false, LinkDataMgr::kNoColour, true), LinkDataMgr::kLinked);
@@ -407,6 +411,14 @@ TEST_F(PartyChanges, TheOnePersonBackupAndTheLinkSnapshotAreApart) {
     links.copyLinkBackup(1);
     EXPECT_EQ(links.getPartnerId(1), 2);
     EXPECT_EQ(links.getPartnerId(3), LinkDataMgr::kNoPartner);
+    ASSERT_EQ(links.link(1, 3, false, LinkDataMgr::kNoColour, true), LinkDataMgr::kLinked);
+    links.copyLinkBackup(1);
+    EXPECT_EQ(links.getPartnerId(1), 3) << "a backup is put back once";
+    links.copyLinkBackup(0);
+    links.reset();
+    ASSERT_EQ(links.link(1, 4, false, LinkDataMgr::kNoColour, true), LinkDataMgr::kLinked);
+    links.copyLinkBackup(1);
+    EXPECT_EQ(links.getPartnerId(1), 4) << "a reset drops the backup";
     links.restoreSnapshot();
     EXPECT_EQ(links.getPartnerId(1), LinkDataMgr::kNoPartner) << "the cleared snapshot";
 }

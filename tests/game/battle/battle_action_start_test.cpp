@@ -10,6 +10,7 @@
 
 #include "game/battle/battle_ai_work.h"
 #include "game/battle/hud/battle_hud_widgets.h"
+#include "game/battle/hud/battle_marker_mgr.h"
 
 namespace {
 
@@ -49,9 +50,12 @@ TEST_F(ActionStart, AnActionsStartClearsEveryMarker) {
     BattleCharWork* target = fighter({.id = 2, .x = 2.0f, .enemy = true});
     ASSERT_NE(target, nullptr);
     ASSERT_NE(m_battle->markerMgr, nullptr);
-    m_battle->markerMgr->setMarker(0, target);
-    m_battle->markerMgr->setMarker(5, c);
-    ASSERT_EQ(m_battle->markerMgr->countMarkers(), 2u);
+    for (BattleCharWork* actor : {c, target}) {
+        actor->magicWork->action.id = 10;
+        actor->magicWork->action.targetKind() = 19;
+        m_battle->showActionMarkers(actor);
+    }
+    ASSERT_EQ(m_battle->markerMgr->countMarkers(), 2u) << "a line each";
     m_battle->beginAction(c, "");
     EXPECT_EQ(m_battle->markerMgr->countMarkers(), 0u);
 }

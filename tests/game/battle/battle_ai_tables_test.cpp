@@ -8,6 +8,8 @@
 
 #include "game/script/kx3_script.h"
 #include "tests/game/battle/at_bar_fixture.h"
+#include "tools/demo/demo_battle.h"
+#include "tools/demo/demo_encounter.h"
 #include "tools/script/script_assembler.h"
 
 namespace {
@@ -168,6 +170,23 @@ TEST_F(BattleAiTables, TablesWithoutTheirEndAreCut) {
     BattleCharWork* named = withScript(".function ActionTable\nActionTable:\n" + full);
     ASSERT_EQ(named->aiWork->actionRows.count(), 1u);
     EXPECT_EQ(std::string(named->aiWork->actionRows[0]->data.name.c_str()), std::string(47, 'n'));
+}
+
+TEST_F(BattleAiTables, TheDemoPartysBreakCraftTakesItsValueFromTheBreakTable) {
+    // A party row's break value comes only from its script's BreakTable:
+    // without one the row deals no break damage (255, not set).
+    bool found = false;
+    for (const DemoTool::DemoFighter& member : DemoTool::kDemoParty) {
+        const std::string source = DemoTool::demoPartyAiScriptSource(member.name);
+        BattleCharWork* c = withScript(source.substr(source.find('\n') + 1), 20, false);
+        for (const BattleActionRow* row : c->aiWork->actionRows) {
+            const bool breaks = row->data.id == DemoTool::kDemoBreakCraftId;
+            found = found || breaks;
+            EXPECT_EQ(row->data.breakValue(), breaks ? DemoTool::kDemoCraftBreakValue : 255)
+                << member.name << ": " << row->data.id;
+        }
+    }
+    EXPECT_TRUE(found) << "a member learns the break craft";
 }
 
 }  // namespace

@@ -4,11 +4,15 @@
 // meter preview and the cut-in lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include <string>
 #include <vector>
 
 #include "game/battle/hud/battle_mini_status_meter.h"
 #include "game/battle/hud/battle_popup.h"
+#include "game/battle/hud/ui_btl_popup_text.h"
 #include "tests/game/battle/at_bar_fixture.h"
 
 namespace {
@@ -114,7 +118,7 @@ TEST_F(BattleCharLists, EachSideIsNumberedFromTheFlankOfItsFarPoint) {
 }
 
 TEST_F(BattleCharLists, ScriptEffectsActOnTheLastMarkedFighterAndTakeItOff) {
-    BattlePopup popup;
+    BattlePopup popup(nullptr, nullptr);
     m_battle.popup = &popup;
     BattleCharWork* first = at(1, 0.0f, 0.0f);
     BattleCharWork* last = at(2, 1.0f, 0.0f);
@@ -134,15 +138,21 @@ TEST_F(BattleCharLists, ScriptEffectsActOnTheLastMarkedFighterAndTakeItOff) {
     // Kind 2 without the flag: 10 CP, no popup.
     EXPECT_EQ(m_battle.applyToLastMarked(2, false), 2u);
     EXPECT_EQ(last->status.cp, 60);
-    EXPECT_EQ(popup.count(), 0u);
+    EXPECT_FALSE(popup.isBusy());
     EXPECT_EQ(items(m_battle.markedChars), (std::vector<BattleCharWork*>{first}));
     // With the flag the popup shows the gain as -10 (kind 6).
     first->status.maxCp = 100;
     EXPECT_EQ(m_battle.applyToLastMarked(2, true), 1u);
     EXPECT_EQ(first->status.cp, 10);
-    ASSERT_EQ(popup.count(), 1u);
-    EXPECT_EQ(popup.entry(0).kind, 6);
-    EXPECT_EQ(popup.entry(0).value, -10);
+    ASSERT_TRUE(popup.isBusy());
+    const auto shown = std::find_if(std::begin(popup.slots), std::end(popup.slots),
+                                    [](const BattlePopupGroup* g) { return g->state == BattlePopupGroup::kShowing; });
+    ASSERT_NE(shown, std::end(popup.slots));
+    EXPECT_EQ((*shown)->kind, 6);
+    EXPECT_EQ(std::count_if(std::begin((*shown)->glyphs), std::end((*shown)->glyphs),
+                            [](const UIBtlPopupText* t) { return t->state != UIBtlPopupText::kIdle; }),
+              2)
+        << "the two digits of the 10 CP";
     EXPECT_TRUE(m_battle.markedChars.empty());
 
     // An unknown kind still takes the fighter off.

@@ -223,7 +223,7 @@ protected:
     std::unique_ptr<TextTable> m_texts;
     UIItem_BtlPressCmd m_press;
     BattleMenu m_menu{0, nullptr, nullptr, nullptr};
-    BattlePopup m_popup;
+    BattlePopup m_popup{nullptr, nullptr};
     BattleStatusManager m_status;
     BattleLinkMgr m_links;
     BattleCharWork* m_actor = nullptr;
@@ -428,7 +428,9 @@ TEST_F(CommandPhase, AnSBreakRequestPreparesTheSCraftOrCostsTheTurn) {
             EXPECT_EQ(m_battle.commandStep, -1);
             EXPECT_EQ(m_actor->workFlags & BattleCharWork::kSBreakRequested, 0u);
             EXPECT_EQ(m_bar->getDelay(m_actor, false), m_bar->delayFor(m_actor, 40)) << "the delay of action 4";
-            EXPECT_GT(m_popup.count(), 0u);
+            EXPECT_TRUE(std::any_of(std::begin(m_popup.slots), std::end(m_popup.slots), [](const BattlePopupGroup* g) {
+                return g->state != BattlePopupGroup::kFree && g->kind == 15;
+            })) << "the failed S-craft's word";
             if (c.condition != 0) {
                 const ConditionSlot& slot = (c.second ? m_actor->magicWork->cond2 : m_actor->magicWork->conditions)[0];
                 EXPECT_EQ(slot.turns, 2) << "the lost turn counts its conditions down";

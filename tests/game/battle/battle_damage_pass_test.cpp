@@ -344,6 +344,41 @@ TEST_F(DamagePassTest, BreakDamageFollowsTheBreakValueAndItsBonuses) {
     EXPECT_TRUE(foe->isGuardBroken());
 }
 
+TEST_F(DamagePassTest, AGiantRobotsLastBlowLeavesTheGaugeAtOneWithoutABreak) {
+    // Value 50 on a 1000 hit would empty a gauge of 1000; on the blow that
+    // fells the last enemy of a giant-robot battle the gauge keeps 1 point
+    // and the guard holds. Elsewhere the same blow breaks it.
+    struct Case {
+        const char* what;
+        std::uint8_t vardan;
+        std::int32_t hp;  // the foe's HP before the blow
+        bool broken;
+        std::int32_t gauge;
+    };
+    const Case cases[] = {
+        {"the giant-robot battle's last blow", 1, 1000, false, 1},
+        {"a giant-robot blow that does not fell", 1, 5000, true, 0},
+        {"the same last blow in another battle", 0, 1000, true, 0},
+    };
+    for (const Case& c : cases) {
+        BattleCharWork* target = fighter(static_cast<std::uint16_t>(10 + (&c - cases)), 10, true);
+        target->status.hp = c.hp;
+        target->status.maxHp = 100000;
+        target->status.maxBreakGauge = target->status.breakGauge = 1000;
+        target->status.breakRate = 100;
+        foe->status.hp = 0;  // the other enemy is down: the target is the last
+        aim(1, {{1, 100}});
+        MagicData action = hero->magicWork->action;
+        action.breakValue() = 50;
+        hero->magicWork->setTableData(action, false);
+        m_battle.isVardan = c.vardan;
+        (void)hit(target);
+        m_battle.isVardan = 0;
+        EXPECT_EQ(target->isGuardBroken(), c.broken) << c.what;
+        EXPECT_EQ(target->status.breakGauge, c.gauge) << c.what;
+    }
+}
+
 TEST_F(DamagePassTest, TheTargetsQuartzSoftensHitsByCountAndADeathblowIgnoresIt) {
     // Quartz 28 (0.5, 4): the first hit taken whole, the second x 0.96875,
     // the third x 0.875.

@@ -14,10 +14,13 @@
 #include "game/battle/hud/battle_mini_status_meter.h"
 #include "game/battle/hud/battle_target_info.h"
 #include "game/battle/hud/ui_item_btl_press_cmd.h"
+#include "game/battle/link/battle_link_mgr.h"
+#include "game/ui/ui_text.h"
 #include "game/field/char_work.h"
 #include "game/script/kx3_script.h"
 #include "game/tables/text_tables.h"
 #include "tests/game/battle/at_bar_fixture.h"
+#include "tests/game/battle/link_fixture.h"
 #include "tools/script/script_assembler.h"
 
 namespace {
@@ -270,42 +273,117 @@ TEST_F(BattleHudPass, TheAutomaticIndicatorBlinksWhileNoScriptRuns) {
 
 TEST_F(BattleHudPass, HelpGuideItems) {
     m_battle.updateHelpGuide();
-    EXPECT_TRUE(m_help.isLineShown(5)) << "the command hint in state 3";
-    EXPECT_STREQ(m_help.getLine(5), "help 1089");
-    EXPECT_TRUE(m_help.isLineShown(1));
-    EXPECT_FALSE(m_help.isLineShown(2)) << "automatic battle off";
-    EXPECT_STREQ(m_help.getLine(1), "help 1083");
-    EXPECT_FALSE(m_help.isLineShown(7)) << "the skip hint in states 2 and 4 only";
-    EXPECT_FLOAT_EQ(m_help.getLineOpacity(5), 1.0f);
+    EXPECT_TRUE(m_help.isEntryShown(5)) << "the command hint in state 3";
+    EXPECT_STREQ(m_help.entryText(5), "help 1089");
+    EXPECT_TRUE(m_help.isEntryShown(1));
+    EXPECT_FALSE(m_help.isEntryShown(2)) << "automatic battle off";
+    EXPECT_STREQ(m_help.entryText(1), "help 1083");
+    EXPECT_FALSE(m_help.isEntryShown(7)) << "the skip hint in states 2 and 4 only";
+    EXPECT_FLOAT_EQ(m_help.entryBrightness(5), 1.0f);
     m_battle.autoMode = 1;
     m_battle.phase = 4;
     m_battle.updateHelpGuide();
-    EXPECT_FALSE(m_help.isLineShown(5));
-    EXPECT_TRUE(m_help.isLineShown(2));
-    EXPECT_FALSE(m_help.isLineShown(1));
-    EXPECT_FALSE(m_help.isLineShown(7)) << "the automatic battle hides the skip hint";
-    EXPECT_FLOAT_EQ(m_help.getLineOpacity(5), 0.5f) << "dimmed outside state 3";
+    EXPECT_FALSE(m_help.isEntryShown(5));
+    EXPECT_TRUE(m_help.isEntryShown(2));
+    EXPECT_FALSE(m_help.isEntryShown(1));
+    EXPECT_FALSE(m_help.isEntryShown(7)) << "the automatic battle hides the skip hint";
+    EXPECT_FLOAT_EQ(m_help.entryBrightness(5), 0.5f) << "dimmed outside state 3";
     m_battle.autoMode = 0;
     m_battle.quickDelay = 0.0f;
     m_battle.updateHelpGuide();
-    EXPECT_TRUE(m_help.isLineShown(7));
-    EXPECT_STREQ(m_help.getLine(7), "help 1090");
-    EXPECT_FLOAT_EQ(m_help.getLineOpacity(7), 1.0f) << "lit while the quick display may start";
+    EXPECT_TRUE(m_help.isEntryShown(7));
+    EXPECT_STREQ(m_help.entryText(7), "help 1090");
+    EXPECT_FLOAT_EQ(m_help.entryBrightness(7), 1.0f) << "lit while the quick display may start";
     m_battle.quickDelay = -1.0f;
     m_battle.updateHelpGuide();
-    EXPECT_FLOAT_EQ(m_help.getLineOpacity(7), 0.5f);
+    EXPECT_FLOAT_EQ(m_help.entryBrightness(7), 0.5f);
     // The S-craft hint shows while a member's S-break craft is not sealed.
     m_actor->sBreakCraftId = 300;
     m_battle.updateHelpGuide();
-    EXPECT_TRUE(m_help.isLineShown(4));
+    EXPECT_TRUE(m_help.isEntryShown(4));
     ASSERT_EQ(m_actor->sealedCraftIds.pushBack(300), Zizuz::ZE_RESULT_NO_ERROR);
     m_battle.updateHelpGuide();
-    EXPECT_FALSE(m_help.isLineShown(4));
+    EXPECT_FALSE(m_help.isEntryShown(4));
     // The guide's own busy flag leaves it alone.
     m_help.busy = 1;
     m_battle.phase = 3;
     m_battle.updateHelpGuide();
-    EXPECT_FALSE(m_help.isLineShown(5));
+    EXPECT_FALSE(m_help.isEntryShown(5));
+}
+
+TEST_F(BattleHudPass, TheLinkHintBlinksWhileAnAllyWithoutAPartnerActs) {
+    BattleHelp help(&m_battle);
+    BattleLinkMgr links;
+    m_battle.linkMgr = &links;
+    help.showEntry(3);
+    const auto green = [&] { return help.entries[3]->text->getColorValue().current.getY(); };
+    // White to red over 0.75 s and back.
+    float lowest = 1.0f;
+    int reddest = 0;
+    for (int frame = 1; frame <= 90; ++frame) {
+        (void)help.update(1.0f / 60.0f);
+        if (green() < lowest) {
+            lowest = green();
+            reddest = frame;
+        }
+    }
+    EXPECT_TRUE(help.entries[3]->blinking);
+    EXPECT_NEAR(lowest, 0.0f, 0.02f);
+    // Each leg starts on a frame of its own.
+    EXPECT_NEAR(reddest / 60.0f, 0.75f, 3.0f / 60.0f);
+    EXPECT_GT(green(), 0.3f) << "on its way back to white";
+    EXPECT_FLOAT_EQ(help.entries[3]->text->getColorValue().current.getX(), 1.0f) << "red stays full";
+    // A partner stops it at once, full white.
+    BattleCharWork* partner = fighter(2);
+    ASSERT_TRUE(m_battle.activeParty.append(partner));
+    ASSERT_TRUE(BattleTest::linkPair(links, m_actor, partner));
+    (void)help.update(1.0f / 60.0f);
+    EXPECT_FALSE(help.entries[3]->blinking);
+    EXPECT_FLOAT_EQ(green(), 1.0f);
+    // Nor does it blink while an enemy acts, nor without the link manager.
+    links.releaseLinks();
+    BattleCharWork* enemy = fighter(100, 10, true);
+    m_bar->currentActor = enemy;
+    (void)help.update(1.0f / 60.0f);
+    EXPECT_FALSE(help.entries[3]->blinking);
+    m_bar->currentActor = m_actor;
+    m_battle.linkMgr = nullptr;
+    (void)help.update(1.0f / 60.0f);
+    EXPECT_FALSE(help.entries[3]->blinking);
+    // A hint not shown keeps its colour.
+    help.hideEntry(3);
+    m_battle.linkMgr = &links;
+    help.entries[3]->text->colorTo(0.25f, 0.25f, 0.25f, 1.0f, 0.0f, 0);
+    for (int frame = 0; frame < 10; ++frame) {
+        (void)help.update(1.0f / 60.0f);
+    }
+    EXPECT_FLOAT_EQ(green(), 0.25f);
+    m_battle.linkMgr = nullptr;
+}
+
+TEST_F(BattleHudPass, TheMiniMetersHpMarksAreHeldToAPercentage) {
+    ASSERT_TRUE(m_meters.add(m_actor));
+    BattleMiniStatusMeter::Meter* meter = m_meters.findMeter(m_actor);
+    ASSERT_NE(meter, nullptr);
+    const struct {
+        std::int32_t value;
+        std::uint32_t slot;
+        std::int32_t stored[2];
+    } cases[] = {{150, 0, {100, -1}}, {-5, 1, {100, 0}}, {40, 0, {40, 0}}, {70, 2, {40, 0}}};
+    for (const auto& c : cases) {
+        BattleMiniStatusMeter::setSlotValue(meter, c.value, c.slot);
+        EXPECT_EQ(meter->retreatValues[0], c.stored[0]) << c.value << " into " << c.slot;
+        EXPECT_EQ(meter->retreatValues[1], c.stored[1]) << c.value << " into " << c.slot;
+    }
+    EXPECT_EQ(meter->markShown[0], 1);
+    BattleMiniStatusMeter::clearHpMark(meter, 0);
+    EXPECT_EQ(meter->retreatValues[0], -1);
+    EXPECT_EQ(meter->markShown[0], 0);
+    EXPECT_EQ(meter->markShown[1], 1);
+    BattleMiniStatusMeter::clearHpMark(meter, 5);
+    EXPECT_EQ(meter->retreatValues[1], -1);
+    EXPECT_EQ(meter->markShown[1], 0);
+    BattleMiniStatusMeter::setSlotValue(nullptr, 10, 0);
 }
 
 }  // namespace

@@ -109,19 +109,27 @@ TEST_F(BattleServices, TheSelectedSpecialCraft) {
 }
 
 TEST_F(BattleServices, APopupOverAParkedCharacterIsNotShown) {
-    BattlePopup popups;
+    BattlePopup popups(nullptr, nullptr);
     m_battle.popup = &popups;
     BattleCharWork* a = fighter(1, 10, false, false);
     BattleCharWork* parked = fighter(2, 10, false, false);
     parked->chara->setPosition(Zizuz::Math::Vector3(9999.0f, 0.0f, 0.0f));
+    const auto shown = [&] {
+        std::vector<const BattlePopupGroup*> out;
+        for (const BattlePopupGroup* g : popups.slots) {
+            if (g->state != BattlePopupGroup::kFree) {
+                out.push_back(g);
+            }
+        }
+        return out;
+    };
     m_battle.showPopup(parked, 3, 50, 0);
-    EXPECT_EQ(popups.count(), 0u);
+    EXPECT_TRUE(shown().empty());
     m_battle.showPopup(a, 3, 50, 7);
-    ASSERT_EQ(popups.count(), 1u);
-    EXPECT_EQ(popups.entry(0).character, a);
-    EXPECT_EQ(popups.entry(0).kind, 3);
-    EXPECT_EQ(popups.entry(0).value, 50);
-    EXPECT_EQ(popups.entry(0).second, 7);
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0]->character, a);
+    EXPECT_EQ(shown()[0]->kind, 3);
+    EXPECT_EQ(shown()[0]->layout, BattlePopupGroup::kNumber);
     m_battle.popup = nullptr;
 }
 

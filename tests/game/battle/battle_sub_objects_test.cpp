@@ -6,12 +6,15 @@
 // watches).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "game/battle/battle_actor_widgets.h"
 #include "game/battle/battle_area.h"
 #include "game/battle/battle_brave_order.h"
 #include "game/battle/hud/battle_hud_widgets.h"
+#include "game/battle/hud/battle_marker_mgr.h"
 #include "game/battle/hud/battle_view.h"
 #include "game/battle/hud/ui_item_brave_order_eff.h"
 #include "game/battle/hud/ui_item_btl_press_cmd.h"
@@ -38,7 +41,10 @@ TEST_F(BattleSubObjects, TheFieldsControllerHoldsEveryObjectAndItsHud) {
     EXPECT_TRUE(b.linkMgr != nullptr && b.braveOrder != nullptr && b.battleMenu != nullptr && b.targetInfo != nullptr);
     EXPECT_NE(b.valiantRage, nullptr);
     EXPECT_EQ(b.battleMenu->variant, 0);
-    EXPECT_EQ(b.markerMgr->built, 1);
+    ASSERT_NE(b.markerMgr->fieldOutline, nullptr);
+    EXPECT_TRUE(std::all_of(std::begin(b.markerMgr->pool), std::end(b.markerMgr->pool),
+                            [](const BattleGroundMarker* m) { return m != nullptr && m->isFree(); }))
+        << "the 64 ground markers made, all free";
     EXPECT_EQ(b.gameDataBlock, static_cast<void*>(m_app.getSaveAreas()));
     EXPECT_EQ(b.ui->getItem(14), static_cast<UIItem*>(b.braveOrder->banner)) << "the banner places itself";
     EXPECT_STREQ(b.pressCmd->getTag(), "UIItem_BtlPressCmd");

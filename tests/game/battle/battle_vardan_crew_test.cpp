@@ -12,6 +12,7 @@
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_magic.h"
 #include "game/battle/hud/battle_hud_widgets.h"
+#include "game/battle/hud/battle_marker_mgr.h"
 #include "game/battle/hud/battle_vardan_partner_char.h"
 #include "game/battle/hud/ui_item_btl_press_cmd.h"
 #include "game/battle/result/battle_result_manager.h"
@@ -329,6 +330,10 @@ TEST_F(ScenePositions, AFighterHoldingItsActionGetsItsTargetMarkersBack) {
     BattleCharWork* idle = fighters[1];
     ASSERT_TRUE(holding->aiWork != nullptr && idle->aiWork != nullptr);
     holding->aiWork->state = BattleAiWork::kStateHeld;
+    for (BattleCharWork* c : {holding, idle}) {
+        c->magicWork->action.id = 10;
+        c->magicWork->action.targetKind() = 19;
+    }
     (void)holding->magicWork->targets.append(fighters[2]);
     (void)idle->magicWork->targets.append(fighters[3]);
     m_battle->showActionMarkers(holding);
@@ -337,7 +342,7 @@ TEST_F(ScenePositions, AFighterHoldingItsActionGetsItsTargetMarkersBack) {
     EXPECT_EQ(m_battle->markerMgr->countMarkers(), 0u) << "the scene hides them";
     m_battle->restoreCharPositions(false);
     EXPECT_EQ(m_battle->markerMgr->countMarkers(), 1u);
-    EXPECT_EQ(m_battle->markerMgr->markers[0], fighters[2]);
+    EXPECT_EQ(m_battle->markerMgr->countMarkers(holding), 1u) << "only the holding fighter's line";
 }
 
 TEST_F(ScenePositions, TheThreeDMenuPassPutsTheCameraBack) {

@@ -20,6 +20,16 @@ inline std::uint32_t smallBlockColour(std::uint32_t x, std::uint32_t y) {
     return (r << 16) | (g << 8) | b;
 }
 
+// Blocks of 100 x 40 texels, as 0xRRGGBB.
+inline std::uint32_t largeBlockColour(std::uint32_t x, std::uint32_t y) {
+    const std::uint32_t bx = x / 100;
+    const std::uint32_t by = y / 40;
+    const std::uint32_t r = 50 + 20 * (bx % 10);
+    const std::uint32_t g = 30 + 9 * (by % 25);
+    const std::uint32_t b = 100 + 60 * ((bx + by) % 3);
+    return (r << 16) | (g << 8) | b;
+}
+
 // The opaque RGBA texels of the sheet whose texel (x, y) has colour(x, y).
 template <typename Colour>
 std::vector<std::uint8_t> rgba(Colour colour) {

@@ -330,7 +330,7 @@ TblTool::NamedValues levels(std::initializer_list<int> values) {
     TblTool::NamedValues named;
     int i = 0;
     for (int v : values) {
-        named.push_back({"level" + std::to_string(i), N{v}});
+        named.push_back({"value" + std::to_string(i), N{v}});
         named.push_back({"cost" + std::to_string(i), N{100 * (i + 1)}});
         ++i;
     }
@@ -344,11 +344,11 @@ TblTool::Row facility(int id, int kind, TblTool::NamedValues values) {
 }
 
 TEST_F(TableFixture, FacilitiesAndRewardItems) {
-    const int F = 0xFFFF;
+    const int F = -1;
     writeRows("t_infrf",
               {facility(1, 0, levels({F, F, F, F, F, F, F, F})),
-               row("InfRFItem", {{"id", N{2}}, {"name", S{"Potion"}}, {"itemValue", N{5}}, {"param3", N{3}},
-                                 {"param1", N{1}}, {"param2", N{2}}, {"itemValues15", N{15}}, {"text3", S{"t3"}}}),
+               row("InfRFItem", {{"id", N{2}}, {"label", S{"Potion"}}, {"itemId", N{5}}, {"requiredUpgrades", N{3}},
+                                 {"unlockFlag", N{1}}, {"flags", N{2}}, {"price15", N{15}}, {"description", S{"t3"}}}),
                facility(3, 0, levels({1, 2, 3, 4, 5, 6, 7, 8})), facility(4, 3, levels({1, 2, 3, 4, 5, 6, 7, 8})),
                facility(5, 0, levels({1, 2, F, 4, 5, 6, 7, 8})),
                row("InfRFHeal", {{"id", N{1}}, {"value3", N{9}}}), row("InfRFBattleSet", {{"id", N{0xFFFF}}, {"value2", N{7}}})});
@@ -364,26 +364,26 @@ TEST_F(TableFixture, FacilitiesAndRewardItems) {
         std::uint32_t levels;
     } cases[] = {{1, 1}, {3, 9}, {4, 0}, {5, 3}, {9, 0}};
     for (const Case& c : cases) {
-        EXPECT_EQ(table.getLevelCount(c.id), c.levels) << c.id;
+        EXPECT_EQ(table.getMaxLevel(c.id), c.levels) << c.id;
     }
     const InfRFTable::InfRFData* item = table.find(2);
     ASSERT_NE(item, nullptr);
-    EXPECT_STREQ(item->name.text(), "Potion");
-    EXPECT_STREQ(item->text3.text(), "t3");
-    EXPECT_EQ(item->itemValue, 5);
-    EXPECT_EQ(item->param3, 3);
-    EXPECT_EQ(item->param1, 1);
-    EXPECT_EQ(item->param2, 2);
-    EXPECT_EQ(item->itemValues[15], 15);
+    EXPECT_STREQ(item->label.text(), "Potion");
+    EXPECT_STREQ(item->description.text(), "t3");
+    EXPECT_EQ(item->itemId, 5);
+    EXPECT_EQ(item->requiredUpgrades, 3);
+    EXPECT_EQ(item->unlockFlag, 1);
+    EXPECT_EQ(item->flags, 2);
+    EXPECT_EQ(item->prices[15], 15);
+    EXPECT_EQ(item->workIndex, 0);
     EXPECT_EQ(item->baseValue, 0);
-    EXPECT_EQ(item->param4, 0);
-    EXPECT_EQ(item->levelValues[0], 0);
+    EXPECT_EQ(item->values[0], 0);
     const InfRFTable::InfRFData* base = table.find(3);
-    EXPECT_EQ(base->levelCosts[7], 800);
-    EXPECT_EQ(base->levelValues[7], 8);
-    EXPECT_EQ(base->itemValue, 0);
-    EXPECT_EQ(base->param3, 0);
-    EXPECT_EQ(base->itemValues[0], 0);
+    EXPECT_EQ(base->costs[7], 800);
+    EXPECT_EQ(base->values[7], 8);
+    EXPECT_EQ(base->itemId, 0);
+    EXPECT_EQ(base->requiredUpgrades, 0);
+    EXPECT_EQ(base->prices[0], 0);
     EXPECT_EQ(table.findHeal(1)->values[3], 9);
     EXPECT_EQ(table.findHeal(2), nullptr);
     EXPECT_EQ(table.findBattleSet(0xFFFF)->values[2], 7);
@@ -391,20 +391,20 @@ TEST_F(TableFixture, FacilitiesAndRewardItems) {
 }
 
 TEST_F(TableFixture, FacilityRowFields) {
-    writeRows("t_infrf", {row("InfRFBase", {{"name", S{"Forge"}}, {"text", S{"Makes"}}, {"id", N{1}}, {"value1", N{2}},
-                                            {"kind", N{1}}, {"baseValue", N{-70000}}, {"text3", S{"third"}},
-                                            {"param1", N{11}}, {"param2", N{12}}, {"param4", N{14}}})});
+    writeRows("t_infrf", {row("InfRFBase", {{"label", S{"Forge"}}, {"altLabel", S{"Makes"}}, {"id", N{1}}, {"sortKey", N{2}},
+                                            {"kind", N{1}}, {"workIndex", N{-70000}}, {"description", S{"third"}},
+                                            {"unlockFlag", N{11}}, {"flags", N{12}}, {"baseValue", N{14}}})});
     InfRFTable table;
     const InfRFTable::InfRFData* r = table.find(1);
     ASSERT_NE(r, nullptr);
-    EXPECT_STREQ(r->text.text(), "Makes");
-    EXPECT_EQ(r->value1, 2);
-    EXPECT_EQ(r->baseValue, -70000);
-    EXPECT_STREQ(r->text3.text(), "third");
-    EXPECT_EQ(r->param1, 11);
-    EXPECT_EQ(r->param2, 12);
-    EXPECT_EQ(r->param4, 14);
-    EXPECT_EQ(r->param3, 0);
+    EXPECT_STREQ(r->altLabel.text(), "Makes");
+    EXPECT_EQ(r->sortKey, 2);
+    EXPECT_EQ(r->workIndex, -70000);
+    EXPECT_STREQ(r->description.text(), "third");
+    EXPECT_EQ(r->unlockFlag, 11);
+    EXPECT_EQ(r->flags, 12);
+    EXPECT_EQ(r->baseValue, 14);
+    EXPECT_EQ(r->requiredUpgrades, 0);
 
     TblTool::Table over;
     over.rows = {row("InfRFItem", {}), row("InfRFBase", {}), row("InfRFHeal", {}), row("InfRFHeal", {})};

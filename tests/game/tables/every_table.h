@@ -336,7 +336,7 @@ inline std::uint64_t buildEveryTable() {
     }
     {
         InfRFTable facilities;
-        facilities.getLevelCount(1);
+        facilities.getMaxLevel(1);
         records += facilities.facilities.count() + facilities.heals.count() + facilities.battleSets.count();
         auto* maze = new Infinity::MazeMakeDataTable();
         if (maze != nullptr) {

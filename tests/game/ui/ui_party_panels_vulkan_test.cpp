@@ -5,6 +5,7 @@
 // text where a label must be.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -154,7 +155,15 @@ TEST_F(PanelsVulkan, StandImageStripsCutTheirSheet) {
     ASSERT_TRUE(outlined->init(nullptr, 0, 0, 200, 200, 0, 0, 64, 64, upload(DemoTool::facePicture(3))));
     outlined->moveTo(1500, 700, 0.0f, 0);
     outlined->outlined = 1;
+    const std::uint32_t batchesBefore = getSpriteQuadBatchCount();
+    const std::uint32_t quadsBefore = getSpriteQuadInstanceCount();
     const Image image = frame({root.get(), strip.get(), outlined.get()});
+    // The strip's five quads join the batches: one with the picture and the
+    // outline's copies of its own colour, one of the outline's dark copies.
+    ASSERT_NE(strip->sprite, nullptr);
+    EXPECT_EQ(strip->sprite->m_quadList, strip->stripQuads);
+    EXPECT_EQ(getSpriteQuadInstanceCount() - quadsBefore, 5u + 17u);
+    EXPECT_LE(getSpriteQuadBatchCount() - batchesBefore, 3u);
     // Each quad at half scale shows its own column.
     const float lefts[5] = {0, 400, 800, 1248, 1648};
     for (int q = 0; q < 5; ++q) {
@@ -164,6 +173,19 @@ TEST_F(PanelsVulkan, StandImageStripsCutTheirSheet) {
     // The outline's copies glow faintly just outside the picture.
     EXPECT_GT(brightness(image, 1702, 760, 1706, 840), brightness(image, 1720, 760, 1724, 840) + 3.0f);
     expectMatchesGolden("panel_stand_images", image);
+    // Its mesh draws the same pixels (an edge's may round the other way).
+    strip->sprite->setQuadList(nullptr, 0);
+    const Image alone = frame({root.get(), strip.get(), outlined.get()});
+    ASSERT_EQ(alone.size(), image.size());
+    std::uint32_t differing = 0;
+    for (std::size_t n = 0; n < alone.size(); ++n) {
+        differing += std::abs(static_cast<int>(alone[n]) - static_cast<int>(image[n])) > 2 ? 1 : 0;
+    }
+    EXPECT_LE(differing, alone.size() / 2000) << differing << " channels differ";
+    // A strip changed into another shape keeps its mesh.
+    strip->vertices[0] += 3.0f;
+    strip->uploadStrip();
+    EXPECT_EQ(strip->sprite->m_quadList, nullptr);
 }
 
 TEST_F(PanelsVulkan, SaveBoxAndRaidPanel) {

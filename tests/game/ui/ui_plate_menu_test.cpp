@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/app/field_scene.h"
+#include "tests/game/app/bare_field_scene.h"
 
 #include "game/ui/ui_text.h"
 #include "tests/game/ui/ui_test_support.h"
@@ -106,33 +107,11 @@ TEST_F(UIPlateMenuTest, TheFirstPlacementIsInstantAndTheCursorFollows) {
     EXPECT_LE(cursor.getWorldAlpha(false), 1.0f) << "the pulse stays an alpha";
 }
 
-// A field scene that only answers which menus are open.
-class MenuField : public FieldScene {
-public:
-    explicit MenuField(KX3App* owner) : FieldScene(0, owner) {}
-    void updateUiScripts(float) override {}
-    std::uint32_t getCharacterCount() const override { return 0; }
-    bool getCharacterState(std::uint32_t, FieldCharacterState&) const override { return false; }
-    bool findCharacterState(std::uint16_t, FieldCharacterState&) const override { return false; }
-    bool placeCharacter(std::uint16_t, const float*, const float*) override { return false; }
-    void releaseCharacter(std::uint16_t) override {}
-    void refreshPartyObjects() override {}
-    void storePlayerPosition() override {}
-    void writeSavedCharacter(std::uint32_t, std::uint8_t*) const override {}
-    void restoreSavedCharacters(const std::uint8_t*) override {}
-    std::int32_t getSceneScriptVar(std::uint32_t) const override { return 0; }
-    void setSceneScriptVar(std::uint32_t, std::int32_t) override {}
-    MsgLog* getMessageLog() const override { return nullptr; }
-    void checkFlagAchievement() override {}
-    const char* findQuestListText(std::uint16_t) const override { return nullptr; }
-    const char* getTodoNaviText(std::uint32_t) const override { return nullptr; }
-};
-
 TEST_F(UIPlateMenuTest, AFieldMenuOfTheTopBitPausesTheMenu) {
     fill();
     ASSERT_EQ(m_menu.open(nullptr, 0), 1);
     m_menu.activate();
-    MenuField field(m_app.get());
+    BareFieldScene field(m_app.get());
     m_app->m_currentScene = &field;
     field.setOpenMenus(0x80000000u);
     m_menu.changes.clear();

@@ -39,9 +39,12 @@ TEST_F(Transfers, DiscardHandsOutFreshMemoryAndNoOverwriteKeepsWhatWasWritten) {
     expected.insert(expected.end(), 32, 0x22);
     EXPECT_EQ(readBack(vertices.get(), 0), expected);
 
-    // A new discard leaves nothing of the old contents.
+    // A new discard leaves nothing of the old contents where the debug fill
+    // is on.
     ASSERT_EQ(m_context->Map(vertices.get(), 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped), S_OK);
-    EXPECT_EQ(bytesOf(mapped.pData, 64), std::vector<std::uint8_t>(64, 0xCD));
+    if (Platform::D3D11::nullDeviceFillsDiscardedMaps()) {
+        EXPECT_EQ(bytesOf(mapped.pData, 64), std::vector<std::uint8_t>(64, 0xCD));
+    }
     m_context->Unmap(vertices.get(), 0);
 }
 

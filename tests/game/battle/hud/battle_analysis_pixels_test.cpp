@@ -56,11 +56,10 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        installFieldUiScriptStep();
-        for (int n = 0; n < 120 && m_app.getFadeBusy() != 0; ++n) {
-            m_app.updateScreenFades(1.0f / 60.0f);
+        settleUiScriptStep();
+        if (HasFatalFailure()) {
+            return;
         }
-        ASSERT_EQ(m_app.getFadeBusy(), 0) << "the field entry's fade-in is over";
         TblTool::Table layout;
         layout.rows = DemoTool::targetInfoLayoutRows();
         writeBytes("data/text/dat/t_btlsys.tbl", TblTool::writeTable(layout));

@@ -33,6 +33,16 @@ public:
     void playSe(std::uint16_t id) override { sounds.push_back(id); }
     bool isConfirmPressed() override { return confirm; }
     float getMessageWindowBottom() const override { return 900.0f; }
+    // The pieces drawn: their x and y and first texel (or the icon).
+    struct Drawn {
+        float x, y, u;
+        std::uint32_t icon;
+    };
+    void drawLikePiece(float x, float y, float, float, float u0, float, float, float, float, float) override {
+        drawn.push_back({x, y, u0, 0});
+    }
+    void drawLikeIcon(std::uint32_t icon, float x, float y, float) override { drawn.push_back({x, y, 0.0f, icon}); }
+    std::vector<Drawn> drawn;
 
     std::set<std::uint32_t> flags;
     std::vector<LikeCharaRow> rows;
@@ -169,6 +179,36 @@ TEST_F(LikeLevels, PendingPointsAreCountedOverAndEachNewLevelFlashesOnce) {
     }
     EXPECT_FALSE(m_likes.isWindowActive()) << "nobody else is pending";
     EXPECT_EQ(count(35753), 2u);
+}
+
+// The indicator's count 12 and 11 as two digits each, around the arrows,
+// and the stage icons of stage mode 2 only while the first stage is open.
+TEST_F(LikeLevels, TheIndicatorDrawsTheCountDownAndTheStageChange) {
+    m_facts.flags = {700};
+    m_likes.showPointInfo(10, 2, 0);
+    m_likes.pointInfo->count = 12;
+    for (int n = 0; n < 20; ++n) {
+        m_likes.update(0.02f);
+    }
+    m_likes.renderPointInfo();
+    const float y = m_likes.pointInfo->y;
+    std::vector<std::vector<float>> got;
+    for (const LikeFacts::Drawn& d : m_facts.drawn) {
+        got.push_back({d.x, d.y - y, d.u, static_cast<float>(d.icon)});
+    }
+    const std::vector<std::vector<float>> expected = {
+        {840, 0, 352, 0},  {897, 15, 24, 0},  {913, 15, 48, 0}, {950, 15, 635, 0}, {982, 15, 24, 0},
+        {998, 15, 24, 0},  {1053, 0, 0, 347}, {1106, 15, 635, 0}, {1141, 0, 0, 348},
+    };
+    EXPECT_EQ(got, expected);
+    m_facts.flags.clear();
+    m_facts.drawn.clear();
+    m_likes.renderPointInfo();
+    EXPECT_EQ(m_facts.drawn.size(), 6u) << "without the first stage no stage icons";
+    m_likes.hidePointInfo(true);
+    m_facts.drawn.clear();
+    m_likes.renderPointInfo();
+    EXPECT_TRUE(m_facts.drawn.empty());
 }
 
 TEST_F(LikeLevels, TheIndicatorFadesInBelowTheMessageAndOut) {

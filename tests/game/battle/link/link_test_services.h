@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "game/battle/link/link_data_services.h"
@@ -43,6 +44,26 @@ public:
     std::uint32_t reports = 0;
     bool vardan = false;
     std::uint8_t modeBytes[3] = {};
+};
+
+// The same with the sounds played kept and confirm pressed by the test
+// (read once).
+class ConfirmLinkServices : public TestLinkServices {
+public:
+    void playSe(std::uint16_t id) override { sounds.push_back(id); }
+    bool isConfirmPressed() override {
+        const bool pressed = confirm;
+        confirm = false;
+        return pressed;
+    }
+    std::vector<int> takeSounds() {
+        std::vector<int> out(sounds.begin(), sounds.end());
+        sounds.clear();
+        return out;
+    }
+
+    std::vector<std::uint16_t> sounds;
+    bool confirm = false;
 };
 
 // Keeps every log line while installed.

@@ -187,15 +187,15 @@ TEST_F(CampItemPageOnDemo, TheListIsBuiltAgainOnlyWhenForcedOrItsTabChangedAndMa
     ASSERT_GT(m_app->getItemManager()->addPartyItem(DemoTool::kDemoEscapeItem.id, 1), 0u);
     recategorise(DemoTool::kDemoEscapeItem.id, 129, 0x20);
 
-    CampItemList::buildItemList(camp(), false, false, true);
+    camp().buildItemList(false, false, true);
     EXPECT_EQ(list().menu.getCount(), 2) << "the tab's rows are shown already";
     EXPECT_EQ(list().menu.cursorRow, 1);
 
-    CampItemList::buildItemList(camp(), true, true, true);
+    camp().buildItemList(true, true, true);
     EXPECT_EQ(list().menu.getCount(), 3) << "forced: the new item is there";
     EXPECT_EQ(list().menu.cursorRow, 1) << "kept where it was";
 
-    CampItemList::buildItemList(camp(), true, false, true);
+    camp().buildItemList(true, false, true);
     EXPECT_EQ(list().menu.cursorRow, 0) << "back on the first row";
 
     // Entering the page again starts from the first tab whatever was shown.

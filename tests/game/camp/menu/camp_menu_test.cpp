@@ -439,6 +439,67 @@ TEST_F(CampMenuOnDemo, EachCharacterPageTakesTheStatusPanelsUnderItsOwnColumns) 
     EXPECT_EQ(p[109]->getParent(), p[122]) << "the tactics page keeps the first attack-level panel";
 }
 
+TEST_F(CampMenuOnDemo, PagesPlaceTheirDecorationStripsUnderTheirOwnPanels) {
+    useParty({0, 1});
+    open();
+    struct Strip {
+        std::uint32_t set, sprite;  // m_uiDecoration[set][sprite]
+        std::int32_t panel;         // its parent; -1: hidden
+        float x, y, degrees;
+    };
+    struct Case {
+        std::int32_t page;
+        Strip strips[4];
+        std::uint32_t count;
+    };
+    const Case cases[] = {
+        {CampMenu::kEquipPage, {{0, 1, 0, 1383, 228, 248}, {1, 1, 1, 1383, 228, 248}}, 2},
+        {CampMenu::kLumicorePage, {{0, 2, 71, 518, 1124, 102}, {1, 2, 72, 518, 1124, 102}}, 2},
+        {CampMenu::kCostumePage, {{0, 2, 36, 518, 1124, 112}, {1, 2, 37, 518, 1124, 112}}, 2},
+        {CampMenu::kSystemPage, {{0, 2, 126, 518, 1124, 102}, {1, 2, -1, 0, 0, 0}}, 2},
+        // The sweeps end at their places.
+        {CampMenu::kLinkPage,
+         {{0, 0, 116, 124, 804, 70}, {0, 2, 116, 1790, 148, 250}, {1, 0, -1, 0, 0, 0}, {1, 2, -1, 0, 0, 0}},
+         4},
+    };
+    UIItem** p = camp().m_uiPanels;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        camp().setPage(c.page);
+        settle();
+        for (std::uint32_t n = 0; n < c.count; ++n) {
+            const Strip& s = c.strips[n];
+            SCOPED_TRACE(s.set * 3 + s.sprite);
+            UIItem_Sprite* strip = camp().m_uiDecoration[s.set][s.sprite];
+            ASSERT_NE(strip, nullptr);
+            // Its own flag: a column may hide its strip with itself.
+            const bool hidden = (strip->getFlags() & UIItem::kHidden) != 0;
+            if (s.panel < 0) {
+                EXPECT_TRUE(hidden);
+                continue;
+            }
+            EXPECT_EQ(strip->getParent(), p[s.panel]);
+            EXPECT_FALSE(hidden);
+            EXPECT_FLOAT_EQ(strip->getWorldAlpha(false), 1.0f);
+            EXPECT_FLOAT_EQ(strip->getPosition().getX(), s.x);
+            EXPECT_FLOAT_EQ(strip->getPosition().getY(), s.y);
+            EXPECT_FLOAT_EQ(strip->getRotation().getZ(), s.degrees);
+        }
+        camp().setPage(CampMenu::kMainPage);
+        settle();
+    }
+    // Opened on the Lumicore page, its strips stay where they were.
+    camp().close();
+    settle();
+    (void)camp().setup();
+    camp().open(CampMenu::kLumicorePage, 0);
+    settle();
+    UIItem_Sprite* strip = camp().m_uiDecoration[0][2];
+    ASSERT_NE(strip, nullptr);
+    EXPECT_NE(strip->getParent(), p[71]);
+    EXPECT_NE(strip->getFlags() & UIItem::kHidden, 0u);
+}
+
 TEST_F(CampMenuOnDemo, AnOpenMessageTakesTheConfirmAndTheNotebookFreezesTheFrame) {
     open();
     (void)m_app->showSystemMessage("note", 3, true);
@@ -632,6 +693,42 @@ TEST_F(CampMenuOnDemo, TheDropWindowsCounterResizesWithItsFrameAndKeepsASideGive
         EXPECT_EQ(counter.frame->getSize().getX(), c.wantWidth) << "the frame";
         EXPECT_EQ(counter.frame->getSize().getY(), c.wantHeight) << "the frame";
     }
+}
+
+TEST(CampMenuExpDropItemList, DrawsItsItemsInOrderSkippingHiddenAndInvisibleOnes) {
+    struct Recorded : UIItem {
+        std::vector<int>* drawn = nullptr;
+        int number = 0;
+        void render() override { drawn->push_back(number); }
+    };
+    std::vector<int> drawn;
+    Recorded parent;
+    Recorded items[5];
+    for (int n = 0; n < 5; ++n) {
+        items[n].drawn = &drawn;
+        items[n].number = n;
+        items[n].m_next = n < 4 ? &items[n + 1] : nullptr;
+    }
+    items[1].hide();
+    items[2].fadeTo(0.0f, 0.0f, 0);
+    // Hidden with its parent, and invisible through the parent's alpha.
+    parent.hide();
+    items[3].setParent(&parent);
+    Recorded faded;
+    faded.fadeTo(0.0f, 0.0f, 0);
+    items[4].setParent(&faded);
+    items[4].addFlags(UIItem::kInheritAlpha);
+    CampMenuExpDropItemMgr::UIItemList list;
+    list.m_itemList = &items[0];
+    CampMenuExpDropItemMgr::UIItemList::renderItemList(list.m_itemList);
+    EXPECT_EQ(drawn, std::vector<int>{0});
+    parent.show();
+    faded.fadeTo(0.5f, 0.0f, 0);
+    drawn.clear();
+    CampMenuExpDropItemMgr::UIItemList::renderItemList(list.m_itemList);
+    EXPECT_EQ(drawn, (std::vector<int>{0, 3, 4}));
+    CampMenuExpDropItemMgr::UIItemList::renderItemList(nullptr);
+    EXPECT_EQ(drawn.size(), 3u) << "an empty list draws nothing";
 }
 
 TEST_F(CampMenuOnDemo, ReleasingTheResourcesLeavesNoWidget) {

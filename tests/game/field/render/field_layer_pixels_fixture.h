@@ -17,6 +17,7 @@
 #include "game/draw/windows/window_images.h"
 #include "game/script/kx3_script.h"
 #include "game/script/script_thread.h"
+#include "game/ui/ui_script.h"
 #include "tests/game/draw/font_test_files.h"
 #include "tests/game/field/render/field_render_pixels_fixture.h"
 #include "tools/cluster/generic_shader_writer.h"
@@ -113,6 +114,15 @@ protected:
         ASSERT_NE(Script::Load(&script, path.c_str(), 2, true), nullptr);
         thread.init();
         ASSERT_TRUE(startScriptFunction(&script, &thread, "Main", true, true, false, true));
+    }
+    // The field's UI script step installed and the entry's fade-in run out,
+    // where a test's scripted layers start from.
+    void settleUiScriptStep() {
+        installFieldUiScriptStep();
+        for (int n = 0; n < 120 && m_app.getFadeBusy() != 0; ++n) {
+            m_app.updateScreenFades(1.0f / 60.0f);
+        }
+        ASSERT_EQ(m_app.getFadeBusy(), 0) << "the field entry's fade-in is over";
     }
     // The windows' frames as the field's UI step gives them, with the
     // screen fades (the entry's fade-in among them) advancing alike.

@@ -30,11 +30,7 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        installFieldUiScriptStep();
-        for (int n = 0; n < 120 && m_app.getFadeBusy() != 0; ++n) {
-            m_app.updateScreenFades(1.0f / 60.0f);
-        }
-        ASSERT_EQ(m_app.getFadeBusy(), 0) << "the field entry's fade-in is over";
+        settleUiScriptStep();
     }
     void TearDown() override {
         (void)Zizuz::PRendering::getRenderThread().sync();

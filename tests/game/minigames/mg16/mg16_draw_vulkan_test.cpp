@@ -40,6 +40,9 @@ constexpr std::uint32_t kFloorColour = 0x6080A0;
 constexpr float kFloorDrop = 1.5f;
 constexpr float kFrame = 1.0f / 30.0f;
 
+// Stage 2's one floor strip, drawn with each blend kind in turn.
+constexpr std::uint32_t kBlendStripColour = 0x305070;
+
 // The damage digits' colour: digit d of the band (0 the first row, 1 the
 // band kind 2 shows, 2 below it).
 std::uint32_t digitColour(std::uint32_t band, std::uint32_t d) {
@@ -134,13 +137,26 @@ protected:
                                                 {"color2", 1.0}, {"color3", 1.0}, {"halfWidth", 12.0},
                                                 {"uSpan", 1.0}, {"vStep", 0.25}, {"speed", 0.5}}),
         };
+        // Stage 2: one strip whose blend kind the test changes.
+        rows.push_back(TblTool::schemaRow("MG16MapSet", {{"stageId", N{2}}, {"rowCount", N{21}}, {"rowSpacing", 50.0},
+                                                          {"nearDepth", -20.0}, {"farDepth", 1000.0}}));
+        rows.push_back(TblTool::schemaRow("MG16MapColor", {{"stageId", N{2}}, {"fogColor0", 0.5}, {"fogColor1", 0.5},
+                                                            {"fogColor2", 0.5}, {"fogNear", 900.0}, {"fogFar", 1000.0},
+                                                            {"fogRate", 1.0}}));
+        rows.push_back(TblTool::schemaRow("MG16MapFloor", {{"stageId", N{2}}, {"pieceName", S{"I_MG16_FLOOR_K"}},
+                                                            {"blendKind", N{0}}, {"color0", 1.0}, {"color1", 1.0},
+                                                            {"color2", 1.0}, {"color3", 1.0}, {"halfWidth", 4.0},
+                                                            {"uSpan", 1.0}, {"vStep", 0.25}, {"speed", 0.0}}));
         writeBytes("data/text/dat/t_mg16.tbl", TblTool::writeTable(TblTool::Table{rows}));
         writeBytes("data/text/dat/t_mg_result.tbl",
                    TblTool::writeTable(TblTool::Table{{TblTool::schemaRow("MGText", {{"id", N{1}}, {"text", S{"-"}}})}}));
         DemoTool::Picture floor(64, 64);
         floor.fill(0xFF000000u | kFloorColour);
-        const std::vector<std::pair<const char*, DemoTool::Picture>> pictures = {
+        std::vector<std::pair<const char*, DemoTool::Picture>> pictures = {
             {"I_MG16_00", digitSheet()}, {"I_MG16_01", reticleSheet()}, {"I_MG16_FLOOR0", floor}};
+        DemoTool::Picture strip(64, 64);
+        strip.fill(0xFF000000u | kBlendStripColour);
+        pictures.emplace_back("I_MG16_FLOOR_K", std::move(strip));
         std::vector<DemoTool::DemoFile> files;
         std::string problem;
         ASSERT_TRUE(DemoTool::addPicturePackages(files, pictures, DemoTool::TextureFormat::Rgba8, &problem)) << problem;
@@ -296,6 +312,54 @@ TEST_F(Mg16DrawVulkan, TheFloorStripRunsAlongTheCourseTintedByTheFogWithTheGateO
     EXPECT_GT(gatePixel.getX(), gatePixel.getY() + 40.0f) << "the red gate " << gatePixel.getX() << " "
                                                           << gatePixel.getY() << " " << gatePixel.getZ();
     expectGolden("mg16_floor", image, 0, 300, kWidth, 780);
+}
+
+TEST_F(Mg16DrawVulkan, FloorStripsBlendByTheirRowsKinds) {
+    // A grey ground below the floor's plane, for the strip to blend with.
+    ASSERT_NE(addMapBox("ground", Vector3(0.0f, -8.0f, 60.0f), Vector3(80.0f, 2.0f, 160.0f),
+                        Vector4(0.55f, 0.5f, 0.45f, 1.0f)),
+              nullptr);
+    const ZizuzTest::DrawnImage bare = renderField("mg16_floor_bare");
+    (void)game().loadStage(2);
+    ASSERT_EQ(game().course.pieces[0].count(), 1u);
+    game().course.holdTime = 1000.0f;
+    for (int n = 0; n < 3; ++n) {
+        game().updateCourse(kFrame, game().play, true);
+    }
+    MG16MapPiece* row = nullptr;
+    for (MG16MapPiece& piece : game().dataTable->mapPieces) {
+        row = piece.used && piece.stageId == 2 ? &piece : row;
+    }
+    ASSERT_NE(row, nullptr);
+    const Vector3 point(0.0f, -kFloorDrop, 20.0f);
+    const Vector3 under = at(bare, point);
+    ASSERT_GT(under.getX(), 40.0f) << "the ground shows under the strip";
+    // The four kinds' pictures of the strip's near end, one above the other.
+    std::uint32_t cx = 0;
+    std::uint32_t cy = 0;
+    project(point, cx, cy);
+    ASSERT_GE(cx, 200u);
+    ASSERT_GE(cy, 60u);
+    std::vector<std::uint8_t> strips;
+    for (const std::int32_t kind : {0, 2, 3, 4}) {
+        row->blendKind = static_cast<std::uint8_t>(kind);
+        const ZizuzTest::DrawnImage image = renderField("mg16_floor_kind" + std::to_string(kind));
+        ASSERT_EQ(image.size(), std::size_t{kWidth} * kHeight * 3);
+        const Vector3 got = at(image, point);
+        for (int c = 0; c < 3; ++c) {
+            const float t = static_cast<float>((kBlendStripColour >> (16 - 8 * c)) & 0xFF);
+            const float b = under[c];
+            const float want = kind == 2 ? std::min(255.0f, b + t) : kind == 3 ? b * t / 255.0f
+                             : kind == 4 ? std::max(0.0f, b - t) : t;
+            EXPECT_NEAR(got[c], want, 10.0f) << "kind " << kind << " channel " << c << " over " << b;
+        }
+        for (std::uint32_t y = cy - 60; y < cy + 60; ++y) {
+            const std::uint8_t* line = image.data() + (std::size_t{y} * kWidth + (cx - 200)) * 3;
+            strips.insert(strips.end(), line, line + 400 * 3);
+        }
+    }
+    ZizuzTest::expectMatchesGolden(std::string(KORVANE_SOURCE_DIR) + "/tests/data/golden", "mg16_floor_kinds",
+                                   strips, 400, 4 * 120, 8);
 }
 
 TEST_F(Mg16DrawVulkan, TheReticleClosesOnTheEnemyAhead) {

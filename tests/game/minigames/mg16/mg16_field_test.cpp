@@ -5,12 +5,18 @@
 // and their groups, shot ends), the enemy preload and the stage rank.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <memory>
 
 #include "framework/animation/dae_controller.h"
 #include "framework/animation/joint_drivers.h"
 #include "game/battle/battle_afterimage.h"
+#include "game/camera_effects/kx3_effect_mgr.h"
+#include "game/draw/sprite_renderer.h"
+#include "game/minigames/mg16/mg16_effect_handle.h"
 #include "game/minigames/mg16/mg16_chr.h"
 #include "game/minigames/mg16/mg16_data_table.h"
 #include "game/minigames/mg16/mg16_game.h"
@@ -18,6 +24,7 @@
 #include "game/script/kx3_script.h"
 #include "tests/game/field/field_chr_commands_fixture.h"
 #include "tests/game/minigames/test_games.h"
+#include "tools/demo/demo_stage_shooter.h"
 
 namespace {
 
@@ -108,7 +115,7 @@ TEST_F(Mg16OnField, CharactersAreMadeFromTheirRowsOrAdopted) {
     // A boss key chooses its class before the kind.
     run("  minigame_cmd 50 4560 \"boss_10\"");
     EXPECT_NE(dynamic_cast<Mg16::ChrBoss_Mordrake*>(chr(4560)), nullptr);
-    EXPECT_TRUE(chr(4560)->isScripted());
+    EXPECT_FALSE(chr(4560)->isScripted()) << "waiting to appear";
     // A player row gets an afterimage set when the field keeps them; the
     // four party keys give their copies the clip set.
     AfterimageMgr afterimages;
@@ -247,4 +254,73 @@ TEST_F(Mg16OnField, APartyCharacterTurnsItsBodyNodes) {
     EXPECT_EQ(model->findControlJoint("Spine2"), nullptr) << "the node's control goes with the handle";
     p->setRotation(0.0f, 0.0f, 0.3f);
     EXPECT_FLOAT_EQ(p->charWork->getRotation().getZ(), 0.3f) << "unbound, the character turns";
+}
+
+// The bomb on a field with the demo's stage effects loaded: the effect and
+// the buttons' lock by the user's character id, the full gauge emptied over
+// two seconds, the special sequence begun; without its effect nothing.
+TEST_F(Mg16OnField, TheBombStartsByItsUsersEffectAndEmptiesTheGauge) {
+    std::vector<DemoTool::DemoFile> files;
+    std::string problem;
+    ASSERT_TRUE(DemoTool::buildDemoStageShooter(files, &problem)) << problem;
+    for (const DemoTool::DemoFile& file : files) {
+        if (file.path.size() > 4 && file.path.compare(file.path.size() - 4, 4, ".eff") == 0) {
+            writeText(file.path, S(file.bytes.begin(), file.bytes.end()));
+        }
+    }
+    ASSERT_TRUE(allocateSpriteTemporaryBuffers());
+    KX3EffectMgr& effects = m_app.getEffectMgr();
+    ASSERT_EQ(effects.create(nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+    effects.setEffectCamera(&m_field->getCamera(nullptr), false);
+    // The game reaches the effects through the started application.
+    publishStartedApp(&m_app);
+    struct PutBack {
+        ~PutBack() { undo(); }
+        std::function<void()> undo;
+    } putBack{[this, &effects] {
+        m_app.getMinigameMgr().releaseGames();
+        publishStartedApp(nullptr);
+        effects.stopAllEffects(true);
+        effects.update(0.0f);
+        effects.setEffectCamera(nullptr, false);
+        effects.destroy();
+        terminateSpriteRenderer();
+    }};
+    run("  minigame_cmd 50 1 \"quill\"\n  minigame_cmd 51 1 \"\"\n  minigame_cmd 50 20 \"quill2\"");
+    Mg16::Chr* quill = chr(1);
+    ASSERT_NE(quill, nullptr);
+    ASSERT_EQ(game().play.player(), quill);
+    game().state = MG16::PLAY;
+    game().playing = 1;
+    Mg16::UIItem_bombGuage& gauge = game().uiMgr->bombGauge;
+    const auto press = [this]() {
+        m_app.setActionHoldFrames(7, 1);
+        game().updatePlayerControl(1.0f / 60.0f);
+    };
+    // Not loaded yet: the full gauge stays full.
+    gauge.value = 280.0f;
+    press();
+    EXPECT_EQ(game().bombUser, nullptr);
+    EXPECT_FLOAT_EQ(gauge.value, 280.0f);
+    game().loadStageEffects();
+    ASSERT_NE(effects.findEffectById(2338), nullptr) << "the demo's cut-in of character 1";
+    press();
+    EXPECT_EQ(game().bombUser, quill);
+    EXPECT_FLOAT_EQ(game().inputDelay[0], 8.0f) << "character 1: 2338 and 8 s";
+    EXPECT_FLOAT_EQ(game().inputDelay[2], 8.0f);
+    EXPECT_FLOAT_EQ(game().inputDelay[1], 0.0f);
+    EXPECT_FLOAT_EQ(gauge.value, 0.0f);
+    EXPECT_FLOAT_EQ(gauge.ease.duration, 2.0f) << "emptied over two seconds";
+    EXPECT_TRUE(Mg16::isValid(game().specialEffect));
+    // Another character's bomb: 2335 and 0.8 s.
+    auto* other = static_cast<Mg16::ChrPlayer*>(chr(20));
+    ASSERT_NE(other, nullptr);
+    game().play.party[0] = other;
+    std::fill(std::begin(game().inputDelay), std::end(game().inputDelay), 0.0f);
+    game().pauseStep = 0;
+    gauge.value = 280.0f;
+    gauge.hidden = false;
+    press();
+    EXPECT_EQ(game().bombUser, other);
+    EXPECT_FLOAT_EQ(game().inputDelay[0], 0.8f);
 }
