@@ -236,6 +236,10 @@ public:
         (void)id;
         return 0xFFFF;
     }
+    // btl_win_link kinds 1 and 2: the victory link talk's scene begins and
+    // ends on the result screen.
+    virtual void startWinLink() {}
+    virtual void endWinLink() {}
 
     // ---- Members the battle's controller keeps ----
     // Main battle phase; 0 = no battle running.

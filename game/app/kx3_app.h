@@ -1306,14 +1306,14 @@ public:
     std::uint32_t difficultyRate(std::uint32_t table, std::int32_t step, std::uint32_t defaultRate,
                                  const std::uint16_t* rates) const;
     std::int32_t getDifficultyLevelOffset() const;
-    std::int32_t getScaledEnemyExp(std::int32_t receiverLevel, const char* enemy, std::int32_t enemyLevel) const;
+    std::int32_t getEnemyExp(std::int32_t receiverLevel, const char* enemy, std::int32_t enemyLevel) const;
     // The character level the quartz table lists for a quartz level (0
     // without an entry).
     std::int32_t getMasterQuartzChrLevel(std::int32_t quartzLevel) const;
     // Quartz experience from a battle's experience, corrected by the level
     // difference to the enemy; with quarter (a sub quartz) a quarter of it.
     // Never below 1; the level-corrected amount goes to corrected when given.
-    std::int32_t calcMasterQuartzExp(std::int32_t exp, std::int32_t quartzLevel, std::int32_t enemyLevel, bool quarter,
+    std::int32_t correctMasterQuartzExp(std::int32_t exp, std::int32_t quartzLevel, std::int32_t enemyLevel, bool quarter,
                                      std::int32_t* corrected) const;
     std::int32_t getExpDifference(std::int32_t quartzLevel) const;
     // What a heal of the kind and values gives the target (applied with

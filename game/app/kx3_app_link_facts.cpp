@@ -7,7 +7,9 @@
 #include "game/camp/camp_menu_base.h"
 #include "game/camp/chr_face.h"
 #include "game/draw/sprite_renderer.h"
+#include "game/draw/windows/text_window.h"
 #include "game/draw/windows/wait_marker.h"
+#include "game/missions/table_text_format.h"
 #include "game/battle/link/like_lv_mgr.h"
 #include "game/tables/character_tables.h"
 
@@ -180,4 +182,65 @@ void KX3App::SaveAreas::LinkFacts::drawLikeIcon(std::uint32_t icon, float x, flo
 void KX3App::SaveAreas::LinkFacts::drawLikeWaitMarker(float x, float y, float alpha) {
     float colour[4] = {1.0f, 1.0f, 1.0f, alpha};
     drawWaitMarker(x, y, colour, false);
+}
+
+// ---- The like level's message, in the application's message window ----
+
+namespace {
+
+constexpr std::int32_t kLikeLevelText = 1183;
+constexpr std::int32_t kLikeTopLevelText = 1184;
+constexpr float kLikeMessageFade = 0.2f;
+constexpr float kLikeMessageTextSize = 36.0f;
+constexpr float kLikeMessageDrop = 146.0f;
+
+}  // namespace
+
+bool KX3App::SaveAreas::LinkFacts::showLikeLevelMessage(std::uint16_t charId, std::uint32_t level, bool atMax,
+                                                        bool instant) {
+    KX3App* app = getApp();
+    const char* format = getSystemText(atMax ? kLikeTopLevelText : kLikeLevelText);
+    if (app == nullptr || format == nullptr) {
+        return false;
+    }
+    const char* name = app->getCharacterName(charId, 0);
+    BoundedText<256> text;
+    if (atMax) {
+        text.appendf(format, name != nullptr ? name : "");
+    } else {
+        text.appendf(format, name != nullptr ? name : "", static_cast<std::int32_t>(level));
+    }
+    TextWindow& window = app->messageWindow;
+    (void)window.create(&app->windowLists[0]);
+    window.textSize = kLikeMessageTextSize;
+    window.setText(text.c_str());
+    window.layoutText();
+    window.centerOnScreen(true, true);
+    (void)window.setNoInput(true);
+    window.setColor(1.0f, 1.0f, 1.0f, 0.0f);
+    app->resetMessageSpeaker();
+    if (!instant) {
+        window.m_position[1] += kLikeMessageDrop;
+    }
+    (void)window.open(kLikeMessageFade);
+    return true;
+}
+
+bool KX3App::SaveAreas::LinkFacts::isLikeMessageBusy() const {
+    const KX3App* app = getApp();
+    return app != nullptr && (app->messageWindow.m_flags & (Window::kOpening | Window::kClosing)) != 0;
+}
+
+void KX3App::SaveAreas::LinkFacts::closeLikeMessage() {
+    if (KX3App* app = getApp()) {
+        app->messageWindow.close(kLikeMessageFade);
+    }
+}
+
+float KX3App::SaveAreas::LinkFacts::getMessageWindowBottom() const {
+    const KX3App* app = getApp();
+    if (app == nullptr || !app->messageWindow.isShown()) {
+        return 1080.0f;
+    }
+    return app->messageWindow.m_position[1] + app->messageWindow.m_height;
 }

@@ -180,6 +180,10 @@ struct KX3App::SaveAreas : public Zizuz::PMemoryBase {
         float getAutoWaitTimer() const override { return m_app.getAutoWaitTimer(); }
         void setAutoWaitTimer(float seconds) override;
         bool toggleAutoMode() override;
+        bool showLikeLevelMessage(std::uint16_t charId, std::uint32_t level, bool atMax, bool instant) override;
+        bool isLikeMessageBusy() const override;
+        void closeLikeMessage() override;
+        float getMessageWindowBottom() const override;
         void drawLikePiece(float x, float y, float w, float h, float u0, float v0, float u1, float v1, float alpha,
                            float flash) override;
         void drawLikeBackdrop(float x, float y, float w, float h, float alpha) override;

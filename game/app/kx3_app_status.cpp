@@ -380,7 +380,7 @@ std::int32_t KX3App::getDifficultyLevelOffset() const {
     return CharacterRules::difficultyLevelOffset(value);
 }
 
-std::int32_t KX3App::getScaledEnemyExp(std::int32_t receiverLevel, const char* enemy, std::int32_t enemyLevel) const {
+std::int32_t KX3App::getEnemyExp(std::int32_t receiverLevel, const char* enemy, std::int32_t enemyLevel) const {
     LevelStatus status;
     if (!getLevelStatus(enemy, static_cast<std::uint32_t>(std::max(enemyLevel, 0)), &status)) {
         return 0;
@@ -398,7 +398,7 @@ std::int32_t KX3App::getMasterQuartzChrLevel(std::int32_t quartzLevel) const {
     return row != nullptr ? row->value : 0;
 }
 
-std::int32_t KX3App::calcMasterQuartzExp(std::int32_t exp, std::int32_t quartzLevel, std::int32_t enemyLevel,
+std::int32_t KX3App::correctMasterQuartzExp(std::int32_t exp, std::int32_t quartzLevel, std::int32_t enemyLevel,
                                          bool quarter, std::int32_t* corrected) const {
     return CharacterRules::masterQuartzExp(exp, quartzLevel, getMasterQuartzChrLevel(quartzLevel), enemyLevel, quarter,
                                            corrected);

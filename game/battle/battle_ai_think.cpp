@@ -63,7 +63,7 @@ bool usesItem(const BattleActionRow& row, const MagicData& prepared) {
 
 void countTacticalBonus(BattleProc* battle, std::uint32_t kind) {
     if (battle->resultManager != nullptr) {
-        battle->resultManager->countTacticalBonus(kind, false);
+        battle->resultManager->tacticalBonusPanel->countEvent(kind, false);
     }
 }
 

@@ -112,7 +112,7 @@ bool BattleAiWork::afterTurnReactions() {
             h->workFlags &= ~kReadyToCounter;
         }
         if (!counterer->isEnemy() && battle->resultManager != nullptr) {
-            battle->resultManager->countTacticalBonus(kCounterBonus, false);
+            battle->resultManager->tacticalBonusPanel->countEvent(kCounterBonus, false);
         }
         frameworkLog(2, "!!!Counter!!!![%s⇒%s]\n", aiFighterName(counterer), aiFighterName(c));
         idle();
@@ -190,7 +190,7 @@ bool BattleAiWork::afterTurnReactions() {
         if (!battle->leftChars.contains(o) && ai.checkRetreat()) {
             const std::uint16_t leaving = ai.retreatState;
             if (battle->resultManager != nullptr) {
-                battle->resultManager->addDefeatedEnemy(o);
+                battle->resultManager->onEnemyDefeated(o);
             }
             ai.cancelAction();
             o->magicWork->cureCondition(0xFFFFFFFFu, false);

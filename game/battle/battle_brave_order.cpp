@@ -125,7 +125,7 @@ void BattleBraveOrder::begin(const BraveOrderRecord& record) {
     turnMarked = 1;
     if (!issuer->isEnemy()) {
         if (battle->resultManager != nullptr) {
-            battle->resultManager->countTacticalBonus(2, true);
+            battle->resultManager->tacticalBonusPanel->countEvent(2, true);
         }
         battle->countBattleRecord(15);
         checkMissionCondition(kMissionOrderCondition, orderCharId(true), -1);

@@ -136,7 +136,7 @@ void BattleCharWork::guardBreak(BattleCharWork* attacker) {
     if (isEnemy()) {
         if (battle != nullptr) {
             if (battle->resultManager != nullptr) {
-                battle->resultManager->countTacticalBonus(kEnemyBreakBonus, true);
+                battle->resultManager->tacticalBonusPanel->countEvent(kEnemyBreakBonus, true);
             }
             battle->countBattleRecord(kBreakRecord);
         }

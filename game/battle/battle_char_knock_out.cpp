@@ -155,7 +155,7 @@ void BattleCharWork::knockOut(BattleCharWork* killer) {
 void BattleCharWork::countDefeat(BattleCharWork* killer) {
     KX3App* app = getApp();
     if (battle->resultManager != nullptr) {
-        battle->resultManager->addDefeatedEnemy(this);
+        battle->resultManager->onEnemyDefeated(this);
     }
     battle->countBattleRecord(kEnemyDownRecord);
     if (killer == nullptr) {
@@ -172,15 +172,15 @@ void BattleCharWork::countDefeat(BattleCharWork* killer) {
     BattleResultManager* result = battle->resultManager;
     const std::uint8_t category = killer->magicWork != nullptr ? killer->magicWork->action.category : 0;
     if (result != nullptr) {
-        result->countTacticalBonus(kBonusDefeat, false);
-        result->countTacticalBonus(kBonusDefeatB, false);
+        result->tacticalBonusPanel->countEvent(kBonusDefeat, false);
+        result->tacticalBonusPanel->countEvent(kBonusDefeatB, false);
         if (category == 2) {
             (void)result->getTacticalPoint(kBonusCraftFinish);
         }
-        result->countTacticalBonus(kBonusFinish, false);
+        result->tacticalBonusPanel->countEvent(kBonusFinish, false);
         if (quartzAnalyses(*killer) && battle->monsInfo != nullptr &&
             battle->monsInfo->setFullInfo(getCharData().name.c_str())) {
-            result->countTacticalBonus(kBonusAnalysed, true);
+            result->tacticalBonusPanel->countEvent(kBonusAnalysed, true);
         }
     }
     const std::uint16_t killerId = killer->getCharId();

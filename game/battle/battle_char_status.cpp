@@ -165,7 +165,7 @@ void BattleCharWork::takeDamage(std::int32_t amount) {
     if (battle != nullptr) {
         battle->pinchCheckRequest = 1;
         if (!isEnemy() && amount > 0 && battle->resultManager != nullptr) {
-            battle->resultManager->countTacticalBonus(kDamageTakenBonus, false);
+            battle->resultManager->tacticalBonusPanel->countEvent(kDamageTakenBonus, false);
         }
     }
 }

@@ -257,6 +257,9 @@ public:
     // The fighter's frame: the cancel rule, the task dispatcher, then the
     // battle magic's frame step.
     void update(float dt);
+    // A transformed hair style undone ("AniResetHair" on thread 1) once for
+    // each transformation it carries that does not keep it (battle_char_hooks.cpp).
+    void resetHairIfTransformed();
     // Runs the named animation-script function on the field character.
     bool playAni(const char* name);
     // ---- Animation scripts, saved poses and model (battle_char_anim.cpp) ----
@@ -590,6 +593,9 @@ public:
     // main and sub master quartz.
     static constexpr std::uint16_t kNoItem = 9999;
     std::uint16_t equipment[10] = {9999, 9999, 9999, 9999, 9999, 9999, 9999, 9999, 9999, 9999};
+    // The victory's marks: bit 0 levelled up, bit 1 learned crafts, bit 2
+    // presented.
+    std::uint8_t resultFlags = 0;
     std::uint16_t quartz[9] = {9999, 9999, 9999, 9999, 9999, 9999, 9999, 9999, 9999};
     // The shardel of each kind an enemy yields when hit or defeated.
     std::uint16_t shardel[8] = {};

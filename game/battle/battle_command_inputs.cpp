@@ -223,8 +223,8 @@ void BattleProc::handleLinkInput() {
         if (under == nullptr || actor == nullptr || linkMgr == nullptr) {
             return;
         }
-        const bool unlocked = statusManager != nullptr && !statusManager->isSecondLocked(actor) &&
-                              !statusManager->isSecondLocked(under);
+        const bool unlocked = statusManager != nullptr && !statusManager->isLinkLocked(actor) &&
+                              !statusManager->isLinkLocked(under);
         if (linkMgr->getLinkPartner(actor, true) == under && unlocked) {
             linkMgr->removeFromLink(actor, true);
             (void)app->playSe(kUnlinkSe, 1.0f);

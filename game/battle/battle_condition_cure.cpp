@@ -3,6 +3,8 @@
 // again), the slot removal that only hides a locked slot, the locked slots
 // that come back once what overrode them ends, the cure of stat changes by
 // their sign, and the return from vanish.
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_at_manager.h"

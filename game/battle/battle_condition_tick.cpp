@@ -73,7 +73,7 @@ void playEnding(BattleCharWork* c, const char* name, std::uint8_t task) {
 void countLoweringEnded(BattleCharWork* c) {
     BattleProc* battle = c->battle;
     if (battle != nullptr && battle->resultManager != nullptr && battle->isPartyChar(c)) {
-        battle->resultManager->countTacticalBonus(kTickLoweringBonus, true);
+        battle->resultManager->tacticalBonusPanel->countEvent(kTickLoweringBonus, true);
     }
 }
 

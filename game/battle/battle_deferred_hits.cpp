@@ -128,7 +128,7 @@ bool BattleProc::hasQuickDisplayWork(BattleCharWork* actor, bool focus) {
                 MonsDataInfoManager* notes = app != nullptr ? app->getMonsDataInfoManager() : nullptr;
                 if (notes != nullptr && notes->setFullInfo(hit.target->statusRow.name.c_str()) &&
                     resultManager != nullptr) {
-                    resultManager->countTacticalBonus(17, true);
+                    resultManager->tacticalBonusPanel->countEvent(17, true);
                 }
             }
             if (targetInfo != nullptr && targetInfo->show(hit.target)) {

@@ -8,6 +8,7 @@
 #include "game/battle/hud/battle_hud_widgets.h"
 #include "game/battle/hud/ui_btl_cut_in.h"
 #include "game/battle/hud/ui_item_btl_press_cmd.h"
+#include "game/battle/link/battle_link_mgr.h"
 #include "game/field/field_map.h"
 #include "game/ui/ui_item.h"
 #include "game/ui/ui_script.h"
@@ -65,6 +66,9 @@ void BattleProc::updateHud(float realDt) {
         } else if (alpha.current.getW() == alpha.target.getW()) {
             autoModeSprite->fadeTo(alpha.current.getW() > kBlinkLow ? kBlinkLow : 1.0f, kBlinkTime, kBlinkEasing);
         }
+    }
+    if (linkMgr != nullptr) {
+        linkMgr->updateLinkVisuals(realDt);
     }
     ui->update(realDt);
     updateAutoIndicator(realDt);

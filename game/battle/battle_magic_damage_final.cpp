@@ -78,7 +78,7 @@ MonsDataInfoManager* battleNotes(Pass& pass) {
 
 void grantAnalysisBonus(Pass& pass) {
     if (pass.battle != nullptr && pass.battle->resultManager != nullptr) {
-        pass.battle->resultManager->countTacticalBonus(kAnalysisBonus, true);
+        pass.battle->resultManager->tacticalBonusPanel->countEvent(kAnalysisBonus, true);
     }
 }
 

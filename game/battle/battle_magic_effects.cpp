@@ -107,7 +107,7 @@ void impede(const Call& call) {
     BattleProc* battle = call.battle();
     if (battle != nullptr && battle->resultManager != nullptr && call.actor != nullptr && !call.actor->isEnemy() &&
         target->isEnemy()) {
-        battle->resultManager->countTacticalBonus(12, true);
+        battle->resultManager->tacticalBonusPanel->countEvent(12, true);
     }
 }
 

@@ -167,7 +167,7 @@ void analyse(const Call& call) {
         return;
     }
     if (notes->setFullInfo(call.target->statusRow.name.c_str()) && battle != nullptr && battle->resultManager != nullptr) {
-        battle->resultManager->countTacticalBonus(17, true);
+        battle->resultManager->tacticalBonusPanel->countEvent(17, true);
     }
 }
 

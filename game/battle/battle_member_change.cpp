@@ -103,8 +103,8 @@ void BattleProc::runMemberChangeStep(BattleCharWork* actor) {
         BattleCharWork* candidate = swapCandidates[static_cast<std::uint32_t>(swapCursor)];
         const std::uint32_t first = candidate->magicWork != nullptr ? candidate->magicWork->getConditionFlags(false) : 0;
         const std::uint32_t second = candidate->magicWork != nullptr ? candidate->magicWork->getCond2Flags() : 0;
-        const bool locked = statusManager == nullptr || statusManager->isFirstLocked(actor) ||
-                            statusManager->isFirstLocked(candidate);
+        const bool locked = statusManager == nullptr || statusManager->isSwapLocked(actor) ||
+                            statusManager->isSwapLocked(candidate);
         if (candidate == actor || (first & kUnswappable) != 0 || (second & kSwapMessageBit2) != 0 || locked) {
             (void)app->playSe(kSwapRefuseSe, 1.0f);
             if ((second & kSwapMessageBit2) != 0) {

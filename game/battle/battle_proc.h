@@ -341,6 +341,9 @@ public:
     bool isQuickFastRun() const;
     // ---- Write-back, effects and release (battle_write_back.cpp, battle_effects.cpp) ----
     void writeBack(KX3App* gameData) override;
+    // The result manager's victory link scene (none without it).
+    void startWinLink() override;
+    void endWinLink() override;
     // Its steps (battle_write_back.cpp, battle_write_back_links.cpp): the
     // battle-only conditions and flags; the party's status, crafts and
     // quartz; the pair tables of the links; the brave points and AP in the

@@ -89,12 +89,12 @@ void BattleProc::updatePinch() {
         battleFlags &= ~kPinch;
     }
     if (resultManager != nullptr) {
-        BattleResultTacticalBonus& bonuses = resultManager->tacticalBonus;
+        BattleResultTacticalBonus& bonuses = *resultManager->tacticalBonusPanel;
         const BattleResultTacticalBonus::BonusRecord* bonus = bonuses.getBonus(kPinchBonus);
         if ((battleFlags & kPinch) != 0) {
             bonuses.clearHeld(kPinchBonus);
         } else if (bonus != nullptr && bonus->held == 0) {
-            bonuses.countOccurrence(kPinchBonus, false);
+            bonuses.countEvent(kPinchBonus, false);
         }
     }
 }

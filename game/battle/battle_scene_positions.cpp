@@ -155,7 +155,7 @@ void BattleProc::drawUi(std::int32_t pass) {
 
 void BattleProc::drawLinkLines() {
     if (phase != 0 && linkMgr != nullptr) {
-        linkMgr->drawLinks();
+        linkMgr->drawLinkVisuals();
     }
 }
 

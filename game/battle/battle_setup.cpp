@@ -72,12 +72,18 @@ void BattleProc::prepareResultChars() {
     }
     resultManager->resultChars.clear();
     if (isVardanBattle()) {
+        BattleCharList pilots;
         for (BattleCharWork* unit : vardanCrew.units) {
             (void)resultManager->resultChars.append(unit);
         }
+        for (BattleCharWork* pilot : vardanCrew.pilots) {
+            (void)pilots.append(pilot);
+        }
+        resultManager->setupExpRows(pilots);
         return;
     }
     (void)resultManager->resultChars.copyFrom(partyChars);
+    resultManager->setupExpRows(partyChars);
 }
 
 void BattleProc::runHook(KX3Script& script, const char* name) {

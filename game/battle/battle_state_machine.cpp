@@ -153,11 +153,11 @@ std::int32_t BattleProc::runStateMachine(float dt) {
         updateCommandInput(dt);
         return resultManager != nullptr ? resultManager->clcResutWin(dt) : 2;
     case 6:
-        return resultManager != nullptr ? resultManager->runDefeat(dt) : 13;
+        return resultManager != nullptr ? resultManager->stepDefeat(dt) : 13;
     case 7:
-        return resultManager != nullptr ? resultManager->runEscape(dt) : 4;
+        return resultManager != nullptr ? resultManager->stepEscape(dt) : 4;
     case 8:
-        return resultManager != nullptr ? resultManager->runHandOver(dt) : 1;
+        return resultManager != nullptr ? resultManager->stepScriptEnd(dt) : 1;
     case 9:
         if (phaseStep == 0) {
             if (!scriptThread.isRunning()) {
@@ -245,11 +245,11 @@ void BattleProc::updateStartState(float dt) {
             for (const std::uint16_t flag : kStartBonusFlags) {
                 anyFlag = anyFlag || (app != nullptr && app->checkFlag(flag));
             }
-            const BattleResultTacticalBonus::BonusRecord* start = resultManager->tacticalBonus.getBonus(kStartBonus);
+            const BattleResultTacticalBonus::BonusRecord* start = resultManager->tacticalBonusPanel->getBonus(kStartBonus);
             if (anyFlag) {
-                resultManager->tacticalBonus.clearProgress(kStartBonus);
+                resultManager->tacticalBonusPanel->clearProgress(kStartBonus);
             } else if (start != nullptr && start->progress == 0) {
-                resultManager->countTacticalBonus(kStartBonus, false);
+                resultManager->tacticalBonusPanel->countEvent(kStartBonus, false);
             }
             if (encountKind >= 1 && encountKind <= 3) {
                 (void)resultManager->getTacticalPoint(kAdvantageBonus);
@@ -442,7 +442,7 @@ void BattleProc::updateChainBattle(float) {
                 (c->magicWork->getConditionFlags(false) & COND_DEATH) != 0) {
                 c->magicWork->cureCondition(COND_VANISH, false);
                 if (resultManager != nullptr) {
-                    resultManager->addDefeatedEnemy(c);
+                    resultManager->onEnemyDefeated(c);
                 }
             }
         }

@@ -174,6 +174,7 @@ std::int32_t BattleProc::createUI() {
     vardanPartnerB = new BattleVardanPartnerChar();
     assistChar = new BattleVardanPartnerChar();
     miniMeters = new BattleMiniStatusMeter();
+    miniMeters->setup(this, battleTable, ui);
     if (pressCmd == nullptr || !registerWidget(atManager, "BattleAtManager", 10) ||
         !registerWidget(turnCounter, nullptr, 9) || !registerWidget(vardanPartnerA, "BattleVardanPartnerChar", 24) ||
         !registerWidget(vardanPartnerB, "BattleVardanPartnerChar", 21) || !registerWidget(assistChar, nullptr, 20) ||
@@ -182,6 +183,7 @@ std::int32_t BattleProc::createUI() {
     }
     conditionRender = new UIBtlConditionRender();
     statusManager = new BattleStatusManager();
+    statusManager->setup(this, battleTable, ui);
     marker = new UIBtlMarker();
     if (conditionRender == nullptr || marker == nullptr ||
         !registerWidget(statusManager, "BattleStatusManager", 13)) {

@@ -128,7 +128,7 @@ void BattleProc::startTurn(bool bonus) {
             }
         }
         for (const std::uint16_t kind : kTurnStartBonuses) {
-            resultManager->tacticalBonus.clearProgress(kind);
+            resultManager->tacticalBonusPanel->clearProgress(kind);
         }
     }
     if (fieldMap != nullptr) {
@@ -378,7 +378,7 @@ void BattleProc::beginActorTurn(bool bonus) {
             actor->workFlags &= ~kBonusTurnBit;
         } else {
             if (resultManager != nullptr) {
-                resultManager->countTacticalBonus(kTurnBonus, false);
+                resultManager->tacticalBonusPanel->countEvent(kTurnBonus, false);
             }
             if (actor->aiWork != nullptr) {
                 actor->aiWork->addTurnToCounters(1);

@@ -94,6 +94,7 @@ void stepFieldBattleThreads(FieldMap& field, float t) {
     field.getTransitionThread().update(t);
     field.getBattleThread(0).update(t);
     field.getBattleThread(1).update(t);
+    field.updateResultThreads(t);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_proc.h"
 #include "game/field/char_work.h"
+#include "game/battle/result/battle_result_exp.h"
 #include "game/battle/result/battle_result_manager.h"
 #include "game/missions/item_manager.h"
 #include "game/missions/mons_data_info_manager.h"
@@ -82,7 +83,7 @@ void BattleProc::writeBack(KX3App* gameData) {
     }
     writePartyStatus(app);
     if (resultManager != nullptr) {
-        resultManager->writeBack(gameData);
+        resultManager->expPanel->commitResults(gameData);
     }
     writeLinkPairs(app);
     // The mission tracker counts into the game's own state as the battle

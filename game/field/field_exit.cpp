@@ -90,6 +90,7 @@ int FieldMap::exitField(bool forceRelease) {
     for (ScriptScnThread& thread : m_standaloneThreads) {
         thread.finish();
     }
+    finishResultThreads();
     for (ScriptScnThread& thread : m_fieldThreads) {
         thread.finish();
     }

@@ -772,6 +772,26 @@ public:
     }
     // A function of the battle system script run to completion (none: nothing).
     void runBattleSystemHook(const char* name) { runHook(m_scripts[kBattleSystemScript], name); }
+    // ---- The battle result's three threads (field_battle_result_scripts.cpp) ----
+    // The battle-event, victory and result threads: a named function of the
+    // battle system script, else of the map's script, started there (false
+    // when neither has it); they run in the battle's frame and are polled.
+    enum ResultThread : std::uint32_t { kBattleEventThread, kVictoryThread, kResultEventThread, kResultThreadCount };
+    bool callVictoryScript(const char* name) { return startResultFunction(kVictoryThread, name); }
+    bool callBattleEventScript(const char* name) { return startResultFunction(kBattleEventThread, name); }
+    bool isVictoryScriptRunning() const { return m_resultThreads[kVictoryThread].isRunning(); }
+    bool isBattleEventScriptRunning() const { return m_resultThreads[kBattleEventThread].isRunning(); }
+    // What the three run is ended.
+    void finishResultThreads();
+    void finishVictoryScript() { m_resultThreads[kVictoryThread].finish(); }
+    void updateResultThreads(float dt);
+    // The message window, the six speech windows and the list menus closed.
+    void closeMessageWindows();
+    // The map's shared colour eased to the value (at once for time 0).
+    void setGlobalColor(const Zizuz::Math::Vector4& colour, float time);
+    const LerpedValue<Zizuz::Math::Vector4>& getGlobalColor() const { return m_globalColor; }
+    // The special item the endless dungeon handed out (9999 none).
+    std::uint16_t m_specialItem = 9999;
     // The same, true when the function ran and left a non-zero result.
     bool runBattleHookReporting(const char* name) {
         KX3Script& script = m_scripts[kBattleSystemScript];
@@ -1969,6 +1989,9 @@ private:
     ScriptScn m_scripts[kScriptSlotCount];
     ScriptScnThread m_transitionThread;
     ScriptScnThread m_standaloneThreads[2];
+    ScriptScnThread m_resultThreads[kResultThreadCount];
+    LerpedValue<Zizuz::Math::Vector4> m_globalColor;
+    bool startResultFunction(ResultThread which, const char* name);
 
     // Map tables (init).
     FaceTable* m_faceTable = nullptr;

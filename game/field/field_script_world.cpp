@@ -242,7 +242,7 @@ public:
         m_field.setPlaceOverride(mapName, static_cast<std::int32_t>(placeId));
     }
     void setPlayerControlEnabled(bool on) override { m_field.m_playerControl.m_controlEnabled = on ? 1 : 0; }
-    void setPlayerControlAux(bool on) override { m_field.m_playerControl.m_auxControl = on ? 1 : 0; }
+    void setComboWindow(bool open) override { m_field.m_playerControl.m_comboWindow = open ? 1 : 0; }
     void lockPlayerInput(float seconds) override { m_field.m_playerControl.lockInput(seconds, false); }
     void setAttackComboIndex(std::uint8_t index) override { m_field.m_playerControl.m_comboIndex = index; }
     void openRouteSelect(bool flag) override {

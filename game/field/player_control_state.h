@@ -105,8 +105,6 @@ public:
     std::uint8_t m_afterRequest = 0;
     std::uint8_t m_comboWindow = 0;
     std::uint8_t m_controlEnabled = 1;
-    // The scripts' second control switch.
-    std::uint8_t m_auxControl = 0;
     float m_inputLock = 0.0f;
     // Riding values.
     std::uint8_t m_gait = 0;

@@ -126,7 +126,7 @@ int playerControlCommand(KX3Script&, ScriptThread& thread, std::uint8_t) {
     }
     switch (op) {
         case 0: field->setPlayerControlEnabled(value == 1); break;
-        case 1: field->setPlayerControlAux(value == 1); break;
+        case 1: field->setComboWindow(value == 1); break;
         case 2: field->lockPlayerInput(time); break;
         case 3: field->setAttackComboIndex(value); break;
         default: break;

@@ -3,8 +3,11 @@
 // the pair's values to the caller, places the pair on the stage, starts
 // their lines and waits for them; 0xFFFD starts a generic line as a call of
 // the caller; 0xFFFE and 0xFFFF wait frames of 1/30 s or milliseconds of
-// frame time. Without the victory talk the operands are read and nothing
+// frame time; 1 and 2 begin and end the talk's scene on the battle's result
+// screen. Without the victory talk the operands are read and nothing
 // happens.
+#include "game/app/battle_proc_base.h"
+#include "game/app/kx3_app.h"
 #include "game/app/victory_talk_base.h"
 #include "game/script/command_support.h"
 #include "game/script/timed_wait.h"
@@ -18,6 +21,8 @@ constexpr std::uint8_t kVictoryTalkCommand = 210;
 constexpr std::uint16_t kFirstPartner = 0xF028;
 constexpr std::uint16_t kSecondPartner = 0xF029;
 constexpr std::uint16_t kPairSteps = 0;
+constexpr std::uint16_t kStartWinLink = 1;
+constexpr std::uint16_t kEndWinLink = 2;
 constexpr std::uint16_t kGenericTalk = 0xFFFD;
 constexpr std::uint16_t kWaitFrames = 0xFFFE;
 constexpr std::uint16_t kWaitMilliseconds = 0xFFFF;
@@ -92,8 +97,18 @@ int victoryTalkCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
             return kind == kWaitFrames ? count * 1000u / 30u * 100u : count * 100u;
         });
     }
+    if (thread.m_codeFault) {
+        return 0;
+    }
     // Kinds 1 and 2 belong to the battle's result screen; others do nothing.
-    return thread.m_codeFault ? 0 : next(thread, pos);
+    if (kind == kStartWinLink || kind == kEndWinLink) {
+        KX3App* app = getApp();
+        BattleProcBase* battle = app != nullptr ? app->getBattleProc() : nullptr;
+        if (battle != nullptr) {
+            kind == kStartWinLink ? battle->startWinLink() : battle->endWinLink();
+        }
+    }
+    return next(thread, pos);
 }
 
 }  // namespace

@@ -533,10 +533,11 @@ public:
     virtual bool changeLookPoint(const char* name, std::uint8_t op, std::uint16_t bits, float value) = 0;
     // A map's place id instead of its table's; 0 removes the override.
     virtual void setPlaceOverride(const char* mapName, std::uint32_t placeId) = 0;
-    // The player control: enabled, the auxiliary byte, the input lock (the
-    // longer of it and the current one) and the attack combo index.
+    // The player control: enabled, the combo window (open while the running
+    // attack takes a follow-up), the input lock (the longer of it and the
+    // current one) and the attack combo index.
     virtual void setPlayerControlEnabled(bool on) = 0;
-    virtual void setPlayerControlAux(bool on) = 0;
+    virtual void setComboWindow(bool open) = 0;
     virtual void lockPlayerInput(float seconds) = 0;
     virtual void setAttackComboIndex(std::uint8_t index) = 0;
     // The story-route screen (it refuses in its own states) and whether it

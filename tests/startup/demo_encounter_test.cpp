@@ -22,6 +22,7 @@
 #include "tests/support/tone_measure.h"
 #include "tools/demo/demo_battle.h"
 #include "tools/demo/demo_encounter.h"
+#include "tools/demo/demo_status_hud.h"
 #include "tools/demo/demo_sound.h"
 #include "tools/sound/sound_writer.h"
 
@@ -294,6 +295,26 @@ TEST_F(CommandBattle, TheSupplyChestsMonsterIsFoughtByCommandToAWin) {
     EXPECT_LT(leaderBefore, monsterBefore) << "the leader acts first";
     EXPECT_GT(leaderAfter, monsterAfter) << "after his turn he waits behind the monster";
     EXPECT_GT(leaderAfter, leaderBefore + 40.0) << "his icon went down the bar";
+
+    // The party's status window on the arc at the lower left: the leader's
+    // face (the status face, halfway to white), his HP bar and his window.
+    const auto countOf = [&](std::uint32_t fill) {
+        int count = 0;
+        for (float y = 560.0f; y < 1000.0f; y += 4.0f) {
+            for (float x = 100.0f; x < 720.0f; x += 4.0f) {
+                count += isFill(ZizuzTest::pixelAt(turn, x, y), fill) ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    // The first expression's middle texel.
+    const DemoTool::Picture status = DemoTool::demoStatusFacePicture(DemoTool::kDemoFaces[0]);
+    const std::size_t middle = (28u * status.width + 40u) * 4u;
+    const std::uint32_t face = (std::uint32_t{status.rgba[middle]} << 16) |
+                               (std::uint32_t{status.rgba[middle + 1]} << 8) | status.rgba[middle + 2];
+    EXPECT_GT(countOf(face), 100) << "the leader's face in his status window";
+    EXPECT_GT(countOf(DemoTool::kDemoHpFill.fill), 50) << "his HP bar";
+    EXPECT_GT(countOf(DemoTool::kDemoWindowPlate.fill), 1000) << "the window's plate";
 }
 
 }  // namespace

@@ -62,6 +62,12 @@ bool buildFigure(PCluster& cluster, const char* passName, const ModelKitFigureSi
         figureNode(cluster, "NODE_HEAD", root, size.height * 0.9f) == nullptr || !attachCubeBounds(cluster, *instance)) {
         return false;
     }
+    if (size.frontNode != nullptr &&
+        makeSceneNode(cluster, size.frontNode, joint,
+                      Zizuz::Math::Matrix4::translation(
+                          Zizuz::Math::Vector3(0.0f, size.height * 0.75f, size.depth * 0.5f))) == nullptr) {
+        return false;
+    }
     // The body node shows the instance: both share its world matrix.
     body->m_worldMatrix = instance->m_localToWorldMatrix;
     return true;

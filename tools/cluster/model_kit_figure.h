@@ -24,6 +24,9 @@ struct ModelKitFigureSize {
     float width = 2.0f;
     float height = 2.0f;
     float depth = 2.0f;
+    // A locator under "Elbow" at the middle of the body's front face, three
+    // quarters up, that turns with the body (none when null): a mech's gun.
+    const char* frontNode = nullptr;
 };
 
 // The package file; problems of the cluster writing are appended (none

@@ -145,6 +145,24 @@ Picture demoFacePicture(const DemoFace& face) {
     return picture;
 }
 
+Picture demoStatusFacePicture(const DemoFace& face) {
+    Picture picture(4 * kDemoFaceWidth, kDemoFaceHeight);
+    for (std::uint32_t frame = 0; frame < 4; ++frame) {
+        // Halfway to white, so that the window's face is never taken for the
+        // AT bar's, then darker with each expression.
+        const std::uint32_t keep = 4 - frame;
+        const auto shade = [&](std::uint32_t argb) {
+            const auto part = [&](int shift) { return ((((argb >> shift) & 0xFF) + 255) / 2) * keep / 4; };
+            return (argb & 0xFF000000u) | (part(16) << 16) | (part(8) << 8) | part(0);
+        };
+        const std::int32_t left = static_cast<std::int32_t>(frame * kDemoFaceWidth);
+        const DemoBattlePiece piece = {left, 0, left + static_cast<std::int32_t>(kDemoFaceWidth),
+                                       static_cast<std::int32_t>(kDemoFaceHeight), shade(face.fill), face.border};
+        drawPiece(picture, piece);
+    }
+    return picture;
+}
+
 Bytes demoBattleLayoutTable() {
     TblTool::Table table;
     std::int32_t rect[4];
@@ -285,6 +303,16 @@ bool buildDemoBattle(std::vector<DemoFile>& files, std::string* problem) {
     backdropPackage.add(kDemoTargetInfoBackdrop, std::string(kDemoTargetInfoBackdrop) + ".tex.clu", "p_texture",
                         std::move(backdrop), PkgTool::Method::Lz4);
     files.push_back({std::string(kDemoAssetFolder) + kDemoTargetInfoBackdrop + ".pkg", backdropPackage.write()});
+    for (const DemoFace& face : kDemoFaces) {
+        const std::string asset = std::string("I_BTLF") + face.code;
+        Bytes faceCluster = textureCluster(demoStatusFacePicture(face));
+        if (faceCluster.empty()) {
+            return fail(problem, "the face " + asset);
+        }
+        DemoPackage package;
+        package.add(asset, asset + ".tex.clu", "p_texture", std::move(faceCluster), PkgTool::Method::Lz4);
+        files.push_back({std::string(kDemoAssetFolder) + asset + ".pkg", package.write()});
+    }
     for (const DemoFace& face : kDemoFaces) {
         const std::string asset = std::string("I_BTLS") + face.code;
         Bytes faceCluster = textureCluster(demoFacePicture(face));

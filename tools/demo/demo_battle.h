@@ -293,6 +293,29 @@ constexpr DemoBattleText kDemoCommandTexts[] = {
     {1077, "%s cannot be used now."},  {1078, "%s cannot come into the battle now."},
     {1576, "%s cannot be used this turn."}, {938 + 420, "Frost Lance is blocked."}, {938 + 430, "Mending Dew is blocked."},
 };
+// The result screen's texts: its two hints, the gains, the level-up and
+// craft announcements, the defeat's messages, its menu and question, and
+// the yes and no of the application's question.
+constexpr DemoBattleText kDemoResultTexts[] = {
+    {984, "Next"},
+    {985, "%s learned #%dI%s."},
+    {986, "#%dI%s is set as the S-craft."},
+    {1006, "The party has fallen..."},
+    {1007, "The battle is lost."},
+    {1009, "Retry"},
+    {1010, "Retry with weaker enemies"},
+    {1011, "Give up"},
+    {1012, "Give up the battle"},
+    {1013, "To the title"},
+    {1014, "The units have fallen..."},
+    {1015, "Weaken the enemies and retry?"},
+    {1037, "+%d"},
+    {1038, "merged"},
+    {1039, "%s reached level %d -> %d!"},
+    {1090, "Skip"},
+    {32, "Yes"},
+    {33, "No"},
+};
 // The battle's items: the escape item (38, always escapes) and a salve the
 // party may use in battle (flag letter B).
 struct DemoBattleItem {
@@ -322,6 +345,9 @@ constexpr DemoTutorial kDemoCommandTutorials[] = {
 // The pictures.
 Picture demoBattleImagePicture();
 Picture demoFacePicture(const DemoFace& face);
+// The status window's face ("I_BTLF" + code): four expressions side by
+// side, the first the face's fill halfway to white, each next one darker.
+Picture demoStatusFacePicture(const DemoFace& face);
 // The AI script's source (here, so that the fuzz seeds take it without the
 // demo's writers) and the tables.
 inline std::string demoEnemyAiScriptSource() {

@@ -34,6 +34,7 @@
 #include "tools/demo/demo_minigame_sheets.h"
 #include "tools/demo/demo_mech_arena.h"
 #include "tools/demo/demo_mech_battle.h"
+#include "tools/demo/demo_mech_models.h"
 #include "tools/demo/demo_stage_shooter.h"
 #include "tools/demo/demo_orchard_scene.h"
 #include "tools/demo/demo_puzzle.h"
@@ -221,7 +222,8 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem, const Dem
            buildDemoMazeModels(files, problem) &&
            buildDemoDungeonMaps(files, problem) && buildDemoMovies(files, problem) && buildDemoPuzzle(files, problem) &&
            buildDemoMinigameGames(files, problem) && buildDemoMinigameSheets(files, problem) &&
-           buildDemoMechBattle(files, problem) && buildDemoMechArena(files, problem) &&
+           buildDemoMechBattle(files, problem) && buildDemoMechModels(files, problem) &&
+           buildDemoMechArena(files, problem) &&
            buildDemoStageShooter(files, problem) &&
            buildDemoGameCorner(files, problem) && buildDemoDialStage(files, problem) && buildDemoCoaster(files, problem) && buildDemoBoat(files, problem) &&
            buildDemoCardGame(files, problem) && buildDemoCasino(files, problem) && buildDemoNotebook(files, problem) && buildDemoFishing(files, problem) && buildDemoDlc(files, problem) &&

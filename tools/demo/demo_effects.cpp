@@ -54,13 +54,15 @@ void addSystemEffects(std::vector<DemoFile>& files) {
         files.push_back({std::string("data/effects/system/") + name + ".eff", EffTool::writeEffect(effect, {})});
     }
     // The battle system's own effects (every file of the battle's table) and
-    // the support effects: a spark each.
+    // the named ones below: a spark each.
     for (const BattleEffectRow& row : kBattleEffectRows) {
         EffTool::EffectModel effect = EffTool::spriteEffect(kDemoEffectTexture);
         effect.name = row.file;
         files.push_back({std::string("data/effects/") + row.file, EffTool::writeEffect(effect, {})});
     }
-    for (const char* name : {"btsupport", "btsupport2"}) {
+    // The support effects and the result screen's: level-up, craft learned,
+    // the experience rows' flash and the game-over screen.
+    for (const char* name : {"btsupport", "btsupport2", "levelup", "craftget", "btexp", "gameover"}) {
         EffTool::EffectModel effect = EffTool::spriteEffect(kDemoEffectTexture);
         effect.name = name;
         files.push_back({std::string("data/effects/battle_sys/") + name + ".eff", EffTool::writeEffect(effect, {})});

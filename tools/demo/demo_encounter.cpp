@@ -121,6 +121,11 @@ std::string counterHook(const char* name, std::uint32_t work) {
            " 1 + ]\n  return\n";
 }
 
+// A short victory scene: the party's pose held half a second.
+std::string victoryScene(const char* name) {
+    return std::string(".function \"") + name + "\" @" + name + "\n" + name + ":\n  wait 500\n  return\n";
+}
+
 }  // namespace
 
 std::string demoBattleFadeSource() {
@@ -142,7 +147,8 @@ std::string demoBattleSystemScriptSource() {
            std::to_string(kDemoBattleTurnWork) + " 1 + ]\n  return\n" +
            counterHook("BattleRelease", kDemoBattleReleaseWork) + counterHook("BattleCamera", kDemoBattleCameraWork) +
            ranked("BattleTurnPavane", kDemoBattleOrderWork) + ranked("BattleRetry", kDemoBattleOrderWork) +
-           ranked("BattleStartMasterQuartz", kDemoBattleOrderWork);
+           ranked("BattleStartMasterQuartz", kDemoBattleOrderWork) + victoryScene("BtlWin") +
+           victoryScene("BtlWinLink");
 }
 
 std::string demoBattleScriptSource() {

@@ -21,6 +21,12 @@ std::string point(const float at[3]) {
 
 std::string id(std::int32_t value) { return std::to_string(value); }
 
+// A mech put in its place (x, y, z, yaw in degrees) and shown, solid and
+// active, so that the activation takes it into the fight.
+std::string placed(const std::string& mech, const char* where) {
+    return "  set_chr_pos " + mech + " " + where + "\n  chr_flags 1 " + mech + " 0x61\n";
+}
+
 }  // namespace
 
 std::string mechKioskLookPoint() {
@@ -85,15 +91,19 @@ std::string mechArenaScriptSource() {
     source += "stage_init:\n  minigame_cmd 20 13 0 1\n  if [ work:247 2 != ] @stage_two\n  jump @stage_mechs\n"
               "stage_two:\n  minigame_cmd 20 13 0 2\nstage_mechs:\n"
               "  minigame_cmd 20 1 " + player + " \"HERO\"\n  minigame_cmd 20 2 " + player + "\n"
-              "  minigame_cmd 20 1 " + raider + " \"RAIDER\"\n  minigame_cmd 20 17 0xFFFF 1\n  return\n";
+              "  minigame_cmd 20 1 " + raider + " \"RAIDER\"\n" + placed(player, "0.0 0.0 1.5 0.0") +
+              placed(raider, "0.0 0.0 8.5 180.0") + "  minigame_cmd 20 17 0xFFFF 1\n  return\n";
     // Two waves: the banners, the pilots on the monitors, a line each; the
     // second wave's sentry comes when the first is down; the clear after it.
-    source += "stage:\n  minigame_cmd 20 14 0 " + player + "\n  minigame_cmd 20 14 1 " + raider +
+    // The monitors show the pilots, who fly the mechs and stand nowhere on
+    // the field.
+    source += "stage:\n  minigame_cmd 20 14 0 " + id(kDemoPlayerPilot) + "\n  minigame_cmd 20 14 1 " + id(kDemoRaiderPilot) +
               "\n  minigame_cmd 20 19 0 1\n  wait 1000\n  minigame_cmd 20 19 1 1\n  minigame_cmd 20 19 0 2\n"
               "  minigame_cmd 20 22 " + id(kDemoRaiderPilot) + " 0\n"
               "  minigame_cmd 20 13 2 1\n  minigame_cmd 20 13 4 1\n"
-              "  minigame_cmd 20 1 " + sentry + " \"SENTRY\"\n  minigame_cmd 20 17 " + sentry + " 1\n"
-              "  minigame_cmd 20 14 1 " + sentry + "\n  minigame_cmd 20 22 " + id(kDemoSentryPilot) + " 0\n"
+              "  minigame_cmd 20 1 " + sentry + " \"SENTRY\"\n" + placed(sentry, "2.0 0.0 9.0 180.0") +
+              "  minigame_cmd 20 17 " + sentry + " 1\n"
+              "  minigame_cmd 20 14 1 " + id(kDemoSentryPilot) + "\n  minigame_cmd 20 22 " + id(kDemoSentryPilot) + " 0\n"
               "  minigame_cmd 20 13 2 2\n  minigame_cmd 20 13 4 2\n  minigame_cmd 20 13 5 1\n  return\n";
     source += "clear:\n  minigame_cmd 20 14 1 0xFFFF\n  wait 500\n  return\n";
     return source;

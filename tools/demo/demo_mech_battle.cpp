@@ -3,6 +3,7 @@
 #include <string>
 
 #include "tools/demo/demo_effects.h"
+#include "tools/demo/demo_mech_models.h"
 #include "tools/demo/demo_minigame_sheets.h"
 #include "tools/eff/eff_writer.h"
 #include "tools/script/script_assembler.h"
@@ -15,11 +16,13 @@ using N = std::int64_t;
 using S = std::string;
 using TblTool::schemaRow;
 
-// The demo's figures stand in for the mechs' models (sizes from the model).
+// The mechs on the model kit, each with its model's ani script, as tall
+// as the model and a little narrower than it is wide.
 TblTool::Row pilot(N id, const char* key, const char* model, N aiKind, N hp, N ep, N strength, const char* flags,
                    N speaker) {
-    return schemaRow("MG14Pilot", {{"key", S{key}}, {"id", id}, {"assetName", S{model}},
-                                   {"height", -1.0}, {"radius", -1.0}, {"aiKind", aiKind},
+    const bool player = std::string(model) == kDemoPlayerMechModel;
+    return schemaRow("MG14Pilot", {{"key", S{key}}, {"id", id}, {"assetName", S{model}}, {"scriptName", S{model}},
+                                   {"height", player ? 2.4 : 2.8}, {"radius", player ? 0.6 : 0.8}, {"aiKind", aiKind},
                                    {"maxHp", hp}, {"maxEp", ep}, {"strength", strength}, {"flags", S{flags}},
                                    {"speakerId", speaker}});
 }
@@ -61,9 +64,9 @@ TblTool::Row line(N speaker, N event, const char* text, N voice, N priority) {
 TblTool::Table mechBattleTable() {
     TblTool::Table table;
     table.rows = {
-        pilot(kDemoPlayerMech, "HERO", "chr000", 0, 1200, 100, 100, "", kDemoPlayerPilot),
-        pilot(kDemoRaiderMech, "RAIDER", "chr001", 2, 600, 80, 90, "E", kDemoRaiderPilot),
-        pilot(kDemoSentryMech, "SENTRY", "chr002", 5, 900, 60, 70, "ET", kDemoSentryPilot),
+        pilot(kDemoPlayerMech, "HERO", kDemoPlayerMechModel, 0, 1200, 100, 100, "", kDemoPlayerPilot),
+        pilot(kDemoRaiderMech, "RAIDER", kDemoEnemyMechModel, 2, 600, 80, 90, "E", kDemoRaiderPilot),
+        pilot(kDemoSentryMech, "SENTRY", kDemoEnemyMechModel, 5, 900, 60, 70, "ET", kDemoSentryPilot),
     };
     const ActionSpec shared[] = {
         {3, 1, "", "AniBtlAttack1", "Slash", 100.0, 5, 1.0, 0.4, 0.0},

@@ -34,8 +34,8 @@ std::string demoSePath(const DemoSound& sound) { return std::string(kDemoSeFolde
 
 bool buildDemoSounds(std::vector<DemoFile>& files, std::string* problem) {
     for (const DemoSound& bgm :
-         {kDemoTitleBgm, kDemoFieldBgm, kDemoBattleBgm, kDemoPuzzleBgms[0], kDemoPuzzleBgms[1], kDemoPuzzleBgms[2],
-          kDemoCardBgm, kDemoCasinoBgm, kDemoCoasterBgm}) {
+         {kDemoTitleBgm, kDemoFieldBgm, kDemoBattleBgm, kDemoVictoryBgm, kDemoDefeatBgm, kDemoPuzzleBgms[0],
+          kDemoPuzzleBgms[1], kDemoPuzzleBgms[2], kDemoCardBgm, kDemoCasinoBgm, kDemoCoasterBgm}) {
         Bytes file = toneLoop(bgm);
         if (file.empty()) {
             if (problem != nullptr) {

@@ -24,6 +24,9 @@ constexpr DemoSound kDemoFieldBgm = {100, "bgm_field", 330.0, 96000};
 // The battle's own music (the encounter's battle set names it), a tone of
 // its own below the field's.
 constexpr DemoSound kDemoBattleBgm = {62, "bgm_battle", 294.0, 96000};
+// The victory's music and the defeat's (the result screen plays them by id).
+constexpr DemoSound kDemoVictoryBgm = {7, "bgm_victory", 550.0, 96000};
+constexpr DemoSound kDemoDefeatBgm = {6, "bgm_defeat", 220.0, 96000};
 // The treasure box's opening sound.
 constexpr DemoSound kDemoBoxSe = {3001, "se_tbox", 1320.0, 22050};
 

@@ -22,6 +22,26 @@ struct StatusHudRow {
 // meter and name plate, the four direction icons' sizes and the corner
 // wave.
 constexpr StatusHudRow kStatusHudRows[] = {
+    // The window: a plate of 380 x 120 with the face at its left, the turn
+    // cursor a band above it; the reserve's plate of 300 x 64 with its HP.
+    // The link lines between two windows' middles: the red band's texels,
+    // caps of 1 and a middle of 2.
+    {10038, {0, 0, 8, 100}, nullptr, {64, 300, 2, 1}, 190, 60},
+    {10039, {0, 0, 8, 100}, nullptr, {64, 300, 2, 1}, 170, 60},
+    {10080, {0, 0, 380, 120}, &kDemoWindowPlate, {}, 0, 0},
+    {10081, {0, 0, 380, 8}, &kDemoTurnCursor, {}, 0, -12},
+    {10082, {0, 0, 48, 48}, &kDemoCpSocket, {}, 4, 66},
+    {10111, {0, 0, 0, 0}, nullptr, {}, 4, 4},
+    {10112, {0, 0, 300, 64}, &kDemoReservePlate, {}, 0, 0},
+    {10113, {0, 0, 180, 16}, &kDemoMeterFrame, {}, 100, 24},
+    {10114, {0, 0, 160, 8}, &kDemoHpFill, {}, 10, 4},
+    // The mini meters' labels left of their gauges, and the grey mark.
+    {10115, {0, 0, 40, 12}, &kDemoLabelPlate, {}, -4, 0},
+    {10116, {0, 0, 40, 12}, &kDemoLabelPlate, {}, -4, 0},
+    {10117, {0, 0, 40, 12}, &kDemoLabelPlate, {}, -4, 0},
+    {10118, {0, 0, 40, 12}, &kDemoLabelPlate, {}, -4, 0},
+    {10119, {0, 0, 12, 12}, &kDemoSBreakCover, {}, 124, 0},
+    {10122, {0, 0, 80, 56}, nullptr, {0, 0, 80, 56}, 8, 8},
     {10083, {0, 0, 236, 20}, &kDemoMeterFrame, {}, 100, 40},
     {10084, {0, 0, 236, 20}, &kDemoMeterFrame, {}, 100, 64},
     {10085, {0, 0, 120, 12}, &kDemoMiniFrame, {}, 0, 0},
@@ -38,6 +58,9 @@ constexpr StatusHudRow kStatusHudRows[] = {
     {10100, {0, 0, 0, 0}, nullptr, {}, 150, -22},
     {10101, {0, 0, 0, 0}, nullptr, {}, 150, -22},
     {10102, {0, 0, 0, 0}, nullptr, {}, 0, 0},
+    {10223, {0, 0, 24, 24}, &kDemoGradeFrames, {}, 0, 0},
+    {10224, {0, 0, 24, 24}, &kDemoAttributeIcons, {}, 0, 0},
+    {10225, {0, 0, 24, 6}, &kDemoLevelBars, {}, 0, 26},
     {10230, {0, 0, 200, 120}, &kDemoPartyFrame, {}, 0, 0},
     {10232, {0, 0, 80, 56}, &kDemoFacePlaceholder, {}, 0, -16},
     {10233, {0, 0, 0, 0}, nullptr, {}, -40, 36},

@@ -28,7 +28,19 @@ constexpr DemoBattlePiece kDemoSBreakBase = {280, 496, 296, 512, 0xFF404040u, 0x
 constexpr DemoBattlePiece kDemoSBreakFill = {300, 496, 316, 512, 0xFFF0C000u, 0xFFF0C000u};
 constexpr DemoBattlePiece kDemoSBreakGlow = {320, 496, 336, 512, 0xFFFFFFA0u, 0xFFFFFFA0u};
 constexpr DemoBattlePiece kDemoSBreakCover = {340, 496, 356, 512, 0xFF181818u, 0xFF181818u};
+// The status window's plate, CP socket, turn cursor and reserve plate.
+constexpr DemoBattlePiece kDemoWindowPlate = {360, 496, 376, 512, 0xFF182030u, 0xFF6080B0u};
+constexpr DemoBattlePiece kDemoCpSocket = {380, 496, 396, 512, 0xFF302010u, 0xFFC08040u};
+constexpr DemoBattlePiece kDemoTurnCursor = {400, 496, 416, 512, 0xFFF0F0F0u, 0xFFF0F0F0u};
+constexpr DemoBattlePiece kDemoReservePlate = {420, 496, 436, 512, 0xFF202020u, 0xFF707070u};
+// The weapon attributes: four grade frames, four attribute icons and six
+// level bars, small cells side by side below the bonus icons.
+constexpr DemoBattlePiece kDemoGradeFrames = {8, 289, 16, 297, 0xFF806020u, 0xFFE0C060u, 4, 4};
+constexpr DemoBattlePiece kDemoAttributeIcons = {48, 289, 56, 297, 0xFF2060A0u, 0xFF80C0F0u, 4, 4};
+constexpr DemoBattlePiece kDemoLevelBars = {88, 289, 96, 293, 0xFF40A040u, 0xFF40A040u, 6, 6};
 constexpr DemoBattlePiece kDemoStatusHudPieces[] = {
+    kDemoGradeFrames, kDemoAttributeIcons, kDemoLevelBars,
+    kDemoWindowPlate, kDemoCpSocket,     kDemoTurnCursor,  kDemoReservePlate,
     kDemoMeterFrame,  kDemoCpFrame,      kDemoMiniFrame,   kDemoHpFill,     kDemoEpFill,
     kDemoCpFirstHalf, kDemoCpSecondHalf, kDemoMiniCpFirst, kDemoMiniCpSecond, kDemoMiniFourth,
     kDemoSBreakBase,  kDemoSBreakFill,   kDemoSBreakGlow,  kDemoSBreakCover,

@@ -94,6 +94,9 @@ Table textTable() {
     for (const DemoBattleText& text : kDemoCommandTexts) {
         addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
     }
+    for (const DemoBattleText& text : kDemoResultTexts) {
+        addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
+    }
     for (const DemoTargetInfoText& text : kDemoTargetInfoTexts) {
         addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
     }
@@ -248,8 +251,8 @@ Table statusTable() {
 Table bgmTable() {
     Table table;
     for (const DemoSound& bgm :
-         {kDemoTitleBgm, kDemoFieldBgm, kDemoBattleBgm, kDemoPuzzleBgms[0], kDemoPuzzleBgms[1], kDemoPuzzleBgms[2],
-          kDemoCardBgm, kDemoCasinoBgm, kDemoCoasterBgm}) {
+         {kDemoTitleBgm, kDemoFieldBgm, kDemoBattleBgm, kDemoVictoryBgm, kDemoDefeatBgm, kDemoPuzzleBgms[0],
+          kDemoPuzzleBgms[1], kDemoPuzzleBgms[2], kDemoCardBgm, kDemoCasinoBgm, kDemoCoasterBgm}) {
         addRow(table, "bgm", {{"id", std::int64_t{bgm.id}}, {"fileName", std::string(bgm.file)},
                               {"unread", std::int64_t{0}}, {"volumeScale", 1.0}});
     }

@@ -1,6 +1,7 @@
 #include "game/battle/hud/battle_help.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_char_work.h"

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "game/battle/hud/ui_status_window.h"
+
 BattleStatusManager::StatusWindow* BattleStatusManager::addWindow(BattleCharWork* character) {
     if (character == nullptr) {
         return nullptr;
@@ -14,6 +16,7 @@ BattleStatusManager::StatusWindow* BattleStatusManager::addWindow(BattleCharWork
     }
     windows[windowCount] = StatusWindow();
     windows[windowCount].character = character;
+    makeWidget(character);
     return &windows[windowCount++];
 }
 
@@ -26,9 +29,12 @@ BattleStatusManager::StatusWindow* BattleStatusManager::findStatusWindow(const B
     return nullptr;
 }
 
-void BattleStatusManager::fadeWindow(const BattleCharWork* character, float alpha, float) {
+void BattleStatusManager::fadeWindow(const BattleCharWork* character, float alpha, float time) {
     if (StatusWindow* window = findStatusWindow(character)) {
         window->alpha = alpha;
+        if (UIStatusWindow* widget = findWindowWidget(character)) {
+            widget->fadeTo(alpha, time, 0);
+        }
     }
 }
 
@@ -72,12 +78,18 @@ void BattleStatusManager::restoreWindows(const BattleCharList& fighters) {
     highlight = -1;
 }
 
-bool BattleStatusManager::isFirstLocked(const BattleCharWork* character) {
+bool BattleStatusManager::isSwapLocked(const BattleCharWork* character) {
     const StatusWindow* window = findStatusWindow(character);
-    return window == nullptr || window->firstLock != 0;
+    return window == nullptr || window->swapLock != 0;
 }
 
-bool BattleStatusManager::isSecondLocked(const BattleCharWork* character) {
+bool BattleStatusManager::isLinkLocked(const BattleCharWork* character) {
     const StatusWindow* window = findStatusWindow(character);
-    return window == nullptr || window->secondLock != 0;
+    return window == nullptr || window->linkLock != 0;
+}
+
+void BattleStatusManager::setLock(const BattleCharWork* character, bool swap, bool on) {
+    if (StatusWindow* window = findStatusWindow(character)) {
+        (swap ? window->swapLock : window->linkLock) = on ? 1 : 0;
+    }
 }

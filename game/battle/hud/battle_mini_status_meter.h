@@ -9,6 +9,10 @@
 #include "game/ui/ui_item.h"
 
 class BattleCharWork;
+class BattleProc;
+class BattleTable;
+class UIBtlMiniStatusMeter;
+class UIScript;
 
 class BattleMiniStatusMeter : public UIItem {
 public:
@@ -39,7 +43,34 @@ public:
         std::uint8_t markShown[2] = {};
     };
 
-    ~BattleMiniStatusMeter() override = default;
+    // The anchor's lowest place on the screen.
+    static constexpr float kLowestY = 972.0f;
+    // The HP marks' icons (the second mark's one after each), 48 wide at
+    // half scale.
+    static constexpr std::uint32_t kMarkPin = 252;
+    static constexpr std::uint32_t kMarkHead = 236;
+    static constexpr float kMarkSize = 48.0f;
+    static constexpr float kMarkScale = 0.5f;
+    // Where a mark at the percentage stands over an HP gauge at x (the
+    // percentage held to 0..100).
+    static float hpMarkX(float gaugeX, std::int32_t percent);
+
+    BattleMiniStatusMeter() = default;
+    ~BattleMiniStatusMeter() override;
+    BattleMiniStatusMeter(const BattleMiniStatusMeter&) = delete;
+    BattleMiniStatusMeter& operator=(const BattleMiniStatusMeter&) = delete;
+    // The battle and its layout rows: from now on each fighter added gets
+    // its set of small meters over its head.
+    void setup(BattleProc* battle, const BattleTable* table, UIScript* ui);
+    // The fighter's gauge refreshed: shown for a moment (persistent: until
+    // hidden), starting from its status window's value.
+    void refresh(BattleCharWork* character, std::int32_t kind, std::uint8_t tag, bool persistent);
+    // The fighter's gauges with tag 0 (all: every one) out of sight.
+    void hide(const BattleCharWork* character, bool all);
+    void setQuickFade(const BattleCharWork* character, bool on);
+    UIBtlMiniStatusMeter* findSet(const BattleCharWork* character) const;
+    bool update(float dt) override;
+    void render() override;
 
     // False when the fighter has a meter already or none is free.
     bool add(BattleCharWork* character);
@@ -63,6 +94,12 @@ public:
     std::uint32_t count() const { return m_count; }
 
 private:
+    // The gauge's values kept for the controller's queries.
+    void recordGauge(BattleCharWork* character, std::int32_t gauge);
     Meter m_meters[kCapacity];
+    UIBtlMiniStatusMeter* m_sets[kCapacity] = {};
     std::uint32_t m_count = 0;
+    BattleProc* m_battle = nullptr;
+    const BattleTable* m_table = nullptr;
+    UIScript* m_ui = nullptr;
 };

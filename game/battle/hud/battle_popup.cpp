@@ -437,26 +437,38 @@ void BattlePopup::resetAll() {
     }
 }
 
-void BattlePopup::place(std::uint32_t first, const float camera[3]) {
-    (void)camera;
+void BattlePopup::place(std::uint32_t first, bool placed[kGroups]) {
     BattlePopupGroup& lead = *slots[first];
     const float point[3] = {lead.position[0] + lead.offset[0], lead.position[1] + lead.offset[1],
                             lead.position[2] + lead.offset[2]};
     float screen[2] = {};
     float depth = 1.0f;
     const bool projected = UIServices::projectToScreen(point, screen, &depth);
-    float left = lead.origin[0];
-    float right = lead.origin[0] + lead.width;
-    float top = lead.origin[1];
-    float bottom = lead.origin[1];
-    for (std::uint32_t n = first + 1; n < kGroups; ++n) {
+    // The groups at this world position, this one first: their joint extent.
+    std::uint32_t sharing[kGroups];
+    std::uint32_t count = 0;
+    float left = 0.0f;
+    float right = 0.0f;
+    float top = 0.0f;
+    float bottom = 0.0f;
+    for (std::uint32_t n = first; n < kGroups; ++n) {
         const BattlePopupGroup& g = *slots[n];
-        if (g.state != BattlePopupGroup::kFree && std::equal(g.position, g.position + 3, lead.position)) {
+        if (g.state == BattlePopupGroup::kFree ||
+            (n != first && (g.position[0] != lead.position[0] || g.position[1] != lead.position[1] ||
+                            g.position[2] != lead.position[2]))) {
+            continue;
+        }
+        if (count == 0) {
+            left = g.origin[0];
+            right = g.origin[0] + g.width;
+            top = bottom = g.origin[1];
+        } else {
             left = std::min(left, g.origin[0]);
             right = std::max(right, g.origin[0] + g.width);
             top = std::min(top, g.origin[1]);
             bottom = std::max(bottom, g.origin[1]);
         }
+        sharing[count++] = n;
     }
     const bool parked = lead.character != nullptr && lead.character->isParked();
     const bool hidden = !projected || depth <= 0.0f || parked;
@@ -466,16 +478,15 @@ void BattlePopup::place(std::uint32_t first, const float camera[3]) {
     x = std::min(x, kPopupScreenWidth - right);
     y = std::max(y, kPopupScreenTop - top);
     y = std::min(y, kPopupScreenBottom - bottom);
-    for (std::uint32_t n = first; n < kGroups; ++n) {
-        BattlePopupGroup& g = *slots[n];
-        if (g.state == BattlePopupGroup::kFree || (n != first && !std::equal(g.position, g.position + 3, lead.position))) {
-            continue;
-        }
+    for (std::uint32_t k = 0; k < count; ++k) {
+        BattlePopupGroup& g = *slots[sharing[k]];
+        placed[sharing[k]] = true;
         g.hidden = hidden ? 1 : 0;
         for (UIBtlPopupText* glyph : g.glyphs) {
-            if (glyph != nullptr && glyph->state != UIBtlPopupText::kIdle) {
-                glyph->setScreenOffset(x, y);
+            if (glyph == nullptr || glyph->state == UIBtlPopupText::kIdle) {
+                continue;
             }
+            glyph->placeAt(x, y);
         }
     }
 }
@@ -513,13 +524,7 @@ bool BattlePopup::update(float dt) {
             continue;
         }
         if (!placed[n]) {
-            place(n, view.eye);
-            for (std::uint32_t m = n; m < kGroups; ++m) {
-                if (slots[m]->state != BattlePopupGroup::kFree &&
-                    std::equal(slots[m]->position, slots[m]->position + 3, g.position)) {
-                    placed[m] = true;
-                }
-            }
+            place(n, placed);
         }
         if (running) {
             g.update(dt);
@@ -535,20 +540,22 @@ bool BattlePopup::update(float dt) {
     }
     if (haveCamera) {
         // Farther first, free slots left where they are.
-        BattlePopupGroup* used[kGroups];
+        struct Far {
+            float distance;
+            BattlePopupGroup* group;
+        };
+        Far used[kGroups];
         std::uint32_t usedCount = 0;
         for (BattlePopupGroup* g : slots) {
             if (g->state != BattlePopupGroup::kFree) {
-                used[usedCount++] = g;
+                used[usedCount++] = {popupDistanceSquared(g->position, view.eye), g};
             }
         }
-        std::stable_sort(used, used + usedCount, [&](const BattlePopupGroup* a, const BattlePopupGroup* b) {
-            return popupDistanceSquared(a->position, view.eye) > popupDistanceSquared(b->position, view.eye);
-        });
+        std::stable_sort(used, used + usedCount, [](const Far& a, const Far& b) { return a.distance > b.distance; });
         std::uint32_t next = 0;
         for (BattlePopupGroup*& slot : slots) {
             if (slot->state != BattlePopupGroup::kFree) {
-                slot = used[next++];
+                slot = used[next++].group;
             }
         }
     }

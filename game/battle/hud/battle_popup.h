@@ -98,7 +98,9 @@ public:
     float glyphSize = 0.0f;
 
 private:
-    void place(std::uint32_t first, const float camera[3]);
+    // The screen point of the group and of the later groups at its world
+    // position, kept on the screen by their joint extent; each is marked.
+    void place(std::uint32_t first, bool placed[kGroups]);
 
     const BattleTable* m_table = nullptr;
 };

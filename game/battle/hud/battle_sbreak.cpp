@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_ai_work.h"
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_proc.h"
 #include "game/battle/battle_ui_rows.h"
+#include "game/battle/hud/battle_hud_widgets.h"
 #include "game/battle/hud/ui_btl_status_meter.h"
 #include "game/battle/hud/ui_sbreak_button.h"
 #include "game/battle/hud/ui_status_window.h"
@@ -237,10 +239,17 @@ BattleSBreak::~BattleSBreak() {
 }
 
 Zizuz::PRendering::PTexture2D* BattleSBreak::faceOf(const BattleCharWork* member) const {
-    // The battle's status windows keep their members' faces; until a window
-    // holds one the picture stays empty.
-    (void)member;
-    return nullptr;
+    const BattleStatusManager* windows = battle != nullptr ? battle->statusManager : nullptr;
+    const UIStatusWindow* window = windows != nullptr ? windows->findWindowWidget(member) : nullptr;
+    return window != nullptr && window->faceSprite != nullptr ? window->faceSprite->texture : nullptr;
+}
+
+void BattleSBreak::refreshFace(const BattleCharWork* member) {
+    for (UISBreakFace* face : faces) {
+        if (face->character == member && face->picture != nullptr) {
+            face->updatePicture(faceOf(member));
+        }
+    }
 }
 
 void BattleSBreak::open() {

@@ -86,6 +86,8 @@ public:
 
     // Every face's tint, CP, button and cover from its member.
     void refreshFaces();
+    // The member's face takes its status window's face again.
+    void refreshFace(const BattleCharWork* member);
     // The faces' meters back to 0 of 200 (battle set-up and end).
     void resetGauges();
     void reset() { hide(); }

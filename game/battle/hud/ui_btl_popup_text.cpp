@@ -115,6 +115,14 @@ void UIBtlPopupText::start(char c, const float colour[4], const float addColour[
     (void)update(0.0f);
 }
 
+void UIBtlPopupText::placeAt(float x, float y) {
+    const float* at = getScreenOffset();
+    if (at[0] != x || at[1] != y) {
+        setScreenOffset(x, y);
+        m_moved = true;
+    }
+}
+
 void UIBtlPopupText::fadeOut() {
     moveTo(baseX, baseY + m_glyphHeight / 2.0f, kPopupFadeTime, 0);
     fadeTo(0.0f, kPopupFadeTime, 0);
@@ -157,6 +165,10 @@ bool UIBtlPopupText::update(float dt) {
         default:
             break;
     }
+    if ((state == kHold || state == kShown) && !m_moved) {
+        return true;
+    }
+    m_moved = state != kHold && state != kShown;
     return UIItem_Sprite::update(dt);
 }
 

@@ -33,6 +33,8 @@ public:
     void render() override;
     // Down by half its height and out in 0.25 s.
     void fadeOut();
+    // The screen point it is drawn about (the projected world point).
+    void placeAt(float x, float y);
 
     float baseX = 0.0f;
     float baseY = 0.0f;
@@ -44,4 +46,7 @@ private:
     float m_cell[4] = {};
     float m_window[4] = {};
     float m_glyphHeight = 0.0f;
+    // A settled glyph (holding or shown) updates its sprite only after it
+    // was placed elsewhere.
+    bool m_moved = true;
 };

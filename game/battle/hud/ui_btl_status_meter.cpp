@@ -1,6 +1,7 @@
 #include "game/battle/hud/ui_btl_status_meter.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_ui_rows.h"

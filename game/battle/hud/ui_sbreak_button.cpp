@@ -1,5 +1,7 @@
 #include "game/battle/hud/ui_sbreak_button.h"
 
+#include <initializer_list>
+
 #include "game/battle/battle_ui_rows.h"
 #include "game/tables/battle_table.h"
 #include "game/ui/ui_panel_draw.h"

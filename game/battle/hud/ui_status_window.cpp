@@ -4,6 +4,9 @@
 
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_char_work.h"
+#include "game/battle/hud/ui_btl_status_meter.h"
+#include "game/battle/hud/ui_btl_status_weapon_attribute.h"
+#include "game/battle/hud/ui_sbreak_button.h"
 #include "game/camp/chr_face.h"
 #include "game/camp/field_menus.h"
 #include "game/draw/sprite_renderer.h"
@@ -33,7 +36,17 @@ constexpr std::uint32_t kFaceLayout = 2;
 
 }  // namespace
 
-UIStatusWindow::~UIStatusWindow() { releaseFace(); }
+UIStatusWindow::~UIStatusWindow() {
+    releaseBattleFace();
+    releaseFace();
+    for (UIItem* item : {static_cast<UIItem*>(weaponAttributes), static_cast<UIItem*>(reserveHpMeter), static_cast<UIItem*>(cpMeter),
+                         static_cast<UIItem*>(epMeter), static_cast<UIItem*>(hpMeter),
+                         static_cast<UIItem*>(sBreakButton), static_cast<UIItem*>(faceSprite),
+                         static_cast<UIItem*>(turnCursor), static_cast<UIItem*>(reserveFrame),
+                         static_cast<UIItem*>(cpSocket), static_cast<UIItem*>(frontFrame)}) {
+        delete item;
+    }
+}
 
 void UIStatusWindow::releaseFace() {
     if (faceSlot >= kFirstFaceSlot && faceSlot <= kLastFaceSlot && g_faceHolders[faceSlot - kFirstFaceSlot] == this) {
@@ -104,6 +117,20 @@ bool UIStatusWindow::update(float dt) {
     if (!UIItem::update(dt)) {
         return false;
     }
+    if (isBattleForm()) {
+        if (battleCharacter != nullptr) {
+            setFaceExpression(faceSprite, battleCharacter, characterId);
+        }
+        for (UIItem* item : {static_cast<UIItem*>(frontFrame), static_cast<UIItem*>(cpSocket),
+                             static_cast<UIItem*>(reserveFrame), static_cast<UIItem*>(turnCursor),
+                             static_cast<UIItem*>(faceSprite), static_cast<UIItem*>(sBreakButton),
+                             static_cast<UIItem*>(weaponAttributes)}) {
+            if (item != nullptr) {
+                (void)item->update(dt);
+            }
+        }
+        return true;
+    }
     for (Meter& meter : meters) {
         meter.flash = std::max(0.0f, meter.flash - dt);
     }
@@ -113,6 +140,10 @@ bool UIStatusWindow::update(float dt) {
 }
 
 void UIStatusWindow::render() {
+    if (isBattleForm()) {
+        renderBattle();
+        return;
+    }
     KX3App* app = getApp();
     if (app == nullptr || characterId == kNoCharacter || isHiddenInTree()) {
         return;

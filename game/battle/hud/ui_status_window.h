@@ -9,7 +9,13 @@
 #include "game/ui/ui_item.h"
 
 class BattleCharWork;
+class BattleTable;
+class UIItem_Sprite;
 class UIItem_Sprite2;
+class UIScript;
+class UISBreakButton;
+class UIBtlStatus_WeaponAttribute;
+class UiBtlStatusMeter;
 
 namespace Zizuz::PRendering {
 class PTexture2D;
@@ -42,8 +48,22 @@ public:
         float flash = 0.0f;
     };
 
+    // The battle's modes: a front-line member, a reserve member.
+    static constexpr std::uint32_t kFront = 0;
+    static constexpr std::uint32_t kReserve = 1;
+    static constexpr std::int32_t kFrontFrameRow = 10080;
+    static constexpr std::int32_t kTurnCursorRow = 10081;
+    static constexpr std::int32_t kCpSocketRow = 10082;
+    static constexpr std::int32_t kReserveFrameRow = 10112;
+    static constexpr std::int32_t kFaceRow = 10122;
+
     UIStatusWindow() = default;
+    // The battle's window of a member, its pieces from the battle's layout
+    // rows (a missing row logged and its piece left out).
+    UIStatusWindow(const BattleTable* table, UIScript* ui);
     ~UIStatusWindow() override;
+    UIStatusWindow(const UIStatusWindow&) = delete;
+    UIStatusWindow& operator=(const UIStatusWindow&) = delete;
 
     // The id (0xFFFF clears it); a real one binds the character's meters and
     // face.
@@ -61,6 +81,46 @@ public:
     bool update(float dt) override;
     void render() override;
 
+    // ---- The battle's form ----
+    // A sprite of the row with the window as parent; null (logged) without
+    // the row.
+    UIItem_Sprite* createUIData_Sprite(std::int32_t row);
+    // Binds the window to a fighter: its meters at once and its face.
+    void setBattleCharacter(BattleCharWork* character);
+    // The meters from the fighter's status at once.
+    void refresh();
+    // The face "I_BTLF" and the fighter's image code in the first free face
+    // slot of the battle's UI script (else the window's own); null when it
+    // cannot be had.
+    Zizuz::PRendering::PTexture2D* setFace(BattleCharWork* character);
+    void setMode(std::uint32_t mode);
+    // A change's reaction, flags combined: 1 the kind's meter flashes, 2 the
+    // face flashes red, 4 the face shakes, 8 the pad vibrates.
+    void playDamageReaction(std::int32_t kind, std::uint32_t flags);
+    // Every face slot of the battle's UI script given back.
+    static void releaseAllFaces(UIScript* ui);
+    // Ignored while the fade lock is set.
+    void fadeTo(float alpha, float duration, std::int32_t curve) override;
+    bool isBattleForm() const { return m_ui != nullptr || frontFrame != nullptr; }
+
+    UIItem_Sprite* frontFrame = nullptr;
+    UIItem_Sprite* cpSocket = nullptr;
+    UIItem_Sprite* reserveFrame = nullptr;
+    UIItem_Sprite* turnCursor = nullptr;
+    UIItem_Sprite2* faceSprite = nullptr;
+    UISBreakButton* sBreakButton = nullptr;
+    UiBtlStatusMeter* hpMeter = nullptr;
+    UiBtlStatusMeter* epMeter = nullptr;
+    UiBtlStatusMeter* cpMeter = nullptr;
+    UiBtlStatusMeter* reserveHpMeter = nullptr;
+    UIBtlStatus_WeaponAttribute* weaponAttributes = nullptr;
+    BattleCharWork* battleCharacter = nullptr;
+    std::uint32_t mode = kFront;
+    std::uint8_t swapLock = 0;
+    std::uint8_t linkLock = 0;
+    std::uint8_t fadeLock = 0;
+    std::uint8_t dimFlag = 0;
+
     std::uint16_t characterId = kNoCharacter;
     Meter meters[3];
     std::int32_t layoutKind = 0;
@@ -70,6 +130,12 @@ public:
     float pulse = 0.0f;
     float highlight = 0.0f;
     bool vibrationAsked = false;
+
+private:
+    void releaseBattleFace();
+    void renderBattle();
+    UIScript* m_ui = nullptr;
+    const BattleTable* m_table = nullptr;
 };
 
 // Every face slot given back, whoever held it.

@@ -403,7 +403,7 @@ void BattleBreakStance::openPanels() {
         (void)actor->callAniFunction("AniBtlLinkAttackVoice", 0);
     }
     if (!actor->isEnemy() && m_battle->resultManager != nullptr) {
-        m_battle->resultManager->countTacticalBonus(kLinkAttackEvent, true);
+        m_battle->resultManager->tacticalBonusPanel->countEvent(kLinkAttackEvent, true);
     }
     timer = actor->isEnemy() ? kEnemyChoiceTime : kChoiceTime;
     if (app != nullptr) {

@@ -7,13 +7,37 @@
 
 #include "engine/core/array.h"
 #include "engine/core/memory_base.h"
+#include "engine/core/vector_math.h"
 
 class BattleCharWork;
+class BattleLinkMgr;
 class EffectPlayWork;
 class KX3EffectData;
 
+// Where a link's beams stand: the cross beam and the two plane beams share
+// the placement, the plane beams' textures scroll against each other. The
+// battle's ground markers draw the meshes from it.
+struct LinkBeamPose {
+    Zizuz::Math::Vector3 position = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    // Pitch, yaw and roll in radians.
+    Zizuz::Math::Vector3 rotation = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    Zizuz::Math::Vector3 scale = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    // The texture scroll of plane beams 0 and 1: from start to end.
+    float scrollStart[2] = {};
+    float scrollEnd[2] = {};
+    // The plane beams' own scroll times, advanced with the placement.
+    float scrollTime[2] = {};
+};
+
 class BattleLink : public Zizuz::PMemoryBase {
 public:
+    static constexpr float kAnchorHeight = 0.05f;
+    static constexpr float kLargeRadius = 2.0f;
+    static constexpr std::uint32_t kRingPlayFlags = 33;
+    static constexpr std::uint32_t kFlashEffect = 2075;
+    static constexpr std::uint32_t kFlashPlayFlags = 35;
+    static constexpr std::int32_t kEstablishSe = 35787;
+    static constexpr std::int32_t kFlashPhase = 3;
     static constexpr std::uint8_t kNoColour = 0xFF;
     // state: being built, complete (both members could be linked at
     // creation), established (rings started), a free slot for reuse.
@@ -32,6 +56,13 @@ public:
         return memberA == c ? memberB : memberB == c ? memberA : nullptr;
     }
     bool hasUsedKind(std::uint32_t kind) const;
+    // The beams between the members' anchors (their rings' first node when
+    // the rings play); a complete link placed with time becomes established.
+    void placeBeams(float dt);
+    // The placement; the first time the link is established its rings start
+    // on both members (unless the chained link shows one there already), and
+    // in the battle's action phase its flash and sound.
+    void updateVisuals(BattleLinkMgr& manager, float dt);
 
     BattleCharWork* memberA = nullptr;
     BattleCharWork* memberB = nullptr;
@@ -42,6 +73,7 @@ public:
     EffectPlayWork* ringB = nullptr;
     float anchorOffset[4] = {};
     float beamLength = 0.0f;
+    LinkBeamPose beams;
     Zizuz::PArray<std::uint32_t> usedAbilityKinds;
     std::uint8_t colour = kNoColour;
     std::uint8_t forced = 0;

@@ -124,13 +124,17 @@ public:
     // the turn's result is checked.
     void resetTurn() { turnStarted = 0; }
     std::uint8_t turnStarted = 0;
-    // The beams between linked fighters: their meshes come with the link
-    // beams' placement, so nothing is drawn until then.
-    void drawLinks() const {}
+    // Every link's beams placed and its rings started when it has just been
+    // established (the battle's interface update, every frame).
+    void updateLinkVisuals(float dt);
+    // The active links' beams placed for the frame without establishing
+    // any; the ground markers that draw their meshes take the placement.
+    void drawLinkVisuals();
     // Cleared by the rules during an action, set again at each turn.
     std::uint8_t breakStanceEnabled = 1;
 
 private:
+    friend class BattleLink;
     BattleLink* newLink();
     void setupLink(BattleLink& link, BattleCharWork* a, BattleCharWork* b, KX3EffectData* ringFile);
     void freeLink(BattleLink& link);

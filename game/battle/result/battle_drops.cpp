@@ -159,7 +159,7 @@ bool dropSlot(BattleResultItem& panel, BattleCharWork* character, BattleCharWork
         const bool marked = before != nullptr && (before->analyzeBits & kDropMarks[slot]) != 0;
         (void)notes->setAnalyzeBits(name, kDropMarks[slot], false);
         if (!marked && battle->resultManager != nullptr) {
-            battle->resultManager->countTacticalBonus(kDropBonusKind, false);
+            battle->resultManager->tacticalBonusPanel->countEvent(kDropBonusKind, false);
             (void)battle->resultManager->getTacticalPoint(kDropBonusKind);
         }
     }

@@ -9,6 +9,7 @@
 #include "game/ui/ui_item.h"
 
 class BattleCharWork;
+class KX3App;
 class BattleTable;
 class UIBtlResult_Exp;
 class UIItem_Sprite;
@@ -31,6 +32,12 @@ public:
     UIBtlResult_Exp* findRow(const BattleCharWork* character) const;
     // The special-enemy bonus for every row.
     void grantSpecialBonus();
+    // Every row's gain multiplied by the tactical total.
+    void applyTacticalBonus(float total);
+    // At the battle's end: the listed master quartz's levels and experience
+    // into the game data, and each levelled quartz's wearers' status
+    // computed again.
+    void commitResults(KX3App* gameData);
     bool update(float dt) override;
     void render() override;
 

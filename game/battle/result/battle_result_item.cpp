@@ -117,7 +117,8 @@ bool BattleResultItem::update(float dt) {
     const bool skipping = BattleResultManager::isSkipping();
     switch (state) {
         case kOpen: {
-            ItemManager* items = getApp() != nullptr ? getApp()->getItemManager() : nullptr;
+            // Shown only: the victory hands the items to the battle's
+            // inventory once, and the battle's end writes that inventory.
             for (std::uint32_t n = 0; n < kEntries; ++n) {
                 const Entry& entry = entries[n];
                 if (entry.itemId == static_cast<std::int16_t>(kEmpty)) {
@@ -127,9 +128,6 @@ bool BattleResultItem::update(float dt) {
                 const auto id = static_cast<std::uint16_t>(entry.itemId);
                 lines[n]->setItem(id, entry.count);
                 lines[n]->show();
-                if (items != nullptr) {
-                    (void)items->addPartyItem(id, static_cast<std::uint32_t>(entry.count), true, true);
-                }
             }
             fadeTo(1.0f, kFadeTime, 0);
             state = kFadingIn;

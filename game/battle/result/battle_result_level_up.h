@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "game/app/kx3_app.h"
 #include "game/ui/ui_item.h"
 
 class BattleResultLevelUpElement;
@@ -24,6 +25,9 @@ public:
 
     bool update(float dt) override;
     void render() override;
+    // The nine stat lines shown, old beside new (a value that did not
+    // change shows alone), and the new level.
+    void showStatus(const KX3App::CharacterStatus& now, const KX3App::CharacterStatus& before);
 
     std::int32_t state = kIdle;
     UIItem_Sprite* frame = nullptr;

@@ -4,6 +4,9 @@
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_proc.h"
 #include "game/battle/battle_ui_rows.h"
+#include "game/battle/link/battle_result_link_exp.h"
+#include "game/battle/link/link_exp_window.h"
+#include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/missions/mission_mgr.h"
 #include "game/tables/battle_table.h"
 #include "game/battle/result/battle_result_exp.h"
@@ -28,6 +31,8 @@ constexpr float kStripSegments[6][3] = {{1154, 384, 384}, {1538, 64, 64}, {1602,
                                         {322, 298, 452},  {620, 260, 260}, {880, 400, 380}};
 constexpr float kPanelX = 1056.0f;
 constexpr float kPanelY = 108.0f;
+constexpr float kLinkExpY = 702.0f;
+constexpr const char* kGameOverEffect = "battle_sys/gameover.eff";
 
 // The update or draw of each item that was made.
 template <class F>
@@ -43,14 +48,20 @@ void forEach(std::initializer_list<UIItem*> items, F&& f) {
 
 BattleResultManager::BattleResultManager(const BattleTable* table, UIScript* ui) {
     using namespace BattleUiRows;
+    for (KX3App::CharacterStatus& record : savedStatus) {
+        record = KX3App::CharacterStatus{};
+    }
     reset();
     expPanel = new BattleResultExp(table, ui);
     shardelPanel = new BattleResultShardel(table, ui);
     itemPanel = new BattleResultItem(table, ui);
-    tacticalBonus.buildPanels(table, ui);
+    tacticalBonusPanel = new BattleResultTacticalBonus();
+    tacticalBonusPanel->buildPanels(table, ui);
+    linkExpPanel = new BattleResultLinkExp(table, ui);
     levelUpPanel = new BattleResultLevelUp(table, ui);
     masterQuartzPanel = new BattleResultMasterQuartz(ui);
     masterQuartzExpList = new BattleResultMasterQuartzExpList(table, ui);
+    linkExpWindow = new LinkExpWindow(true);
     Zizuz::PRendering::PTexture2D* sheet = UIServices::systemTexture(UIServices::kImageWindow4);
     frameStrip = new UIItem_LineMulti();
     frameStrip->setParent(this);
@@ -92,19 +103,32 @@ BattleResultManager::BattleResultManager(const BattleTable* table, UIScript* ui)
     skipHintText = UIItem_Text::create(promptBar, getSystemText(kSkipHint), 32.0f, false, true, 0.0f, 0.0f, 0.0f);
     expPanel->moveTo(kPanelX, kPanelY, 0.0f, 0);
     shardelPanel->moveTo(kPanelX, kPanelY, 0.0f, 0);
-    tacticalBonus.moveTo(kPanelX, kPanelY, 0.0f, 0);
+    tacticalBonusPanel->moveTo(kPanelX, kPanelY, 0.0f, 0);
+    linkExpPanel->moveTo(kPanelX, kLinkExpY, 0.0f, 0);
     itemPanel->moveTo(0.0f, kPanelY, 0.0f, 0);
     masterQuartzExpList->moveTo(0.0f, kPanelY, 0.0f, 0);
+    if (KX3App* app = getApp()) {
+        (void)app->getEffectMgr().loadEffectFile(&gameOverEffect, kGameOverEffect, true);
+    }
     reset();
 }
 
 BattleResultManager::~BattleResultManager() {
+    messageWindow.release();
+    craftNameWindow.release();
+    craftInfoWindow.release();
     delete expPanel;
     delete shardelPanel;
     delete itemPanel;
+    delete tacticalBonusPanel;
+    delete linkExpPanel;
     delete levelUpPanel;
     delete masterQuartzPanel;
     delete masterQuartzExpList;
+    if (linkExpWindow != nullptr) {
+        linkExpWindow->release();
+    }
+    delete linkExpWindow;
     delete frameStrip;
     // The hints are the bar's children.
     delete skipHintText;
@@ -114,11 +138,18 @@ BattleResultManager::~BattleResultManager() {
     delete letterboxNode;
     delete totalExpPanel;
     delete backdrop;
+    if (gameOverEffect != nullptr) {
+        if (KX3App* app = getApp()) {
+            app->getEffectMgr().releaseEffectFile(gameOverEffect, true);
+        }
+        gameOverEffect = nullptr;
+    }
     clearGroupVictory();
 }
 
 bool BattleResultManager::isBuilt() const {
-    return expPanel != nullptr && shardelPanel != nullptr && itemPanel != nullptr && levelUpPanel != nullptr &&
+    return expPanel != nullptr && shardelPanel != nullptr && itemPanel != nullptr && tacticalBonusPanel != nullptr &&
+           linkExpPanel != nullptr && linkExpWindow != nullptr && levelUpPanel != nullptr &&
            masterQuartzPanel != nullptr && masterQuartzExpList != nullptr && frameStrip != nullptr &&
            promptBar != nullptr && battleTime != nullptr && letterboxNode != nullptr && skipHintText != nullptr &&
            confirmHintText != nullptr && totalExpPanel != nullptr && backdrop != nullptr;
@@ -129,6 +160,10 @@ void BattleResultManager::reset() {
     stepDone = 0;
     timer = 0.0f;
     levelUpChar = nullptr;
+    levelUpIndex = 0;
+    craftIndex = 0;
+    (void)levelUpList.reset();
+    (void)learnedCrafts.reset();
     presetWinnerId = -1;
     groupSkipRunning = 0;
     statusChanged = 0;
@@ -144,6 +179,18 @@ void BattleResultManager::reset() {
             }
         }
     }
+    if (linkExpPanel != nullptr) {
+        linkExpPanel->state = 0;
+        for (UIBtlResult_LinkExp* row : {linkExpPanel->pairRowA, linkExpPanel->pairRowB, linkExpPanel->allRow}) {
+            if (row != nullptr) {
+                row->hide();
+            }
+        }
+        if (linkExpPanel->pairRowA != nullptr && linkExpPanel->pairRowB != nullptr) {
+            linkExpPanel->pairRowA->idA = linkExpPanel->pairRowA->idB = UIBtlResult_LinkExp::kNoSide;
+            linkExpPanel->pairRowB->idA = linkExpPanel->pairRowB->idB = UIBtlResult_LinkExp::kNoSide;
+        }
+    }
     if (shardelPanel != nullptr) {
         shardelPanel->resetCounts();
         shardelPanel->resetEffects();
@@ -151,8 +198,11 @@ void BattleResultManager::reset() {
     if (itemPanel != nullptr) {
         itemPanel->clear();
     }
-    tacticalBonus.state = BattleResultTacticalBonus::kHiddenState;
-    tacticalBonus.fadeTo(0.0f, 0.0f, 0);
+    if (tacticalBonusPanel != nullptr) {
+        tacticalBonusPanel->state = BattleResultTacticalBonus::kHiddenState;
+        tacticalBonusPanel->fadeTo(0.0f, 0.0f, 0);
+        tacticalBonusPanel->reset();
+    }
     if (masterQuartzPanel != nullptr) {
         masterQuartzPanel->reset();
     }
@@ -163,9 +213,7 @@ void BattleResultManager::reset() {
     forEach({battleTime, letterboxNode, backdrop}, [](UIItem& item) { item.fadeTo(0.0f, 0.0f, 0); });
     turnCount = 0;
     resultCode = 1;
-    closeTimer = -1.0f;
     defeatedEnemies = 0;
-    tacticalBonus.reset();
     breaks.reset();
     itemWindowOpen = 0;
     itemEntryMarks = 0;
@@ -182,10 +230,10 @@ bool BattleResultManager::isSkipping() {
 }
 
 bool BattleResultManager::getTacticalPoint(std::uint32_t kind) {
-    if (!tacticalBonus.canAward(kind)) {
+    if (tacticalBonusPanel == nullptr || !tacticalBonusPanel->canAward(kind)) {
         return false;
     }
-    tacticalBonus.countOccurrence(kind, true);
+    tacticalBonusPanel->countEvent(kind, true);
     return true;
 }
 
@@ -194,41 +242,21 @@ void BattleResultManager::showApConditionCleared(std::int32_t value) {
     if (value != 1 || app == nullptr || app->checkFlag(kApConditionFlag)) {
         return;
     }
-    tacticalBonus.showApConditionCleared();
+    if (tacticalBonusPanel != nullptr) {
+        tacticalBonusPanel->showApConditionCleared();
+    }
     app->setFlag(kApConditionFlag);
     Zizuz::logPrintf(0, "ＡＰ獲得条件クリア\n");
 }
 
-bool BattleResultManager::runClose(float dt, float hold) {
-    if (closeTimer < 0.0f) {
-        closeTimer = 0.0f;
-        if (KX3App* app = getApp()) {
-            app->fadeOut(0, 0, kCloseFade, 1.0f);
-        }
-        return false;
-    }
-    closeTimer += dt;
-    if (closeTimer < kCloseFade + hold) {
-        return false;
-    }
-    closeTimer = -1.0f;
-    return true;
-}
-
-std::int32_t BattleResultManager::clcResutWin(float dt) { return runClose(dt, 0.0f) ? 2 : 1; }
-
-std::int32_t BattleResultManager::runDefeat(float dt) { return runClose(dt, 0.0f) ? 13 : 1; }
-
-std::int32_t BattleResultManager::runEscape(float dt) { return runClose(dt, 0.0f) ? 4 : 1; }
-
-std::int32_t BattleResultManager::runHandOver(float dt) { return runClose(dt, kHandOverWait) ? resultCode : 1; }
-
 bool BattleResultManager::update(float dt) {
-    (void)tacticalBonus.update(dt);
+    if (tacticalBonusPanel != nullptr) {
+        (void)tacticalBonusPanel->update(dt);
+    }
     if (active == 0) {
         return false;
     }
-    forEach({expPanel, shardelPanel, itemPanel, levelUpPanel, masterQuartzPanel, masterQuartzExpList, frameStrip,
+    forEach({expPanel, shardelPanel, itemPanel, linkExpPanel, levelUpPanel, masterQuartzPanel, masterQuartzExpList, frameStrip,
              promptBar, battleTime, letterboxNode, skipHintText, confirmHintText, totalExpPanel, backdrop},
             [dt](UIItem& item) { (void)item.update(dt); });
     return true;
@@ -238,12 +266,12 @@ void BattleResultManager::render() {
     const auto draw = [](UIItem& item) { item.render(); };
     if (active != 0) {
         if (skipping == 0) {
-            forEach({expPanel, shardelPanel, itemPanel, masterQuartzExpList}, draw);
+            forEach({expPanel, shardelPanel, itemPanel, linkExpPanel, masterQuartzExpList}, draw);
         }
         forEach({levelUpPanel, promptBar, battleTime}, draw);
     }
-    if (skipping == 0) {
-        tacticalBonus.render();
+    if (skipping == 0 && tacticalBonusPanel != nullptr) {
+        tacticalBonusPanel->render();
     }
     if (active == 0) {
         return;

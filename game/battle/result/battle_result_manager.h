@@ -14,13 +14,19 @@
 #include <cstdint>
 
 #include "engine/core/array.h"
+#include "game/app/kx3_app.h"
 #include "game/battle/battle_char_list.h"
 #include "game/battle/result/battle_result_breaks.h"
 #include "game/battle/result/battle_result_tactical_bonus.h"
+#include "game/draw/windows/text_window.h"
 #include "game/ui/ui_item.h"
 
 class BattleResultExp;
 class BattleResultItem;
+class BattleProc;
+class BattleResultLinkExp;
+class KX3EffectData;
+class LinkExpWindow;
 class BattleResultLevelUp;
 class BattleResultMasterQuartz;
 class BattleResultMasterQuartzExpList;
@@ -33,6 +39,10 @@ class UIItem_LineMulti;
 class UIItem_Sprite;
 class UIItem_Text;
 class UIScript;
+
+// The two windows that announce a learned craft: its name, its description.
+class GetCraftName : public TextWindow {};
+class GetCraftInfo : public TextWindow {};
 
 class BattleResultManager : public UIItem {
 public:
@@ -49,8 +59,9 @@ public:
     const char* getName() const override { return "BattleResultManager"; }
 
     // Every panel and decoration piece was made: the battle refuses to run
-    // with a manager that is not.
+    // with a manager that is not (the sub-objects' set-up fails).
     bool isBuilt() const;
+    static constexpr std::uint32_t kSavedStatus = 64;
     // Every count, mark, list and panel of the last battle cleared.
     void reset();
     // The tactical bonuses' banners always run; the rest only while the
@@ -79,8 +90,14 @@ public:
     Zizuz::PArray<std::uint16_t> groupMembers;
     // The members a field character was made for.
     Zizuz::PArray<std::uint16_t> groupChars;
-    // A tactical bonus counted (below 20, at most 255), with grant also awarded.
-    void countTacticalBonus(std::uint32_t bonus, bool grant) { tacticalBonus.countOccurrence(bonus, grant); }
+    // The script hooks of the group victory: a field character for each
+    // member the map does not have yet (its animation script loaded), and
+    // their release; the list of those made stays.
+    void createGroupVictoryChars();
+    void releaseGroupVictoryChars();
+    // Whether a group is set and each of its members stands in the battle's
+    // party, its reserve or the team's support members.
+    bool isGroupVictoryReady() const;
     void openItemWindow() { itemWindowOpen = 1; }
     // Entry n of the item list marked (n below 32).
     void markItemEntry(std::uint32_t n) {
@@ -89,12 +106,14 @@ public:
         }
     }
     bool isItemEntryMarked(std::uint32_t n) const { return n < 32 && (itemEntryMarks & (1u << n)) != 0; }
-    // An enemy beaten before a new wave revived it: counted for the end.
-    void addDefeatedEnemy(const BattleCharWork* enemy) {
-        if (enemy != nullptr) {
-            ++defeatedEnemies;
-        }
-    }
+    // ---- Bookkeeping (battle_result_bookkeeping.cpp) ----
+    // Every experience row cleared, then row i given party member i; the
+    // link-experience panel placed below the rows.
+    void setupExpRows(const BattleCharList& party);
+    // A fallen enemy credited to every row that has a character (a linked
+    // proxy and a never-counted enemy, 0x8000, are not); counted once.
+    void onEnemyDefeated(BattleCharWork* enemy);
+    // The enemies credited so far.
     std::uint32_t defeatedEnemies = 0;
     // A tactical bonus granted when it may still be: true when it was.
     bool getTacticalPoint(std::uint32_t kind);
@@ -103,34 +122,61 @@ public:
     static constexpr std::uint16_t kApConditionFlag = 1032;
     void showApConditionCleared(std::int32_t value);
 
+    // ---- Victory decisions (battle_result_decisions.cpp) ----
+    enum VictoryKind : std::int32_t {
+        kVictoryNone = 0, kVictoryOrdinary, kVictoryLink, kVictoryBurst, kVictoryBlack, kVictoryGroup
+    };
+    std::int32_t victoryKind() const;
+    // The preset winner when present; else the recorded one while it
+    // stands; else one drawn from the party on the field (its action
+    // cleared). Null when nobody stands.
+    BattleCharWork* getWinner() const;
+    // Whether the character learns crafts at its level; unless dryRun they
+    // are given to it (result bit 1, learnedCrafts). The game data's list
+    // stays as it was.
+    bool learnCrafts(BattleCharWork* character, bool dryRun);
+    // The index-th character of the victory pose (by the victory kind), or null.
+    BattleCharWork* getVictoryPoseChar(std::uint32_t index) const;
+
     // ---- Closing sequences (frame time; 1 while they run) ----
-    static constexpr float kCloseFade = 0.75f;
-    static constexpr float kHandOverWait = 1.0f;
-    // Victory: 2 at its end.
+    // Victory: 2 at its end (battle_result_victory.cpp).
     std::int32_t clcResutWin(float dt);
-    // Defeat: 13, game over.
-    std::int32_t runDefeat(float dt);
-    // Escape: 4.
-    std::int32_t runEscape(float dt);
-    // A script's end: the fade, a second's wait, then resultCode.
-    std::int32_t runHandOver(float dt);
-    // The result manager's share of the write-back; the short form keeps
-    // nothing of its own to write.
-    void writeBack(void* gameData) { (void)gameData; }
+    // Defeat, escape and a script's end: 1 while they run, then the result
+    // code (battle_result_defeat.cpp).
+    std::int32_t stepDefeat(float dt);
+    std::int32_t stepEscape(float dt);
+    std::int32_t stepScriptEnd(float dt);
+    // The victory link talk's scene (command 210 kinds 1 and 2): the
+    // letterbox in and the result screen's prompt out, then back.
+    void startWinLink();
+    void endWinLink();
 
     // The battle's turn count (0 before the first turn).
     std::int32_t turnCount = 0;
     // The turn's result code (1 while both sides fight), which the battle
     // script may read and replace.
     std::int32_t resultCode = 1;
-    // The closing sequence's clock (-1 before it started).
-    float closeTimer = -1.0f;
-    BattleResultTacticalBonus tacticalBonus;
     BattleResultBreaks breaks;
     std::uint8_t itemWindowOpen = 0;
     std::uint32_t itemEntryMarks = 0;
     // Set when the victory sequence asks for its own camera.
     std::uint8_t victoryCamera = 0;
+    // The link-experience panel and the link level-up window.
+    BattleResultLinkExp* linkExpPanel = nullptr;
+    LinkExpWindow* linkExpWindow = nullptr;
+    BattleResultTacticalBonus* tacticalBonusPanel = nullptr;
+    std::uint32_t levelUpIndex = 0;
+    std::uint32_t craftIndex = 0;
+    // Each party member's status as the victory began, by party position.
+    KX3App::CharacterStatus savedStatus[kSavedStatus];
+    // The crafts levelUpChar newly learned.
+    Zizuz::PArray<std::uint16_t> learnedCrafts;
+    // The members examined for level-ups, in presentation order.
+    Zizuz::PArray<BattleCharWork*> levelUpList;
+    TextWindow messageWindow;
+    KX3EffectData* gameOverEffect = nullptr;
+    GetCraftName craftNameWindow;
+    GetCraftInfo craftInfoWindow;
     // Set once the battle is over.
     std::uint8_t battleOver = 0;
     // The fighters the result screen shows (the controller hands them over).
@@ -140,10 +186,12 @@ public:
     std::uint8_t skipping = 0;
     // Set while a result sequence runs.
     std::uint8_t active = 0;
-    // The character that won the battle (null: none recorded).
-    BattleCharWork* winner = nullptr;
-    BattleCharWork* getWinner() const { return winner; }
-    void setWinner(BattleCharWork* character) { winner = character; }
+    // The character that won the battle (null: none recorded); getWinner
+    // may draw one.
+    mutable BattleCharWork* winner = nullptr;
+    // The party character who acted last: null clears it; an enemy, a
+    // burst or a link follow-up still running keeps the one before.
+    void setWinner(BattleCharWork* character);
     // The running battle's skip flag, false without a battle or manager.
     static bool isSkipping();
 
@@ -177,6 +225,20 @@ public:
 
 private:
     void renderLetterbox();
-    // The fade to black, then hold seconds more: true once both are over.
-    bool runClose(float dt, float hold);
+    // The defeat's retry: the battle set up again from its first wave.
+    void restartBattle();
+    // The victory's steps (battle_result_victory.cpp).
+    void stage(BattleProc& battle, std::int32_t kind);
+    void fillLinkExpRows(BattleProc& battle);
+    bool presentMasterQuartz();
+    void countLinkExperience();
+    void grantItemsAndShardel(BattleProc& battle);
+    std::int32_t presentNextLevelUp(BattleProc& battle);
+    bool announceCraft();
+    void openCraftWindow(TextWindow& window, const char* shown, float y);
+    std::int32_t stepCraftWindows(float dt);
+    std::int32_t presentRobotLevelUp();
+    static const char* specialItemEffect(std::int32_t item);
+    // The kind byte of the craft announced last.
+    std::uint8_t m_craftKind = 0;
 };

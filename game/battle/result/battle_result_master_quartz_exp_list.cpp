@@ -13,7 +13,8 @@ constexpr std::int32_t kQuartzLevelUpSound = 35753;
 
 }  // namespace
 
-BattleResultMasterQuartzExpList::BattleResultMasterQuartzExpList(const BattleTable* table, UIScript* ui) {
+BattleResultMasterQuartzExpList::BattleResultMasterQuartzExpList(const BattleTable* table, UIScript* ui)
+    : m_table(table) {
     using namespace BattleUiRows;
     header = makeSprite(find(table, 10563), ui, this, 1.0f);
     base = makeSprite(find(table, 10503), ui, this, 1.0f);

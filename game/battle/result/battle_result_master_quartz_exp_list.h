@@ -8,6 +8,7 @@
 #include "engine/core/array.h"
 #include "game/ui/ui_item.h"
 
+class BattleResultExp;
 class BattleTable;
 class UIBtlResult_MasterQuartzExp;
 class UIItem_Sprite;
@@ -25,10 +26,17 @@ public:
 
     bool update(float dt) override;
     void render() override;
+    // The rows' quartz records merged into the list: one record per quartz
+    // (a main and a sub of the same quartz added together once), laid out
+    // on row 10564; past 15 the rest shown as one "OTHER" line.
+    void build(BattleResultExp* expPanel);
 
     UIItem_Sprite* header = nullptr;
     UIItem_Sprite* base = nullptr;
     // Borrowed: the panels belong to the characters' rows.
     Zizuz::PArray<UIBtlResult_MasterQuartzExp*> panels;
     std::int32_t state = kIdle;
+
+private:
+    const BattleTable* m_table = nullptr;
 };

@@ -105,7 +105,7 @@ void BattleResultTacticalBonus::buildPanels(const BattleTable* table, UIScript* 
     }
 }
 
-void BattleResultTacticalBonus::countOccurrence(std::uint32_t kind, bool grant) {
+void BattleResultTacticalBonus::countEvent(std::uint32_t kind, bool grant) {
     if (kind >= kKinds) {
         return;
     }

@@ -40,7 +40,7 @@ public:
 
     // Counts a kind once and marks it held; with grant it is also awarded.
     // Kinds of 20 and more are ignored.
-    void countOccurrence(std::uint32_t kind, bool grant);
+    void countEvent(std::uint32_t kind, bool grant);
     // Whether the kind may be awarded now: its row's threshold (a least
     // progress for most kinds, a most for kinds 6-9, none for 3, 10, 11, 17
     // and 18) and its maximum of awards; never in giant-robot battles.

@@ -123,7 +123,7 @@ void UIBtlResult_Exp::grantSpecialBonus() {
             continue;
         }
         const std::int64_t oneLevel = threshold(level + 1u, true) - threshold(level, true);
-        std::int64_t amount = app->calcMasterQuartzExp(
+        std::int64_t amount = app->correctMasterQuartzExp(
             static_cast<std::int32_t>(std::clamp<std::int64_t>(oneLevel, 0, INT32_MAX)), panel->level,
             app->getMasterQuartzChrLevel(panel->level), panel->slotKind == 1, nullptr);
         amount = std::min<std::int64_t>(amount, kGainCap);
@@ -211,4 +211,10 @@ void UIBtlResult_Exp::clearRow() {
     rowHidden = 1;
     finished = 0;
     reserve = 0;
+    (void)countedEnemies.reset();
+    for (UIBtlResult_MasterQuartzExp* record : quartz) {
+        if (record != nullptr) {
+            record->clearRecord();
+        }
+    }
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "engine/core/array.h"
 #include "framework/core/lerped_value.h"
 #include "game/ui/ui_item.h"
 
@@ -39,8 +40,23 @@ public:
     // the cap's experience at most) and a corrected level's worth for each
     // of its quartz below level 15, coloured green.
     void grantSpecialBonus();
-    // No character, nothing counted, hidden (the manager's reset).
+    // No character, nothing counted, hidden (the manager's reset); the
+    // credited enemies forgotten and both quartz records emptied.
     void clearRow();
+    // The row of the character: its level and experience as the battle
+    // began, the next level's experience and its two master quartz.
+    void setRow(BattleCharWork* c);
+    // The enemy's experience for this row (once per enemy), raised by the
+    // character's quartz effects, within 99999 and the level cap's total;
+    // and its quartz records' share.
+    void creditEnemy(const BattleCharWork* enemy);
+    // The gain multiplied by the tactical total, the bonus added after.
+    void applyTacticalBonus(float total);
+    // The counted result written into the character (a level's status
+    // when it rose): true when it levelled up.
+    bool commitStatus();
+    // The experience total a character of this row can reach.
+    std::int64_t capTotal() const;
     bool update(float dt) override;
     void render() override;
 
@@ -63,5 +79,7 @@ public:
     UIItem_Sprite* levelUpMark = nullptr;
     UIItem_ExpCircleGuage* ring = nullptr;
     UIBtlResult_MasterQuartzExp* quartz[2] = {};
+    // The enemies this row was credited with.
+    Zizuz::PArray<const BattleCharWork*> countedEnemies;
     UIItem_BtlLineV* bar = nullptr;
 };

@@ -36,6 +36,13 @@ public:
     bool countUp(float dt, bool instant);
     bool update(float dt) override;
     void render() override;
+    // No quartz: wearer, owner and item none, gains 0, hidden.
+    void clearRecord();
+    // The quartz of the character's slot (or of the game data's
+    // equipment of the id without one); quartz 3650-3689 keep no record.
+    void fill(BattleCharWork* c, std::uint16_t charId, std::uint32_t slot);
+    // A gain that stays within quartz level 15's experience.
+    void addGain(std::int64_t amount);
 
     BattleCharWork* wearer = nullptr;
     std::uint16_t ownerCharId = 0xFFFF;

@@ -227,8 +227,13 @@ std::int32_t Chr::selectTask(bool& newAction) {
                 wanted = chara != nullptr && chara->m_moveSpeed > 0.0f ? taskWalk : taskWait;
             }
         }
-    } else if (task != taskDead && task != taskGone) {
-        wanted = taskDead;
+    } else {
+        // The dead take no new action: a request left from before the blow
+        // would start the death over every frame, and it would never end.
+        newAction = false;
+        if (task != taskDead && task != taskGone) {
+            wanted = taskDead;
+        }
     }
     if (game != nullptr && !game->battleRunning && wanted != taskWait && wanted != taskDead) {
         wanted = task;

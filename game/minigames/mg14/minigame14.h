@@ -227,6 +227,9 @@ public:
 private:
     void stepThreads(float dt);
     void stepCameraFacing();
+    // The field leaves its camera to the running battle (it owns it): the
+    // camera follows the controlled mech and finishes its blends here.
+    void stepCamera(float dt);
 };
 
 // Installs the mech battle's row (114) in the manager's table.

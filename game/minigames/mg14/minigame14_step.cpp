@@ -79,8 +79,15 @@ std::int32_t MiniGame14::stepField(float dt) {
         openPause();
     }
     stepCameraFacing();
+    stepCamera(dt);
     phaseTimer += dt;
     return 1;
+}
+
+void MiniGame14::stepCamera(float dt) {
+    if (KX3CameraMngr* camera = MG14::currentCamera()) {
+        camera->stepFrame(dt, camera->m_aspect);
+    }
 }
 
 void MiniGame14::stepCameraFacing() {

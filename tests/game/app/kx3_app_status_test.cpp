@@ -352,7 +352,7 @@ TEST_F(CharacterStatusRules, QuartzExperienceIsCorrectedByTheListedCharacterLeve
     };
     for (const auto& c : cases) {
         std::int32_t corrected = -1;
-        EXPECT_EQ(m_app.calcMasterQuartzExp(c.exp, c.quartzLevel, c.enemyLevel, c.slotKind == 1, &corrected), c.result)
+        EXPECT_EQ(m_app.correctMasterQuartzExp(c.exp, c.quartzLevel, c.enemyLevel, c.slotKind == 1, &corrected), c.result)
             << c.exp << " Lv" << c.quartzLevel << " enemy " << c.enemyLevel << " slot " << c.slotKind;
         EXPECT_EQ(corrected, c.corrected);
     }

@@ -181,12 +181,12 @@ TEST_F(ActionStart, ARetryGivesTheStatusWindowsBackAsTheSetUpLeftThem) {
     m_battle->restoreStatusWindows();
     EXPECT_EQ(status.windows[0].character, a) << "the set-up saved its windows";
     EXPECT_EQ(status.windows[1].character, b);
-    status.findStatusWindow(b)->firstLock = 1;
+    status.lockSwap(b);
     status.saveWindows();
     // The lost try: windows swapped, faded, unlocked and highlighted.
     status.swapWindows(a, c);
     status.fadeWindow(b, 0.25f, 0.0f);
-    status.findStatusWindow(b)->firstLock = 0;
+    status.unlockSwap(b);
     status.updateWindow(a, true);
     status.highlight = 2;
 
@@ -196,7 +196,7 @@ TEST_F(ActionStart, ARetryGivesTheStatusWindowsBackAsTheSetUpLeftThem) {
     EXPECT_EQ(status.windows[1].character, b);
     EXPECT_EQ(status.windows[2].character, c);
     EXPECT_FLOAT_EQ(status.windows[1].alpha, 1.0f);
-    EXPECT_EQ(status.windows[1].firstLock, 1);
+    EXPECT_EQ(status.windows[1].swapLock, 1);
     EXPECT_EQ(status.windows[0].highlighted, 0);
     EXPECT_EQ(status.highlight, -1);
 

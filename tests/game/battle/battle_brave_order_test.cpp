@@ -112,7 +112,7 @@ TEST_F(BraveOrders, AnOrderRunsForItsTurnsAndDurationsZeroAnd255AreSpecial) {
         m_order->end();
         EXPECT_FALSE(m_order->isActive());
     }
-    EXPECT_EQ(m_results.tacticalBonus.getBonus(2)->awards, 3) << "every party order counts its tactical bonus";
+    EXPECT_EQ(m_results.tacticalBonusPanel->getBonus(2)->awards, 3) << "every party order counts its tactical bonus";
     EXPECT_EQ(m_battle.getBattleRecord(15), 3u);
 }
 

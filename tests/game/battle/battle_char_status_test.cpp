@@ -299,7 +299,7 @@ TEST_F(BattleCharStatus, AGuardBreakDelaysCuresAndCounts) {
     EXPECT_EQ(f->workFlags & BattleCharWork::kSBreakRequested, 0u);
     EXPECT_EQ(m_battle.getBattleRecord(11), 1u);
     EXPECT_TRUE(m_app.checkFlag(963));
-    const BattleResultTacticalBonus::BonusRecord* enemyBreak = results.tacticalBonus.getBonus(14);
+    const BattleResultTacticalBonus::BonusRecord* enemyBreak = results.tacticalBonusPanel->getBonus(14);
     EXPECT_EQ(enemyBreak->progress, 1);
     EXPECT_EQ(enemyBreak->awards, 1) << "counted and granted";
 
@@ -319,10 +319,10 @@ TEST_F(BattleCharStatus, AGuardBreakDelaysCuresAndCounts) {
     // an enemy, or none, counts nothing.
     member->takeDamage(0);
     f->takeDamage(10);
-    EXPECT_EQ(results.tacticalBonus.getBonus(8)->progress, 0);
+    EXPECT_EQ(results.tacticalBonusPanel->getBonus(8)->progress, 0);
     member->takeDamage(10);
-    EXPECT_EQ(results.tacticalBonus.getBonus(8)->progress, 1);
-    EXPECT_EQ(results.tacticalBonus.getBonus(8)->awards, 0);
+    EXPECT_EQ(results.tacticalBonusPanel->getBonus(8)->progress, 1);
+    EXPECT_EQ(results.tacticalBonusPanel->getBonus(8)->awards, 0);
 
     // The result keeps who broke whom, outside giant-robot battles.
     struct Kept {

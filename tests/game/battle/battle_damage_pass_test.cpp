@@ -80,7 +80,7 @@ protected:
         m_app.setWork(121, 10);
         foe = fighter(2, 10, true);
         (void)foe->statusRow.name.assign("Slime");
-        m_results.tacticalBonus.buildPanels(m_table.get(), &m_ui);
+        m_results.tacticalBonusPanel->buildPanels(m_table.get(), &m_ui);
         // Strength 400 against no defence: a power-100 effect deals 1000.
         hero->status.str = 400;
         foe->status.hp = foe->status.maxHp = 100000;
@@ -447,13 +447,13 @@ TEST_F(DamagePassTest, AKillOfTwiceTheHpLeftIsAnOverkill) {
     // The effect of kind 4 deals its value: 600 and 599 against 300 HP.
     for (const Case& c : {Case{600, true}, Case{599, false}}) {
         SCOPED_TRACE(c.power);
-        m_results.tacticalBonus.clearProgress(10);
-        const std::uint8_t before = m_results.tacticalBonus.getAwardCount(10);
+        m_results.tacticalBonusPanel->clearProgress(10);
+        const std::uint8_t before = m_results.tacticalBonusPanel->getAwardCount(10);
         foe->status.hp = 300;
         aim(1, {{4, c.power}});
         (void)hit(foe);
         EXPECT_EQ(foe->status.hp, 0);
-        EXPECT_EQ(m_results.tacticalBonus.getAwardCount(10) > before, c.overkill);
+        EXPECT_EQ(m_results.tacticalBonusPanel->getAwardCount(10) > before, c.overkill);
     }
     // Every hit is counted in the monster notes: the first unlocks bit 1.
     const MonsInfo* info = m_app.getMonsDataInfoManager()->getInfo(foe->statusRow.name.c_str());

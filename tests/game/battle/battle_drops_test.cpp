@@ -181,11 +181,11 @@ TEST_F(BattleDrops, ANewDropIsMarkedInTheNotesAndCountsTheBonusOnce) {
     const MonsInfo* info = m_notes.getInfo("mon_drop");
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->analyzeBits & 0x10, 0x10);
-    const std::uint8_t progress = m_result.tacticalBonus.getProgress(17);
+    const std::uint8_t progress = m_result.tacticalBonusPanel->getProgress(17);
     EXPECT_GE(progress, 1);
     BattleCharWork* second = enemy(100, kHerb, 1, 1);
     addGetItem(m_itemPanel, nullptr, second, true);
-    EXPECT_EQ(m_result.tacticalBonus.getProgress(17), progress) << "the mark was not new";
+    EXPECT_EQ(m_result.tacticalBonusPanel->getProgress(17), progress) << "the mark was not new";
 }
 
 TEST_F(BattleDrops, ShardelOfAHitADefeatAndTheBattlesCap) {

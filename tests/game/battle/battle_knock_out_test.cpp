@@ -50,8 +50,8 @@ protected:
         (void)c->statusRow.name.assign(name);
         return c;
     }
-    std::uint32_t progress(std::uint32_t kind) const { return m_result.tacticalBonus.getBonus(kind)->progress; }
-    std::uint32_t awards(std::uint32_t kind) const { return m_result.tacticalBonus.getBonus(kind)->awards; }
+    std::uint32_t progress(std::uint32_t kind) const { return m_result.tacticalBonusPanel->getBonus(kind)->progress; }
+    std::uint32_t awards(std::uint32_t kind) const { return m_result.tacticalBonusPanel->getBonus(kind)->awards; }
 
     std::unique_ptr<ItemTable> m_items;
     BattleResultManager m_result;

@@ -142,7 +142,7 @@ TEST_F(BattlePinch, TheBonusOfKindSevenIsCountedOnceOutsideAPinch) {
     setHp({100, 100, 100});
     m_battle.updatePinch();
     m_battle.updatePinch();
-    const BattleResultTacticalBonus::BonusRecord* bonus = m_results.tacticalBonus.getBonus(7);
+    const BattleResultTacticalBonus::BonusRecord* bonus = m_results.tacticalBonusPanel->getBonus(7);
     EXPECT_EQ(bonus->progress, 1) << "counted once while held";
     EXPECT_EQ(bonus->held, 1);
     EXPECT_EQ(bonus->awards, 0) << "counted without being awarded";

@@ -249,21 +249,29 @@ TEST_F(BattleStates, StateZeroDoesNothingAndTheClosingStatesAnswerTheResultManag
     EXPECT_EQ(m_battle->update(kStateFrame), 0);
     struct Case {
         std::int32_t state;
+        std::uint32_t flags;
         std::int32_t code;
+        int frames;
+        const char* what;
     };
     m_battle->resultManager->resultCode = 5;
-    for (const Case& c : {Case{5, 2}, Case{6, 13}, Case{7, 4}, Case{8, 5}}) {
-        SCOPED_TRACE(c.state);
+    // The victory waits for the player (its walk: the result manager's tests).
+    for (const Case& c : {Case{6, 0x1000, 3, 46, "a defeat without its screen: 1.5 s to black"},
+                          Case{7, 0, 4, 21, "the escape's wait and its voice"},
+                          Case{8, 0, 5, 32, "a second's wait for the script's end"}}) {
+        SCOPED_TRACE(c.what);
         m_battle->phase = c.state;
+        m_battle->battleFlags = c.flags;
+        m_battle->resultManager->state = 0;
         std::int32_t result = 1;
         int frames = 0;
         while (result == 1 && frames < 200) {
             result = m_battle->runStateMachine(kStateFrame);
+            m_battle->updateInterface(kStateFrame);
             ++frames;
         }
         EXPECT_EQ(result, c.code);
-        const int expected = c.state == 8 ? 53 : 23;
-        EXPECT_NEAR(frames, expected, 2) << "0.75 s of fade (and a second's wait for the hand-over)";
+        EXPECT_NEAR(frames, c.frames, 2);
     }
 }
 

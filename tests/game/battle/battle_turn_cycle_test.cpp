@@ -463,7 +463,7 @@ TEST_F(TurnCycle, AnActorsTurnBeginsWithoutWhatTheLastTurnLeftOnTheFighters) {
             EXPECT_TRUE(f->route.empty());
             EXPECT_EQ(f->storedPos.getX(), f == parked ? 1.0f : 10000.0f);
         }
-        EXPECT_EQ(m_battle->resultManager->getWinner(), c.recorded);
+        EXPECT_EQ(m_battle->resultManager->winner, c.recorded);
     }
     EXPECT_EQ(pass.turns, 2) << "the party actor's own pass";
     EXPECT_EQ(other.turns, 2) << "the enemy's, on its turn";

@@ -359,7 +359,7 @@ public:
         m_calls.push_back(std::string("place ") + mapName + " " + std::to_string(placeId));
     }
     void setPlayerControlEnabled(bool on) override { m_calls.push_back(on ? "control 1" : "control 0"); }
-    void setPlayerControlAux(bool on) override { m_calls.push_back(on ? "aux 1" : "aux 0"); }
+    void setComboWindow(bool open) override { m_calls.push_back(open ? "combo window 1" : "combo window 0"); }
     void lockPlayerInput(float seconds) override { m_calls.push_back("lock " + FakeCamera::num(seconds)); }
     void setAttackComboIndex(std::uint8_t index) override { m_calls.push_back("combo " + std::to_string(index)); }
     void openRouteSelect(bool flag) override {

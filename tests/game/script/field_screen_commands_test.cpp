@@ -98,7 +98,7 @@ TEST_F(FieldScreenCommandsTest, EntryBoxAndLookPointFlags) {
 TEST_F(FieldScreenCommandsTest, PlayerControl) {
     run("  player_control 0 1\n  player_control 0 2\n  player_control 1 1\n  player_control 2 0.5\n"
         "  player_control 3 2\n  player_control 9");
-    EXPECT_EQ(calls(), (std::vector<std::string>{"control 1", "control 0", "aux 1", "lock 0.500", "combo 2"}));
+    EXPECT_EQ(calls(), (std::vector<std::string>{"control 1", "control 0", "combo window 1", "lock 0.500", "combo 2"}));
 }
 
 TEST_F(FieldScreenCommandsTest, SlowMotionEasesFromOneToTheFactor) {

@@ -10,9 +10,13 @@
 #include <memory>
 
 #include "game/battle/battle_proc.h"
+#include "game/battle/hud/battle_hud_widgets.h"
 #include "game/battle/hud/battle_sbreak.h"
 #include "game/battle/hud/ui_btl_status_meter.h"
 #include "game/battle/hud/ui_sbreak_button.h"
+#include "game/battle/hud/ui_status_window.h"
+#include "game/field/char_work.h"
+#include "tests/game/battle/battle_fighter.h"
 #include "game/tables/battle_table.h"
 #include "game/ui/ui_script.h"
 #include "game/ui/ui_sprite.h"
@@ -138,6 +142,46 @@ TEST_F(StatusHudVulkan, TheSBreakCrossWithoutMembers) {
     expectColour(image, 960.0f - w + 40.0f, 540.0f + 50.0f,
                  scaled(rgb(DemoTool::kDemoPartyFrame.fill), 0.5f, 0.5f, 0.5f), "the left face's frame, greyed");
     expectMatchesGolden("battle_sbreak_cross", image);
+}
+
+TEST_F(StatusHudVulkan, LinkSelectionSetsTheFrontLineInAColumn) {
+    BattleProc battle{nullptr};
+    battle.battleTable = m_table.get();
+    battle.ui = m_ui.get();
+    battle.phase = 3;
+    BattleStatusManager windows;
+    windows.setup(&battle, m_table.get(), m_ui.get());
+    battle.statusManager = &windows;
+    std::vector<std::unique_ptr<CharWork>> models;
+    for (std::uint16_t id = 1; id <= 3; ++id) {
+        models.push_back(std::make_unique<CharWork>(id));
+        BattleCharWork* c = BattleTest::joinBattle(battle, *models.back());
+        c->status.hp = 300 * id;
+        c->status.maxHp = 1000;
+        c->status.ep = 40;
+        c->status.maxEp = 100;
+        c->status.cp = 60 * id;
+        c->status.maxCp = 200;
+        ASSERT_TRUE(battle.activeParty.append(c));
+        ASSERT_NE(windows.addWindow(c), nullptr);
+    }
+    battle.linkWindowOpen = 1;
+    battle.linkHintIndex = 1;
+    for (int n = 0; n < 20; ++n) {
+        (void)windows.update(1.0f / 60.0f);
+    }
+    ASSERT_EQ(windows.state, BattleStatusManager::kLinkActive);
+    const Image image = drawFrame([&] { windows.render(); });
+    ASSERT_FALSE(image.empty());
+    // The first member's plate at (960 - 84, 290) on the panel, the second
+    // 54 left and 172 lower.
+    expectColour(image, 876.0f + 200.0f, 290.0f + 100.0f, rgb(DemoTool::kDemoWindowPlate.fill), "the first window");
+    expectColour(image, 822.0f + 200.0f, 462.0f + 100.0f, rgb(DemoTool::kDemoWindowPlate.fill), "the second window");
+    expectMatchesGolden("battle_link_selection", image);
+    battle.statusManager = nullptr;
+    windows.releaseWindows();
+    battle.activeParty.clear();
+    battle.releaseChars();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "game/battle/hud/ui_btl_num.h"
 #include "game/battle/hud/ui_btl_status_meter.h"
+#include "game/battle/hud/ui_btl_status_weapon_attribute.h"
 #include "game/battle/hud/ui_sbreak_button.h"
 #include "game/ui/ui_sprite.h"
 #include "tests/game/battle/hud/status_hud_fixture.h"
@@ -258,6 +259,49 @@ TEST_F(SBreakButton, TheGlowPulsesBetweenAQuarterAndAHalfWhileUsable) {
     const float held = button.glow->getColorValue().current.getW();
     step(button, 20);
     EXPECT_FLOAT_EQ(button.glow->getColorValue().current.getW(), held);
+}
+
+class WeaponAttributes : public StatusHudTest::StatusHudTest {};
+
+TEST_F(WeaponAttributes, GradesAndLevelBarsByValueWithNoneAtHalfBrightness) {
+    UIBtlStatus_WeaponAttribute panel(m_table.get(), m_ui.get());
+    ASSERT_NE(panel.frames[3], nullptr);
+    // Columns 0.95 of a grade frame's 8 texels apart, in whole pixels.
+    EXPECT_FLOAT_EQ(panel.frames[1]->getPosition().getX(), 7.0f);
+    EXPECT_FLOAT_EQ(panel.frames[3]->getPosition().getX(), 22.0f);
+    const std::uint8_t values[4] = {0, 3, 4, 5};
+    panel.showValues(values);
+    const auto cell = [](const UIItem_Sprite2* sprite) {
+        const Zizuz::Math::Vector4 uv = sprite->getImageUv(0);
+        const Zizuz::Math::Vector4 base = sprite->getImageBaseUv(0);
+        return static_cast<int>(std::lround((uv.getX() - base.getX()) / (base.getZ() - base.getX())));
+    };
+    const int grades[4] = {3, 2, 1, 0};
+    const int bars[4] = {5, 2, 1, 0};
+    for (std::uint32_t j = 0; j < 4; ++j) {
+        EXPECT_EQ(cell(panel.frames[j]), grades[j]) << "value " << int(values[j]);
+        EXPECT_EQ(cell(panel.bars[j]), bars[j]) << "value " << int(values[j]);
+        EXPECT_EQ(cell(panel.icons[j]), static_cast<int>(j)) << "each column its attribute's icon";
+        const float b = values[j] == 0 ? 0.5f : 1.0f;
+        EXPECT_FLOAT_EQ(panel.frames[j]->getColorValue().current.getX(), b);
+        EXPECT_FLOAT_EQ(panel.icons[j]->getColorValue().current.getX(), b);
+    }
+    // Low grades share frame 3; beyond 5 the top frames.
+    const std::uint8_t low[4] = {1, 2, 6, 5};
+    panel.showValues(low);
+    EXPECT_EQ(cell(panel.frames[0]), 3);
+    EXPECT_EQ(cell(panel.frames[1]), 3);
+    EXPECT_EQ(cell(panel.frames[2]), 0);
+    EXPECT_EQ(cell(panel.bars[2]), 0);
+    // The panel's alpha goes to its sprites; below 0.01 it draws nothing.
+    m_recorder.calls.clear();
+    panel.render();
+    EXPECT_TRUE(m_recorder.calls.empty());
+    panel.fadeTo(1.0f, 0.0f, 0);
+    (void)panel.update(0.0f);
+    EXPECT_FLOAT_EQ(panel.bars[0]->getWorldAlpha(true), 1.0f);
+    panel.render();
+    EXPECT_FALSE(m_recorder.calls.empty());
 }
 
 }  // namespace

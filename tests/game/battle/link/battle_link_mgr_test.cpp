@@ -253,9 +253,9 @@ TEST_F(BattleLinks, LinkingInBattleAsksTheRestrictionAndTheWindowsLinkLock) {
     m_windows.addWindow(a);
     m_windows.addWindow(b);
     EXPECT_TRUE(m_links.canLinkInBattle(a, b));
-    m_windows.findStatusWindow(b)->secondLock = 1;
+    m_windows.lockLink(b);
     EXPECT_FALSE(m_links.canLinkInBattle(a, b));
-    m_windows.findStatusWindow(b)->secondLock = 0;
+    m_windows.unlockLink(b);
     LinkDataMgr data;
     data.setRestriction(1, 2, 1);
     m_links.copyPairs(data);

@@ -1,5 +1,6 @@
 // The item result panel: its eight entries and their caps, its lines, the
-// single hand-over to the inventory and the pending item drops.
+// inventory left to the victory (it hands the items over once) and the
+// pending item drops.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,7 +37,7 @@ TEST_F(BattleResultItemPanel, EntriesAddUpToTheCapAndANinthItemIsRefused) {
     }
 }
 
-TEST_F(BattleResultItemPanel, OpeningShowsTheLinesAndFillsTheInventoryOnce) {
+TEST_F(BattleResultItemPanel, OpeningShowsTheLinesAndLeavesTheInventoryToTheVictory) {
     installItems({100, 101});
     BattleResultItem panel(m_table.get(), nullptr);
     ASSERT_TRUE(panel.addItem(100, 3));
@@ -47,8 +48,10 @@ TEST_F(BattleResultItemPanel, OpeningShowsTheLinesAndFillsTheInventoryOnce) {
     panel.state = BattleResultItem::kOpen;
     step(panel, 1);
     EXPECT_EQ(panel.state, BattleResultItem::kFadingIn);
-    EXPECT_EQ(items->getPartyItemCount(100), before + 3);
-    EXPECT_EQ(items->getPartyItemCount(101), 12u);
+    // The victory hands them over once (to the battle's inventory, which
+    // the battle's end writes): the panel itself only shows them.
+    EXPECT_EQ(items->getPartyItemCount(100), before);
+    EXPECT_EQ(items->getPartyItemCount(101), 0u);
     EXPECT_STREQ(panel.lines[1]->countText->getText(), "x  12") << "the sign, then four digits";
     EXPECT_EQ(std::string(panel.lines[0]->nameText->getText()).rfind("#", 0), 0u) << "the icon tag first";
     EXPECT_FALSE(isUIItemHidden(panel.lines[0]));
@@ -59,7 +62,7 @@ TEST_F(BattleResultItemPanel, OpeningShowsTheLinesAndFillsTheInventoryOnce) {
     EXPECT_EQ(panel.state, BattleResultItem::kShown);
     EXPECT_FLOAT_EQ(panel.lines[0]->getWorldAlpha(true), 1.0f);
     step(panel, 30);
-    EXPECT_EQ(items->getPartyItemCount(100), before + 3) << "the items go in once";
+    EXPECT_EQ(items->getPartyItemCount(100), before) << "nothing on the way either";
     panel.state = BattleResultItem::kClose;
     step(panel, 12);
     EXPECT_EQ(panel.state, BattleResultItem::kHidden);

@@ -53,7 +53,7 @@ TEST_F(ResultManager, BuildsEveryPanelInItsPlace) {
         float x, y;
     } places[] = {{manager.expPanel, 1056, 108},
                   {manager.shardelPanel, 1056, 108},
-                  {&manager.tacticalBonus, 1056, 108},
+                  {manager.tacticalBonusPanel, 1056, 108},
                   {manager.itemPanel, 0, 108},
                   {manager.masterQuartzExpList, 0, 108},
                   {manager.battleTime, 1056, 896.4f},
@@ -100,8 +100,8 @@ TEST_F(ResultManager, ResetClearsTheSequenceAndEveryPanel) {
     manager.expPanel->rows[0]->character = &member;
     manager.expPanel->rows[0]->characterId = 3;
     manager.expPanel->rows[0]->rowHidden = 0;
-    manager.tacticalBonus.state = BattleResultTacticalBonus::kShown;
-    manager.tacticalBonus.bonusTotal = 2.5f;
+    manager.tacticalBonusPanel->state = BattleResultTacticalBonus::kShown;
+    manager.tacticalBonusPanel->bonusTotal = 2.5f;
     ASSERT_TRUE(manager.masterQuartzPanel->addEntry(3575, 4, 100));
     manager.masterQuartzPanel->state = BattleResultMasterQuartz::kPanelWait;
     manager.masterQuartzExpList->state = BattleResultMasterQuartzExpList::kShowing;
@@ -123,8 +123,8 @@ TEST_F(ResultManager, ResetClearsTheSequenceAndEveryPanel) {
     EXPECT_EQ(manager.expPanel->rows[0]->character, nullptr);
     EXPECT_EQ(manager.expPanel->rows[0]->characterId, UIBtlResult_Exp::kNoCharacter);
     EXPECT_EQ(manager.expPanel->rows[0]->rowHidden, 1);
-    EXPECT_EQ(manager.tacticalBonus.state, BattleResultTacticalBonus::kHiddenState);
-    EXPECT_FLOAT_EQ(manager.tacticalBonus.bonusTotal, 1.0f);
+    EXPECT_EQ(manager.tacticalBonusPanel->state, BattleResultTacticalBonus::kHiddenState);
+    EXPECT_FLOAT_EQ(manager.tacticalBonusPanel->bonusTotal, 1.0f);
     EXPECT_EQ(manager.masterQuartzPanel->entries.count(), 0u);
     EXPECT_EQ(manager.masterQuartzPanel->state, BattleResultMasterQuartz::kIdle);
     EXPECT_FLOAT_EQ(manager.masterQuartzPanel->inputLockTimer, -1.0f);
@@ -136,10 +136,10 @@ TEST_F(ResultManager, IdleOnlyTheTacticalBonusRunsAndTheSkipHidesThePanels) {
     BattleResultManager manager(m_table.get(), nullptr);
     manager.fadeTo(1.0f, 0.0f, 0);
     manager.backdrop->colorTo(0.0f, 0.0f, 0.0f, 0.5f, 0.0f, 0);
-    manager.tacticalBonus.fadeTo(1.0f, 1.0f, 0);
+    manager.tacticalBonusPanel->fadeTo(1.0f, 1.0f, 0);
     manager.expPanel->fadeTo(1.0f, 1.0f, 0);
     EXPECT_FALSE(manager.update(0.5f)) << "idle";
-    EXPECT_NEAR(manager.tacticalBonus.getWorldAlpha(false), 0.5f, 1e-4f) << "its banners run in the battle";
+    EXPECT_NEAR(manager.tacticalBonusPanel->getWorldAlpha(false), 0.5f, 1e-4f) << "its banners run in the battle";
     EXPECT_FLOAT_EQ(manager.expPanel->getWorldAlpha(false), 0.0f) << "not updated";
     EXPECT_FALSE(drewSprite(drawn(manager), manager.backdrop));
 

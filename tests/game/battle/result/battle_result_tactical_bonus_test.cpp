@@ -41,7 +41,7 @@ protected:
     }
     void count(std::uint32_t kind, int times) {
         for (int n = 0; n < times; ++n) {
-            m_bonus.countOccurrence(kind, false);
+            m_bonus.countEvent(kind, false);
         }
     }
     BattleResultTacticalBonus m_bonus;
@@ -65,8 +65,8 @@ TEST_F(TacticalBonusPanel, EachKindIsTestedAgainstItsRow) {
     }
     m_bonus.reset();
     count(3, 0);
-    m_bonus.countOccurrence(3, true);
-    m_bonus.countOccurrence(3, true);
+    m_bonus.countEvent(3, true);
+    m_bonus.countEvent(3, true);
     EXPECT_FALSE(m_bonus.canAward(3)) << "the row's maximum of awards reached";
     EXPECT_EQ(m_bonus.getAwardCount(3), 2);
     EXPECT_EQ(m_bonus.getAwardCount(20), 0);
@@ -85,10 +85,10 @@ TEST_F(TacticalBonusPanel, ProgressStopsAt255AndClears) {
 }
 
 TEST_F(TacticalBonusPanel, TheListShowsTheAwardedKindsInOrder48Apart) {
-    m_bonus.countOccurrence(12, true);
-    m_bonus.countOccurrence(3, true);
-    m_bonus.countOccurrence(3, true);
-    m_bonus.countOccurrence(7, false);
+    m_bonus.countEvent(12, true);
+    m_bonus.countEvent(3, true);
+    m_bonus.countEvent(3, true);
+    m_bonus.countEvent(7, false);
     m_bonus.state = BattleResultTacticalBonus::kOpen;
     step(m_bonus, 1);
     EXPECT_EQ(m_bonus.state, BattleResultTacticalBonus::kFadingIn);
@@ -144,22 +144,22 @@ TEST_F(TacticalBonusPanel, TheManagerShowsTheApConditionOnce) {
     results.showApConditionCleared(1);
     EXPECT_TRUE(m_app->checkFlag(1032));
     EXPECT_TRUE(log.contains(0, "ＡＰ獲得条件クリア\n"));
-    EXPECT_EQ(results.tacticalBonus.conditionBanners[0]->state, UIBtlResult_GetTacticalPoint::kSlidingIn);
+    EXPECT_EQ(results.tacticalBonusPanel->conditionBanners[0]->state, UIBtlResult_GetTacticalPoint::kSlidingIn);
     results.showApConditionCleared(1);
-    EXPECT_EQ(results.tacticalBonus.conditionBanners[1]->state, UIBtlResult_GetTacticalPoint::kIdle)
+    EXPECT_EQ(results.tacticalBonusPanel->conditionBanners[1]->state, UIBtlResult_GetTacticalPoint::kIdle)
         << "the flag stops a second banner";
 }
 
 TEST_F(TacticalBonusPanel, AwardingGoesByTheRowThroughTheManager) {
     BattleResultManager results(m_table.get(), nullptr);
     EXPECT_FALSE(results.getTacticalPoint(0)) << "kind 0 has not reached its threshold";
-    results.countTacticalBonus(0, false);
-    results.countTacticalBonus(0, false);
-    results.countTacticalBonus(0, false);
+    results.tacticalBonusPanel->countEvent(0, false);
+    results.tacticalBonusPanel->countEvent(0, false);
+    results.tacticalBonusPanel->countEvent(0, false);
     EXPECT_TRUE(results.getTacticalPoint(0));
     EXPECT_TRUE(results.getTacticalPoint(0));
     EXPECT_FALSE(results.getTacticalPoint(0)) << "two awards at most";
-    EXPECT_EQ(results.tacticalBonus.getAwardCount(0), 2);
+    EXPECT_EQ(results.tacticalBonusPanel->getAwardCount(0), 2);
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ TEST_F(DamagedResultRows, PanelsDrawFiniteQuadsFromDamagedRows) {
         experience.state = BattleResultExp::kCounting;
         shardel.state = BattleResultShardel::kOpen;
         items.state = BattleResultItem::kOpen;
-        bonus.countOccurrence(3, true);
+        bonus.countEvent(3, true);
         bonus.state = BattleResultTacticalBonus::kOpen;
         bonus.showApConditionCleared();
         counter.setLimit(5);

@@ -71,9 +71,12 @@ TEST_F(Mg14Chr, TaskSelectionFollowsRequestsTheBattleGateAndDeath) {
     p.update(kFrame);
     EXPECT_EQ(p.task, MG14::taskWait);
     p.dying = false;
+    p.requestedAction = 3;
     p.update(kFrame);
     EXPECT_EQ(p.task, MG14::taskDead);
+    EXPECT_EQ(p.step, MG14::kStepRunning);
     p.update(kFrame);
+    EXPECT_EQ(p.step, MG14::kStepDone) << "an action asked before the blow does not start the death again";
     EXPECT_FALSE(p.active) << "the death animation over (no script: at once)";
 }
 

@@ -13,6 +13,7 @@
 #include "game/minigames/common/mg_result_reward_data_table.h"
 #include "tools/demo/demo_mech_arena.h"
 #include "tools/demo/demo_mech_battle.h"
+#include "tools/demo/demo_mech_models.h"
 #include "tools/demo/demo_minigame_sheets.h"
 #include "tools/script/script_assembler.h"
 
@@ -51,6 +52,18 @@ TEST_F(TableFixture, TheDemosMechTableHoldsWhatTheBattleAsksFor) {
     }
     EXPECT_EQ(heat, 1u);
     EXPECT_STREQ(table.findAction(3, "SENTRY")->displayName.text(), "Sentry slash");
+    // Each mech's ani script has every function its actions and tasks play.
+    for (const MG14Pilot* pilot : {hero, raider, sentry}) {
+        const std::string source = DemoTool::mechAniScriptSource(pilot->scriptName.text());
+        for (const MG14Actoin& a : table.actions) {
+            EXPECT_NE(source.find(".function " + std::string(a.aniFunction.text()) + "\n"), std::string::npos)
+                << pilot->scriptName.text() << " " << a.aniFunction.text();
+        }
+        for (const char* task : {"AniBtlInit", "AniBtlWait", "AniBtlWalk", "AniBtlWalkBack", "AniBtlDash",
+                                 "AniBtlTurn", "AniBtlDamage", "AniBtlDeadStart", "AniBtlDead"}) {
+            EXPECT_NE(source.find(".function " + std::string(task) + "\n"), std::string::npos) << task;
+        }
+    }
     std::set<std::int32_t> conditions;
     for (const MG14Algo& r : table.algos) {
         conditions.insert(r.condition);

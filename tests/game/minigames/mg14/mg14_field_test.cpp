@@ -20,6 +20,8 @@
 #include "game/minigames/mg14/mg14_data_table.h"
 #include "game/minigames/mg14/minigame14.h"
 #include "tests/game/field/field_chr_commands_fixture.h"
+#include "tools/demo/demo_mech_battle.h"
+#include "tools/demo/demo_mech_models.h"
 #include "tools/eff/eff_presets.h"
 #include "tools/eff/eff_writer.h"
 
@@ -452,6 +454,124 @@ TEST_F(Mg14OnField, AnEnemyBarStandsOverItsEnemyAndHidesBehindTheCamera) {
     behindBar.show();
     hud.placeEnemyBars();
     EXPECT_NE(behindBar.getFlags() & UIItem::kHidden, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The demo's mechs on the field: its table, its two mechs' ani scripts and
+// their effect files, the battle started by the mini-game manager so that
+// the scripts' commands reach it.
+class Mg14DemoMechs : public Mg14WithEffects {
+protected:
+    void writeFiles() override {
+        Mg14WithEffects::writeFiles();
+        writeTable("t_mg14", DemoTool::mechBattleTable().rows);
+        std::vector<DemoTool::DemoFile> files;
+        std::string problem;
+        ASSERT_TRUE(DemoTool::buildDemoMechScripts(files, &problem)) << problem;
+        for (const DemoTool::DemoFile& f : files) {
+            writeText(f.path, std::string(f.bytes.begin(), f.bytes.end()));
+        }
+    }
+    void SetUp() override {
+        Mg14WithEffects::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        installMiniGame14();
+        ASSERT_TRUE(m_app.getMinigameMgr().start(114, 0));
+        m_battle = m_app.getMinigameMgr().game14;
+        ASSERT_NE(m_battle, nullptr);
+        m_battle->battleRunning = true;
+        m_battle->state = MG14::PLAY;
+    }
+    void TearDown() override {
+        m_app.getMinigameMgr().releaseGames();
+        setMinigameRow(114, nullptr);
+        Mg14WithEffects::TearDown();
+    }
+    MG14::Chr& mech(std::int32_t id, const char* key, const Vector3& at, float yaw) {
+        MG14::Chr* chr = MG14::createChr(*m_battle, id, key);
+        EXPECT_NE(chr, nullptr);
+        chr->chara->activate(true);
+        chr->chara->setPosition(at);
+        chr->chara->setRotation(Vector3(0.0f, yaw, 0.0f));
+        chr->active = true;
+        return *chr;
+    }
+    void frames(int count, std::initializer_list<MG14::Chr*> chrs) {
+        for (int n = 0; n < count; ++n) {
+            for (MG14::Chr* c : chrs) {
+                c->update(1.0f / 30.0f);
+                c->chara->updateScriptThreads(1.0f / 30.0f);
+            }
+            effects().update(1.0f / 30.0f);
+        }
+    }
+    MiniGame14* m_battle = nullptr;
+};
+
+TEST_F(Mg14DemoMechs, TheDemosMechsSlashAndShootThroughTheirScripts) {
+    MG14::Chr& hero = mech(DemoTool::kDemoPlayerMech, "HERO", Vector3(0, 0, 0), 0.0f);
+    MG14::Chr& raider = mech(DemoTool::kDemoRaiderMech, "RAIDER", Vector3(0.3f, 0, 1.6f), 3.14159265f);
+    hero.side = MG14::kPlayerSide;
+    m_battle->player = &hero;
+    ASSERT_NE(hero.chara->getEffectFileSlot(32), nullptr);
+    EXPECT_NE(*hero.chara->getEffectFileSlot(32), nullptr) << "the slash loaded by the script's set-up";
+    EXPECT_NE(*hero.chara->getEffectFileSlot(33), nullptr) << "and the shot";
+    const std::int32_t full = raider.hp;
+    // The slash: its script plays the effect and tags it with action 3.
+    ASSERT_TRUE(hero.setAction(3));
+    hero.startTask(MG14::taskAction, true);
+    std::uint64_t tag = 0;
+    bool hooked = false;
+    for (int n = 0; n < 20; ++n) {
+        frames(1, {&hero, &raider});
+        if (const EffectPlayWork* work = hero.chara->getEffectSlot(0)) {
+            tag = work->hit.value;
+            hooked = hooked || work->hit.callback == &MG14::attackHitCallback;
+        }
+    }
+    EXPECT_EQ(tag, 3u) << "tagged with the action by the script";
+    EXPECT_TRUE(hooked);
+    EXPECT_LT(raider.hp, full) << "the slash lands on the raider in front";
+    const std::int32_t afterSlash = raider.hp;
+    // The rifle from farther away: a round spent, the shot flies and lands.
+    raider.chara->setPosition(Vector3(0.0f, 0.0f, 9.0f));
+    raider.hitGuard = 0.0f;
+    frames(10, {&hero, &raider});
+    const std::int32_t rounds = hero.ammo;
+    ASSERT_TRUE(hero.setAction(15));
+    hero.startTask(MG14::taskAction, true);
+    frames(30, {&hero, &raider});
+    EXPECT_EQ(hero.ammo, rounds - 1);
+    EXPECT_LT(raider.hp, afterSlash) << "the shot reaches 9 ahead";
+}
+
+}  // namespace
+
+namespace {
+
+// The field leaves its camera to the running battle: the battle's own step
+// moves it, so a blend (the one after a finishing move) ends and the battle
+// goes on.
+TEST_F(Mg14OnField, TheBattleStepMovesTheCameraItOwns) {
+    MG14::Chr& raider = made(300, "RAIDER", Vector3(0, 0, 0));
+    raider.side = MG14::kPlayerSide;
+    m_game->player = &raider;
+    KX3CameraMngr* camera = m_app.getCameraMngr();
+    ASSERT_NE(camera, nullptr);
+    camera->startBlend(1.0f, 3);
+    EXPECT_FALSE(m_game->isBattleRunning()) << "held while the camera blends";
+    int frames = 0;
+    while (!m_game->isBattleRunning() && frames < 60) {
+        (void)m_game->stepField(1.0f / 30.0f);
+        ++frames;
+    }
+    EXPECT_TRUE(m_game->isBattleRunning());
+    EXPECT_NEAR(frames, 30, 1) << "the blend's one second";
 }
 
 }  // namespace

@@ -447,3 +447,51 @@ TEST_F(Mg16DrawVulkan, DamageNumbersShowTheirDigitsOnesFirstAndKindTwoOnThePlaye
 }
 
 }  // namespace
+
+namespace {
+
+// The summed channels of a pixel.
+float brightnessOf(const Vector3& p) { return p.getX() + p.getY() + p.getZ(); }
+
+}  // namespace
+
+// A rolling party member toward +2 pi dims to 0.6 at roll pi, on the kit's
+// figure drawn by the field.
+TEST_F(Mg16DrawVulkan, TheRollDimsThePlayer) {
+    writeFigurePackage("CHR_MG16FIG");
+    const Vector3 zero(0.0f, 0.0f, 0.0f);
+    const Vector3 one(1.0f, 1.0f, 1.0f);
+    CharWork* body = m_field->createChara("CHR_MG16FIG", "fig", 1, Vector3(0.0f, -2.0f, 6.0f), zero, one, 0.48f,
+                                          1.6f, 0, 1, 3, 8, true, 0, false);
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(body->getModel(), nullptr);
+    auto* player = new Mg16::ChrPlayer();
+    player->charWork = body;
+    player->init(game().dataTable->findChara(-1, "quill"), game().play);
+    player->hp = player->maxHp;
+    (void)game().chars.pushBack(player);
+    m_made.push_back(player);
+    game().play.party[0] = player;
+    // A point inside the figure, a third of the way up its height.
+    const Vector3 point = body->getPosition() + Vector3(0.0f, 1.5f, 0.0f);
+    (void)body->updateColors(0.0f);
+    const ZizuzTest::DrawnImage before = renderField("mg16_figure");
+    const float shown = brightnessOf(at(before, point));
+    ASSERT_GT(shown, 60.0f) << "the figure stands there";
+
+    player->roll.current = 3.1415927f;
+    game().updatePlayerControl(0.0f);
+    EXPECT_NEAR(player->brightness, 0.6f, 1e-5f);
+    player->updateFlash(0.0f, true);
+    (void)body->updateColors(0.0f);
+    const ZizuzTest::DrawnImage after = renderField("mg16_roll_dip");
+    EXPECT_NEAR(brightnessOf(at(after, point)), shown * 0.6f, shown * 0.08f + 6.0f) << "the roll's dip";
+    // Toward -2 pi the figure keeps its brightness.
+    player->roll.current = -3.1415927f;
+    player->brightness = 1.0f;
+    game().updatePlayerControl(0.0f);
+    player->updateFlash(0.0f, true);
+    (void)body->updateColors(0.0f);
+    const ZizuzTest::DrawnImage other = renderField("mg16_roll_other_way");
+    EXPECT_NEAR(brightnessOf(at(other, point)), shown, 8.0f);
+}

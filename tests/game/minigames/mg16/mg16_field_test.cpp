@@ -42,7 +42,8 @@ protected:
             return TblTool::schemaRow("MG16Shot", {{"owner", S{owner}}, {"shotFlags", flags}, {"damage", N{10}}});
         };
         std::vector<TblTool::Row> rows = {
-            chara("quill", 1, 1, 800), chara("quill2", 20, 1, 800), chara("enemy_a", 4400, 2, 100),
+            chara("quill", 1, 1, 800), chara("quill2", 20, 1, 800), chara("orsela", 12, 1, 800),
+            chara("nerith", 13, 1, 800), chara("enemy_a", 4400, 2, 100),
             chara("boss_10", 4560, 1, 1000),
             chara("boss_11", 4561, 3, 1000), chara("plain", 4570, 5, 10),
             TblTool::schemaRow("MG16Atari", {{"key", S{"enemy_a"}}, {"radius", 1.5}}),
@@ -249,6 +250,18 @@ TEST_F(Mg16OnField, APartyCharacterTurnsItsBodyNodes) {
     const Zizuz::Math::Quat r = spine->m_targetRotation;
     EXPECT_GT(std::fabs(r.getX()), 0.05f) << "turned about x";
     EXPECT_GT(std::fabs(r.getZ()), 0.02f) << "and about z";
+    // A roll resets the field's afterimages.
+    AfterimageMgr afterimages;
+    afterimageCreate(&afterimages, p->charWork, 2);
+    ASSERT_EQ(afterimages.sets.count(), 1u);
+    afterimages.sets[0].parameters[0] = 0.5f;
+    afterimages.sets[0].parameters[1] = 2.0f;
+    m_field->m_afterimageMgr = &afterimages;
+    const float stick[4] = {};
+    p->startRoll(stick);
+    m_field->m_afterimageMgr = nullptr;
+    EXPECT_FLOAT_EQ(afterimages.sets[0].parameters[0], -1.0f);
+    EXPECT_FLOAT_EQ(afterimages.sets[0].parameters[1], 0.0f);
     p->unbindBodyNodes();
     EXPECT_EQ(p->bodyNodes[0], nullptr);
     EXPECT_EQ(model->findControlJoint("Spine2"), nullptr) << "the node's control goes with the handle";
@@ -312,15 +325,19 @@ TEST_F(Mg16OnField, TheBombStartsByItsUsersEffectAndEmptiesTheGauge) {
     EXPECT_FLOAT_EQ(gauge.value, 0.0f);
     EXPECT_FLOAT_EQ(gauge.ease.duration, 2.0f) << "emptied over two seconds";
     EXPECT_TRUE(Mg16::isValid(game().specialEffect));
-    // Another character's bomb: 2335 and 0.8 s.
-    auto* other = static_cast<Mg16::ChrPlayer*>(chr(20));
-    ASSERT_NE(other, nullptr);
-    game().play.party[0] = other;
-    std::fill(std::begin(game().inputDelay), std::end(game().inputDelay), 0.0f);
-    game().pauseStep = 0;
-    gauge.value = 280.0f;
-    gauge.hidden = false;
-    press();
-    EXPECT_EQ(game().bombUser, other);
-    EXPECT_FLOAT_EQ(game().inputDelay[0], 0.8f);
+    // The other characters' bombs: their effects' locks (the cut-ins 2337,
+    // 2336 and, for any other id, 2335).
+    run("  minigame_cmd 50 12 \"orsela\"\n  minigame_cmd 50 13 \"nerith\"");
+    for (const auto& [id, lock] : {std::pair{12, 6.7f}, std::pair{13, 8.7f}, std::pair{20, 0.8f}}) {
+        auto* member = static_cast<Mg16::ChrPlayer*>(chr(static_cast<std::uint16_t>(id)));
+        ASSERT_NE(member, nullptr) << id;
+        game().play.party[0] = member;
+        std::fill(std::begin(game().inputDelay), std::end(game().inputDelay), 0.0f);
+        game().pauseStep = 0;
+        gauge.value = 280.0f;
+        gauge.hidden = false;
+        press();
+        EXPECT_EQ(game().bombUser, member) << id;
+        EXPECT_FLOAT_EQ(game().inputDelay[0], lock) << id;
+    }
 }

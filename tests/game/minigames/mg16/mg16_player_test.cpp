@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
+#include "framework/core/math_helpers.h"
 #include "tests/game/minigames/mg16/mg16_combat_fixture.h"
 
 namespace {
@@ -31,6 +33,7 @@ protected:
         Mg16Combat::addRows(rows);
         rows.push_back(Mg16Test::chara("orsela", 12, 1, 600));
         rows.push_back(Mg16Test::chara("nerith", 13, 1, 400));
+        rows.push_back(Mg16Test::chara("zed", 20, 1, 300));
         rows.push_back(TblTool::schemaRow("MG16Shot", {{"owner", S{"quill"}}, {"shotFlags", N{0x08000001}},
                                                        {"damage", N{40}}, {"speed", 30.0}, {"power", 1.0},
                                                        {"hitRadius", 0.5}}));
@@ -220,6 +223,28 @@ TEST_F(Mg16Player, TheFadeAndTheHurtFlashColourTheCharacter) {
     EXPECT_FLOAT_EQ(p.flashTime, 0.9f);
     EXPECT_FLOAT_EQ(p.charWork->getColor().current.getX(), 0.9f);
     EXPECT_FLOAT_EQ(p.charWork->getColor().target.getX(), 1.0f) << "fades back over 0.9 s";
+}
+
+TEST_F(Mg16Player, AHurtMemberCriesOutByItsCharacterId) {
+    const struct {
+        const char* key;
+        std::uint16_t id;
+        std::int32_t first;
+    } cases[] = {{"quill", 1, 5229}, {"ravel", 10, 2934}, {"orsela", 12, 3536}, {"nerith", 13, 3734}, {"zed", 20, 0}};
+    for (const auto& c : cases) {
+        Mg16::Chr& member = character(c.key, c.id);
+        setRandomCounter(40 + c.id);
+        const std::int32_t n = static_cast<std::int32_t>(randomUint() % 3u);
+        setRandomCounter(40 + c.id);
+        m_log.clear();
+        member.playHurtVoice();
+        // No voice table here: the voice asked for is reported by its id.
+        if (c.first != 0) {
+            EXPECT_TRUE(logged(1, "未定義のボイスを参照しました: " + std::to_string(c.first + n))) << c.key;
+        } else {
+            EXPECT_FALSE(logged(1, "未定義のボイスを参照しました")) << "no voice for another id";
+        }
+    }
 }
 
 TEST_F(Mg16Player, AShortChargeFiresNothingAndALongerOneAPartialVolley) {
