@@ -1,7 +1,8 @@
-// The walkable map's shop keeper: a figure on a stage row beside the path
-// whose talk greets the player, opens the shop and says goodbye once it has
-// closed; the shop's kind, title and goods, the goods' item rows, the
-// shop screen's texts, its place name and the sound script's shop voices.
+// The walkable map's shop keeper: a figure on a stage row on the grass
+// beyond the puzzle's host, clear of the ways the other walks take, whose
+// talk greets the player, opens the shop and says goodbye once it has
+// closed; the shop's kind, title and goods, the goods' item rows, the shop
+// screen's texts, its place name and the sound script's shop voices.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +14,8 @@ namespace DemoTool {
 
 constexpr std::uint16_t kDemoShopKeeper = 33;
 constexpr const char* kDemoShopKeeperTalkName = "Pedlar";
-constexpr float kDemoShopKeeperPosition[3] = {1.6f, 0.0f, 2.0f};
-constexpr float kDemoShopKeeperYaw = -90.0f;
+constexpr float kDemoShopKeeperPosition[3] = {-4.0f, 0.0f, 2.6f};
+constexpr float kDemoShopKeeperYaw = 90.0f;
 constexpr std::uint16_t kDemoShopId = 1;
 constexpr std::int32_t kDemoShopPlaceId = 1240;
 constexpr const char* kDemoShopPlaceName = "Pedlar's stall";
