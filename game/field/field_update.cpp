@@ -272,7 +272,7 @@ void FieldMap::updateNormalMode(float dt, float scaledTime, float cameraTime) {
     }
     // Missions whose conditions changed open, clear or complete.
     app->getMissionTracker().update(false);
-    app->updateMissionNotices(dt);
+    app->updateMissionNotices(dt, &m_noticeLog, getHudRoot() != nullptr);
     updateMap(scaledTime);
     updateBikeEngineSound(dt, 0);
 }
