@@ -161,6 +161,14 @@ public:
     // The list pages whose own handlers are the trades', exchanges' and
     // inn's: the list moves and cancel goes back to the command column.
     void updateListPage();
+    // The inn (state 11): the question, the charge, the fade, the rest, the
+    // jingle and the voice, back on the command list.
+    void updateInn();
+    // The title row's inn price, a signed field.
+    std::int32_t innPrice() const;
+    // The characters the rest restores (by the map and the story's flags),
+    // the AP at capacity and the brave points.
+    void restParty();
 
     // ---- Members ----
     Zizuz::PArray<std::uint16_t> m_commandList;

@@ -94,6 +94,7 @@ void ShopMenuScreen::update(float dt) {
             case ShopState::Sell: updateSell(); break;
             case ShopState::MasterQuartzShop: updateMasterQuartzShop(); break;
             case ShopState::MedalShop: updateMedalShop(); break;
+            case ShopState::Inn: updateInn(); break;
             case ShopState::Closed: break;
             default:
                 if (m_state != 13 && m_state != 15) {
