@@ -52,6 +52,9 @@ public:
     // The battle's per-frame interface update (the application's tick runs
     // it once a tick).
     virtual void updateInterface(float dt) { (void)dt; }
+    // The clones the field's characters keep (afterimages, dummies), one
+    // frame; the field's frame runs it while no battle does.
+    virtual void updateFieldClones(float dt) { (void)dt; }
     // The running battle's part of the frame's state record (the replays
     // check it): nothing here, the fighters with the battle.
     virtual void writeFrameState(FrameStateWriter& writer) const { (void)writer; }
@@ -134,6 +137,11 @@ public:
     bool hasExtraAction(std::uint16_t character, std::uint16_t magic) const;
     std::uint32_t getExtraActionCount(std::uint32_t list) const { return list < 2 ? m_extraActionCount[list] : 0; }
     const ExtraAction* getExtraActions(std::uint32_t list) const { return list < 2 ? m_extraActions[list] : nullptr; }
+    // The mission notices: none in a frame of phase 4 (or one the result
+    // sequence holds); a completed limited mission's character group is the
+    // one the result poses.
+    virtual bool holdsMissionNotices() const { return phase == 4; }
+    virtual void setMissionGroupVictory(std::int16_t group) { (void)group; }
     // The character ids of the party-side battle characters, in the
     // battle's order (the endless dungeon's material draw takes them).
     virtual void listPartyCharIds(Zizuz::PArray<std::uint16_t>& out) const { out.reset(); }

@@ -57,6 +57,7 @@ class ObjectBase;
 class TextWindow;
 class ActiveVoiceManager;
 class UIItem_ActiveTodo;
+class UIItem_ActiveNoticeLog;
 class CharDataTable;
 class FieldScene;
 class KX3CameraMngr;
@@ -1360,9 +1361,14 @@ public:
     const MissionMgr& getMissionTracker() const { return m_missionTracker; }
     MissionNotifier& getMissionNotifier() { return m_missionNotifier; }
     const MissionNotifier& getMissionNotifier() const { return m_missionNotifier; }
-    // The notifier's step of the field's frame: a due completion voice is
-    // queued as kind 16 chatter.
-    void updateMissionNotices(float dt);
+    // The notifier's step of the field's frame: the missions' notices into
+    // the field's notice log (null: none kept), held while the HUD is up and
+    // its trial entry shut; a due completion voice queued as kind 16 chatter.
+    void updateMissionNotices(float dt, UIItem_ActiveNoticeLog* notices = nullptr, bool hudPresent = false);
+    // The trial list may open: not with team 12 current; on the endless
+    // floors, or while the active party group differs from its widened
+    // mask; and with flag 943.
+    bool canOpenTrialList() const;
     // Side quests: the manager over the save image's quest records, made and
     // released with the save state.
     QuestMgr& getQuestManager() { return m_questMgr; }

@@ -26,6 +26,8 @@
 #include "tools/demo/demo_movies.h"
 #include "tools/demo/demo_panel_models.h"
 #include "tools/demo/demo_props.h"
+#include "tools/demo/demo_shop.h"
+#include "tools/script/script_assembler.h"
 #include "tools/demo/demo_card_game.h"
 #include "tools/demo/demo_dial_stage.h"
 #include "tools/demo/demo_minigame_games.h"
@@ -220,6 +222,14 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem, const Dem
         }
         files.push_back({path, std::move(empty)});
     }
+    Bytes sound;
+    Bytes keeper;
+    if (!ScriptTool::assemble(shopSoundScriptSource(), sound, problem) ||
+        !ScriptTool::assemble(shopKeeperTalkSource(), keeper, problem)) {
+        return false;
+    }
+    files.push_back({"data/scripts/scena/dat/sound.dat", std::move(sound)});
+    files.push_back({std::string(kDemoTalkScriptFolder) + "tk_" + kDemoShopKeeperTalkName + ".dat", std::move(keeper)});
     addSystemEffects(files);
     addHudEffects(files);
     return buildDemoWalls(files, problem) && buildDemoDoor(files, problem) && buildDemoProps(files, problem) &&

@@ -19,6 +19,7 @@
 #include "tools/demo/demo_minigame_hosts.h"
 #include "tools/demo/demo_orchard_scene.h"
 #include "tools/demo/demo_puzzle.h"
+#include "tools/demo/demo_shop.h"
 #include "tools/demo/demo_quests.h"
 #include "tools/demo/demo_vardan.h"
 #include "tools/demo/demo_voiced_sign.h"
@@ -254,6 +255,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
             source += puzzleStageSource();
             source += cardOpponentStageSource();
             source += dealerStageSource();
+            source += shopKeeperStageSource();
             if (encounter) {
                 source += demoMonsterCreationSource();
             }
@@ -284,6 +286,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         source += puzzleSettingSource();
         source += cardOpponentSettingSource();
         source += dealerSettingSource();
+        source += shopKeeperSettingSource();
         source += missionSignSource();
         source += campSiteSource();
         source += dungeonEntrySource();

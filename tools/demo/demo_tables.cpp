@@ -1,5 +1,7 @@
 #include "tools/demo/demo_tables.h"
 
+#include "tools/demo/demo_shop.h"
+
 #include <span>
 #include <iterator>
 
@@ -131,6 +133,7 @@ Table textTable() {
     addVardanTexts(table);
     addCharaViewerTexts(table);
     addCampStageTexts(table);
+    addShopTexts(table);
     return table;
 }
 
@@ -162,6 +165,7 @@ Table nameTable() {
     }
     addPuzzleNames(table);
     addCardOpponentName(table);
+    addShopKeeperName(table);
     addDealerNames(table);
     addGameCornerNames(table);
     addCoasterNames(table);
@@ -186,6 +190,7 @@ Table placeTable() {
     addLakePlace(table);
     addMechArenaPlace(table);
     addShooterPlace(table);
+    addShopPlace(table);
     return table;
 }
 
@@ -357,6 +362,7 @@ Table itemTable() {
                                {"name", std::string(shardel.name)}, {"help", std::string(shardel.help)}});
     }
     addInfRfItems(table);
+    addShopItems(table);
     return table;
 }
 
@@ -424,7 +430,9 @@ Table quartzCostTable() {
 // (a tenth of money a shard, in tenths).
 Table shopTable() {
     Table table;
-    std::int64_t id = 1;
+    // The shop keeper's shop first, then one of each trade kind.
+    addShopRows(table);
+    std::int64_t id = kDemoShopId + 1;
     for (const std::uint16_t kind : kDemoShopKinds) {
         addRow(table, "ShopTitle", {{"id", id}, {"kind", std::int64_t{kind}}, {"convId", std::int64_t{1}}});
         addRow(table, "ShopItem", {{"shopId", id}, {"itemId", std::int64_t{kDemoBoxItem.id}}, {"kind", std::int64_t{kind}}});

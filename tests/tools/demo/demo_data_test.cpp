@@ -76,6 +76,7 @@
 #include "tools/demo/demo_panel_sheets.h"
 #include "tools/demo/demo_pictures.h"
 #include "tools/demo/demo_script.h"
+#include "tools/demo/demo_shop.h"
 #include "tools/demo/demo_sound.h"
 #include "tools/demo/demo_tables.h"
 #include "tools/demo/demo_treasure_box.h"
@@ -501,11 +502,11 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
         ItemTable items;
         EXPECT_EQ(items.items.count(), 18u + DemoTool::kDemoCardCount + std::size(DemoTool::kDemoViewerItems) +
                                            std::size(DemoTool::kDemoEquipItems) +
-                                           std::size(DemoTool::kDemoShardelItems))
+                                           std::size(DemoTool::kDemoShardelItems) + std::size(DemoTool::kDemoShopItems))
             << "the treasure box's item, the bait, the two rods, the rod part, three fish, the cards, the two "
                "board covers, the leader's master quartz, the four battle items, the two giant-robot parts, "
-               "the viewer's dressing items, the camp menu's equipment, the Shardel a pack gives and the "
-               "reward medal";
+               "the viewer's dressing items, the camp menu's equipment, the Shardel a pack gives, the reward "
+               "medal and the pedlar's goods";
         // The equipment: Tovin's two swords on one upgrade chain that ends,
         // the pieces anyone wears, Merel's gown; each with its priorities
         // and stats.
