@@ -597,6 +597,9 @@ public:
         std::uint32_t rowsHash = 0;
     };
     virtual Progress getProgress() const { return {m_open ? 2 : 0, 0, -1, 0}; }
+    // The camp menu opened from the party menu takes its look from the row
+    // under the cursor (0-3).
+    virtual std::int32_t getCampVariant() const { return 0; }
 
     // The scripts' formation commands, run on the game's team lists before
     // an open (the plain menu has none).

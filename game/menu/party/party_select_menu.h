@@ -176,7 +176,7 @@ public:
     bool isChosenSlot(std::int32_t slot, std::int32_t row) const;
     std::int32_t getGroupTeam(std::int32_t group) const;
     std::int32_t getCurrentGroup() const;
-    std::int32_t getCampVariant() const;
+    std::int32_t getCampVariant() const override;
     void collectMembers(IdList& list, bool front, bool reserve, bool fixed) const;
     void resetRows();
     void setExtraSlotId(ExtraSlotPair& pair, std::int32_t index, std::uint16_t id);
