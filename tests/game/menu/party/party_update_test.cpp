@@ -188,5 +188,35 @@ TEST_F(PartyFrames, FourMembersDrawNoReserveFrameAndAHeldCharacterDimsWhatItCann
     UIDraw::setRecorder(nullptr);
 }
 
+TEST_F(PartyFrames, WithoutAPoolFiveRowsFadeOutsideTheirWindowOfThree) {
+    openFiveRows(2);
+    frames(30);
+    UIDraw::Recorder recorder;
+    UIDraw::setRecorder(&recorder);
+    const auto cardAlphas = [&]() {
+        recorder.calls.clear();
+        m_menu.render(0);
+        // The card backs, two a row, in row order.
+        std::vector<float> alphas;
+        for (const UIDraw::Call& call : recorder.calls) {
+            if (call.kind == UIDraw::Call::kTextureRect && call.right - call.left == 132.0f &&
+                call.bottom - call.top == 132.0f && call.u0 == 0.0f && call.v0 == 720.0f) {
+                alphas.push_back(call.colour[3]);
+            }
+        }
+        return alphas;
+    };
+    EXPECT_EQ(cardAlphas(), (std::vector<float>{1, 1, 1, 1, 1, 1, 0, 0, 0, 0})) << "rows 0-2 shown";
+    m_menu.m_rowScroll.set(0.5f, 0.0f, 0);
+    const std::vector<float> half = cardAlphas();
+    ASSERT_EQ(half.size(), 10u);
+    EXPECT_NEAR(half[0], 1.0f - 0.5f * 1.3333334f, 1e-5f) << "row 0 half scrolled away";
+    EXPECT_EQ(half[2], 1.0f);
+    EXPECT_EQ(half[4], 1.0f);
+    EXPECT_NEAR(half[6], 1.0f - 0.5f * 1.3333334f, 1e-5f) << "row 3 half scrolled in";
+    EXPECT_EQ(half[8], 0.0f);
+    UIDraw::setRecorder(nullptr);
+}
+
 }  // namespace
 }  // namespace PartyTest
