@@ -1,6 +1,7 @@
 #include "tools/demo/demo_party.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "tools/demo/demo_assets.h"
@@ -80,6 +81,20 @@ bool buildDemoPartyMenu(std::vector<DemoFile>& files, std::string* problem) {
     }
     files.push_back({std::string(kDemoAssetFolder) + "I_PTMENU.pkg", package.write()});
     return true;
+}
+
+std::string partyLookPoint() {
+    char line[160];
+    std::snprintf(line, sizeof line, "    LookPoint name=\"%s\" flag=0x1 pos=%.1f,%.1f,%.1f radius=0.6\n",
+                  kDemoPartyLookPoint, static_cast<double>(kDemoPartyPosition[0]),
+                  static_cast<double>(kDemoPartyPosition[1]), static_cast<double>(kDemoPartyPosition[2]));
+    return line;
+}
+
+std::string partySource() {
+    return std::string(kDemoPartyLookPoint) +
+           ":\n  team 15 0 0 1 255 255 255 255 255 255\n  team 15 7 2 255 255 255 255 255 255 255\n"
+           "  set_work 41 [ 2 ]\n  set_work 48 [ 1 ]\n  party_select_menu 0 1 2\n  party_select_menu 1\n  return\n";
 }
 
 void addPartyMenuTexts(TblTool::Table& table) {

@@ -16,6 +16,15 @@ namespace DemoTool {
 
 constexpr std::uint32_t kPartySheetSize = 1024;
 
+// The party post in the walkable map's front-left corner, beside the
+// notice (where no other road of the demo goes): its look point forms team
+// 0 of two with a pool of one (team 7) and opens the party menu (over the
+// captured field, confirming at once), waited on until it closes.
+constexpr const char* kDemoPartyLookPoint = "LP_party";
+constexpr float kDemoPartyPosition[3] = {-2.6f, 0.0f, 9.5f};
+std::string partyLookPoint();
+std::string partySource();
+
 // The sheet of that name ("I_PTMENU0" or "I_PTMENU1"); an empty picture
 // for any other name.
 Picture partyMenuPicture(const std::string& name);
