@@ -36,6 +36,7 @@
 #include "game/draw/custom_sprite.h"
 #include "game/menu/note/note_menu.h"
 #include "game/menu/note/note_screens.h"
+#include "game/menu/party/party_select_menu.h"
 #include "game/missions/minimap_work.h"
 #include "game/missions/msg_log.h"
 #include "game/missions/screen/ui_mission_list.h"
@@ -252,6 +253,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             equip.render();
         }
         equip.close();
+    }
+    {
+        // The party menu over the restored team lists, works and support
+        // slots, with option flags 899-916 from the input's first bytes: its
+        // rows built, a few frames stepped and drawn, the formation committed.
+        const std::uint32_t options = size >= 3 ? static_cast<std::uint32_t>(data[0]) |
+                                                      static_cast<std::uint32_t>(data[1]) << 8 |
+                                                      static_cast<std::uint32_t>(data[2]) << 16
+                                                : 0u;
+        for (std::uint16_t n = 0; n < 18; ++n) {
+            if ((options >> n & 1u) != 0) {
+                app.setFlag(static_cast<std::uint16_t>(899 + n));
+            }
+        }
+        PartySelectMenuScreen party;
+        (void)party.createUi();
+        if (party.open(0, static_cast<std::uint8_t>(options >> 18 & 7u))) {
+            for (int frame = 0; frame < 3 && party.isOpen(); ++frame) {
+                party.update(1.0f / 30.0f);
+                party.render(0);
+                party.render(1);
+            }
+            party.commitBothWorlds();
+            (void)party.close();
+        }
+        party.releaseUi();
+        for (std::uint32_t team = 0; team < KX3App::kTeamCount; ++team) {
+            if (app.getTeamList(team).m_count > CharacterList::kCapacity) {
+                __builtin_trap();
+            }
+        }
     }
     openAndCloseCampMenu();
     {

@@ -16,6 +16,7 @@
 #include "game/menu/hud/field_hud_maker.h"
 #include "game/menu/note/note_screens.h"
 #include "game/menu/pause/pause_screens.h"
+#include "game/menu/party/party_select_menu.h"
 #include "game/menu/shop/shop_screens.h"
 #include "game/script/kx3_script_machine.h"
 #include "game/missions/log/msg_log_screen.h"
@@ -66,6 +67,7 @@ int runKorvane(int argc, const char* const* argv) {
     installNoteScreens();
     installPauseMenu();
     installShopMenu();
+    installPartySelectMenu();
     installMissionScreen();
     installMapJumpScreen();
     installMsgLogScreen();

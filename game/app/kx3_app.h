@@ -2000,6 +2000,17 @@ public:
     // Every one of the 15 lists that holds a member (team 7 counts here).
     std::uint32_t countTeams() const;
     void copyTeamMembers(std::uint32_t target, std::uint32_t source);
+    // Team 0-14 emptied with its support slots and leader; any other number
+    // empties all 15.
+    void clearTeam(std::int32_t team);
+    // Whether the character (below 64) belongs to a group by its menu flag
+    // word of the set: group 1 bit 0x80000, 2 bit 0x1, 4 bit 0x100000; any
+    // other group stands for the current one of work 92.
+    bool isChrInParty(std::uint16_t id, std::uint32_t group, std::int32_t set) const;
+    // The destination (0-14) becomes an exact copy of the source's list,
+    // with its leader, roster order and support slots; a source above 14
+    // changes nothing.
+    void copyTeam(std::uint32_t destination, std::uint32_t source);
     // A leader that leaves hands the lead to the first member left (or -1).
     void removeTeamLeader(std::uint32_t team, std::uint16_t id);
     // The team's list becomes the ids of the eight bytes below 64, in order.

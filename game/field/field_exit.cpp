@@ -46,6 +46,20 @@ int closeMember(ShopMenu*& member) {
     return closeMember<ShopMenu>(member);
 }
 
+// The party menu closes if open, then its widgets and images go.
+int closeMember(PartySelectMenu*& member) {
+    if (member == nullptr) {
+        return 0;
+    }
+    const int result = member->close();
+    if (result != 0) {
+        return result;
+    }
+    member->releaseUi();
+    deleteMember(member);
+    return 0;
+}
+
 }  // namespace
 
 int FieldMap::exitField(bool forceRelease) {

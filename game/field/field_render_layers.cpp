@@ -285,6 +285,9 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     if (m_heap.helpMenu != nullptr) {
         m_heap.helpMenu->render();
     }
+    if (m_heap.partySelectMenu != nullptr) {
+        m_heap.partySelectMenu->render(0);
+    }
     drawParticles2Once();
     // 14, 15: the field's message window and menus are the first
     // window-family manager's layer 0.

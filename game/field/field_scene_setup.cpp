@@ -74,7 +74,7 @@ void FieldMap::createHeapMembers() {
         m_heap.battle = nullptr;
     }
     setBattleProc(m_heap.battle);
-    m_heap.partySelectMenu = new PartySelectMenu();
+    m_heap.partySelectMenu = PartySelectMenu::make();
     m_heap.partySwitch = new PartySwitchObject();
     m_heap.vardanPartyMenu = makeVardanPartyMenu();
     m_heap.mg08SelectMenu = new Mg08SelectMenu();

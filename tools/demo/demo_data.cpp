@@ -55,6 +55,7 @@
 #include "tools/demo/demo_camp_stage.h"
 #include "tools/demo/demo_chara_viewer.h"
 #include "tools/demo/demo_notebook.h"
+#include "tools/demo/demo_party.h"
 
 namespace DemoTool {
 
@@ -243,7 +244,7 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem, const Dem
            buildDemoMechArena(files, problem) &&
            buildDemoStageShooter(files, problem) &&
            buildDemoGameCorner(files, problem) && buildDemoDialStage(files, problem) && buildDemoCoaster(files, problem) && buildDemoBoat(files, problem) &&
-           buildDemoCardGame(files, problem) && buildDemoCasino(files, problem) && buildDemoNotebook(files, problem) && buildDemoFishing(files, problem) && buildDemoDlc(files, problem) &&
+           buildDemoCardGame(files, problem) && buildDemoCasino(files, problem) && buildDemoNotebook(files, problem) && buildDemoPartyMenu(files, problem) && buildDemoFishing(files, problem) && buildDemoDlc(files, problem) &&
            (!options.encounter || addDemoEncounter(files, problem)) && (!options.fonts || addDemoFonts(files, problem));
 }
 

@@ -12,8 +12,10 @@
 namespace DemoTool {
 
 // The follower hooks among them: the demo's party walks as its leader alone.
-constexpr const char* kDemoSystemFunctions[] = {"FC_EventLast",      "FC_EventFinalize", "FC_ReleaseFollower",
-                                                "FC_CreateFollower", "FC_SetCampJoin",   "FC_SetMiniGameFlags"};
+constexpr const char* kDemoSystemFunctions[] = {"FC_EventLast",          "FC_EventFinalize",
+                                                "FC_ReleaseFollower",    "FC_CreateFollower",
+                                                "FC_TSMenu_ShowCharInfo", "FC_FieldTeamExpDropRelease",
+                                                "FC_SetCampJoin",         "FC_SetMiniGameFlags"};
 // The notebook's cooks and fishers: the hooks mark them with menu flags
 // 0x200 (may cook) and 0x2 (may fish).
 constexpr std::uint16_t kDemoCooks[] = {0, 1, 2};

@@ -8,6 +8,7 @@
 #include "tools/demo/demo_missions.h"
 #include "tools/demo/demo_muster.h"
 #include "tools/demo/demo_notebook.h"
+#include "tools/demo/demo_party.h"
 
 #include "tools/demo/demo_battle.h"
 #include "tools/demo/demo_target_info.h"
@@ -124,6 +125,7 @@ Table textTable() {
         addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
     }
     addRouteTexts(table);
+    addPartyMenuTexts(table);
     addQuestTexts(table);
     addMapJumpTexts(table);
     addMinimapTexts(table);

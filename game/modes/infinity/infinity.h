@@ -82,6 +82,14 @@ public:
     bool isInDungeonAreaOutsideEntrance() const;
     bool isInHubMap() const;
     bool isInOuterMap() const;
+    // The entrance maps ("d800..."), where the party may be formed freely.
+    bool isOnMapD800() const { return isInEntranceMap(); }
+    // The formation changes a run allows: none once the run has barred
+    // them (its run-flag bit 4), else scenario work 122.
+    std::int32_t getAllowedChanges() const;
+    // The formation list the party menu's counted view shows: the raid
+    // party in order.
+    void getCountedList(Zizuz::PArray<std::uint16_t>& list) const { fillPartyList(list); }
 
     // ---- Run queries ----
     bool startFlag(std::uint32_t index) const;
