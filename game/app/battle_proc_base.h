@@ -137,6 +137,11 @@ public:
     bool hasExtraAction(std::uint16_t character, std::uint16_t magic) const;
     std::uint32_t getExtraActionCount(std::uint32_t list) const { return list < 2 ? m_extraActionCount[list] : 0; }
     const ExtraAction* getExtraActions(std::uint32_t list) const { return list < 2 ? m_extraActions[list] : nullptr; }
+    // The mission notices: none in a frame of phase 4 (or one the result
+    // sequence holds); a completed limited mission's character group is the
+    // one the result poses.
+    virtual bool holdsMissionNotices() const { return phase == 4; }
+    virtual void setMissionGroupVictory(std::int16_t group) { (void)group; }
     // The character ids of the party-side battle characters, in the
     // battle's order (the endless dungeon's material draw takes them).
     virtual void listPartyCharIds(Zizuz::PArray<std::uint16_t>& out) const { out.reset(); }

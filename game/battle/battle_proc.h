@@ -416,6 +416,10 @@ public:
     Zizuz::PArray<std::uint16_t>& getActivePartyIds(Zizuz::PArray<std::uint16_t>& out) const;
     Zizuz::PArray<std::uint16_t>& getReserveIds(Zizuz::PArray<std::uint16_t>& out) const;
     void listPartyCharIds(Zizuz::PArray<std::uint16_t>& out) const override;
+    // No mission notices in phase 4, nor in phase 5 once the result
+    // sequence is past its first step; the group is the result's to pose.
+    bool holdsMissionNotices() const override;
+    void setMissionGroupVictory(std::int16_t group) override;
     // True when the character must not be counted as a participant.
     bool findCharInLists(const BattleCharWork* character, bool testParked, bool testReserve, bool testSide) const;
     void resetEscapeRate() { escapeRate = baseEscapeRate; }

@@ -366,7 +366,7 @@ const CommandRow kCommandRows[] = {
     {"help_menu", 194, true, "u8", {}, ""},
     {"notice_log", 195, true, "mode", {{0, "u8 u32*3"}, {1, "u8"}}, ""},
     {"minimap", 202, true, "mode", {{0, "u32"}}, ""},
-    {"trial_info", 225, true, "mode", {{0, "u16 u32 u32"}}, ""},
+    {"trial_info", 225, true, "mode", {{0, "u16 f32 f32"}}, ""},
     // The items, equipment, arts and crafts.
     {"item", 111, true, "mode",
      {{0, "u16 u32"}, {1, "u16 u32"}, {2, "u16 u32"}, {3, "u16 u32"}, {4, "u16 u32"}, {5, "u16 u32"},
