@@ -12,6 +12,7 @@
 
 #include "engine/core/array.h"
 #include "engine/core/memory_base.h"
+#include "game/app/battle_script_call.h"
 
 class FieldScene;
 class KX3App;
@@ -236,6 +237,16 @@ public:
         (void)id;
         return 0xFFFF;
     }
+    // Any other sub-command of the battle script command, its operands read
+    // by the script: true when the battle carried it out (a call the battle
+    // does not take does nothing).
+    virtual bool runScriptCall(BattleScriptCall& call) {
+        (void)call;
+        return false;
+    }
+    // A battle-record counter counted once during the battle (with the
+    // achievements it grants); nothing without the battle's records.
+    virtual void countBattleRecord(std::uint32_t index) { (void)index; }
     // btl_win_link kinds 1 and 2: the victory link talk's scene begins and
     // ends on the result screen.
     virtual void startWinLink() {}

@@ -474,7 +474,7 @@ public:
     static std::int32_t resizeIdPairs(Zizuz::PArray<IdPair>& pairs, std::uint32_t count);
 
     // ---- Records, pinch and music (battle_records.cpp, battle_music.cpp) ----
-    void countBattleRecord(std::uint32_t index);
+    void countBattleRecord(std::uint32_t index) override;
     std::uint32_t getBattleRecord(std::uint32_t index) const { return index < kRecordCount ? battleRecords[index] : 0; }
     void updatePinch();
     std::int32_t updateBgmState(bool checkRequest, bool testOnly);
