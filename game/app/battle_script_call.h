@@ -36,6 +36,9 @@ struct BattleScriptCall {
     void* thread = nullptr;
     // The script's integer result as it stands; the battle may change it.
     std::int32_t result = 0;
+    // A count a row hands back besides the result (the number of targets
+    // bt_target_begin stores in a script variable); -1 none.
+    std::int32_t count = -1;
     // Set by the battle when the command runs again next frame.
     bool wait = false;
 

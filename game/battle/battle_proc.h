@@ -28,6 +28,7 @@
 class BattleArea;
 class BattleAssistChar;
 class BattleAtManager;
+class BattleMagic;
 class BattleBreakStance;
 class BattleBraveOrder;
 class BattleCharWork;
@@ -383,6 +384,36 @@ public:
     void scriptEnableDamageEffects(std::uint16_t id, const std::int32_t* kinds, std::uint32_t count) override;
     bool scriptSelectList(std::uint16_t id, std::uint8_t mode, std::int32_t group) override;
     std::uint16_t scriptListCharacter(std::uint16_t id) const override;
+    // The other sub-commands by group (battle_script_calls.cpp and the
+    // battle_script_*.cpp of each group).
+    bool runScriptCall(BattleScriptCall& call) override;
+    bool runScriptHitCall(BattleScriptCall& call);
+    bool runScriptMoveCall(BattleScriptCall& call);
+    bool runScriptStateCall(BattleScriptCall& call);
+    bool runScriptAnimationCall(BattleScriptCall& call);
+    bool runScriptControllerCall(BattleScriptCall& call);
+    // The fighter a sub-command's character operand names (null: none).
+    BattleCharWork* scriptFighter(const BattleScriptCall& call, std::uint32_t n) const;
+    // The acting character's action work: its leader's when it acts with
+    // its leader's (record flag bit 19) and its AI work names one.
+    BattleMagic* scriptActingMagic(const BattleScriptCall& call) const;
+    // bt_set_status and bt_get_status by kind (battle_script_state.cpp).
+    void scriptSetStatus(BattleCharWork& fighter, std::int32_t kind, std::int32_t value);
+    std::int32_t scriptGetStatus(const BattleCharWork& fighter, std::int32_t kind) const;
+    // The point a movement sub-command's reference operand n names for the
+    // mover (false: 0xFFFF, the numbers are absolute), with the radius of a
+    // character or of the targets' widest (battle_script_moves.cpp).
+    bool scriptReferencePoint(const BattleScriptCall& call, std::uint32_t n, const BattleCharWork& mover,
+                              Zizuz::Math::Vector3& out, float* radius) const;
+    // bt_move_wait and bt_move.
+    void scriptMove(BattleScriptCall& call);
+    // bt_query's answer by kind, -1 for a kind it does not know
+    // (battle_script_controller.cpp).
+    std::int32_t scriptQuery(std::int32_t kind) const;
+    // The 7-entry table the scripts store 16-bit values in.
+    std::uint16_t scriptTable16[7] = {};
+    // The flag a script sets for query 12.
+    std::uint8_t scriptQueryFlag = 0;
 
     // ---- Lookups (battle_proc_lookups.cpp); -1 never matches ----
     // The fighter in chars whose model carries the id, else the battle work

@@ -16,15 +16,18 @@ constexpr std::uint16_t kActingTargets = 0xFFF9;
 constexpr std::uint32_t kEnabledKinds = 5;
 
 // A character operand as the battle's fighters know it: the acting
-// character's targets keep their id.
+// character's targets and an id the hook does not know keep their id.
 std::uint16_t fighterId(const BattleScriptCall& call, std::uint32_t n) {
-    return call.raw(n) == kActingTargets ? kActingTargets : call.id(n);
+    if (call.raw(n) == kActingTargets || call.id(n) == BattleScriptCall::kNone) {
+        return call.raw(n);
+    }
+    return call.id(n);
 }
 
 void damage(KX3Script&, BattleScriptCall& call, BattleProcBase* battle) {
     if (battle != nullptr) {
-        battle->scriptDamage(call.acting, fighterId(call, 0), call.id(1), static_cast<std::int8_t>(call.integer(2)),
-                             call.integer(3) != 0);
+        battle->scriptDamage(call.acting, fighterId(call, 0), fighterId(call, 1),
+                             static_cast<std::int8_t>(call.integer(0)), call.integer(1) != 0);
     }
 }
 
@@ -63,10 +66,18 @@ void selectList(KX3Script&, BattleScriptCall& call, BattleProcBase* battle) {
     }
 }
 
+// The number of the fighter's targets into the script variable (below 64).
+void targetBegin(KX3Script& script, BattleScriptCall& call, BattleProcBase* battle) {
+    if (battle != nullptr && battle->runScriptCall(call) && call.count >= 0 &&
+        static_cast<std::uint32_t>(call.integer(0)) < KX3Script::kVarCount) {
+        script.setVar(static_cast<std::uint32_t>(call.integer(0)), call.count);
+    }
+}
+
 const BattleSubRow kDamageRows[] = {
     {0, "bt_damage", "c c b b", BattleGate::kActive, false, nullptr, damage},
     {1, "bt_damage_anime", "c x x b", BattleGate::kPresent, false},
-    {2, "bt_target_begin", "b c", BattleGate::kPresent, false},
+    {2, "bt_target_begin", "b c", BattleGate::kPresent, false, nullptr, targetBegin},
     {3, "bt_target_next", "c", BattleGate::kPresent, false},
     {4, "bt_target_notify", "b", BattleGate::kPresent, false},
     {9, "bt_init_hit", "c", BattleGate::kActive, false},

@@ -1,0 +1,99 @@
+// The battle script command's animation-thread sub-commands on the running
+// battle: functions of the action and item animation scripts started on the
+// battle's four threads of each kind for the acting character, and the
+// waits for them.
+#include <cstdio>
+
+#include "game/battle/battle_ai_work.h"
+#include "game/battle/battle_char_work.h"
+#include "game/battle/battle_magic.h"
+#include "game/battle/battle_proc.h"
+#include "game/script/script_thread.h"
+
+namespace {
+
+constexpr std::uint32_t kThreads = 4;
+// Record flag bit 26: another character plays the action's animation.
+constexpr std::uint32_t kActsThroughOther = 0x4000000;
+constexpr std::uint16_t kOtherActor = 0xFFF7;
+
+enum : std::uint8_t {
+    kAniMagic = 5,
+    kAniMagicWait = 6,
+    kAniItem = 7,
+    kAniItemWait = 8,
+    kAniAction = 133,
+    kAniActionWait = 134,
+};
+
+// The function on the thread acting for the character, run until its first
+// yield.
+void startOn(ScriptScn* script, ScriptScnThread& thread, std::uint16_t acting, const char* name) {
+    if (script == nullptr || name == nullptr || name[0] == '\0') {
+        return;
+    }
+    thread.m_chrId = acting;
+    (void)startScriptFunction(script, &thread, name, true, true, true, true);
+    thread.m_chrId = acting;
+}
+
+}  // namespace
+
+bool BattleProc::runScriptAnimationCall(BattleScriptCall& call) {
+    switch (call.sub) {
+        case kAniMagic:
+        case kAniItem: {
+            const auto n = static_cast<std::uint32_t>(call.integer(0));
+            BattleCharWork* acting = fighterOf(call.acting);
+            if (n >= kThreads || acting == nullptr) {
+                return true;
+            }
+            const char* name = call.text(0);
+            char itemName[32];
+            if (name[0] == '\0') {
+                if (call.sub == kAniMagic) {
+                    const BattleActionRow* row = acting->aiWork != nullptr ? acting->aiWork->current : nullptr;
+                    name = row != nullptr ? row->aniName.text() : "";
+                } else {
+                    const BattleMagic* work = scriptActingMagic(call);
+                    std::snprintf(itemName, sizeof itemName, "AniBtlItem%04d",
+                                  work != nullptr ? static_cast<int>(work->action.id) : 0);
+                    name = itemName;
+                }
+            }
+            if (call.sub == kAniMagic) {
+                startOn(magicAniScript, aniThreadsA[n], call.acting, name);
+            } else {
+                startOn(itemAniScript, aniThreadsB[n], call.acting, name);
+            }
+            return true;
+        }
+        case kAniMagicWait:
+        case kAniItemWait: {
+            const auto n = static_cast<std::uint32_t>(call.integer(0));
+            const ScriptScnThread* threads = call.sub == kAniMagicWait ? aniThreadsA : aniThreadsB;
+            call.wait = n < kThreads && threads[n].isRunning();
+            return true;
+        }
+        case kAniAction: {
+            BattleCharWork* acting = fighterOf(call.acting);
+            const BattleActionRow* row =
+                acting != nullptr && acting->aiWork != nullptr ? acting->aiWork->current : nullptr;
+            if (row == nullptr) {
+                return true;
+            }
+            std::uint16_t actor = call.acting;
+            if ((acting->workFlags & kActsThroughOther) != 0) {
+                const BattleCharWork* other = fighterOf(kOtherActor);
+                if (other == nullptr) {
+                    return true;
+                }
+                actor = other->getCharId();
+            }
+            startOn(magicAniScript, aniThreadsA[0], actor, row->aniName.text());
+            return true;
+        }
+        case kAniActionWait: call.wait = aniThreadsA[0].isRunning(); return true;
+        default: return false;
+    }
+}

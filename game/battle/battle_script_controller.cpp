@@ -1,0 +1,124 @@
+// The battle script command's controller sub-commands on the running battle:
+// the controller's flag word, the queries of its state, the 16-bit table,
+// the AT bar's current actor, brave points and brave orders.
+#include "engine/core/log.h"
+#include "game/battle/battle_at_manager.h"
+#include "game/battle/battle_brave_order.h"
+#include "game/battle/battle_char_work.h"
+#include "game/battle/battle_proc.h"
+#include "game/battle/link/battle_link_point.h"
+#include "game/tables/magic_table.h"
+
+namespace {
+
+constexpr std::uint32_t kTable16Entries = 7;
+constexpr std::int32_t kNoCharacter = 0xFFFF;
+
+enum : std::uint8_t {
+    kSetBattleFlags = 25,
+    kClearBattleFlags = 26,
+    kGetBattleFlags = 27,
+    kSetValue = 91,
+    kQuery = 92,
+    kIsRobotBattle = 135,
+    kIsCurrentActor = 137,
+    kBpAdd = 144,
+    kNone = 154,
+    kBraveOrder = 166,
+    kBraveOrderEnd = 167,
+    kBraveOrderSet = 168,
+    kBraveOrderGet = 169,
+    kBraveOrderLock = 172,
+    kSetTable16 = 187,
+    kIsBattleChar = 191,
+    kBpSet = 203,
+};
+
+}  // namespace
+
+bool BattleProc::runScriptControllerCall(BattleScriptCall& call) {
+    const auto value = static_cast<std::uint32_t>(call.integer(0));
+    switch (call.sub) {
+        case kSetBattleFlags: setBattleFlags(value); return true;
+        case kClearBattleFlags: clearBattleFlags(value); return true;
+        case kGetBattleFlags: call.result = static_cast<std::int32_t>(battleFlags); return true;
+        case kSetValue:
+            if (call.integer(0) == 12) {
+                scriptQueryFlag = call.integer(1) != 0 ? 1 : 0;
+            }
+            return true;
+        case kQuery: call.result = scriptQuery(call.integer(0)); return true;
+        case kIsRobotBattle: call.result = isVardanBattle() ? 1 : 0; return true;
+        case kIsCurrentActor: {
+            const BattleCharWork* fighter = scriptFighter(call, 0);
+            const BattleCharWork* actor = atManager != nullptr ? atManager->currentActor : nullptr;
+            if (fighter != nullptr && actor != nullptr) {
+                call.result = fighter == actor ? 1 : 0;
+            }
+            return true;
+        }
+        case kBpAdd:
+        case kBpSet:
+            if (linkPoint != nullptr) {
+                if (call.sub == kBpAdd) {
+                    linkPoint->addBravePoints(BattleLinkPoint::kPartyGauge, call.integer(0));
+                } else {
+                    linkPoint->setBravePoints(BattleLinkPoint::kPartyGauge, value);
+                }
+            }
+            return true;
+        case kNone: call.result = kNoCharacter; return true;
+        case kBraveOrder:
+        case kBraveOrderEnd:
+        case kBraveOrderSet:
+        case kBraveOrderGet:
+        case kBraveOrderLock:
+            if (braveOrder == nullptr) {
+                return true;
+            }
+            switch (call.sub) {
+                case kBraveOrder: braveOrder->start(); break;
+                case kBraveOrderEnd:
+                    if (call.integer(0) == 0) {
+                        braveOrder->end();
+                    } else {
+                        braveOrder->forceCancel(-1);
+                    }
+                    break;
+                case kBraveOrderSet: braveOrder->setValue(value); break;
+                case kBraveOrderGet:
+                    if (call.integer(0) == 0) {
+                        call.result = static_cast<std::uint16_t>(braveOrder->order.effects[0].effectValue);
+                    } else if (call.integer(0) == 1) {
+                        call.result = static_cast<std::uint16_t>(braveOrder->order.orderId);
+                    }
+                    break;
+                default: braveOrder->lockCount = call.integer(0) == 0 ? 1 : 0; break;
+            }
+            return true;
+        case kSetTable16: {
+            // An index outside the table is ignored.
+            const std::int32_t index = call.integer(1);
+            if (index >= 0 && static_cast<std::uint32_t>(index) < kTable16Entries) {
+                scriptTable16[index] = static_cast<std::uint16_t>(call.integer(0));
+            }
+            return true;
+        }
+        case kIsBattleChar: call.result = findBattleChar(static_cast<std::uint16_t>(value)) != nullptr ? 1 : 0; return true;
+        default: return false;
+    }
+}
+
+std::int32_t BattleProc::scriptQuery(std::int32_t kind) const {
+    switch (kind) {
+        case 2: {
+            const BattleCharWork* actor = atManager != nullptr ? atManager->currentActor : nullptr;
+            return actor != nullptr ? actor->getCharId() : kNoCharacter;
+        }
+        case 4: return getBattleKind();
+        case 12: return scriptQueryFlag;
+        case 16: return linkPoint != nullptr ? linkPoint->getBravePoints(BattleLinkPoint::kPartyGauge) : 0;
+        case 20: return (getMode() & 0x2) != 0 ? 1 : 0;
+        default: return -1;
+    }
+}

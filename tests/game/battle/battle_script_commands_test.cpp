@@ -1,0 +1,250 @@
+// The battle command's groups on a real battle, from scripts assembled by
+// tools/script: the target cursor, the hit reset and the damage lines; the
+// conditions; work values, status values by kind and id lists; moves that
+// end in their frame or are waited for, turns, the battle area's limits;
+// the animation threads; the controller's flags, queries and 16-bit table.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/battle/battle_ai_work.h"
+#include "game/battle/battle_condition_kinds.h"
+#include "game/battle/link/battle_link_point.h"
+#include "game/script/kx3_script.h"
+#include "game/script/script_thread.h"
+#include "tests/game/battle/battle_arena.h"
+
+namespace {
+
+
+class BattleScriptCommands : public BattleTest::BattleArena {
+protected:
+    void writeFiles() override {
+        BattleArena::writeFiles();
+        // The action script the battle loads: a function that runs for
+        // two frames.
+        writeScript("scripts/ani/dat/btlmagic.dat",
+                    ".script btlmagic\n.function \"Swing\" @Swing\n"
+                    "Swing:\n  set_int_var 20 [ 1 ]\n  wait 1\n  wait 1\n  set_int_var 20 [ 2 ]\n  return\n");
+    }
+    void SetUp() override {
+        BattleArena::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        m_user = fighter({1, 0.0f, 0.0f});
+        m_enemy = fighter({100, 2.0f, 0.0f, 0.5f, 1.6f, 4.0f, true});
+        m_far = fighter({101, 3.0f, 0.0f, 0.5f, 1.6f, 4.0f, true, -1, 1, 10000});
+        ASSERT_NE(m_far, nullptr);
+        (void)m_battle->activeParty.appendOnce(m_user);
+    }
+    // Main of the lines on a thread acting for the fighter, stepped once.
+    void start(const std::string& lines, std::uint16_t acting = 1) {
+        const std::string path = std::string("data/scripts/battle/dat/g") + std::to_string(++m_serial) + ".dat";
+        writeScript(path.substr(5), ".script g\n.function \"Main\" @Main\nMain:\n" + lines +
+                                        "\n  set_int_var 63 [ 1 ]\n  end\n");
+        m_script.reset();
+        ASSERT_NE(Script::Load(&m_script, path.c_str(), -1, true), nullptr);
+        m_script.setVar(63, 0);
+        m_thread.init();
+        m_thread.m_chrId = acting;
+        m_script.m_frameTime = 1.0f / 30.0f;
+        ASSERT_TRUE(startScriptFunction(&m_script, &m_thread, "Main", true, true, false, true));
+    }
+    // Runs the lines to their end; false when they still wait.
+    bool run(const std::string& lines, std::uint16_t acting = 1) {
+        start(lines, acting);
+        return done();
+    }
+    void step(float dt = 1.0f / 30.0f) {
+        m_script.m_frameTime = dt;
+        m_thread.update(dt);
+    }
+    bool done() const { return m_script.getVar(63) == 1; }
+    std::int32_t result() const { return m_script.m_intResult; }
+    void aim(std::initializer_list<BattleCharWork*> targets) {
+        m_user->magicWork->targets.clear();
+        for (BattleCharWork* t : targets) {
+            (void)m_user->magicWork->targets.append(t);
+        }
+    }
+
+    ScriptScn m_script;
+    ScriptScnThread m_thread;
+    std::uint32_t m_serial = 0;
+    BattleCharWork* m_user = nullptr;
+    BattleCharWork* m_enemy = nullptr;
+    BattleCharWork* m_far = nullptr;
+};
+
+TEST_F(BattleScriptCommands, TheTargetCursorCountsAndStopsAtTheEnd) {
+    aim({m_enemy, m_far});
+    ASSERT_TRUE(run("  bt_command 2 5 0xFFFE\n  bt_command 3 0xFFFE\n  bt_command 3 0xFFFE\n  bt_command 3 0xFFFE"));
+    EXPECT_EQ(m_script.getVar(5), 2) << "the number of targets";
+    EXPECT_EQ(m_user->scriptValues.targetCursor, 2u) << "never past the count";
+    m_script.setVar(5, 9);
+    ASSERT_TRUE(run("  bt_command 2 64 0xFFFE"));
+    EXPECT_EQ(m_user->scriptValues.targetCursor, 0u);
+}
+
+TEST_F(BattleScriptCommands, HitResetAndDamageLines) {
+    aim({});
+    ASSERT_TRUE(run("  bt_command 0 0xFFF9 0xFFFE 100 0"));
+    EXPECT_FALSE(logged(2, "bt_damage(")) << "no targets, no line";
+    (void)m_user->magicWork->checkHit(m_enemy);
+    ASSERT_FALSE(m_user->magicWork->hitRecords.count() == 0);
+    ASSERT_TRUE(run("  bt_command 9 0xFFFE"));
+    EXPECT_TRUE(logged(2, "bt_init_hit( 1 ) 命中判定初期化"));
+    EXPECT_EQ(m_user->magicWork->hitRecords.count(), 0u);
+    aim({m_enemy});
+    ASSERT_TRUE(run("  bt_command 0 0xFFF9 0xFFFE 50 0"));
+    EXPECT_TRUE(logged(2, "bt_damage(100:")) << "the target's line with its percentage";
+    EXPECT_TRUE(logged(2, "50％)"));
+}
+
+TEST_F(BattleScriptCommands, ConditionsAddedReadAndRemoved) {
+    struct Case {
+        const char* line;
+        std::int32_t result;
+    };
+    const Case cases[] = {
+        {"bt_command 183 0 100 0x1 100 3 0\n  bt_command 183 4 100 0 0 0 0", 0x1},
+        {"bt_command 183 2 100 0x10 100 3 0\n  bt_command 175 100", 1},
+        {"bt_command 183 5 100 0 0 0 0", 0x10},
+        {"bt_command 183 1 100 0x1 0 0 0\n  bt_command 183 4 100 0 0 0 0", 0},
+        {"bt_command 183 3 100 0x10 0 0 0\n  bt_command 175 100", 0},
+        {"bt_command 183 9 100 0x1 0 0 0", 0},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(run(std::string("  ") + c.line)) << c.line;
+        EXPECT_EQ(result(), c.result) << c.line;
+    }
+}
+
+TEST_F(BattleScriptCommands, WorkValuesStatusAndIdLists) {
+    struct Case {
+        const char* line;
+        std::int32_t result;
+    };
+    const Case cases[] = {
+        {"bt_command 11 100 0x30\n  bt_command 12 100 0x10\n  bt_command 13 100", 0},  // checked below
+        {"bt_command 14 100 0 -7\n  bt_command 15 100 0", -7},
+        {"bt_command 14 100 2 0x12345\n  bt_command 15 100 2", 0x2345},
+        {"bt_command 14 100 5 9\n  bt_command 15 100 5", 0},
+        {"bt_command 98 101 0", 1},                       // 1 HP of 10000
+        {"bt_command 98 101 20", 1},
+        {"bt_command 97 100 0 150\n  bt_command 98 100 20", 100},  // a percentage over 100 fills it
+        {"bt_command 97 100 0 -20\n  bt_command 98 100 20", 0},
+        {"bt_command 97 100 20 40\n  bt_command 98 100 0", 40},
+        {"bt_command 97 100 27 55\n  bt_command 98 100 27", 55},
+        {"bt_command 97 100 40 1500\n  bt_command 98 100 99", 0},
+        {"bt_command 142 100 7\n  bt_command 142 100 7\n  bt_command 209 2 100 8\n  bt_command 204 100 7", 0},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(run(std::string("  ") + c.line)) << c.line;
+        if (std::string(c.line).rfind("bt_command 11 ", 0) == 0) {
+            EXPECT_EQ(result() & 0x30, 0x20) << c.line;
+        } else {
+            EXPECT_EQ(result(), c.result) << c.line;
+        }
+    }
+    EXPECT_EQ(m_enemy->moveScale, 1.5f);
+    EXPECT_EQ(m_enemy->scriptValues.ids[0].count(), 1u) << "an id already there is not added again";
+    EXPECT_EQ(m_enemy->scriptValues.ids[3].count(), 1u);
+    ASSERT_TRUE(run("  bt_command 210 2 100 8\n  bt_command 143 100"));
+    EXPECT_EQ(m_enemy->scriptValues.ids[3].count(), 0u);
+    EXPECT_EQ(m_enemy->scriptValues.ids[0].count(), 0u);
+    // A maximum of 0 answers 0 instead of dividing by it.
+    m_enemy->getStatus().maxEp = 0;
+    ASSERT_TRUE(run("  bt_command 98 100 1"));
+    EXPECT_EQ(result(), 0);
+}
+
+TEST_F(BattleScriptCommands, MovesEndInTheirFrameOrAreWaitedFor) {
+    // A duration of 0: at the absolute place at once.
+    ASSERT_TRUE(run("  bt_command 62 100 0xFFFF -3.0 0.0 4.0 0.0 0 0x10"));
+    EXPECT_NEAR(m_enemy->getPosition().getX(), -3.0f, 1e-4f);
+    EXPECT_NEAR(m_enemy->getPosition().getZ(), 4.0f, 1e-4f);
+    EXPECT_FALSE(m_enemy->isMoving());
+    // Half a second: the command waits and moves on once it has arrived.
+    start("  bt_command 55 100 0xFFFF 0.0 0.0 4.0 0.5 0 0x10");
+    EXPECT_FALSE(done());
+    for (int frame = 0; frame < 30 && !done(); ++frame) {
+        step();
+    }
+    EXPECT_TRUE(done());
+    EXPECT_NEAR(m_enemy->getPosition().getX(), 0.0f, 1e-3f);
+    // Placed relative to a character: 1 short of the user on the line from
+    // the mover.
+    ASSERT_TRUE(run("  bt_command 62 100 1 0.0 0.0 -1.0 0.0 0 0x10"));
+    EXPECT_NEAR(m_enemy->getPosition().getX(), 0.0f, 1e-3f);
+    EXPECT_NEAR(m_enemy->getPosition().getZ(), 1.0f, 1e-3f);
+}
+
+TEST_F(BattleScriptCommands, TurnsAndTheBattleArea) {
+    ASSERT_TRUE(run("  bt_command 65 1 0xFFFF 90.0 0.0"));
+    EXPECT_NEAR(m_user->facing, 3.14159265f / 2.0f, 1e-4f);
+    EXPECT_EQ(m_user->scriptValues.turnTime, 0.5f) << "an instant turn leaves 0.5";
+    ASSERT_TRUE(run("  bt_command 65 1 100 0.0 0.25"));
+    EXPECT_NEAR(m_user->facing, 3.14159265f / 2.0f, 1e-4f) << "the enemy stands along +x";
+    EXPECT_EQ(m_user->scriptValues.turnTime, 0.25f);
+
+    ASSERT_TRUE(run("  bt_command 29 0 15.0 0.0"));
+    EXPECT_EQ(m_battle->battleMap.radius, 10.0f);
+    EXPECT_TRUE(logged(1, "円の最大サイズは直径(20)です。"));
+    ASSERT_TRUE(run("  bt_command 29 1 30.0 12.0"));
+    EXPECT_EQ(m_battle->battleMap.shape, BattleMap::kRectangle);
+    EXPECT_EQ(m_battle->battleMap.width, 20.0f);
+    EXPECT_EQ(m_battle->battleMap.depth, 12.0f);
+    EXPECT_TRUE(logged(1, "四角の最大サイズは(20 x 20)です。"));
+}
+
+TEST_F(BattleScriptCommands, AnimationThreadsStartAndAreWaitedFor) {
+    ASSERT_NE(m_battle->magicAniScript, nullptr);
+    // Thread 4 names no thread: nothing starts and nothing waits.
+    ASSERT_TRUE(run("  bt_command 5 4 \"Swing\"\n  bt_command 6 4"));
+    for (const ScriptScnThread& t : m_battle->aniThreadsA) {
+        EXPECT_FALSE(t.isRunning());
+    }
+    m_battle->magicAniScript->setVar(20, 0);
+    start("  bt_command 5 1 \"Swing\"\n  bt_command 6 1");
+    EXPECT_EQ(m_battle->magicAniScript->getVar(20), 1) << "runs to its first yield at once";
+    EXPECT_EQ(m_battle->aniThreadsA[1].m_chrId, 1) << "acting for the caller's character";
+    EXPECT_FALSE(done()) << "waits while the thread runs";
+    for (int frame = 0; frame < 10 && !done(); ++frame) {
+        m_battle->aniThreadsA[1].update(1.0f / 30.0f);
+        step();
+    }
+    EXPECT_TRUE(done());
+    EXPECT_EQ(m_battle->magicAniScript->getVar(20), 2);
+}
+
+TEST_F(BattleScriptCommands, ControllerFlagsQueriesAndTable) {
+    ASSERT_TRUE(run("  bt_command 25 0x30\n  bt_command 26 0x10\n  bt_command 27"));
+    EXPECT_EQ(result() & 0x30, 0x20);
+    ASSERT_TRUE(run("  bt_command 92 19"));
+    EXPECT_EQ(result(), -1) << "kind 19 stays -1";
+    ASSERT_TRUE(run("  bt_command 91 12 1\n  bt_command 92 12"));
+    EXPECT_EQ(result(), 1);
+    ASSERT_TRUE(run("  bt_command 154"));
+    EXPECT_EQ(result(), 0xFFFF);
+    ASSERT_TRUE(run("  bt_command 191 101"));
+    EXPECT_EQ(result(), 1);
+    ASSERT_TRUE(run("  bt_command 135"));
+    EXPECT_EQ(result(), 0);
+    // The table takes indexes 0 to 6; others are ignored.
+    ASSERT_TRUE(run("  bt_command 187 0x12345 6\n  bt_command 187 9 7\n  bt_command 187 9 -1"));
+    EXPECT_EQ(m_battle->scriptTable16[6], 0x2345);
+    for (std::uint32_t n = 0; n < 6; ++n) {
+        EXPECT_EQ(m_battle->scriptTable16[n], 0) << n;
+    }
+}
+
+TEST_F(BattleScriptCommands, BattleCountsOneAtATimeInABattle) {
+    m_battle->battleRecords[3] = 4;
+    ASSERT_TRUE(run("  add_battle_count 3 1\n  add_battle_count 3 5"));
+    EXPECT_EQ(m_battle->battleRecords[3], 5u);
+    EXPECT_TRUE(logged(1, "add_battle_count(): 戦闘中は+1しか出来ません。"));
+}
+
+}  // namespace
