@@ -15,6 +15,7 @@
 #include "game/app/battle_script_call.h"
 
 class FieldScene;
+class KX3Script;
 class KX3App;
 class FrameStateWriter;
 
@@ -247,6 +248,20 @@ public:
     // A battle-record counter counted once during the battle (with the
     // achievements it grants); nothing without the battle's records.
     virtual void countBattleRecord(std::uint32_t index) { (void)index; }
+    // The character a battle role of the scripts' character ids names for
+    // the acting character (0xFFFF: none, and without a battle).
+    virtual std::uint16_t scriptRoleCharacter(std::uint16_t id, std::uint16_t acting) const {
+        (void)id;
+        (void)acting;
+        return 0xFFFF;
+    }
+    // The battle's scripts by the scripts' selector: 17 the action
+    // animation script, 26 the item animation script, 28 the battle's own
+    // script (null for others, and without them).
+    virtual KX3Script* scriptOfSelector(std::int32_t selector) const {
+        (void)selector;
+        return nullptr;
+    }
     // btl_win_link kinds 1 and 2: the victory link talk's scene begins and
     // ends on the result screen.
     virtual void startWinLink() {}

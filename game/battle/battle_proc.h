@@ -387,6 +387,8 @@ public:
     // The other sub-commands by group (battle_script_calls.cpp and the
     // battle_script_*.cpp of each group).
     bool runScriptCall(BattleScriptCall& call) override;
+    std::uint16_t scriptRoleCharacter(std::uint16_t id, std::uint16_t acting) const override;
+    KX3Script* scriptOfSelector(std::int32_t selector) const override;
     bool runScriptHitCall(BattleScriptCall& call);
     bool runScriptMoveCall(BattleScriptCall& call);
     bool runScriptStateCall(BattleScriptCall& call);
@@ -407,6 +409,8 @@ public:
                               Zizuz::Math::Vector3& out, float* radius) const;
     // bt_move_wait and bt_move.
     void scriptMove(BattleScriptCall& call);
+    // The camera's zoom and look targets (battle_script_animation.cpp).
+    void scriptCamera(BattleScriptCall& call);
     // bt_query's answer by kind, -1 for a kind it does not know
     // (battle_script_controller.cpp).
     std::int32_t scriptQuery(std::int32_t kind) const;

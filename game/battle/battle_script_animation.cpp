@@ -8,6 +8,8 @@
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_proc.h"
+#include "game/battle/hud/battle_view.h"
+#include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/script/script_thread.h"
 
 namespace {
@@ -24,7 +26,15 @@ enum : std::uint8_t {
     kAniItemWait = 8,
     kAniAction = 133,
     kAniActionWait = 134,
+    kCameraZoom = 70,
+    kCameraReset = 71,
+    kLookAdd = 72,
+    kLookSub = 73,
 };
+
+constexpr std::int32_t kLookingMode = 12;
+constexpr std::uint16_t kActingTargets = 0xFFF9;
+constexpr std::uint16_t kEveryLookTarget = 0xFFF8;
 
 // The function on the thread acting for the character, run until its first
 // yield.
@@ -94,6 +104,66 @@ bool BattleProc::runScriptAnimationCall(BattleScriptCall& call) {
             return true;
         }
         case kAniActionWait: call.wait = aniThreadsA[0].isRunning(); return true;
+        case kCameraZoom:
+        case kCameraReset:
+        case kLookAdd:
+        case kLookSub: scriptCamera(call); return true;
         default: return false;
+    }
+}
+
+void BattleProc::scriptCamera(BattleScriptCall& call) {
+    if (view == nullptr) {
+        return;
+    }
+    switch (call.sub) {
+        case kCameraZoom: {
+            const float distance = call.number(0);
+            view->setZoomRange(call.number(1), call.number(2));
+            view->setDistance(distance);
+            view->setMode(kLookingMode);
+            if (distance == 0.0f) {
+                // At once, in this frame.
+                KX3App* app = getApp();
+                if (KX3CameraMngr* camera = app != nullptr ? app->getCameraMngr() : nullptr) {
+                    camera->requestSnap();
+                }
+                view->update(0.0f);
+            }
+            break;
+        }
+        case kCameraReset:
+            view->setMode(-1);
+            view->resetLookTargets();
+            break;
+        case kLookAdd: {
+            const auto weight = static_cast<float>(call.integer(0));
+            if (call.raw(0) == kActingTargets) {
+                if (const BattleMagic* work = scriptActingMagic(call)) {
+                    for (BattleCharWork* target : work->targets) {
+                        BattleCharWork* at = isVardanBattle() ? getOwnerChar(target) : target;
+                        (void)view->addLookTarget(at != nullptr ? at : target, weight);
+                    }
+                }
+            } else if (BattleCharWork* fighter = scriptFighter(call, 0)) {
+                (void)view->addLookTarget(fighter, weight);
+            }
+            break;
+        }
+        case kLookSub:
+            if (call.raw(0) == kEveryLookTarget) {
+                view->resetLookTargets();
+            } else if (const BattleCharWork* fighter = scriptFighter(call, 0)) {
+                // The others keep their order.
+                std::uint32_t kept = 0;
+                for (std::uint32_t n = 0; n < view->lookCount; ++n) {
+                    if (view->lookTargets[n].character != fighter) {
+                        view->lookTargets[kept++] = view->lookTargets[n];
+                    }
+                }
+                view->lookCount = kept;
+            }
+            break;
+        default: break;
     }
 }

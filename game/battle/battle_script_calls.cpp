@@ -66,6 +66,51 @@ BattleMagic* BattleProc::scriptActingMagic(const BattleScriptCall& call) const {
     return acting->magicWork;
 }
 
+std::uint16_t BattleProc::scriptRoleCharacter(std::uint16_t id, std::uint16_t acting) const {
+    auto idOf = [](const BattleCharWork* c) { return c != nullptr ? c->getCharId() : kNoId; };
+    if (id >= 0xF020 && id <= 0xF023) {
+        const std::uint32_t n = id - 0xF020u;
+        return n < chars.count() ? idOf(chars[n]) : kNoId;
+    }
+    if (id >= 0xF024 && id <= 0xF027) {
+        const std::uint32_t n = id - 0xF024u;
+        return n < activeParty.count() ? idOf(activeParty[n]) : kNoId;
+    }
+    if (id >= 0xF043 && id <= 0xF04B) {
+        // The n-th fighter of the enemies' side in its usual form, parts
+        // and summoned helpers aside.
+        std::uint32_t n = id - 0xF043u;
+        for (const BattleCharWork* c : chars) {
+            const std::uint16_t charId = c->getCharId();
+            if ((c->stateFlags & 0x1) == 0 || (c->stateFlags & 0x4000) != 0 || (charId >= 2800 && charId <= 3299)) {
+                continue;
+            }
+            if (n-- == 0) {
+                return charId;
+            }
+        }
+        return kNoId;
+    }
+    const BattleCharWork* actor = fighterOf(acting);
+    if (actor == nullptr) {
+        return kNoId;
+    }
+    switch (id) {
+        case 0xFFE6: return actor->ownerId >= 0 ? static_cast<std::uint16_t>(actor->ownerId) : kNoId;
+        case 0xFFF7: return idOf(getOwnerChar(const_cast<BattleCharWork*>(actor)));
+        default: return kNoId;
+    }
+}
+
+KX3Script* BattleProc::scriptOfSelector(std::int32_t selector) const {
+    switch (selector) {
+        case 17: return magicAniScript;
+        case 26: return itemAniScript;
+        case 28: return const_cast<ScriptScn*>(&script);
+        default: return nullptr;
+    }
+}
+
 bool BattleProc::runScriptCall(BattleScriptCall& call) {
     return runScriptHitCall(call) || runScriptMoveCall(call) || runScriptStateCall(call) ||
            runScriptAnimationCall(call) || runScriptControllerCall(call);

@@ -32,6 +32,10 @@ enum : std::uint8_t {
     kSetTable16 = 187,
     kIsBattleChar = 191,
     kBpSet = 203,
+    kStorePositions = 107,
+    kRestorePositions = 108,
+    kCopyTargets = 131,
+    kMarkerClear = 190,
 };
 
 }  // namespace
@@ -104,6 +108,23 @@ bool BattleProc::runScriptControllerCall(BattleScriptCall& call) {
             }
             return true;
         }
+        case kStorePositions: storeCharPositions(call.integer(0) != 0); return true;
+        case kRestorePositions: {
+            restoreCharPositions(call.integer(0) != 0);
+            if (KX3App* app = getApp()) {
+                app->setFieldTimeMode(1);
+            }
+            return true;
+        }
+        case kCopyTargets: {
+            BattleCharWork* from = scriptFighter(call, 0);
+            BattleCharWork* to = scriptFighter(call, 1);
+            if (from != nullptr && to != nullptr) {
+                copyTargets(to, from);
+            }
+            return true;
+        }
+        case kMarkerClear: clearMarkers(nullptr); return true;
         case kIsBattleChar: call.result = findBattleChar(static_cast<std::uint16_t>(value)) != nullptr ? 1 : 0; return true;
         default: return false;
     }

@@ -40,6 +40,7 @@ enum : std::uint8_t {
     kWaitMove = 63,
     kTurn = 65,
     kSetSafetyPoint = 110,
+    kJump = 61,
 };
 
 bool busy(const BattleCharWork& c) { return c.isMoving() || c.scriptValues.backgroundMove; }
@@ -151,6 +152,25 @@ bool BattleProc::runScriptMoveCall(BattleScriptCall& call) {
             }
             return true;
         case kWaitMove: call.wait = fighter != nullptr && busy(*fighter); return true;
+        case kJump: {
+            // Stepped with its gravity while it flies; started (and waited
+            // for) otherwise, towards the placed point.
+            if (fighter == nullptr) {
+                return true;
+            }
+            const float gravity = call.number(4);
+            if (fighter->isMoving()) {
+                call.wait = !fighter->updateJump(call.frameTime, gravity);
+                return true;
+            }
+            Vector3 target(call.number(0), call.number(1), call.number(2));
+            Vector3 base;
+            if (scriptReferencePoint(call, 1, *fighter, base, nullptr)) {
+                target = relativePlace(*fighter, base, call.number(0), call.number(1), call.number(2));
+            }
+            call.wait = fighter->startJump(target, call.number(3), gravity, call.integer(0));
+            return true;
+        }
         case kTurn: {
             if (fighter == nullptr) {
                 return true;

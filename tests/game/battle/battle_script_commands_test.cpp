@@ -9,8 +9,11 @@
 
 #include "game/battle/battle_ai_work.h"
 #include "game/battle/battle_condition_kinds.h"
+#include "game/battle/hud/battle_view.h"
 #include "game/battle/link/battle_link_point.h"
+#include "game/script/chara_refs.h"
 #include "game/script/kx3_script.h"
+#include "game/script/script_world.h"
 #include "game/script/script_thread.h"
 #include "tests/game/battle/battle_arena.h"
 
@@ -43,7 +46,6 @@ protected:
         const std::string path = std::string("data/scripts/battle/dat/g") + std::to_string(++m_serial) + ".dat";
         writeScript(path.substr(5), ".script g\n.function \"Main\" @Main\nMain:\n" + lines +
                                         "\n  set_int_var 63 [ 1 ]\n  end\n");
-        m_script.reset();
         ASSERT_NE(Script::Load(&m_script, path.c_str(), -1, true), nullptr);
         m_script.setVar(63, 0);
         m_thread.init();
@@ -245,6 +247,73 @@ TEST_F(BattleScriptCommands, BattleCountsOneAtATimeInABattle) {
     ASSERT_TRUE(run("  add_battle_count 3 1\n  add_battle_count 3 5"));
     EXPECT_EQ(m_battle->battleRecords[3], 5u);
     EXPECT_TRUE(logged(1, "add_battle_count(): 戦闘中は+1しか出来ません。"));
+}
+
+}  // namespace
+
+namespace {
+
+class BattleScriptRoles : public BattleScriptCommands {};
+
+TEST_F(BattleScriptRoles, TheHookNamesBattleRolesAndTheBattlesScripts) {
+    m_thread.init();
+    m_thread.m_chrId = 1;
+    auto idOf = [this](std::uint16_t id) -> std::int32_t {
+        const ScriptCharacter* c = resolveCharaRef(id, &m_thread);
+        return c != nullptr ? c->getId() : -1;
+    };
+    // The enemies in their usual form, in the battle's order.
+    EXPECT_EQ(idOf(0xF043), 100);
+    EXPECT_EQ(idOf(0xF044), 101);
+    EXPECT_EQ(idOf(0xF045), -1);
+    ASSERT_GT(m_battle->chars.count(), 0u);
+    EXPECT_EQ(idOf(0xF020), m_battle->chars[0]->getCharId());
+    EXPECT_EQ(idOf(0xF024), 1) << "the party's first";
+    m_enemy->stateFlags |= 0x4000;
+    EXPECT_EQ(idOf(0xF043), 101) << "an enemy in its other form is passed over";
+
+    EXPECT_EQ(getScriptBySelector(&m_script, &m_thread, 17), m_battle->magicAniScript);
+    EXPECT_EQ(getScriptBySelector(&m_script, &m_thread, 26), m_battle->itemAniScript);
+    EXPECT_EQ(getScriptBySelector(&m_script, &m_thread, 28), &m_battle->script);
+    m_battle->phase = 0;
+    EXPECT_EQ(getScriptBySelector(&m_script, &m_thread, 28), nullptr) << "only while the battle runs";
+    EXPECT_EQ(getScriptBySelector(&m_script, &m_thread, 17), m_battle->magicAniScript);
+    EXPECT_EQ(idOf(0xF043), -1) << "no roles outside a running battle";
+}
+
+}  // namespace
+
+namespace {
+
+class BattleScriptCamera : public BattleScriptCommands {};
+
+TEST_F(BattleScriptCamera, ZoomAndLookTargets) {
+    ASSERT_NE(m_battle->view, nullptr);
+    BattleView& view = *m_battle->view;
+    ASSERT_TRUE(run("  bt_command 70 7.0 3.0 9.0"));
+    EXPECT_EQ(view.zoomNear, 3.0f);
+    EXPECT_EQ(view.zoomFar, 9.0f);
+    EXPECT_EQ(view.distance, 7.0f);
+    EXPECT_EQ(view.mode, 12);
+    KX3CameraMngr* camera = getApp()->getCameraMngr();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_FALSE(camera->isSnapRequested());
+    ASSERT_TRUE(run("  bt_command 70 0.0 3.0 9.0"));
+    EXPECT_TRUE(camera->isSnapRequested()) << "a distance of 0 snaps in this frame";
+    aim({m_enemy, m_far});
+    ASSERT_TRUE(run("  bt_command 72 0xFFF9 2\n  bt_command 72 1 1"));
+    ASSERT_EQ(view.lookCount, 3u);
+    EXPECT_EQ(view.lookTargets[0].character, m_enemy);
+    EXPECT_EQ(view.lookTargets[1].weight, 2.0f);
+    ASSERT_TRUE(run("  bt_command 73 100\n  bt_command 73 0xFFF9"));
+    ASSERT_EQ(view.lookCount, 2u) << "the targets' id removes nothing";
+    EXPECT_EQ(view.lookTargets[0].character, m_far);
+    EXPECT_EQ(view.lookTargets[1].character, m_user);
+    ASSERT_TRUE(run("  bt_command 73 0xFFF8"));
+    EXPECT_EQ(view.lookCount, 0u);
+    ASSERT_TRUE(run("  bt_command 72 1 1\n  bt_command 71"));
+    EXPECT_EQ(view.lookCount, 0u);
+    EXPECT_EQ(view.mode, -1);
 }
 
 }  // namespace
