@@ -262,6 +262,20 @@ public:
         (void)selector;
         return nullptr;
     }
+    // The link command during a battle, on the battle's links: op 0 links
+    // a and b, 24 links a with b and with c (level and the two flags
+    // given), 1 takes a out of its link, 11 answers a's partner (0xFFFF
+    // none). False for an op the battle does not take.
+    virtual bool scriptLink(std::uint8_t op, std::uint16_t a, std::uint16_t b, std::uint16_t c, const std::uint8_t* bytes,
+                            std::int32_t& result) {
+        (void)op;
+        (void)a;
+        (void)b;
+        (void)c;
+        (void)bytes;
+        (void)result;
+        return false;
+    }
     // btl_win_link kinds 1 and 2: the victory link talk's scene begins and
     // ends on the result screen.
     virtual void startWinLink() {}

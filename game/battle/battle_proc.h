@@ -389,6 +389,8 @@ public:
     bool runScriptCall(BattleScriptCall& call) override;
     std::uint16_t scriptRoleCharacter(std::uint16_t id, std::uint16_t acting) const override;
     KX3Script* scriptOfSelector(std::int32_t selector) const override;
+    bool scriptLink(std::uint8_t op, std::uint16_t a, std::uint16_t b, std::uint16_t c, const std::uint8_t* bytes,
+                    std::int32_t& result) override;
     bool runScriptHitCall(BattleScriptCall& call);
     bool runScriptMoveCall(BattleScriptCall& call);
     bool runScriptStateCall(BattleScriptCall& call);

@@ -33,7 +33,7 @@ enum : std::uint8_t {
 };
 
 constexpr std::int32_t kLookingMode = 12;
-constexpr std::uint16_t kActingTargets = 0xFFF9;
+constexpr std::uint16_t kActionTargets = 0xFFF9;
 constexpr std::uint16_t kEveryLookTarget = 0xFFF8;
 
 // The function on the thread acting for the character, run until its first
@@ -138,7 +138,7 @@ void BattleProc::scriptCamera(BattleScriptCall& call) {
             break;
         case kLookAdd: {
             const auto weight = static_cast<float>(call.integer(0));
-            if (call.raw(0) == kActingTargets) {
+            if (call.raw(0) == kActionTargets) {
                 if (const BattleMagic* work = scriptActingMagic(call)) {
                     for (BattleCharWork* target : work->targets) {
                         BattleCharWork* at = isVardanBattle() ? getOwnerChar(target) : target;

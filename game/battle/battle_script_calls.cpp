@@ -9,6 +9,7 @@
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_proc.h"
+#include "game/battle/link/battle_link_mgr.h"
 #include "game/field/char_work.h"
 
 namespace {
@@ -108,6 +109,41 @@ KX3Script* BattleProc::scriptOfSelector(std::int32_t selector) const {
         case 26: return itemAniScript;
         case 28: return const_cast<ScriptScn*>(&script);
         default: return nullptr;
+    }
+}
+
+bool BattleProc::scriptLink(std::uint8_t op, std::uint16_t a, std::uint16_t b, std::uint16_t c,
+                            const std::uint8_t* bytes, std::int32_t& result) {
+    if (linkMgr == nullptr) {
+        return false;
+    }
+    BattleCharWork* first = fighterOf(a);
+    switch (op) {
+        case 0:
+        case 24: {
+            BattleCharWork* second = fighterOf(b);
+            if (first == nullptr || second == nullptr) {
+                return true;
+            }
+            linkMgr->makeLink(first, second, bytes[0], bytes[1] != 0, bytes[2] != 0, false, false);
+            if (op == 24) {
+                if (BattleCharWork* third = fighterOf(c)) {
+                    linkMgr->makeLink(first, third, bytes[0], bytes[1] != 0, bytes[2] != 0, false, true);
+                }
+            }
+            return true;
+        }
+        case 1:
+            if (first != nullptr) {
+                (void)linkMgr->removeFromLink(first, false);
+            }
+            return true;
+        case 11: {
+            const BattleCharWork* partner = first != nullptr ? linkMgr->getLinkPartner(first, false) : nullptr;
+            result = partner != nullptr ? partner->getCharId() : kNoId;
+            return true;
+        }
+        default: return false;
     }
 }
 

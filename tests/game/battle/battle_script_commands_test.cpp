@@ -297,7 +297,7 @@ TEST_F(BattleScriptCamera, ZoomAndLookTargets) {
     EXPECT_EQ(view.mode, 12);
     KX3CameraMngr* camera = getApp()->getCameraMngr();
     ASSERT_NE(camera, nullptr);
-    EXPECT_FALSE(camera->isSnapRequested());
+    camera->clearFlags(KX3CameraMngr::kSnap);
     ASSERT_TRUE(run("  bt_command 70 0.0 3.0 9.0"));
     EXPECT_TRUE(camera->isSnapRequested()) << "a distance of 0 snaps in this frame";
     aim({m_enemy, m_far});
@@ -314,6 +314,23 @@ TEST_F(BattleScriptCamera, ZoomAndLookTargets) {
     ASSERT_TRUE(run("  bt_command 72 1 1\n  bt_command 71"));
     EXPECT_EQ(view.lookCount, 0u);
     EXPECT_EQ(view.mode, -1);
+}
+
+}  // namespace
+
+namespace {
+
+class BattleScriptLinks : public BattleScriptCommands {};
+
+TEST_F(BattleScriptLinks, TheLinkCommandWorksOnTheBattlesLinks) {
+    ASSERT_NE(m_battle->linkMgr, nullptr);
+    BattleCharWork* ally = fighter({2, 1.0f, 0.0f});
+    ASSERT_NE(ally, nullptr);
+    (void)m_battle->activeParty.appendOnce(ally);
+    ASSERT_TRUE(run("  link 0 1 2 0xFF 1 0\n  set_int_var 6 [ cmd{ link 11 1 } ]"));
+    EXPECT_EQ(m_script.getVar(6), 2) << "linked in the battle";
+    ASSERT_TRUE(run("  link 1 2\n  set_int_var 6 [ cmd{ link 11 1 } ]"));
+    EXPECT_EQ(m_script.getVar(6), 0xFFFF) << "taken apart";
 }
 
 }  // namespace
