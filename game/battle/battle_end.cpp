@@ -145,10 +145,13 @@ void BattleProc::endBattle() {
         }
         effects->stopAllEffects(true);
     }
-    for (BattleCharWork* c : chars) {
-        if (miniMeters != nullptr) {
+    if (miniMeters != nullptr) {
+        for (BattleCharWork* c : chars) {
             miniMeters->remove(c);
         }
+        // A meter of a fighter no longer in the list goes too: the next
+        // battle's frames would read the deleted fighter.
+        miniMeters->removeAll();
     }
     // The characters own their AI scripts and works; every list is emptied.
     releaseChars();

@@ -18,6 +18,7 @@
 #include "game/battle/battle_proc.h"
 #include "game/battle/hud/battle_help.h"
 #include "game/battle/hud/battle_hud_widgets.h"
+#include "game/battle/hud/battle_mini_status_meter.h"
 #include "game/battle/hud/battle_sbreak.h"
 #include "game/battle/hud/battle_view.h"
 #include "game/battle/hud/valiant_rage_mgr.h"
@@ -112,6 +113,16 @@ void BattleProc::setupBattle(std::int32_t kind, std::int32_t option) {
     KX3App* app = getApp();
     const auto encounter = static_cast<std::uint32_t>(kind);
     // Steps 1-2: the log line, the time, the kind and state 1, step 0.
+    // A battle set up over one that never ended: its fighters leave the AT
+    // bar and the small meters before they are deleted.
+    if (atManager != nullptr) {
+        for (BattleCharWork* c : chars) {
+            atManager->removeActor(c);
+        }
+    }
+    if (miniMeters != nullptr) {
+        miniMeters->removeAll();
+    }
     releaseChars();
     BattleProcBase::setupBattle(kind, option);
     battleStartTime = Zizuz::PTimer::getAbsoluteTime();

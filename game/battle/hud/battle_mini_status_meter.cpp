@@ -52,6 +52,15 @@ void BattleMiniStatusMeter::remove(const BattleCharWork* character) {
     }
 }
 
+void BattleMiniStatusMeter::removeAll() {
+    for (std::uint32_t n = 0; n < m_count; ++n) {
+        delete m_sets[n];
+        m_sets[n] = nullptr;
+        m_meters[n] = Meter();
+    }
+    m_count = 0;
+}
+
 BattleMiniStatusMeter::Meter* BattleMiniStatusMeter::findMeter(const BattleCharWork* character) {
     for (std::uint32_t n = 0; n < m_count; ++n) {
         if (m_meters[n].character == character) {

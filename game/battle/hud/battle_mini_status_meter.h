@@ -75,6 +75,9 @@ public:
     // False when the fighter has a meter already or none is free.
     bool add(BattleCharWork* character);
     void remove(const BattleCharWork* character);
+    // Every meter taken down, its sets deleted: no meter outlives the
+    // battle whose fighters it shows.
+    void removeAll();
     Meter* findMeter(const BattleCharWork* character);
     // The gauge (0 HP, 1 EP, 2 CP) takes the fighter's current values.
     void refreshGauge(BattleCharWork* character, std::int32_t gauge, std::int32_t flags);

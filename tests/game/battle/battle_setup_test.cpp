@@ -1,6 +1,7 @@
 // The set-up of one battle on a real field (battle_setup_fixture.h).
 #include "tests/game/battle/battle_setup_fixture.h"
 
+#include "game/battle/hud/battle_mini_status_meter.h"
 #include "game/battle/result/battle_result_manager.h"
 
 namespace {
@@ -300,6 +301,39 @@ TEST_F(BattleSetup, ANewBattleStartsWithoutTheLastOnesMissionEventsAndQuickDispl
     EXPECT_EQ(m_battle->quickRequester, nullptr) << "not a fighter of the last battle";
     EXPECT_EQ(m_battle->quickDelay, -1.0f);
     EXPECT_EQ(m_app.getStateFlags() & BattleProc::kQuickDisplayBit, 0u);
+}
+
+// Battles in one process: a battle set up over one that never ended and
+// the end of a battle each take down every small meter with its fighters,
+// so the next battle's frames never reach a meter of a deleted fighter
+// (AddressSanitizer watches), and each battle's meters are its own
+// fighters'.
+TEST_F(BattleSetup, TheNextBattleOfAProcessFindsNoMeterOfTheLast) {
+    const auto frames = [this] {
+        for (int frame = 0; frame < 10; ++frame) {
+            (void)m_battle->update(1.0f / 30.0f);
+            m_battle->updateInterface(1.0f / 30.0f);
+        }
+    };
+    for (const bool ended : {false, true, true}) {
+        SCOPED_TRACE(ended ? "after an ended battle" : "over a battle that never ended");
+        encounter({8});
+        m_battle->setupBattle(0, 0);
+        ASSERT_NE(m_battle->miniMeters, nullptr);
+        frames();
+        encounter({0});
+        m_battle->setupBattle(0, 0);
+        frames();
+        EXPECT_EQ(m_battle->miniMeters->count(), m_battle->chars.count());
+        for (BattleCharWork* c : m_battle->chars) {
+            EXPECT_NE(m_battle->miniMeters->findMeter(c), nullptr);
+        }
+        if (ended) {
+            m_battle->finishBattle();
+            EXPECT_EQ(m_battle->miniMeters->count(), 0u);
+            frames();
+        }
+    }
 }
 
 }  // namespace
