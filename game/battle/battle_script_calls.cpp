@@ -10,6 +10,7 @@
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_proc.h"
 #include "game/battle/link/battle_link_mgr.h"
+#include "game/battle/result/battle_result_manager.h"
 #include "game/field/char_work.h"
 
 namespace {
@@ -91,6 +92,9 @@ std::uint16_t BattleProc::scriptRoleCharacter(std::uint16_t id, std::uint16_t ac
             }
         }
         return kNoId;
+    }
+    if (id >= BattleResultManager::kFirstGroupRef && id <= 0xF0B7) {
+        return resultManager != nullptr ? resultManager->getGroupVictoryChar(id) : kNoId;
     }
     const BattleCharWork* actor = fighterOf(acting);
     if (actor == nullptr) {

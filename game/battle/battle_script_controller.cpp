@@ -5,7 +5,12 @@
 #include "game/battle/battle_at_manager.h"
 #include "game/battle/battle_brave_order.h"
 #include "game/battle/battle_char_work.h"
+#include "game/battle/battle_magic.h"
 #include "game/battle/battle_proc.h"
+#include "game/battle/hud/battle_hud_widgets.h"
+#include "game/battle/hud/battle_mini_status_meter.h"
+#include "game/battle/result/battle_objective.h"
+#include "game/battle/result/battle_turn_counter.h"
 #include "game/battle/link/battle_link_point.h"
 #include "game/tables/magic_table.h"
 
@@ -36,7 +41,17 @@ enum : std::uint8_t {
     kRestorePositions = 108,
     kCopyTargets = 131,
     kMarkerClear = 190,
+    kSetScale = 84,
+    kStatusMarkOn = 93,
+    kStatusMarkOff = 94,
+    kStatusMark2On = 95,
+    kStatusMark2Off = 96,
+    kMeterBlink = 184,
+    kObjective = 188,
+    kTurnCounter = 200,
 };
+
+constexpr std::uint16_t kTargetsOfAction = 0xFFF9;
 
 }  // namespace
 
@@ -125,6 +140,59 @@ bool BattleProc::runScriptControllerCall(BattleScriptCall& call) {
             return true;
         }
         case kMarkerClear: clearMarkers(nullptr); return true;
+        case kSetScale: {
+            // All three negative: the fighter's own size.
+            const bool clamp = call.integer(0) != 0;
+            auto scale = [&](BattleCharWork* c) { c->fitModelScale(clamp, call.number(0), call.number(1), call.number(2)); };
+            if (call.raw(0) == kTargetsOfAction) {
+                if (BattleMagic* work = scriptActingMagic(call)) {
+                    for (BattleCharWork* target : work->targets) {
+                        scale(target);
+                    }
+                }
+            } else if (BattleCharWork* fighter = scriptFighter(call, 0)) {
+                scale(fighter);
+            }
+            return true;
+        }
+        case kStatusMarkOn:
+        case kStatusMarkOff:
+        case kStatusMark2On:
+        case kStatusMark2Off: {
+            // The status window's two marks: the member-change lock and the
+            // link lock.
+            const BattleCharWork* fighter = scriptFighter(call, 0);
+            if (statusManager == nullptr || fighter == nullptr) {
+                return true;
+            }
+            switch (call.sub) {
+                case kStatusMarkOn: statusManager->lockSwap(fighter); break;
+                case kStatusMarkOff: statusManager->unlockSwap(fighter); break;
+                case kStatusMark2On: statusManager->lockLink(fighter); break;
+                default: statusManager->unlockLink(fighter); break;
+            }
+            return true;
+        }
+        case kMeterBlink: {
+            const BattleCharWork* fighter = scriptFighter(call, 0);
+            if (miniMeters != nullptr && fighter != nullptr) {
+                if (BattleMiniStatusMeter::Meter* meter = miniMeters->findMeter(fighter)) {
+                    BattleMiniStatusMeter::setSlotValue(meter, call.integer(0),
+                                                        static_cast<std::uint32_t>(call.integer(1)));
+                }
+            }
+            return true;
+        }
+        case kObjective:
+            if (objective != nullptr) {
+                objective->setObjective(static_cast<std::uint8_t>(call.integer(0)), call.text(0), call.text(1));
+            }
+            return true;
+        case kTurnCounter:
+            if (turnCounter != nullptr) {
+                turnCounter->setLimit(call.integer(0));
+            }
+            return true;
         case kIsBattleChar: call.result = findBattleChar(static_cast<std::uint16_t>(value)) != nullptr ? 1 : 0; return true;
         default: return false;
     }

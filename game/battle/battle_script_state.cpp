@@ -10,6 +10,8 @@
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_proc.h"
 #include "game/battle/hud/battle_mini_status_meter.h"
+#include "game/battle/temp_char.h"
+#include "game/battle/temp_char_holder.h"
 #include "game/field/char_work.h"
 
 namespace {
@@ -27,6 +29,8 @@ enum : std::uint8_t {
     kSetWork = 14,
     kGetWork = 15,
     kGetStateByte = 16,
+    kCreateTemp = 30,
+    kDeleteTemp = 31,
     kCreateFollow = 32,
     kFollowShow = 33,
     kFollowHide = 34,
@@ -81,6 +85,20 @@ bool bit(std::uint32_t word, std::uint32_t n) { return (word >> n & 1u) != 0; }
 bool BattleProc::runScriptStateCall(BattleScriptCall& call) {
     BattleCharWork* acting = fighterOf(call.acting);
     switch (call.sub) {
+        case kCreateTemp:
+            if (tempChars != nullptr && acting != nullptr) {
+                TempChar::create(*tempChars, acting, static_cast<std::int16_t>(call.integer(0)),
+                               static_cast<std::uint16_t>(call.integer(1)), call.text(0), call.text(1));
+            }
+            return true;
+        case kDeleteTemp: {
+            // Slots 0 to 9, or every slot; others delete nothing.
+            const std::int32_t slot = call.integer(0);
+            if (tempChars != nullptr && (slot == 0xFFFF || slot < static_cast<std::int32_t>(TempCharHolder::kSlots))) {
+                TempChar::release(*tempChars, slot == 0xFFFF ? -1 : slot);
+            }
+            return true;
+        }
         case kCreateFollow:
             if (acting != nullptr) {
                 acting->createFollowChar(static_cast<std::uint16_t>(call.integer(0)), call.number(0),

@@ -9,8 +9,12 @@
 
 #include "game/battle/battle_ai_work.h"
 #include "game/battle/battle_condition_kinds.h"
+#include "game/battle/hud/battle_hud_widgets.h"
 #include "game/battle/hud/battle_view.h"
+#include "game/battle/result/battle_objective.h"
+#include "game/battle/result/battle_turn_counter.h"
 #include "game/battle/link/battle_link_point.h"
+#include "game/battle/temp_char_holder.h"
 #include "game/script/chara_refs.h"
 #include "game/script/kx3_script.h"
 #include "game/script/script_world.h"
@@ -331,6 +335,57 @@ TEST_F(BattleScriptLinks, TheLinkCommandWorksOnTheBattlesLinks) {
     EXPECT_EQ(m_script.getVar(6), 2) << "linked in the battle";
     ASSERT_TRUE(run("  link 1 2\n  set_int_var 6 [ cmd{ link 11 1 } ]"));
     EXPECT_EQ(m_script.getVar(6), 0xFFFF) << "taken apart";
+}
+
+}  // namespace
+
+namespace {
+
+class BattleScriptHud : public BattleScriptCommands {};
+
+TEST_F(BattleScriptHud, StatusMarksObjectiveAndTurnLimit) {
+    ASSERT_NE(m_battle->statusManager, nullptr);
+    BattleStatusManager& windows = *m_battle->statusManager;
+    if (windows.findStatusWindow(m_user) == nullptr) {
+        ASSERT_NE(windows.addWindow(m_user), nullptr);
+    }
+    ASSERT_FALSE(windows.isSwapLocked(m_user));
+    ASSERT_TRUE(run("  bt_command 93 1"));
+    EXPECT_TRUE(windows.isSwapLocked(m_user));
+    EXPECT_FALSE(windows.isLinkLocked(m_user));
+    ASSERT_TRUE(run("  bt_command 95 1\n  bt_command 94 1"));
+    EXPECT_FALSE(windows.isSwapLocked(m_user));
+    EXPECT_TRUE(windows.isLinkLocked(m_user));
+    ASSERT_TRUE(run("  bt_command 96 1"));
+    EXPECT_FALSE(windows.isLinkLocked(m_user));
+
+    ASSERT_NE(m_battle->objective, nullptr);
+    ASSERT_TRUE(run("  bt_command 188 1 0 0 \"Defeat them\" \"Fall\""));
+    EXPECT_NE(m_battle->objective->open, 0);
+    EXPECT_EQ(m_battle->objective->kind, BattleObjective::kDefeat);
+
+    if (m_battle->turnCounter != nullptr) {
+        ASSERT_TRUE(run("  bt_command 200 5"));
+        EXPECT_EQ(m_battle->turnCounter->limit, 5);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class BattleScriptTemp : public BattleScriptCommands {};
+
+TEST_F(BattleScriptTemp, TemporaryCharactersMadeAndDeletedBySlot) {
+    ASSERT_NE(m_battle->tempChars, nullptr);
+    TempCharHolder& store = *m_battle->tempChars;
+    ASSERT_TRUE(run("  bt_command 30 2 0xFFFF \"MD_KIT\" \"\""));
+    ASSERT_NE(store.slots[2], nullptr) << "made from the model for the acting fighter";
+    EXPECT_EQ(store.owner, m_user);
+    ASSERT_TRUE(run("  bt_command 31 12\n  bt_command 31 3"));
+    EXPECT_NE(store.slots[2], nullptr) << "slot 12 names none, slot 3 is empty";
+    ASSERT_TRUE(run("  bt_command 31 0xFFFF"));
+    EXPECT_EQ(store.slots[2], nullptr);
 }
 
 }  // namespace
