@@ -401,6 +401,9 @@ public:
     // The acting character's action work: its leader's when it acts with
     // its leader's (record flag bit 19) and its AI work names one.
     BattleMagic* scriptActingMagic(const BattleScriptCall& call) const;
+    // The fighter of character operand 0, or a copy of the work's targets
+    // for 0xFFF9.
+    void scriptTargets(const BattleScriptCall& call, const BattleMagic* work, BattleCharList& out) const;
     // bt_set_status and bt_get_status by kind (battle_script_state.cpp).
     void scriptSetStatus(BattleCharWork& fighter, std::int32_t kind, std::int32_t value);
     std::int32_t scriptGetStatus(const BattleCharWork& fighter, std::int32_t kind) const;

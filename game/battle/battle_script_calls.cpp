@@ -26,6 +26,8 @@ constexpr std::uint32_t kPartnerBlocks2 = 0x23010;
 constexpr std::uint32_t kMaxVariables = 64;
 
 enum : std::uint8_t {
+    kDamageAnime = 1,
+    kSetSwayPoint = 180,
     kTargetBegin = 2,
     kTargetNext = 3,
     kInitHit = 9,
@@ -38,6 +40,13 @@ enum : std::uint8_t {
     kCheckReflect = 194,
     kClearConditions = 202,
 };
+
+constexpr std::uint16_t kTargetsOfAction = 0xFFF9;
+
+const char* nameOf(const BattleCharWork* c) {
+    const char* name = c->getDisplayName();
+    return name != nullptr ? name : "";
+}
 
 const char* modelName(const BattleCharWork* fighter) {
     const char* name = fighter != nullptr && fighter->chara != nullptr ? fighter->chara->getModelName() : nullptr;
@@ -156,8 +165,46 @@ bool BattleProc::runScriptCall(BattleScriptCall& call) {
            runScriptAnimationCall(call) || runScriptControllerCall(call);
 }
 
+// The character operand's fighter, or a copy of the action work's targets
+// for 0xFFF9.
+void BattleProc::scriptTargets(const BattleScriptCall& call, const BattleMagic* work, BattleCharList& out) const {
+    if (call.raw(0) == kTargetsOfAction) {
+        if (work != nullptr) {
+            for (BattleCharWork* c : work->targets) {
+                (void)out.append(c);
+            }
+        }
+    } else if (BattleCharWork* one = scriptFighter(call, 0)) {
+        (void)out.append(one);
+    }
+}
+
 bool BattleProc::runScriptHitCall(BattleScriptCall& call) {
     switch (call.sub) {
+        case kDamageAnime: {
+            BattleMagic* work = scriptActingMagic(call);
+            if (work == nullptr) {
+                return true;
+            }
+            BattleCharList hit;
+            scriptTargets(call, work, hit);
+            for (BattleCharWork* c : hit) {
+                Zizuz::logPrintf(2, "bt_damage_anime(%d:%s)-------------------\n", static_cast<int>(c->getCharId()),
+                                 nameOf(c));
+                BattleCharWork* struck = isVardanBattle() ? getOwnerChar(c) : c;
+                work->damage(struck != nullptr ? struck : c, 0, call.number(0), call.number(1), call.integer(0) != 0,
+                             false);
+            }
+            return true;
+        }
+        case kSetSwayPoint: {
+            BattleCharList hit;
+            scriptTargets(call, scriptActingMagic(call), hit);
+            for (BattleCharWork* c : hit) {
+                c->setPushTarget(call.number(0), call.number(1), call.number(2), call.number(3));
+            }
+            return true;
+        }
         case kTargetBegin: {
             BattleCharWork* fighter = scriptFighter(call, 0);
             if (fighter != nullptr && fighter->magicWork != nullptr) {

@@ -51,7 +51,7 @@ enum : std::uint8_t {
     kTurnCounter = 200,
 };
 
-constexpr std::uint16_t kTargetsOfAction = 0xFFF9;
+constexpr std::uint16_t kScaledTargets = 0xFFF9;
 
 }  // namespace
 
@@ -144,7 +144,7 @@ bool BattleProc::runScriptControllerCall(BattleScriptCall& call) {
             // All three negative: the fighter's own size.
             const bool clamp = call.integer(0) != 0;
             auto scale = [&](BattleCharWork* c) { c->fitModelScale(clamp, call.number(0), call.number(1), call.number(2)); };
-            if (call.raw(0) == kTargetsOfAction) {
+            if (call.raw(0) == kScaledTargets) {
                 if (BattleMagic* work = scriptActingMagic(call)) {
                     for (BattleCharWork* target : work->targets) {
                         scale(target);

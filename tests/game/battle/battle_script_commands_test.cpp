@@ -106,6 +106,16 @@ TEST_F(BattleScriptCommands, HitResetAndDamageLines) {
     ASSERT_TRUE(run("  bt_command 0 0xFFF9 0xFFFE 50 0"));
     EXPECT_TRUE(logged(2, "bt_damage(100:")) << "the target's line with its percentage";
     EXPECT_TRUE(logged(2, "50％)"));
+
+    // The animation's hit on the targets, and the sway point each takes.
+    aim({m_enemy, m_far});
+    ASSERT_TRUE(run("  bt_command 1 0xFFF9 0.5f 0.25f 0\n  bt_command 180 0xFFF9 1.0f 2.0f 3.0f 4.0f"));
+    EXPECT_TRUE(logged(2, "bt_damage_anime(100:"));
+    EXPECT_TRUE(logged(2, "bt_damage_anime(101:"));
+    for (const BattleCharWork* c : {m_enemy, m_far}) {
+        EXPECT_EQ(c->pushTarget[0], 1.0f);
+        EXPECT_EQ(c->pushTarget[3], 4.0f);
+    }
 }
 
 TEST_F(BattleScriptCommands, ConditionsAddedReadAndRemoved) {
