@@ -2,6 +2,7 @@
 // battle: functions of the action and item animation scripts started on the
 // battle's four threads of each kind for the acting character, and the
 // waits for them.
+#include <cctype>
 #include <cstdio>
 
 #include "game/battle/battle_ai_work.h"
@@ -10,6 +11,9 @@
 #include "game/battle/battle_proc.h"
 #include "game/battle/hud/battle_view.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
+#include "game/camera_effects/kx3_effect_mgr.h"
+#include "game/field/char_work.h"
+#include "engine/core/log.h"
 #include "game/script/script_thread.h"
 
 namespace {
@@ -26,6 +30,7 @@ enum : std::uint8_t {
     kAniItemWait = 8,
     kAniAction = 133,
     kAniActionWait = 134,
+    kLoadEffect = 82,
     kCameraZoom = 70,
     kCameraReset = 71,
     kLookAdd = 72,
@@ -104,6 +109,27 @@ bool BattleProc::runScriptAnimationCall(BattleScriptCall& call) {
             return true;
         }
         case kAniActionWait: call.wait = aniThreadsA[0].isRunning(); return true;
+        case kLoadEffect: {
+            // The character's cut-in effect into its file slot (32 to 63).
+            BattleCharWork* fighter = scriptFighter(call, 0);
+            const auto slot = static_cast<std::uint8_t>(call.integer(0) - 32);
+            if (fighter == nullptr || fighter->chara == nullptr || slot >= 32) {
+                return true;
+            }
+            char code[32];
+            getCharImageCode(fighter, fighter->chara, fighter->getCharId(), code, sizeof code, false, false, false);
+            for (char* c = code; *c != '\0'; ++c) {
+                *c = static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+            }
+            char path[64];
+            std::snprintf(path, sizeof path, "battle/ci%s.eff", code);
+            Zizuz::logPrintf(2, "load_effect( %s )\n", path);
+            KX3App* app = getApp();
+            if (KX3EffectData** file = fighter->chara->getEffectFileSlot(call.integer(0)); file != nullptr && app != nullptr) {
+                (void)app->getEffectMgr().loadEffectFile(file, path, true);
+            }
+            return true;
+        }
         case kCameraZoom:
         case kCameraReset:
         case kLookAdd:

@@ -233,6 +233,12 @@ TEST_F(BattleScriptCommands, AnimationThreadsStartAndAreWaitedFor) {
     }
     EXPECT_TRUE(done());
     EXPECT_EQ(m_battle->magicAniScript->getVar(20), 2);
+
+    // The cut-in effect's file, into slots 32 to 63 only.
+    ASSERT_TRUE(run("  bt_command 82 1 10"));
+    EXPECT_FALSE(logged(2, "load_effect("));
+    ASSERT_TRUE(run("  bt_command 82 1 40"));
+    EXPECT_TRUE(logged(2, "load_effect( battle/ci"));
 }
 
 TEST_F(BattleScriptCommands, ControllerFlagsQueriesAndTable) {
