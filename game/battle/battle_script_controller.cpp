@@ -9,6 +9,7 @@
 #include "game/battle/battle_proc.h"
 #include "game/battle/hud/battle_hud_widgets.h"
 #include "game/battle/hud/battle_mini_status_meter.h"
+#include "game/battle/hud/ui_btl_cut_in.h"
 #include "game/battle/result/battle_objective.h"
 #include "game/battle/result/battle_turn_counter.h"
 #include "game/battle/link/battle_link_point.h"
@@ -49,7 +50,12 @@ enum : std::uint8_t {
     kMeterBlink = 184,
     kObjective = 188,
     kTurnCounter = 200,
+    kLinkCutinEnd = 176,
 };
+
+// The link cut-in's closing step, taken once it is idle or past its show.
+constexpr std::int32_t kCutinClosing = 10;
+constexpr std::int32_t kCutinShown = 9;
 
 constexpr std::uint16_t kScaledTargets = 0xFFF9;
 
@@ -186,6 +192,15 @@ bool BattleProc::runScriptControllerCall(BattleScriptCall& call) {
         case kObjective:
             if (objective != nullptr) {
                 objective->setObjective(static_cast<std::uint8_t>(call.integer(0)), call.text(0), call.text(1));
+            }
+            return true;
+        case kLinkCutinEnd:
+            if (cutIn != nullptr) {
+                if (cutIn->state == 0 || cutIn->state >= kCutinShown) {
+                    cutIn->state = kCutinClosing;
+                } else {
+                    call.wait = true;
+                }
             }
             return true;
         case kTurnCounter:

@@ -11,6 +11,7 @@
 #include "game/battle/battle_condition_kinds.h"
 #include "game/battle/hud/battle_hud_widgets.h"
 #include "game/battle/hud/battle_view.h"
+#include "game/battle/hud/ui_btl_cut_in.h"
 #include "game/battle/result/battle_objective.h"
 #include "game/battle/result/battle_turn_counter.h"
 #include "game/battle/link/battle_link_point.h"
@@ -379,6 +380,17 @@ TEST_F(BattleScriptHud, StatusMarksObjectiveAndTurnLimit) {
     ASSERT_TRUE(run("  bt_command 188 1 0 0 \"Defeat them\" \"Fall\""));
     EXPECT_NE(m_battle->objective->open, 0);
     EXPECT_EQ(m_battle->objective->kind, BattleObjective::kDefeat);
+
+    // The link cut-in is closed once its show is over.
+    ASSERT_NE(m_battle->cutIn, nullptr);
+    m_battle->cutIn->state = 7;
+    start("  bt_command 176");
+    EXPECT_FALSE(done()) << "waits while the cut-in shows";
+    EXPECT_EQ(m_battle->cutIn->state, 7);
+    m_battle->cutIn->state = 9;
+    step();
+    EXPECT_TRUE(done());
+    EXPECT_EQ(m_battle->cutIn->state, 10);
 
     if (m_battle->turnCounter != nullptr) {
         ASSERT_TRUE(run("  bt_command 200 5"));
