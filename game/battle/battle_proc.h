@@ -414,6 +414,9 @@ public:
                               Zizuz::Math::Vector3& out, float* radius) const;
     // bt_move_wait and bt_move.
     void scriptMove(BattleScriptCall& call);
+    // bt_turn's opponents: the nearest, or the centre of those no farther
+    // than their mean distance.
+    Zizuz::Math::Vector3 scriptOpponentPoint(const BattleCharWork& fighter, bool nearest) const;
     // The camera's zoom and look targets (battle_script_animation.cpp).
     void scriptCamera(BattleScriptCall& call);
     // bt_query's answer by kind, -1 for a kind it does not know

@@ -43,6 +43,10 @@ enum : std::uint8_t {
     kJump = 61,
 };
 
+constexpr std::uint16_t kNearestOpponent = 0xFFDD;
+constexpr std::uint16_t kOpponentsCentre = 0xFFDC;
+constexpr std::uint16_t kStoredFacing = 0xFFE9;
+
 bool busy(const BattleCharWork& c) { return c.isMoving() || c.scriptValues.backgroundMove; }
 
 // The point (a, b, c) placed about P from the mover: a sideways, b up, c
@@ -177,7 +181,16 @@ bool BattleProc::runScriptMoveCall(BattleScriptCall& call) {
             }
             Vector3 point;
             Vector3 direction(0.0f, 0.0f, 1.0f);
-            if (scriptReferencePoint(call, 1, *fighter, point, nullptr)) {
+            const std::uint16_t ref = call.raw(1);
+            if (ref == kNearestOpponent || ref == kOpponentsCentre) {
+                direction = scriptOpponentPoint(*fighter, ref == kNearestOpponent) - fighter->getPosition();
+            } else if (ref == kStoredFacing) {
+                const float f = fighter->scriptValues.storedFacing;
+                direction = Vector3(std::sin(f), 0.0f, std::cos(f));
+            } else if (ref == 0xFFDB || (ref >= 0xFFE3 && ref <= 0xFFE6)) {
+                const Zizuz::Math::Vector4& origin = battleMap.centre;
+                direction = Vector3(origin.getX(), origin.getY(), origin.getZ()) - fighter->getPosition();
+            } else if (scriptReferencePoint(call, 1, *fighter, point, nullptr)) {
                 direction = point - fighter->getPosition();
             }
             float angle = fighter->facing;
@@ -211,6 +224,45 @@ bool BattleProc::runScriptMoveCall(BattleScriptCall& call) {
         }
         default: return false;
     }
+}
+
+Vector3 BattleProc::scriptOpponentPoint(const BattleCharWork& fighter, bool nearest) const {
+    const Vector3 from = fighter.getPosition();
+    const bool side = (fighter.stateFlags & 0x1) != 0;
+    auto opponent = [&](const BattleCharWork* c) {
+        return c != &fighter && ((c->stateFlags & 0x1) != 0) != side && !c->isIncapacitated(false);
+    };
+    float best = 999999.0f;
+    float sum = 0.0f;
+    std::uint32_t count = 0;
+    Vector3 point = from;
+    for (const BattleCharWork* c : chars) {
+        if (!opponent(c)) {
+            continue;
+        }
+        const float d = Zizuz::Math::length(c->getPosition() - from);
+        sum += d;
+        ++count;
+        if (nearest && d < best) {
+            best = d;
+            point = c->getPosition();
+        }
+    }
+    if (nearest || count == 0) {
+        return point;
+    }
+    // The mean of those at or within the mean distance, divided by how many
+    // were summed.
+    const float mean = sum / static_cast<float>(count);
+    Vector3 total(0.0f, 0.0f, 0.0f);
+    std::uint32_t summed = 0;
+    for (const BattleCharWork* c : chars) {
+        if (opponent(c) && Zizuz::Math::length(c->getPosition() - from) <= mean) {
+            total = total + c->getPosition();
+            ++summed;
+        }
+    }
+    return summed != 0 ? total * (1.0f / static_cast<float>(summed)) : point;
 }
 
 void BattleProc::scriptMove(BattleScriptCall& call) {

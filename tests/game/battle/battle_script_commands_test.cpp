@@ -206,6 +206,19 @@ TEST_F(BattleScriptCommands, TurnsAndTheBattleArea) {
     EXPECT_NEAR(m_user->facing, 3.14159265f / 2.0f, 1e-4f) << "the enemy stands along +x";
     EXPECT_EQ(m_user->scriptValues.turnTime, 0.25f);
 
+    // The opponents seen from (0, -2): 100 at (2, 0) is the nearest; of
+    // 100 and 101 at (0, 3) only 100 lies within their mean distance, so
+    // the centre is 100's place, not half of it.
+    m_user->chara->setPosition(Zizuz::Math::Vector3(0.0f, 0.0f, -2.0f));
+    m_far->chara->setPosition(Zizuz::Math::Vector3(0.0f, 0.0f, 3.0f));
+    ASSERT_TRUE(run("  bt_command 65 1 0xFFDD 0.0 0.0"));
+    EXPECT_NEAR(m_user->facing, 3.14159265f / 4.0f, 1e-4f);
+    ASSERT_TRUE(run("  bt_command 65 1 0xFFDC 0.0 0.0"));
+    EXPECT_NEAR(m_user->facing, 3.14159265f / 4.0f, 1e-4f);
+    m_far->chara->setPosition(Zizuz::Math::Vector3(-2.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(run("  bt_command 65 1 0xFFDC 0.0 0.0"));
+    EXPECT_NEAR(m_user->facing, 0.0f, 1e-4f) << "both as near: their centre (0, 0)";
+
     ASSERT_TRUE(run("  bt_command 29 0 15.0 0.0"));
     EXPECT_EQ(m_battle->battleMap.radius, 10.0f);
     EXPECT_TRUE(logged(1, "円の最大サイズは直径(20)です。"));
