@@ -2,9 +2,8 @@
 // them out: each group in its own file; here the fighters the operands name,
 // the acting character's action work, and the hit tests, target cursor and
 // conditions.
-#include <strings.h>
-
 #include "engine/core/log.h"
+#include "framework/core/text_helpers.h"
 #include "game/battle/battle_ai_work.h"
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_magic.h"
@@ -285,7 +284,7 @@ bool BattleProc::runScriptHitCall(BattleScriptCall& call) {
             const bool fit = fighter->getStatus().hp != 0 &&
                              (fighter->magicWork->getConditionFlags(false) & kPartnerBlocks) == 0 &&
                              (fighter->magicWork->getCond2Flags() & kPartnerBlocks2) == 0;
-            call.result = fit && strcasecmp(modelName(fighter), call.text(0)) == 0 ? 1 : 0;
+            call.result = fit && _stricmp(modelName(fighter), call.text(0)) == 0 ? 1 : 0;
             return true;
         }
         case kClearConditions: {

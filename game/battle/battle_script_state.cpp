@@ -3,8 +3,8 @@
 // kind (the fighter's small meters follow), status queries, id lists, the
 // follow character and the model checks.
 #include <cmath>
-#include <strings.h>
 
+#include "framework/core/text_helpers.h"
 #include "game/battle/battle_ai_work.h"
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_magic.h"
@@ -199,7 +199,7 @@ bool BattleProc::runScriptStateCall(BattleScriptCall& call) {
             break;
         case kIsModel: {
             const char* name = fighter->chara != nullptr ? fighter->chara->getModelName() : nullptr;
-            call.result = name != nullptr && strcasecmp(name, call.text(0)) == 0 ? 1 : 0;
+            call.result = name != nullptr && _stricmp(name, call.text(0)) == 0 ? 1 : 0;
             break;
         }
         case kSetRobotValues:
