@@ -51,6 +51,8 @@ enum : std::uint8_t {
     kObjective = 188,
     kTurnCounter = 200,
     kLinkCutinEnd = 176,
+    kIsOwnerFlagged = 121,
+    kSingleLowHp = 153,
 };
 
 // The link cut-in's closing step, taken once it is idle or past its show.
@@ -194,6 +196,28 @@ bool BattleProc::runScriptControllerCall(BattleScriptCall& call) {
                 objective->setObjective(static_cast<std::uint8_t>(call.integer(0)), call.text(0), call.text(1));
             }
             return true;
+        case kIsOwnerFlagged:
+            if (const BattleCharWork* fighter = scriptFighter(call, 0)) {
+                call.result = static_cast<std::int32_t>(fighter->getOwnerEntry()->ownerFlags & 0x1);
+            }
+            return true;
+        case kSingleLowHp: {
+            // Exactly one fighter on the field, up, of the enemies' side in
+            // its usual form, at or below the share of its maximum HP.
+            std::uint32_t count = 0;
+            bool low = false;
+            for (const BattleCharWork* c : chars) {
+                if (findCharInLists(c, true, true, true) || c->isParked() || c->isIncapacitated(false) ||
+                    (c->stateFlags & 0x4011) != 1) {
+                    continue;
+                }
+                ++count;
+                const KX3App::CharacterStatus& status = c->getStatus();
+                low = static_cast<std::uint32_t>(status.hp) <= value * static_cast<std::uint32_t>(status.maxHp) / 100;
+            }
+            call.result = count == 1 && low ? 1 : 0;
+            return true;
+        }
         case kLinkCutinEnd:
             if (cutIn != nullptr) {
                 if (cutIn->state == 0 || cutIn->state >= kCutinShown) {

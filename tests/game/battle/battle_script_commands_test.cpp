@@ -268,6 +268,19 @@ TEST_F(BattleScriptCommands, ControllerFlagsQueriesAndTable) {
     EXPECT_EQ(result(), 1);
     ASSERT_TRUE(run("  bt_command 135"));
     EXPECT_EQ(result(), 0);
+    m_enemy->ownerFlags |= 0x1;
+    ASSERT_TRUE(run("  bt_command 121 100"));
+    EXPECT_EQ(result(), 1);
+    ASSERT_TRUE(run("  bt_command 121 101"));
+    EXPECT_EQ(result(), 0);
+    // Two enemies stand: not a single one, however low.
+    ASSERT_TRUE(run("  bt_command 153 50"));
+    EXPECT_EQ(result(), 0);
+    m_enemy->getStatus().hp = 0;
+    ASSERT_TRUE(run("  bt_command 153 50"));
+    EXPECT_EQ(result(), 1) << "101 alone, with 1 HP of 10000";
+    ASSERT_TRUE(run("  bt_command 153 0"));
+    EXPECT_EQ(result(), 0);
     // The table takes indexes 0 to 6; others are ignored.
     ASSERT_TRUE(run("  bt_command 187 0x12345 6\n  bt_command 187 9 7\n  bt_command 187 9 -1"));
     EXPECT_EQ(m_battle->scriptTable16[6], 0x2345);
