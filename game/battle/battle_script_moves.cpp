@@ -41,6 +41,7 @@ enum : std::uint8_t {
     kTurn = 65,
     kSetSafetyPoint = 110,
     kJump = 61,
+    kOnWalkable = 109,
 };
 
 constexpr std::uint16_t kNearestOpponent = 0xFFDD;
@@ -142,6 +143,15 @@ bool BattleProc::runScriptMoveCall(BattleScriptCall& call) {
         }
         case kMoveWait:
         case kMove: scriptMove(call); return true;
+        case kOnWalkable: {
+            // The acting fighter's cell of the battle grid is open.
+            const BattleCharWork* acting = fighterOf(call.acting);
+            GridCell cell;
+            if (acting != nullptr && battleMap.cellOf(acting->getPosition(), false, cell)) {
+                call.result = battleMap.isCellOpen(acting->getPosition()) ? 1 : 0;
+            }
+            return true;
+        }
         default: break;
     }
     BattleCharWork* fighter = scriptFighter(call, 0);

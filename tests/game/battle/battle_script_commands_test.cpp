@@ -219,6 +219,16 @@ TEST_F(BattleScriptCommands, TurnsAndTheBattleArea) {
     ASSERT_TRUE(run("  bt_command 65 1 0xFFDC 0.0 0.0"));
     EXPECT_NEAR(m_user->facing, 0.0f, 1e-4f) << "both as near: their centre (0, 0)";
 
+    // The acting fighter's grid cell open or blocked.
+    GridCell cell;
+    ASSERT_TRUE(m_battle->battleMap.cellOf(m_user->getPosition(), false, cell));
+    m_battle->battleMap.setCellState(cell.column, cell.row, 0);
+    ASSERT_TRUE(run("  bt_command 109 0"));
+    EXPECT_EQ(result(), 1);
+    m_battle->battleMap.setCellState(cell.column, cell.row, -1);
+    ASSERT_TRUE(run("  bt_command 109 0"));
+    EXPECT_EQ(result(), 0);
+
     ASSERT_TRUE(run("  bt_command 29 0 15.0 0.0"));
     EXPECT_EQ(m_battle->battleMap.radius, 10.0f);
     EXPECT_TRUE(logged(1, "円の最大サイズは直径(20)です。"));
