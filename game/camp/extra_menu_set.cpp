@@ -1,7 +1,10 @@
 // The extra-screen set's mission screen: made through the installed maker,
 // opened, stepped while open and deleted when closed or asked.
 #include "engine/core/log.h"
+#include "game/app/game_data_tables.h"
+#include "game/app/kx3_app.h"
 #include "game/camp/field_menus.h"
+#include "game/tables/lumicore_tables.h"
 
 namespace {
 
@@ -58,6 +61,30 @@ bool ExtraMenuSet::open(std::uint32_t kind, bool deleteWhenClosed, bool fromMenu
     const bool opened = m_missionScreen->openScreen(deleteWhenClosed, fromMenu);
     m_open = m_open || m_missionScreen->isScreenOpen();
     return opened;
+}
+
+bool ExtraMenuSet::isRunningEvent(bool menuScriptRunning) const {
+    if (const ExtraScreenBase* gacha = m_extraScreens[kGachaScreen];
+        gacha != nullptr && gacha->getGachaState() >= 4 && gacha->getGachaState() <= 9) {
+        return true;
+    }
+    const ExtraScreenBase* reward = m_extraScreens[kRewardScreen];
+    return reward != nullptr && reward->isScreenOpen(false) && menuScriptRunning;
+}
+
+bool ExtraMenuSet::hasContent(std::uint32_t kind) {
+    const KX3App* app = getApp();
+    const SCraftLvTable* trials = app != nullptr ? app->getTables().sCraftLv : nullptr;
+    return kind == kTrialScreen && trials != nullptr && trials->hasOwnedBoxes();
+}
+
+void ExtraMenuSet::closeAll() {
+    for (std::uint32_t kind = 0; kind <= kRewardScreen; ++kind) {
+        m_screens[kind] = kClosedState;
+        closeExtraScreen(kind);
+    }
+    m_screens[kMissionScreen] = kClosedState;
+    closeMissionScreen();
 }
 
 void ExtraMenuSet::closeMissionScreen() {
