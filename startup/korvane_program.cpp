@@ -22,6 +22,7 @@
 #include "game/missions/minimap/minimap_screen.h"
 #include "game/missions/jump/map_jump_screen.h"
 #include "game/missions/vardan/vardan_party_screen.h"
+#include "game/modes/infinity/screens/inf_rf_menu.h"
 #include "game/missions/screen/mission_screen_maker.h"
 #include "game/title/screens/title_objects.h"
 #include "game/title/viewer/viewer_mode.h"
@@ -56,6 +57,7 @@ int runKorvane(int argc, const char* const* argv) {
     installTitleObjects();
     CharaViewer::installCharaViewer();
     installVardanMenus();
+    installInfinityScreens();
     installCampScreens();
     installCampMenu();
     installFieldHud();

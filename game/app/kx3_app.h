@@ -1346,9 +1346,9 @@ public:
     void copyCharacterStatus(CharacterStatus* out, std::uint32_t id) const;
     StatusBonus* getStatusBonus(std::uint32_t id);
     void copyStatusBonus(StatusBonus* out, std::uint32_t id) const;
-    // The Infinity mode's RF levels of ids 1-255; 15 for any other id.
-    std::uint8_t getInfRfLevel(std::uint32_t id) const;
-    void setInfRfLevel(std::uint32_t id, std::uint8_t level);
+    // The reward menu's purchase counters of ids 1-255; 15 for any other id.
+    std::uint8_t getRewardPurchaseCount(std::uint32_t id) const;
+    void setRewardPurchaseCount(std::uint32_t id, std::uint8_t level);
     // Flags 0-255 cleared unreported, then 256-767 each reported as a change.
     void clearLocalFlags();
     void clearStoryFlagBlock();
@@ -1553,8 +1553,8 @@ public:
     void clearSaveImageFlag(std::uint32_t n);
     bool checkSaveImageFlag(std::uint32_t n) const;
     std::int32_t getSaveImageWork(std::uint32_t n) const;
-    // Ids 1-255 up by one level, at most 15.
-    void raiseInfRfLevel(std::uint32_t id);
+    // The reward purchase counter of ids 1-255 up by one, at most 15.
+    void addRewardPurchase(std::uint32_t id);
     // Downloadable-content packs 0-8,191 whose contents were handed out.
     void setDlcReceived(std::uint32_t bit, bool on);
     bool isDlcReceived(std::uint32_t bit) const;
@@ -1872,6 +1872,20 @@ public:
     bool hasAltPartyList() const { return m_altParty.m_count != 0; }
     void setAltPartyList(const CharacterList& list) { m_altParty = list; }
     void setPartyList(const CharacterList& list) { m_party = list; }
+    // The two lists the Infinity mode keeps: its party (used while the mode
+    // is on) and its members. A set copies the list (none from itself).
+    const CharacterList& getInfinityPartyList() const { return m_infinityParty; }
+    const CharacterList& getInfinityMemberList() const { return m_infinityMembers; }
+    void setInfinityPartyList(const CharacterList& list) {
+        if (&list != &m_infinityParty) {
+            m_infinityParty = list;
+        }
+    }
+    void setInfinityMemberList(const CharacterList& list) {
+        if (&list != &m_infinityMembers) {
+            m_infinityMembers = list;
+        }
+    }
     // Membership reads the alternative list while flag 814 is set and it
     // is not empty.
     const CharacterList& getMembershipList() const;
@@ -2321,6 +2335,8 @@ private:
     bool m_suppressStatusMessage = false;
     CharacterList m_party;
     CharacterList m_altParty;
+    CharacterList m_infinityParty;
+    CharacterList m_infinityMembers;
     CharacterList m_exclusion;
     CharacterList m_reserve;
     CharacterList m_fixedMembers;

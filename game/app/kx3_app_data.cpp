@@ -61,11 +61,11 @@ void KX3App::copyStatusBonus(StatusBonus* out, std::uint32_t id) const {
     }
 }
 
-std::uint8_t KX3App::getInfRfLevel(std::uint32_t id) const {
+std::uint8_t KX3App::getRewardPurchaseCount(std::uint32_t id) const {
     return id >= 1 && id <= 255 ? m_infRfLevels[id - 1] : 15;
 }
 
-void KX3App::setInfRfLevel(std::uint32_t id, std::uint8_t level) {
+void KX3App::setRewardPurchaseCount(std::uint32_t id, std::uint8_t level) {
     if (id >= 1 && id <= 255) {
         m_infRfLevels[id - 1] = level;
     }

@@ -557,7 +557,7 @@ std::int32_t KX3App::getSaveImageWork(std::uint32_t n) const {
     return m_saveImage != nullptr ? ::getSaveImageWork(m_saveImage, n) : 0;
 }
 
-void KX3App::raiseInfRfLevel(std::uint32_t id) {
+void KX3App::addRewardPurchase(std::uint32_t id) {
     if (id >= 1 && id <= 255 && m_infRfLevels[id - 1] < 15) {
         ++m_infRfLevels[id - 1];
     }

@@ -196,6 +196,8 @@ void KX3App::buildSaveImage(std::int32_t) {
     putBits(at(image, SaveImage::kItemObtainedBits), m_itemObtained, kItemIdLimit);
     std::memcpy(at(image, SaveImage::kMarkedItemBits), areas.markedItemBits, sizeof areas.markedItemBits);
     std::memcpy(at(image, SaveImage::kInfRfLevels, 1), m_infRfLevels, sizeof m_infRfLevels);
+    std::memcpy(at(image, SaveImage::kLotteryObtainedBits), areas.lotteryObtainedBits,
+                sizeof areas.lotteryObtainedBits);
     for (std::uint32_t n = 0; n < ItemArea::kMasterQuartzCount; ++n) {
         putMasterQuartzRecord(at(image, SaveImage::kMasterQuartzRecords, 16 * n), items.masterQuartzRecords[n]);
         putMasterQuartzRecord(at(image, SaveImage::kMasterQuartzRecords, 16 * (ItemArea::kMasterQuartzCount + n)),

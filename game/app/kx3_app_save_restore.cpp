@@ -190,6 +190,8 @@ bool KX3App::restoreSaveData(std::int32_t phase) {
         readBits(m_itemObtained, readAt(image, SaveImage::kItemObtainedBits), kItemIdLimit);
         std::memcpy(areas.markedItemBits, readAt(image, SaveImage::kMarkedItemBits), sizeof areas.markedItemBits);
         std::memcpy(m_infRfLevels, readAt(image, SaveImage::kInfRfLevels, 1), sizeof m_infRfLevels);
+        std::memcpy(areas.lotteryObtainedBits, readAt(image, SaveImage::kLotteryObtainedBits),
+                    sizeof areas.lotteryObtainedBits);
         std::memcpy(areas.flagEntryTable, readAt(image, SaveImage::kFlagEntryTable), sizeof areas.flagEntryTable);
         std::memcpy(areas.applicationTables, readAt(image, SaveImage::kApplicationTables), sizeof areas.applicationTables);
         std::memcpy(areas.cardDecks, readAt(image, SaveImage::kCardDecks), sizeof areas.cardDecks);

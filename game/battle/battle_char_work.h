@@ -648,6 +648,9 @@ public:
     Zizuz::Math::Vector3 startPos = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
     Zizuz::Math::Vector3 startRot = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
     float taskTimeLimit = 0.0f;
+    // The two values a link scene gives the figure's scripts: 0, and its
+    // place in the line-up.
+    std::int32_t sceneValues[2] = {};
     std::uint32_t idlePose = 0;
     BattleMasterQuartz masterQuartz[2] = {BattleMasterQuartz(this), BattleMasterQuartz(this)};
 

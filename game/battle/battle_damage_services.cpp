@@ -1,16 +1,12 @@
 // What the damage pass asks of the controller: the quick resolution's
-// record of a pass, the display of a deflected action and the partner's
-// reaction voice. The voice lists and the deflection's display come with
-// the scene services and the hit rules; until then a reaction the rules
-// allow plays nothing and a deflection (which the hit rules do not make
-// yet) shows its target's popup.
+// record of a pass and the display of a deflected action (the target's
+// popup). The reaction voice is with the battle voices.
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_proc.h"
 
 namespace {
 
-constexpr std::uint32_t kSilencedConditions = 0x90005FD0u;
 constexpr std::int32_t kDeflectionPopup = 9;
 
 }  // namespace
@@ -32,19 +28,6 @@ void BattleProc::showDeflection(BattleCharWork* attacker, BattleCharWork* target
         return;
     }
     showPopup(target, kDeflectionPopup, 0, 0);
-}
-
-void BattleProc::playReactionVoice(BattleCharWork* speaker, BattleCharWork* partner, std::int32_t code) {
-    if (speaker == nullptr || partner == nullptr || code == 3 || partner->magicWork == nullptr) {
-        return;
-    }
-    if ((partner->magicWork->getConditionFlags(false) & kSilencedConditions) != 0 ||
-        (partner->magicWork->getCond2Flags() & COND2_POSSESSED) != 0) {
-        return;
-    }
-    if (code == 0 && speaker->getCharId() == partner->getCharId()) {
-        return;
-    }
 }
 
 bool BattleProc::isGuarding(const BattleCharWork* character) const {

@@ -1,8 +1,8 @@
-// The link tasks: the chase and its finishing blow, the rush, the burst,
-// the link-ability supports, self abilities, boost arts, protect and
-// counters. Their cut-scenes come with the link scenes; until then each
-// ends in its first frame the way a link task whose partner is gone does:
-// the queued task takes over and nothing is shown.
+// The link tasks still without their cut-scenes: the chase and its
+// finishing blow, the link-ability supports, self abilities, boost arts,
+// protect and counters. Each ends in its first frame the way a link task
+// whose partner is gone does: the queued task takes over and nothing is
+// shown. (The burst and the rush are in battle_link_rush.cpp.)
 #include "game/battle/battle_tasks.h"
 
 namespace BattleTasks {
@@ -17,8 +17,6 @@ void handOver(BattleCharWork& c) {
 }  // namespace
 
 void taskLinkChase(BattleCharWork& c, float) { handOver(c); }
-void taskRush(BattleCharWork& c, float) { handOver(c); }
-void taskBurst(BattleCharWork& c, float) { handOver(c); }
 void taskLinkSupport(BattleCharWork& c, float) { handOver(c); }
 void taskLinkSelf(BattleCharWork& c, float) { handOver(c); }
 void taskBoostArts(BattleCharWork& c, float) { handOver(c); }

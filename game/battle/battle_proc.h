@@ -172,7 +172,23 @@ public:
     // The automatic battle's speed (the application's game speed).
     void updateAutoSpeed(float dt);
     void updateAutoIndicator(float dt);
-    void setTurnCameraMode(bool on) { turnCameraMode = on ? 1 : 0; }
+    // ---- The in-battle scene view (battle_scene_view.cpp) ----
+    // The map's look replaced by the scene's fixed one (time type 0 and
+    // then 103, the default colours, clips 0.4 and 1000), the map objects'
+    // option 1 set, work 1678 kept and zeroed, the gimmick's effect hidden,
+    // the foot placement off. A second enter before a leave keeps the first
+    // backup: the map's own values are never overwritten by the scene's.
+    void enterSceneView();
+    // The backup put back (whatever it holds when no enter came first),
+    // the camera's clips from it, "BattleMapColor" run again.
+    void leaveSceneView();
+    // Application state bits 0x2 and 0x10 set; restoreFieldDisplay clears
+    // each unless the battle found it set at its start.
+    void setFieldDisplayOff();
+    void restoreFieldDisplay();
+    // Bit 0x2 puts the view's side offset to the left; a non-zero mode
+    // selects the turn and victory cameras; the party's models lose flag 128.
+    void setTurnCameraMode(std::uint32_t mode);
     // ---- The state machine (battle_state_machine.cpp) ----
     std::int32_t runStateMachine(float dt);
     // A function of the battle script started on its thread when idle.
@@ -473,6 +489,42 @@ public:
     // array unchanged) when memory is short, else 0.
     static std::int32_t resizeIdPairs(Zizuz::PArray<IdPair>& pairs, std::uint32_t count);
 
+    // ---- Battle voices and the party's poses (battle_voices.cpp) ----
+    // The id a character speaks as: its alias, else its field character's
+    // (0xFFFF none); a giant-robot unit's pilot; with scripted, an id of 64
+    // or more as its script says.
+    std::uint16_t getVoiceCharId(BattleCharWork* character, bool scripted) const;
+    // A voice for the update to play (clearFirst empties the queue first);
+    // the queue's count, 0 when it could not grow.
+    std::uint32_t queueVoice(std::uint16_t charId, std::uint16_t voice, bool clearFirst, std::uint8_t flag);
+    std::uint16_t findVoice(std::int32_t speaker, std::int32_t partner, std::uint32_t kind,
+                            std::uint32_t situation) const;
+    // A random member of the active party able to speak says a kind-7
+    // line at once; always 0xFFFF.
+    std::uint16_t playRandomPartyVoice();
+    // The speaker's kind-5 line about the partner queued (none when either
+    // speaks as an id of 1000 to 65534).
+    void queuePairVoice(BattleCharWork* speaker, BattleCharWork* partner, std::uint16_t situation);
+    // The burst's and the rush's lines: single, the speaker's own line
+    // (the rush's about the partner) with the queue cleared first; else the
+    // pair line of situation 4 or 3.
+    void queueBurstVoice(BattleCharWork* speaker, BattleCharWork* partner, bool single);
+    void queueRushVoice(BattleCharWork* speaker, BattleCharWork* partner, bool single);
+    // The partner reacts to the speaker at once: code 1 hurt (kind 0), 2
+    // down (kind 1), 0 acting (kind 2, 6 in giant-robot battles; never to
+    // itself); nothing for code 3 or a silenced or possessed partner.
+    void playReactionVoice(BattleCharWork* speaker, BattleCharWork* partner, std::int32_t code);
+    void playCharVoice(BattleCharWork* character, std::uint32_t kind);
+    // "AniBtlEscapeVoice0-2" of a party character outside giant-robot battles.
+    void playEscapeVoice(BattleCharWork* character, std::uint32_t number);
+    void playLinkAttackVoice(BattleCharWork* character);
+    // A random able member plays "AniBtlStart" (remembered) or
+    // "AniBtlChain"; nobody able, no pose.
+    void playStartPose();
+    void playChainPose();
+    // The field character id of the last start pose (0xFFFF none).
+    std::uint16_t startPoseCharId = 0xFFFF;
+
     // ---- Records, pinch and music (battle_records.cpp, battle_music.cpp) ----
     void countBattleRecord(std::uint32_t index);
     std::uint32_t getBattleRecord(std::uint32_t index) const { return index < kRecordCount ? battleRecords[index] : 0; }
@@ -512,7 +564,9 @@ public:
     // The escape command's help: the menu hands over its item's state.
     std::int32_t showEscapeHelp(std::int32_t itemState) const;
     bool askUnitCommandConfirm(std::uint16_t actionId);
-    std::uint16_t getScriptedCharId(BattleCharWork* character, std::uint16_t defaultId) const;
+    // The id "AniBtlGetChrId" leaves when the character's animation script
+    // has it, else the default (battle_voices.cpp).
+    std::uint16_t getScriptCharId(BattleCharWork* character, std::uint16_t defaultId) const;
     void addBravePoints(BattleCharWork* character, std::int32_t amount);
     void refreshMiniMeters(BattleCharWork* character, std::int32_t flag);
     void refreshMiniMeter(BattleCharWork* character, std::int32_t gauge, std::int32_t flagA, std::int32_t flagB);
@@ -774,8 +828,6 @@ public:
                      float knockBack, float knockLift, bool reflected);
     // A reflected or nullified action shown on the target.
     void showDeflection(BattleCharWork* attacker, BattleCharWork* target, bool withEffect);
-    // The partner's reaction to the speaker (code 0-2).
-    void playReactionVoice(BattleCharWork* speaker, BattleCharWork* partner, std::int32_t code);
     // A giant-robot fighter in its guard stance (its owner entry's 0x1).
     bool isGuarding(const BattleCharWork* character) const;
     // Cleared by the damage pass before a giant-robot break is asked.
@@ -1081,6 +1133,11 @@ public:
     };
     static constexpr std::uint32_t kScriptCallQueue = 4;
     QueuedScriptCall scriptCalls[kScriptCallQueue];
+    // The scene view: work 1678 as entering found it, whether a backup is
+    // held, and the display bits 0x2 and 0x10 as the battle started.
+    std::int32_t sceneViewWork = 0;
+    std::uint8_t sceneViewEntered = 0;
+    std::uint32_t startDisplayBits = 0;
     // The automatic-mode indicator and its timer.
     UIItem* autoModeSprite = nullptr;
     float autoModeTimer = 0.0f;

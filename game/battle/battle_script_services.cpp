@@ -127,15 +127,6 @@ bool BattleProc::askUnitCommandConfirm(std::uint16_t actionId) {
     return true;
 }
 
-std::uint16_t BattleProc::getScriptedCharId(BattleCharWork* character, std::uint16_t defaultId) const {
-    CharWork* model = character != nullptr ? character->chara : nullptr;
-    KX3Script* script = model != nullptr ? model->getAniScript() : nullptr;
-    if (script == nullptr || !model->callAniFunction("AniBtlGetChrId", 0)) {
-        return defaultId;
-    }
-    return static_cast<std::uint16_t>(script->m_intResult);
-}
-
 void BattleProc::addBravePoints(BattleCharWork* character, std::int32_t amount) {
     if (character == nullptr || linkPoint == nullptr) {
         return;

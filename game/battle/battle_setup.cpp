@@ -141,7 +141,9 @@ void BattleProc::setupBattle(std::int32_t kind, std::int32_t option) {
         app->setWork(kClearedWork, 0);
         app->setTimerPairA(0.0f);
         app->setTimerPairB(0.0f);
+        startDisplayBits = app->getStateFlags() & 0x12u;
     }
+    sceneViewEntered = 0;
 
     // Step 4: the command input and the turn's bookkeeping.
     commandStep = -1;

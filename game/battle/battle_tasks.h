@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "game/battle/battle_char_list.h"
 #include "game/battle/battle_char_work.h"
 
 namespace BattleTasks {
@@ -70,6 +71,12 @@ void taskLinkSelf(BattleCharWork& c, float dt);
 void taskBoostArts(BattleCharWork& c, float dt);
 void taskProtect(BattleCharWork& c, float dt);
 void taskLinkCounter(BattleCharWork& c, float dt);
+// The burst's participants: the actor, its link partner, then the rest of
+// its side (battle_link_rush.cpp).
+void collectBurstMembers(BattleCharWork& actor, BattleCharList& out);
+// The giant-robot battles' short form of the burst, the rush and the chase
+// (battle_vardan_link_wait.cpp).
+void taskVardanLinkWait(BattleCharWork& c, float dt);
 
 
 }  // namespace BattleTasks

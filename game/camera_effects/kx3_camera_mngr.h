@@ -150,6 +150,8 @@ public:
     void loadPreset(std::uint32_t index);
     void savePreset(std::uint32_t index);
     CameraParam& getParam() { return m_params[kLiveSlot]; }
+    // A whole parameter record made the current parameters.
+    void setParams(const CameraParam& record) { m_params[kLiveSlot] = record; }
     const CameraParam& getParam() const { return m_params[kLiveSlot]; }
     CameraParam& getSlot(std::uint32_t n) { return m_params[n < kSlotCount ? n : kLiveSlot]; }
     CameraParam& getFollowParam() { return m_params[kFollowSlot]; }

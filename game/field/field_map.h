@@ -789,6 +789,38 @@ public:
     void closeMessageWindows();
     // The map's shared colour eased to the value (at once for time 0).
     void setGlobalColor(const Zizuz::Math::Vector4& colour, float time);
+    // The scene colour (the map's shared colour) eased to the colour along
+    // the curve kind (at once for time 0).
+    void setSceneColor(const Zizuz::Math::Vector3& colour, float time, std::int32_t kind);
+
+    // ---- The in-battle scene view (field_scene_view.cpp) ----
+    // What a battle scene replaces of the map's look and gives back: the
+    // time type, the active colour set (lighting, fog, colours), the near
+    // and far clip, the depth-of-field range and ratio, the scene flag byte
+    // and its companion byte, a float and a word of the view.
+    struct SceneViewValues {
+        std::int32_t timeType = 0;
+        MapColorSet environment;
+        float nearClip = 0.4f;
+        float farClip = 1000.0f;
+        float dofRange = 50.0f;
+        float dofRatio = 1.0f;
+        std::uint8_t sceneFlag = 0;
+        std::uint8_t sceneByte = 0;
+        float sceneFloat = 0.0f;
+        std::uint32_t sceneWord = 0;
+    };
+    SceneViewValues getSceneViewValues() const;
+    void setSceneViewValues(const SceneViewValues& values);
+    // The current values into the backup slots, and back.
+    void backUpSceneView() { m_sceneViewBackup = getSceneViewValues(); }
+    void restoreSceneView() { setSceneViewValues(m_sceneViewBackup); }
+    const SceneViewValues& getSceneViewBackup() const { return m_sceneViewBackup; }
+    // The two foot-placement switches of the field's characters: the
+    // ground rays of their leg and foot chains and the chains themselves.
+    void setFootPlacement(bool on) { m_groundIkSwitch = m_footIkSwitch = on ? 1 : 0; }
+    bool isGroundIkOn() const { return m_groundIkSwitch != 0; }
+    bool isFootIkOn() const { return m_footIkSwitch != 0; }
     const LerpedValue<Zizuz::Math::Vector4>& getGlobalColor() const { return m_globalColor; }
     // The special item the endless dungeon handed out (9999 none).
     std::uint16_t m_specialItem = 9999;
@@ -1991,6 +2023,13 @@ private:
     ScriptScnThread m_standaloneThreads[2];
     ScriptScnThread m_resultThreads[kResultThreadCount];
     LerpedValue<Zizuz::Math::Vector4> m_globalColor;
+    SceneViewValues m_sceneViewBackup;
+    std::uint8_t m_sceneFlag = 0;
+    std::uint8_t m_sceneByte = 0;
+    float m_sceneFloat = 0.0f;
+    std::uint32_t m_sceneWord = 0;
+    std::uint8_t m_groundIkSwitch = 1;
+    std::uint8_t m_footIkSwitch = 1;
     bool startResultFunction(ResultThread which, const char* name);
 
     // Map tables (init).

@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "framework/core/math_helpers.h"
 #include "framework/core/text_helpers.h"
+#include "game/app/kx3_app.h"
 
 const char* const BattleTable::kVoiceKinds[kVoiceListCount] = {
     "BattleVoiceData_A",  "BattleVoiceData_B",  "BattleVoiceData_C",  "BattleVoiceData_D",  "BattleVoiceData_E",
@@ -110,4 +112,63 @@ const TacticalBonus* BattleTable::findTactical(std::uint16_t id) const {
 
 const AtBonus* BattleTable::findAtBonus(std::uint16_t id) const {
     return findIndexedRecord(atBonusRows, atBonusIndex, id, [id](const AtBonus& r) { return r.used && r.id == id; });
+}
+
+namespace {
+
+constexpr std::uint16_t kAnyValue = 0xFFFF;
+
+bool gatesOpen(const BattleVoiceData& row) {
+    const KX3App* app = getApp();
+    for (std::uint32_t n = 0; n < BattleVoiceData::kGates; ++n) {
+        const std::uint16_t flag = row.voice[BattleVoiceData::kFirstGate + n];
+        if (flag != kAnyValue && (app == nullptr || !app->checkFlag(flag))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::uint16_t pickVoice(const BattleVoiceData& row, std::int32_t index) {
+    const std::uint16_t* voices = &row.voice[BattleVoiceData::kFirstVoice];
+    if (index >= 0) {
+        return static_cast<std::uint32_t>(index) < BattleVoiceData::kVoices ? voices[index] : 0;
+    }
+    std::uint16_t found[BattleVoiceData::kVoices] = {};
+    std::uint32_t count = 0;
+    for (std::uint32_t n = 0; n < BattleVoiceData::kVoices; ++n) {
+        if (voices[n] != 0) {
+            found[count++] = voices[n];
+        }
+    }
+    return count != 0 ? found[randomUint() % count] : 0;
+}
+
+}  // namespace
+
+std::uint16_t BattleTable::findBattleVoice(std::int32_t speaker, std::int32_t partner, std::uint32_t kind,
+                                           std::uint32_t situation, std::int32_t index) const {
+    if (kind >= kVoiceListCount) {
+        return 0;
+    }
+    const BattleVoiceData* anyPartner = nullptr;
+    for (std::uint32_t n = 0; n < voiceCount(kind); ++n) {
+        const BattleVoiceData& row = voiceLists[kind][n];
+        if (row.voice[BattleVoiceData::kSpeaker] != static_cast<std::uint16_t>(speaker)) {
+            continue;
+        }
+        if (situation != kAnyValue && row.voice[BattleVoiceData::kSituation] != situation) {
+            continue;
+        }
+        const std::uint16_t rowPartner = row.voice[BattleVoiceData::kPartner];
+        const bool exact = partner < 0 || rowPartner == static_cast<std::uint16_t>(partner);
+        if ((!exact && !(rowPartner == kAnyValue && anyPartner == nullptr)) || !gatesOpen(row)) {
+            continue;
+        }
+        if (exact) {
+            return pickVoice(row, index);
+        }
+        anyPartner = &row;
+    }
+    return anyPartner != nullptr ? pickVoice(*anyPartner, index) : 0;
 }

@@ -3,6 +3,7 @@
 #include "tools/common/problem.h"
 #include "tools/demo/demo_door.h"
 
+#include <cstdio>
 #include <filesystem>
 
 #include "tools/demo/demo_assets.h"
@@ -47,6 +48,7 @@
 #include "tools/demo/demo_title_images.h"
 #include "tools/demo/demo_treasure_box.h"
 #include "tools/demo/demo_walls.h"
+#include "tools/demo/demo_inf_rf.h"
 #include "tools/demo/demo_vardan.h"
 #include "tools/demo/demo_camp_stage.h"
 #include "tools/demo/demo_chara_viewer.h"
@@ -154,6 +156,21 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem, const Dem
         package.add("I_VARDAN_MENU", "I_VARDAN_MENU.tex.clu", "p_texture", textureCluster(vardanMenuPicture()),
                     PkgTool::Method::Lz4);
         files.push_back({std::string(kDemoAssetFolder) + "I_VARDAN_MENU.pkg", package.write()});
+    }
+    // The reward menu's sheet and its upgrades' pictures, loaded by name.
+    {
+        DemoPackage package;
+        package.add("I_MENU_INFRF", "I_MENU_INFRF.tex.clu", "p_texture", textureCluster(infRfMenuPicture()),
+                    PkgTool::Method::Lz4);
+        files.push_back({std::string(kDemoAssetFolder) + "I_MENU_INFRF.pkg", package.write()});
+    }
+    for (const std::uint16_t id : infRfPictureIds()) {
+        char name[32];
+        (void)std::snprintf(name, sizeof name, "I_INFRF_%03u", static_cast<unsigned>(id));
+        DemoPackage package;
+        package.add(name, std::string(name) + ".tex.clu", "p_texture", textureCluster(infRfRewardPicture(id)),
+                    PkgTool::Method::Lz4);
+        files.push_back({std::string(kDemoAssetFolder) + name + ".pkg", package.write()});
     }
     for (auto& [name, picture] : jumpPictures()) {
         DemoPackage package;

@@ -33,6 +33,7 @@
 #include "tools/demo/demo_icons.h"
 #include "tools/demo/demo_boat.h"
 #include "tools/demo/demo_coaster.h"
+#include "tools/demo/demo_inf_rf.h"
 #include "tools/demo/demo_infinity.h"
 #include "tools/demo/demo_option_texts.h"
 #include "tools/demo/demo_sound.h"
@@ -121,6 +122,7 @@ Table textTable() {
     addMapJumpTexts(table);
     addMinimapTexts(table);
     addInfinityTexts(table);
+    addInfRfTexts(table);
     addHudTexts(table);
     addVardanTexts(table);
     addCharaViewerTexts(table);
@@ -722,6 +724,7 @@ bool buildDemoTables(std::vector<DemoTable>& tables, std::string* problem) {
         tables.push_back({"t_mg15", TblTool::writeTable(quizTable())});
         tables.push_back({"t_mission", TblTool::writeTable(missionTable())});
         tables.push_back({"t_infinity", TblTool::writeTable(infinityTable())});
+        tables.push_back({"t_infrf", TblTool::writeTable(infRfTable())});
         tables.push_back({"t_route", TblTool::writeTable(routeTable())});
         tables.push_back({"t_navi", TblTool::writeTable(naviTable())});
         tables.push_back({"t_quest", TblTool::writeTable(questTable())});

@@ -81,7 +81,7 @@ constexpr const char* kDemoEmptyTables[] = {
     "t_vctiming", "t_namechange", "t_itemhelp", "t_mons",  "t_scraftlevel",
     "t_likelv",  "t_notechar",
     "t_notemons", "t_notecard",   "t_notebook",
-    "t_visual",  "t_infrf",
+    "t_visual",
     "t_active",   "t_footstep", "t_title",   "t_namevis",  "t_assetcache", "t_voicereplace",
 };
 

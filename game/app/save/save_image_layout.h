@@ -148,7 +148,9 @@ inline constexpr FSaveSection kZero19D8E6{0x19D8E6, 2};
 inline constexpr FSaveSection kMissionData{0x19D8E8, 8400};
 inline constexpr FSaveSection kInfinityBlock{0x19F9B8, 16168};
 inline constexpr FSaveSection kApplicationBlock1A38E0{0x1A38E0, 536};
-inline constexpr FSaveSection kZero1A3AF8{0x1A3AF8, 1000};
+// The three lotteries' obtained entries: 512 bits each.
+inline constexpr FSaveSection kLotteryObtainedBits{0x1A3AF8, 192};
+inline constexpr FSaveSection kZero1A3BB8{0x1A3BB8, 808};
 
 inline constexpr FSaveSection kSections[] = {
     kFieldStateFlags,
@@ -266,7 +268,8 @@ inline constexpr FSaveSection kSections[] = {
     kMissionData,
     kInfinityBlock,
     kApplicationBlock1A38E0,
-    kZero1A3AF8,
+    kLotteryObtainedBits,
+    kZero1A3BB8,
 };
 
 }  // namespace SaveImage

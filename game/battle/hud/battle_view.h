@@ -82,4 +82,13 @@ public:
     Zizuz::Math::Vector3 lookAt = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
     Zizuz::Math::Vector3 angles = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
     Movement movements[3];
+    // The turn camera's side offset (-0.5 left, 0.5 right) and the two
+    // bytes that make the next update compute the camera mode again.
+    float sideOffset = 0.5f;
+    std::uint8_t refreshMode = 0;
+    std::uint8_t refreshCamera = 0;
+    // Set while a link scene shows its own stage; the value after the zoom
+    // range (-999999 none).
+    std::uint8_t showingScene = 0;
+    float zoomFollow = -999999.0f;
 };

@@ -13,3 +13,22 @@ bool UIBtlCutIn::addFace(std::uint16_t id, std::int32_t kind) {
 bool UIBtlCutIn::addChar(const BattleCharWork* character) {
     return character != nullptr && addFace(character->getCharId(), 0);
 }
+
+void UIBtlCutIn::setPhase(std::int32_t phase) {
+    switch (phase) {
+        case 7:
+        case 10:
+        case 15:
+        case 18:
+        case 21:
+        case 26:
+            state = 0;
+            return;
+        case 23:
+            state = 25;
+            return;
+        default:
+            state = phase;
+            return;
+    }
+}

@@ -27,6 +27,12 @@ public:
     const Face& face(std::uint32_t n) const { return m_faces[n]; }
     // The cut-in's step (0 idle; 6, 14, 22 and 27 its resting steps).
     std::int32_t state = 0;
+    // The link scenes' phases: 7 and 15 prepare the rush's and the burst's
+    // cut-in, 10 and 18 play them, 21 finishes, 23 shows the boost cut-in
+    // and 26 closes it. Without its pictures the cut-in cannot prepare and
+    // reports 0 (the scenes then go on without it); the boost cut-in shows
+    // (25) and closes (0) at once.
+    void setPhase(std::int32_t phase);
 
 private:
     Face m_faces[kFaceCapacity];

@@ -61,6 +61,19 @@ public:
     // character, else the other member of its first link; null when none.
     BattleCharWork* getLinkPartner(const BattleCharWork* character, bool preferBreakPair) const;
     BattleCharWork* getBreakPartner(const BattleCharWork* character) const;
+    // The other of the two-person pair the chase and the rush take (the
+    // break pair), or null.
+    BattleCharWork* getPairPartner(const BattleCharWork* character) const { return getBreakPartner(character); }
+    // The rings of the character's link shown or hidden (nothing without one).
+    void setLinkLinesVisible(const BattleCharWork* character, bool visible) {
+        if (BattleLink* link = findLink(character)) {
+            if (visible) {
+                showLink(*link);
+            } else {
+                hideLink(*link);
+            }
+        }
+    }
     // The first link holding a (and b, either way round, when given).
     BattleLink* findLink(const BattleCharWork* a, const BattleCharWork* b = nullptr) const;
     // The character's partner, then the others of the links chained to that
@@ -117,6 +130,12 @@ public:
     const Zizuz::PArray<BreakHistoryEntry*>& getBreakHistory() const { return breakHistory; }
     void addBreakCharacter(BattleCharWork* character);
     void clearBreakPair() { (void)breakPair.clear(); }
+    // The two-person pair made of a and b (replacing the one held).
+    void setBreakPair(BattleCharWork* a, BattleCharWork* b) {
+        (void)breakPair.clear();
+        (void)breakPair.append(a);
+        (void)breakPair.append(b);
+    }
     const BattleCharList& getBreakPair() const { return breakPair; }
     const BattleCharList& getBreakParticipants() const { return breakParticipants; }
 

@@ -51,6 +51,8 @@ public:
     // Adds to a gauge (a negative amount subtracts, never below 0), never
     // past its maximum.
     void addBravePoints(std::uint32_t gauge, std::int32_t amount);
+    // Takes points from a gauge, never below 0.
+    void spendBravePoints(std::uint32_t gauge, std::int32_t points) { addBravePoints(gauge, -points); }
     std::uint8_t getEnemyBravePoints() const { return getBravePoints(kEnemyGauge); }
     // The maximum of a gauge's record (see BravePointRecord).
     std::uint8_t getMaxBravePoints(std::uint32_t gauge) const;

@@ -131,6 +131,53 @@ bool ChrBoss::runAction(const char* function) {
     return !actionRunning();
 }
 
+bool ChrBoss::takeHealthStep(const HealthStep* steps, bool* const* taken, std::uint32_t count) {
+    const float r = hpRatio();
+    for (std::uint32_t k = 0; k < count; ++k) {
+        if (r <= steps[k].bound && !*taken[k]) {
+            *taken[k] = true;
+            addChoice(steps[k].choice, 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+void ChrBoss::returnToAnchor() {
+    setPosition(anchorPosition.getX(), anchorPosition.getY(), anchorPosition.getZ());
+    offsetX.set(0.0f, 0.0f, 0);
+    offsetY.set(0.0f, 0.0f, 0);
+    setVarPlace(2, anchorPosition.getX());
+    setVarPlace(3, anchorPosition.getY());
+    setVarPlace(4, anchorPosition.getZ());
+}
+
+Chr* ChrBoss::readyCompanion(Chr*& slot, bool& out, std::uint16_t fieldId, Zizuz::PArray<Chr*>& chars) {
+    if (slot == nullptr) {
+        for (Chr* c : chars) {
+            if (c != nullptr && c->fieldId() == fieldId) {
+                slot = c;
+            }
+        }
+    }
+    Chr* c = slot;
+    // A companion no character carries cannot be launched.
+    if (c == nullptr || c->charWork == nullptr) {
+        return nullptr;
+    }
+    if (out) {
+        if (c->hp != 0) {
+            return nullptr;
+        }
+        out = false;
+    }
+    c->stopMotion();
+    if (ScriptScnThread* thread = c->charWork->getScriptThread(kActionThread)) {
+        thread->init();
+    }
+    return c;
+}
+
 bool ChrBoss::applyShortcuts(const Shortcut* keys, std::uint32_t count, KeyQuery held) {
     bool any = false;
     for (std::uint32_t n = 0; n < count; ++n) {

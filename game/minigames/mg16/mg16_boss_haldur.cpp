@@ -102,12 +102,7 @@ bool ChrBoss_Haldur::updateAction(float dt, PlayState& play) {
             return runAction("AniStgAtk2");
         case 9:
             if (stateEntered) {
-                setPosition(anchorPosition.getX(), anchorPosition.getY(), anchorPosition.getZ());
-                offsetX.set(0.0f, 0.0f, 0);
-                offsetY.set(0.0f, 0.0f, 0);
-                setVarPlace(2, anchorPosition.getX());
-                setVarPlace(3, anchorPosition.getY());
-                setVarPlace(4, anchorPosition.getZ());
+                returnToAnchor();
             }
             return runAction("AniStgAtk2E");
         case 10:
@@ -146,14 +141,8 @@ void ChrBoss_Haldur::think(float, PlayState& play) {
     }
     clearChoices();
     const float r = hpRatio();
-    static constexpr float kSteps[3] = {0.75f, 0.5f, 0.25f};
-    for (std::uint32_t k = 0; k < 3; ++k) {
-        if (r <= kSteps[k] && !healthSteps[k]) {
-            healthSteps[k] = true;
-            addChoice(11, 1);
-            break;
-        }
-    }
+    static constexpr HealthStep kSteps[3] = {{0.75f, 11}, {0.5f, 11}, {0.25f, 11}};
+    takeHealthStep(kSteps, {&healthSteps[0], &healthSteps[1], &healthSteps[2]});
     if (choiceIds.count() == 0) {
         if (r > 0.5f) {
             if (!firstDone) {

@@ -180,27 +180,9 @@ void ChrBoss_Orsela::updateCompanions(const PlayState& play, Zizuz::PArray<Chr*>
     }
     const float own = chara != nullptr ? chara->height * 1.5f : 0.0f;
     for (std::uint32_t i = 0; i < 4; ++i) {
-        if (companions[i] == nullptr) {
-            for (Chr* c : chars) {
-                if (c != nullptr && c->fieldId() == kCompanionIds[i]) {
-                    companions[i] = c;
-                }
-            }
-        }
-        Chr* c = companions[i];
-        // A companion no character carries cannot be launched.
-        if (c == nullptr || c->charWork == nullptr) {
+        Chr* c = readyCompanion(companions[i], companionOut[i], kCompanionIds[i], chars);
+        if (c == nullptr) {
             continue;
-        }
-        if (companionOut[i]) {
-            if (c->hp != 0) {
-                continue;
-            }
-            companionOut[i] = false;
-        }
-        c->stopMotion();
-        if (ScriptScnThread* thread = c->charWork->getScriptThread(2)) {
-            thread->init();
         }
         const float s = c->chara != nullptr ? c->chara->height * 1.5f : 0.0f;
         const float dx = i < 2 ? -s : s;
@@ -256,17 +238,8 @@ void ChrBoss_Orsela::think(float, PlayState& play) {
     }
     clearChoices();
     const float r = hpRatio();
-    static constexpr struct {
-        float bound;
-        std::uint32_t choice;
-    } kSteps[5] = {{0.5f, 7}, {0.875f, 9}, {0.75f, 9}, {0.5f, 9}, {0.25f, 9}};
-    for (std::uint32_t k = 0; k < 5; ++k) {
-        if (r <= kSteps[k].bound && !steps[k]) {
-            steps[k] = true;
-            addChoice(kSteps[k].choice, 1);
-            break;
-        }
-    }
+    static constexpr HealthStep kSteps[5] = {{0.5f, 7}, {0.875f, 9}, {0.75f, 9}, {0.5f, 9}, {0.25f, 9}};
+    takeHealthStep(kSteps, {&steps[0], &steps[1], &steps[2], &steps[3], &steps[4]});
     if (choiceIds.count() == 0) {
         if (r > 0.5f) {
             if (restDue()) {

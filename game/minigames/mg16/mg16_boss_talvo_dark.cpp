@@ -188,27 +188,9 @@ void ChrBoss_Dark::updateParts(const PlayState& play, Zizuz::PArray<Chr*>& chars
         return;
     }
     for (std::uint32_t i = 0; i < 5; ++i) {
-        if (parts[i] == nullptr) {
-            for (Chr* c : chars) {
-                if (c != nullptr && c->fieldId() == kPartIds[i]) {
-                    parts[i] = c;
-                }
-            }
-        }
-        Chr* c = parts[i];
-        // A part no character carries cannot be launched.
-        if (c == nullptr || c->charWork == nullptr) {
+        Chr* c = readyCompanion(parts[i], partOut[i], kPartIds[i], chars);
+        if (c == nullptr) {
             continue;
-        }
-        if (partOut[i]) {
-            if (c->hp != 0) {
-                continue;
-            }
-            partOut[i] = false;
-        }
-        c->stopMotion();
-        if (ScriptScnThread* thread = c->charWork->getScriptThread(kActionThread)) {
-            thread->init();
         }
         const float a = randomFloatRange(-13.0f, 13.0f) - randomFloatRange(-1.0f, 1.0f) * static_cast<float>(i);
         const float height = randomFloatRange(-4.0f, 4.0f);
@@ -328,14 +310,8 @@ void ChrBoss_Dark::think(float, PlayState&) {
     }
     clearChoices();
     const float r = hpRatio();
-    static constexpr float kSteps[3] = {0.75f, 0.5f, 0.25f};
-    for (std::uint32_t k = 0; k < 3; ++k) {
-        if (r <= kSteps[k] && !steps[k]) {
-            steps[k] = true;
-            addChoice(11, 1);
-            break;
-        }
-    }
+    static constexpr HealthStep kSteps[3] = {{0.75f, 11}, {0.5f, 11}, {0.25f, 11}};
+    takeHealthStep(kSteps, {&steps[0], &steps[1], &steps[2]});
     if (choiceIds.count() == 0) {
         if (r > 0.5f) {
             if (!firstDone) {

@@ -216,12 +216,7 @@ bool ChrBoss_Vesh::updateAction(float dt, PlayState& play) {
             return runAction("AniStgAtk3");
         case 13:
             if (stateEntered) {
-                setPosition(anchorPosition.getX(), anchorPosition.getY(), anchorPosition.getZ());
-                offsetX.set(0.0f, 0.0f, 0);
-                offsetY.set(0.0f, 0.0f, 0);
-                setVarPlace(2, anchorPosition.getX());
-                setVarPlace(3, anchorPosition.getY());
-                setVarPlace(4, anchorPosition.getZ());
+                returnToAnchor();
             }
             return runAction("AniStgAtk3E");
         case 14:
@@ -278,18 +273,8 @@ void ChrBoss_Vesh::think(float, PlayState& play) {
     }
     clearChoices();
     const float r = hpRatio();
-    static constexpr struct {
-        float bound;
-        std::uint32_t choice;
-    } kSteps[4] = {{0.5f, 6}, {0.875f, 14}, {0.625f, 14}, {0.375f, 14}};
-    bool* const flags[4] = {&takeOffDone, &steps[0], &steps[1], &steps[2]};
-    for (std::uint32_t k = 0; k < 4; ++k) {
-        if (r <= kSteps[k].bound && !*flags[k]) {
-            *flags[k] = true;
-            addChoice(kSteps[k].choice, 1);
-            break;
-        }
-    }
+    static constexpr HealthStep kSteps[4] = {{0.5f, 6}, {0.875f, 14}, {0.625f, 14}, {0.375f, 14}};
+    takeHealthStep(kSteps, {&takeOffDone, &steps[0], &steps[1], &steps[2]});
     if (choiceIds.count() == 0) {
         if (r > 0.5f) {
             if (restDue()) {

@@ -260,6 +260,26 @@ public:
     bool checkHpThresholds();
     // hp / maxHp within 0 and 1 (0 without hit points to have).
     float hpRatio() const;
+    // A health step: at or below the bound, once, the choice is added.
+    struct HealthStep {
+        float bound;
+        std::uint32_t choice;
+    };
+    // The first step reached whose flag is not set yet: its flag set and its
+    // choice added; true when one was taken.
+    bool takeHealthStep(const HealthStep* steps, bool* const* taken, std::uint32_t count);
+    template <std::size_t N>
+    bool takeHealthStep(const HealthStep (&steps)[N], bool* const (&taken)[N]) {
+        return takeHealthStep(steps, taken, static_cast<std::uint32_t>(N));
+    }
+    // Back at the anchor: placed there with the offsets home, and the
+    // script's place variables 2 to 4 set to it.
+    void returnToAnchor();
+    // A companion to launch: the character of the given field id (looked up
+    // once into slot) with its motion stopped and its action thread
+    // restarted. Null while none carries the id, or while the companion is
+    // still out (out is set) and alive; a fallen one is out no more.
+    Chr* readyCompanion(Chr*& slot, bool& out, std::uint16_t fieldId, Zizuz::PArray<Chr*>& chars);
     // The death every class shares, in two halves: the motion stopped, the
     // offsets eased home (or not), state 3 at the place it stands; then
     // "AniStgDead" with its flash and sound (and effect 2326 or not).

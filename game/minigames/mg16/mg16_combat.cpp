@@ -50,7 +50,8 @@ const MG16Assist* MG16::runningAssistRow() const {
         uiMgr->runningAssistSlot >= static_cast<std::int32_t>(Mg16::kAssistSlots)) {
         return nullptr;
     }
-    return uiMgr->assistSlots[uiMgr->runningAssistSlot].row;
+    const Mg16::UIItem_assistGuage* slot = uiMgr->assistSlots[uiMgr->runningAssistSlot];
+    return slot != nullptr ? slot->assistRow : nullptr;
 }
 
 Vector3 MG16::hitSpherePosition(const MG16Atari& row, const Mg16::HitNode& sphere, const CharWork& body) {
@@ -509,11 +510,7 @@ bool MG16::changeCharacter() {
         std::swap(play.party[k - 1], play.party[k]);
         if (uiMgr != nullptr) {
             for (std::uint32_t s : {k - 1, k}) {
-                Mg16::HpBar& bar = uiMgr->partyBars[s];
-                const Mg16::Chr* who = play.party[s];
-                bar.owner = who;
-                bar.maxValue = who != nullptr ? who->maxHp : 0;
-                bar.value = who != nullptr ? who->hp : 0;
+                uiMgr->bindPartyBar(s, play.party[s]);
             }
         }
         swapped = true;

@@ -336,8 +336,8 @@ void MG16::setupAssists() {
         }
         play.assistSlot[j] = candidates[pick];
         const MG16Assist* row = dataTable != nullptr ? dataTable->findAssist(candidates[pick]) : nullptr;
-        if (row != nullptr && uiMgr != nullptr) {
-            uiMgr->assistSlots[j].setAssist(row);
+        if (row != nullptr && uiMgr != nullptr && uiMgr->assistSlots[j] != nullptr) {
+            uiMgr->assistSlots[j]->setAssistAndMax(row);
         }
         for (std::int32_t k = pick; k + 1 < left; ++k) {
             candidates[k] = candidates[k + 1];

@@ -140,7 +140,10 @@ void MG16::playInit() {
             frameworkLog(2, "｜ Create\n");
             loadStageEffects();
             if (uiMgr != nullptr) {
-                uiMgr->resourcesBuilt = true;
+                uiMgr->build();
+            }
+            if (uiFront != nullptr) {
+                uiFront->build();
             }
             resourcesLoaded = 1;
         }
@@ -357,10 +360,10 @@ void MG16::stopPlay() {
 void MG16::runEvent(float) {
     const float alpha = stateFade.current;
     if (uiMgr != nullptr) {
-        uiMgr->rootAlpha = alpha;
+        uiMgr->setRootAlpha(alpha);
     }
     if (uiFront != nullptr) {
-        uiFront->rootAlpha = alpha;
+        uiFront->setRootAlpha(alpha);
     }
     if (phase == 0) {
         frameworkLog(2, "mg16_event_start\n");
@@ -389,10 +392,10 @@ void MG16::runEvent(float) {
 void MG16::runEventEnd() {
     const float alpha = 1.0f - stateFade.current;
     if (uiMgr != nullptr) {
-        uiMgr->rootAlpha = alpha;
+        uiMgr->setRootAlpha(alpha);
     }
     if (uiFront != nullptr) {
-        uiFront->rootAlpha = alpha;
+        uiFront->setRootAlpha(alpha);
     }
     if (phase == 0) {
         restoreCheckpoint();
@@ -438,7 +441,7 @@ void MG16::saveCheckpoint() {
     }
     for (std::uint32_t i = 0; i < Mg16::kAssistSlots; ++i) {
         assistIds[i] = play.assistSlot[i];
-        savedAssistCharge[i] = uiMgr != nullptr ? uiMgr->assistSlots[i].charge : 0.0f;
+        savedAssistCharge[i] = uiMgr != nullptr ? uiMgr->slotCharge(i) : 0.0f;
     }
     if (const auto* player = dynamic_cast<const Mg16::ChrPlayer*>(play.player())) {
         savedOffset = Vector3(player->formationOffset[0], player->formationOffset[1], player->formationOffset[2]);
@@ -447,7 +450,7 @@ void MG16::saveCheckpoint() {
     savedScoreTotal = play.scoreTotal;
     savedComposition = play.compositionTo;
     savedDamage = play.damageTaken;
-    savedBomb = uiMgr != nullptr ? uiMgr->bombGauge.value : 0.0f;
+    savedBomb = uiMgr != nullptr ? uiMgr->bombValue() : 0.0f;
     checkpointSaved = 1;
 }
 
@@ -474,8 +477,9 @@ void MG16::restoreCheckpoint() {
     for (std::uint32_t i = 0; i < Mg16::kAssistSlots; ++i) {
         play.assistSlot[i] = assistIds[i];
         const MG16Assist* row = dataTable != nullptr ? dataTable->findAssist(assistIds[i]) : nullptr;
-        if (row != nullptr && uiMgr != nullptr) {
-            uiMgr->assistSlots[i].setAssist(row);
+        if (row != nullptr && uiMgr != nullptr && uiMgr->assistSlots[i] != nullptr) {
+            uiMgr->assistSlots[i]->setAssistAndMax(row);
+            (void)uiMgr->assistSlots[i]->setValue(savedAssistCharge[i], 0.0f);
         }
     }
     if (Chr* p = play.player()) {
@@ -500,16 +504,17 @@ void MG16::restoreCheckpoint() {
     play.damageTaken = savedDamage;
     if (uiMgr != nullptr) {
         for (std::uint32_t k = 0; k < Mg16::kPartySlots; ++k) {
-            if (const Chr* c = play.party[k]) {
-                Mg16::HpBar& bar = uiMgr->partyBars[k];
-                bar.owner = c;
-                bar.maxValue = c->maxHp;
-                bar.value = c->hp;
-                bar.warnPercent = 20;
+            if (const Chr* c = play.party[k]; c != nullptr && uiMgr->partyBars[k] != nullptr) {
+                uiMgr->bindPartyBar(k, c);
+                uiMgr->partyBars[k]->warnPercent = 20.0f;
             }
         }
-        uiMgr->bombGauge.set(savedBomb, 0.0f);
-        uiMgr->bossBar.shown = false;
+        if (uiMgr->bombGauge != nullptr) {
+            (void)uiMgr->bombGauge->setValue(savedBomb, 0.0f);
+        }
+        if (uiMgr->bossBar != nullptr) {
+            uiMgr->bossBar->hide();
+        }
     }
 }
 

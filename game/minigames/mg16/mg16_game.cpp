@@ -97,8 +97,9 @@ MG16::MG16(MiniGame16* game) : owner(game) {
     specialThread = new ScriptScnThread();
     dataTable = new Mg16::DataTable();
     stageCamera = new StageCamera();
-    uiMgr = new Mg16::UIMgr();
-    uiFront = new Mg16::UIMgrFront();
+    const auto image = [this](std::uint32_t n) { return textures[n] != nullptr ? textures[n]->texture : nullptr; };
+    uiMgr = new Mg16::UIMgr(image(0));
+    uiFront = new Mg16::UIMgrFront(image(0), image(2));
     title = new Mg16::Title();
     float width = 0.0f;
     float height = 0.0f;
@@ -377,6 +378,12 @@ void MG16::updateUi(float dt) {
     const float hudDt = paused ? 0.0f : dt;
     if (owner != nullptr && owner->resultScreen != nullptr) {
         (void)owner->resultScreen->update(hudDt);
+    }
+    if (uiMgr != nullptr) {
+        uiMgr->updateFrame(hudDt, play, paused);
+    }
+    if (uiFront != nullptr) {
+        uiFront->updateFrame(hudDt, play, paused);
     }
 }
 

@@ -11,7 +11,11 @@
 
 #include "engine/core/vector_math.h"
 #include "framework/core/lerped_value.h"
+#include "game/minigames/common/minigame_ui_mgr_base.h"
+#include "game/minigames/mg16/mg16_gauges.h"
 
+class UIItem_Effect;
+class UIItem_Sprite2;
 struct MG16Assist;
 
 namespace Mg16 {
@@ -19,147 +23,91 @@ namespace Mg16 {
 class Chr;
 struct PlayState;
 
-// One hit-point bar.
-struct HpBar {
-    const Chr* owner = nullptr;
-    std::int32_t maxValue = 0;
-    std::int32_t value = 0;
-    std::int32_t warnPercent = 0;
-    bool refilling = false;
-    float scale = 1.0f;
-    bool hidden = false;
-    // Where the bar stays once its owner is down: above its aim point.
-    Zizuz::Math::Vector3 lastPoint = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
-};
-
-// The boss's bar (a Guage of its own kind) with its seven marks.
-struct UIItem_barGuage {
-    // Fades out and narrows over the time (0: at once).
-    void disappear(float time);
-    // Grows in over the time.
-    void appear(float time, float markTime, float step);
-
-    HpBar bar;
-    bool shown = false;
-    LerpedValue<Zizuz::Math::Vector4> colour;
-    LerpedValue<Zizuz::Math::Vector3> scale;
-    LerpedValue<Zizuz::Math::Vector4> marks[7];
-    float appearTime = 0.0f;
-};
-
-// The bomb gauge: its value, set at once or eased.
-struct UIItem_bombGuage {
-    static constexpr float kFull = 279.5f;
-    static constexpr float kMax = 280.0f;
-
-    void set(float to, float time) {
-        ease.set(to, time, 0);
-        value = ease.current;
-    }
-    // The charge clamped to 0..280 (279.5 and more is full), the bar easing
-    // there; true when it was already full, false when it just filled
-    // (sound 14036 and flag 28016 once, with a time) or is not full.
-    bool setValue(float v, float time);
-    float value = 0.0f;
-    bool hidden = false;
-    LerpedValue<float> ease;
-    // The name of the current character's bomb.
-    const char* nameText = "";
-};
-
-// One assist slot widget: the assist it shows and its two gauges.
-struct UIItem_assistGuage {
-    // Shows the assist's row; both gauges are full at its gauge amount.
-    void setAssist(const MG16Assist* assist);
-    // The charge at once.
-    void setValue(float value) { charge = value; }
-
-    const MG16Assist* row = nullptr;
-    bool shown = false;
-    float charge = 0.0f;
-    float maxCharge = 0.0f;
-    float maxRunning = 0.0f;
-    // The two marks of a running or ready assist.
-    bool activeMarks[2] = {};
-    Zizuz::Math::Vector4 colour = Zizuz::Math::Vector4(1.0f, 1.0f, 1.0f, 1.0f);
-};
-
-// An effect the HUD shows: shown or hidden, its effect (and the part of it)
-// playing or told to finish its loop.
-struct HudEffect {
-    bool shown = false;
-    bool playing = false;
-    bool finishing = false;
-    const char* part = "";
-};
-
-// The running assist's bar: its remaining time against its maximum, and the
-// cell of the HUD sheet its icon shows.
-struct UIItem_assistUse {
-    // Eases the bar to the value over the time (0: at once).
-    void setValue(float to, float time) {
-        ease.set(to, time, 0);
-        value = ease.current;
-    }
-    bool shown = false;
-    float maxValue = 0.0f;
-    float value = 0.0f;
-    LerpedValue<float> ease;
-    // Left, right, top and bottom of the icon on the HUD texture.
-    float iconCell[4] = {};
-};
-
-class UIMgr {
+class UIMgr : public MiniGameUIMgrBase {
 public:
-    static constexpr std::uint32_t kEnemyBars = 16;
+    static constexpr std::uint32_t kEnemyBars = 48;
+    // An enemy bar whose point is behind the camera is not drawn.
+    static constexpr std::uint32_t kBehindCamera = 0x200000;
 
-    // Binds the character's bar: a party character's party bar, a boss's
-    // bar, else the first free enemy bar; the value follows its hit points.
-    void setHpBar(const Chr& chr, const PlayState& play, bool updateBar);
+    UIMgr() = default;
+    explicit UIMgr(HudTexture* atlas) : texture(atlas) {}
+    ~UIMgr() override;
+
+    // Every HUD item, in drawing order; once (a second call does nothing).
+    void build();
+    bool isBuilt() const { return root != nullptr; }
+    // The per-frame HUD: entry animation, slot and bar slides, score,
+    // portraits, the plane before the camera, enemy bars, then the items.
+    virtual void updateFrame(float dt, const PlayState& play, bool paused);
+    // Binds and sets the character's bar: a party member's party bar, the
+    // boss bar, else its own or the last free enemy bar. init resets the bar
+    // and sets the value at once; otherwise it eases over 0.5 s.
+    void setHpBar(const Chr& chr, const PlayState& play, bool init);
     void removeHpBar(const Chr& chr);
-    // The HUD's reset of a play start: no request, assist timers 0, no
-    // enemy bar owners, the bomb gauge 0.
+    // The HUD's part of a play start: no request, assist timers 0, no enemy
+    // bar owners.
     void resetForPlay();
-    HpBar* findEnemyBar(const Chr& chr);
+    UIItem_hpGuage* findEnemyBar(const Chr& chr);
 
-    // The slots of a play start: slot 0 to 5 slides in alone with its
-    // charge emptied, any other value resets every offered slot; the
-    // running assist, its timers and effects end either way.
+    // The slots of a play start or an ended assist: slot 0 to 5 slides in
+    // alone with its charge emptied, any other value resets every offered
+    // slot; the running assist, its timers and effects end either way.
     void resetAssistSlots(PlayState& play, std::int32_t slot);
-    // The offered slots shown at once, the others hidden.
+    // The offered slots shown, the others hidden.
     void showAssistSlots(const PlayState& play);
-    // The bomb gauge is shown and full.
-    bool isBombReady() const { return !bombGauge.hidden && bombGauge.value >= UIItem_bombGuage::kFull; }
+    bool isBombReady() const { return bombGauge != nullptr && bombGauge->isFull(); }
     // Ready slot 0 or 1 is shown and charged to its maximum.
     bool isAssistReady(std::int32_t index) const;
     // The cut-in of assist 0 to 5 on the first assist effect item.
     void playAssistCutIn(std::int32_t index);
+    // The root's alpha (the event fades).
+    void setRootAlpha(float alpha);
+    // The slot's charge (0 without the slot).
+    float slotCharge(std::uint32_t slot) const;
+    float bombValue() const { return bombGauge != nullptr ? bombGauge->value : 0.0f; }
+    // The bar of party place k takes the character at once (warning 20).
+    void bindPartyBar(std::uint32_t k, const Chr* chr);
 
     std::int32_t request = 0;
-    float assistTime = 0.0f;
-    float assistStartTime = 0.0f;
-    // The slots' slide in and the use mark's, x and y.
+    UIItem* root = nullptr;
+    UIItem_particle* particleAnchor = nullptr;
+    UIItem_barGuage* bossBar = nullptr;
+    UIItem_barGuage* partyBars[4] = {};
+    UIItem_bombGuage* bombGauge = nullptr;
+    UIItem_assistUse* assistUse = nullptr;
+    UIItem_assistGuage* assistSlots[6] = {};
+    UIItem_Sprite2* portraits[4] = {};
+    UIItem_Sprite2* buttonIcon = nullptr;
+    UIItem_Sprite2* bossLabel = nullptr;
+    UIItem_Sprite2* partyLabel = nullptr;
+    UIItem_Sprite2* scoreLabel = nullptr;
+    UIItem_Sprite2* scoreDigits[8] = {};
+    UIItem_Effect* assistEffectA = nullptr;
+    UIItem_Effect* assistEffectB = nullptr;
+    UIItem_Effect* assistStartEffect = nullptr;
+    UIItem_Effect* assistEndEffect = nullptr;
+    LerpedValue<float> scorePulse;
     LerpedValue<float> slotSlideX;
     LerpedValue<float> useSlideX;
     LerpedValue<float> useSlideY;
-    UIItem_assistUse assistUse;
-    // The closing effect of the running assist has been shown.
+    UIItem_hpGuage* enemyBars[kEnemyBars] = {};
+    std::uint32_t enemyBarCount = 0;
+    HudTexture* texture = nullptr;
+    float assistTime = 0.0f;
+    float assistStartTime = 0.0f;
     bool endEffectShown = false;
-    HudEffect assistEffectA;
-    HudEffect assistEffectB;
-    HudEffect assistStartEffect;
     // The assist slot (0 or 1) whose assist runs, -1 none.
     std::int32_t runningAssistSlot = -1;
-    // The score's pulse, restarted by every score.
-    LerpedValue<float> scorePulse;
-    HpBar partyBars[4];
-    HpBar enemyBars[kEnemyBars];
-    UIItem_barGuage bossBar;
-    LerpedValue<Zizuz::Math::Vector4> bossLabel;
-    UIItem_bombGuage bombGauge;
-    UIItem_assistGuage assistSlots[6];
-    float rootAlpha = 1.0f;
-    bool resourcesBuilt = false;
+
+private:
+    void buildBars();
+    void buildScoreAndFaces();
+    void buildEffects();
+    void playEntry(const PlayState& play);
+    void showScore(std::uint32_t score);
+    void showPortraits(const PlayState& play);
+    void placeEnemyBars();
+    void place(UIItem* item, float x, float y, float turn);
 };
 
 // The pause's field-menu state: volumes fade down while it is begun.
@@ -182,8 +130,19 @@ struct MenuWindow {
     std::int32_t focus = -1;
 };
 
-class UIMgrFront {
+class UIMgrFront : public MiniGameUIMgrBase {
 public:
+    UIMgrFront() = default;
+    UIMgrFront(HudTexture* frames, HudTexture* icons) : frameTexture(frames), iconTexture(icons) {}
+
+    // The root and the screen effect item; once.
+    void build();
+    bool isBuilt() const { return root != nullptr; }
+    // The plane before the camera; while paused the front effect goes on
+    // with the application's unscaled step time.
+    virtual void updateFrame(float dt, const PlayState& play, bool paused);
+    void setRootAlpha(float alpha);
+
     // Menu kinds besides the game-over kinds 3 and 4.
     static constexpr std::int32_t kPause = 6;
     static constexpr std::int32_t kFreeze = 7;
@@ -222,7 +181,10 @@ public:
     bool picturesShown = false;
     float pageAlpha = 1.0f;
     PauseMenu pauseMenu;
-    float rootAlpha = 1.0f;
+    UIItem* root = nullptr;
+    HudTexture* frameTexture = nullptr;
+    HudTexture* iconTexture = nullptr;
+    UIItem_Effect* frontEffect = nullptr;
 };
 
 class Title {

@@ -112,7 +112,9 @@ void MG16::updatePlayerControl(float dt) {
             const TextTable* texts = app != nullptr ? app->getTables().text : nullptr;
             const std::int32_t id = bombNameText(charaId);
             const char* name = id != 0 && texts != nullptr ? texts->find(id) : nullptr;
-            uiMgr->bombGauge.nameText = name != nullptr ? name : "";
+            if (uiMgr->bombGauge != nullptr) {
+                uiMgr->bombGauge->setBombName(name != nullptr ? name : "");
+            }
         }
         // A heal interval of 0 or less would tick for ever: no heal then.
         if (assistRunning(2) && assist != nullptr && assist->shotPowerScale > 0.0f) {
@@ -247,22 +249,21 @@ void MG16::startAssist(std::int32_t slot) {
     if (uiMgr == nullptr || slot < 0 || slot > 1 || !uiMgr->isAssistReady(slot)) {
         return;
     }
-    const MG16Assist* row = uiMgr->assistSlots[slot].row;
+    const MG16Assist* row = uiMgr->assistSlots[slot] != nullptr ? uiMgr->assistSlots[slot]->assistRow : nullptr;
     uiMgr->assistTime = row != nullptr ? row->duration : 0.0f;
     if (row != nullptr) {
         if (KX3App* app = getApp()) {
             (void)app->playVoice(static_cast<std::uint16_t>(row->voiceId), -1, 1.0f);
         }
     }
-    Mg16::UIItem_assistUse& bar = uiMgr->assistUse;
-    bar.shown = true;
-    bar.maxValue = uiMgr->assistTime;
-    bar.setValue(uiMgr->assistTime, 0.0f);
-    const float left = 448.0f + 96.0f * static_cast<float>(row != nullptr ? row->assistId : 0);
-    bar.iconCell[0] = left;
-    bar.iconCell[1] = left + 96.0f;
-    bar.iconCell[2] = 912.0f;
-    bar.iconCell[3] = 1392.0f;
+    if (Mg16::UIItem_assistUse* bar = uiMgr->assistUse) {
+        bar->show();
+        if (bar->bar != nullptr) {
+            bar->bar->maxValue = uiMgr->assistTime;
+        }
+        bar->setValue(uiMgr->assistTime, 0.0f);
+        bar->showAssist(row != nullptr ? row->assistId : 0);
+    }
     uiMgr->endEffectShown = false;
     uiMgr->assistStartTime = 0.85f;
     uiMgr->slotSlideX.set(0.0f, 0.0f, 0);
@@ -282,8 +283,8 @@ bool MG16::startBomb(Mg16::ChrPlayer& p, float dt) {
     resetCharge();
     endBomb(0);
     Mg16::playSound(14059, 1.0f);
-    if (uiMgr != nullptr && !uiMgr->bombGauge.hidden && uiMgr->bombGauge.value >= Mg16::UIItem_bombGuage::kFull) {
-        (void)uiMgr->bombGauge.setValue(0.0f, 2.0f);
+    if (uiMgr != nullptr && uiMgr->isBombReady()) {
+        (void)uiMgr->bombGauge->setValue(0.0f, 2.0f);
     }
     bombUser = &p;
     FieldMap* field = Mg16::currentField();

@@ -200,7 +200,8 @@ void MG16::moveKillParticles(float dt) {
             continue;
         }
         if (m < kGaugeArrival) {
-            const bool wasFull = uiMgr != nullptr && uiMgr->bombGauge.setValue(uiMgr->bombGauge.value + 1.0f, 0.1f);
+            const bool wasFull = uiMgr != nullptr && uiMgr->bombGauge != nullptr &&
+                                 uiMgr->bombGauge->setValue(uiMgr->bombGauge->value + 1.0f, 0.1f);
             if (!sounded) {
                 Mg16::playSound(wasFull ? 12314 : 14085);
                 sounded = true;

@@ -19,6 +19,7 @@
 #include "game/minigames/mg16/mg16_effect_handle.h"
 #include "game/minigames/mg16/mg16_game.h"
 #include "game/minigames/mg16/mg16_world.h"
+#include "game/ui/ui_sprite.h"
 #include "game/minigames/mg16/minigame16.h"
 
 namespace {
@@ -168,7 +169,7 @@ std::int32_t MG16::changeHp(Chr& chr, std::int32_t amount, bool asPercent, bool 
         } else {
             chr.onStage = 0;
         }
-        Mg16::HpBar* bar = uiMgr != nullptr && !chr.isPartyKind() && chr.charaKind() != MG16Chara::kBoss
+        Mg16::UIItem_hpGuage* bar = uiMgr != nullptr && !chr.isPartyKind() && chr.charaKind() != MG16Chara::kBoss
                                ? uiMgr->findEnemyBar(chr)
                                : nullptr;
         if (bar != nullptr) {
@@ -180,7 +181,8 @@ std::int32_t MG16::changeHp(Chr& chr, std::int32_t amount, bool asPercent, bool 
     }
     chr.hp = now;
     if (uiMgr != nullptr) {
-        uiMgr->setHpBar(chr, play, updateBar);
+        // A bar update eases; without one the bar is set afresh at once.
+        uiMgr->setHpBar(chr, play, !updateBar);
     }
     return now - old;
 }
@@ -324,16 +326,25 @@ void MG16::showBossBar(Chr& chr, bool instant) {
     if (chr.charaKind() != MG16Chara::kBoss || uiMgr == nullptr) {
         return;
     }
-    uiMgr->bossLabel.set(Vector4(1.0f, 1.0f, 1.0f, 1.0f), 0.0f, 0);
-    const float t = instant ? 0.0f : 1.5f;
-    uiMgr->bossBar.appear(t, t, 0.15f);
+    if (uiMgr->bossLabel != nullptr) {
+        uiMgr->bossLabel->colorTo(1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0);
+    }
+    if (uiMgr->bossBar != nullptr) {
+        const float t = instant ? 0.0f : 1.5f;
+        uiMgr->bossBar->show();
+        uiMgr->bossBar->appear(t, t, 0.15f);
+    }
 }
 
 void MG16::hideBossBar(Chr* chr, bool instant) {
     if (chr != nullptr && chr->charaKind() == MG16Chara::kBoss && uiMgr != nullptr) {
-        uiMgr->bossLabel.set(Vector4(1.0f, 1.0f, 1.0f, 1.0f), 0.0f, 0);
-        uiMgr->bossLabel.set(Vector4(1.0f, 1.0f, 1.0f, 0.0f), 0.25f, 0);
-        uiMgr->bossBar.disappear(instant ? 0.0f : 2.5f);
+        if (uiMgr->bossLabel != nullptr) {
+            uiMgr->bossLabel->colorTo(1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0);
+            uiMgr->bossLabel->colorTo(1.0f, 1.0f, 1.0f, 0.0f, 0.25f, 0);
+        }
+        if (uiMgr->bossBar != nullptr) {
+            uiMgr->bossBar->disappear(instant ? 0.0f : 2.5f);
+        }
     }
     if (!instant) {
         play.bossRequest = 0;

@@ -13,19 +13,81 @@
 #include "game/minigames/mg16/mg16_data_table.h"
 #include "game/minigames/mg16/mg16_game.h"
 #include "game/minigames/mg16/mg16_world.h"
+#include "game/ui/ui_effect.h"
 
 
-std::int32_t MG16::updateAssistSlot(Mg16::UIMgr* hud, std::uint32_t slot, float dt, Mg16::PlayState&) {
-    // A slot charges towards its full value; starting and ending an assist
-    // come with the player's controls.
-    if (hud == nullptr || slot >= Mg16::kAssistSlots) {
+std::int32_t MG16::updateAssistSlot(Mg16::UIMgr* hud, std::uint32_t slot, float dt, Mg16::PlayState& play) {
+    if (hud == nullptr || slot >= Mg16::kAssistSlots || hud->assistSlots[slot] == nullptr) {
         return 0;
     }
-    Mg16::UIItem_assistGuage& gauge = hud->assistSlots[slot];
-    if (gauge.row != nullptr) {
-        gauge.charge = std::min(gauge.maxCharge, gauge.charge + dt);
+    Mg16::UIItem_assistGuage& gauge = *hud->assistSlots[slot];
+    if (!(hud->assistTime > 0.0f)) {
+        gauge.otherActive = gauge.selfActive = false;
+        if (slot < 2) {
+            (void)gauge.setValue(gauge.charge + dt, 0.1f);
+        }
+        return 1;
     }
-    return 0;
+    if (static_cast<std::int32_t>(slot) != hud->runningAssistSlot) {
+        gauge.otherActive = true;
+        return 0;
+    }
+    gauge.selfActive = true;
+    if (hud->assistStartTime > 0.0f) {
+        const bool first = hud->assistStartTime == 0.85f;
+        hud->assistStartTime -= dt;
+        if (hud->assistStartTime <= 0.0f) {
+            hud->useSlideY.set(0.0f, 0.0f, 0);
+            hud->useSlideY.set(-0.5f, 0.3f, 2);
+            hud->assistStartTime = 0.0f;
+            return 4;
+        }
+        if (!first) {
+            return 3;
+        }
+        Mg16::playSound(15900);
+        if (hud->assistEffectB != nullptr) {
+            hud->assistEffectB->playById(2340, -1, "chara1", 0);
+            hud->assistEffectB->show();
+        }
+        if (hud->assistStartEffect != nullptr) {
+            hud->assistStartEffect->playScreen(-1, nullptr, 0);
+            hud->assistStartEffect->show();
+        }
+        if (hud->assistEndEffect != nullptr) {
+            hud->assistEndEffect->hide();
+        }
+        return 2;
+    }
+    hud->assistTime -= dt;
+    if (hud->assistUse != nullptr) {
+        hud->assistUse->setValue(hud->assistTime, 0.0f);
+    }
+    if (hud->assistTime <= 0.8f && !hud->endEffectShown) {
+        hud->endEffectShown = true;
+        if (hud->assistEndEffect != nullptr) {
+            hud->assistEndEffect->playScreen(-1, nullptr, 0);
+            hud->assistEndEffect->show();
+        }
+    }
+    if (hud->assistTime > 0.0f) {
+        return 5;
+    }
+    hud->resetAssistSlots(play, static_cast<std::int32_t>(slot));
+    // The used assist walks to the back; the queue moves up into the freed
+    // ready slot.
+    if (slot < 2) {
+        std::uint32_t from = slot;
+        for (std::uint32_t to = 2; to < Mg16::kAssistSlots && static_cast<std::int32_t>(to) < play.assistCount; ++to) {
+            if (hud->assistSlots[from] != nullptr && hud->assistSlots[to] != nullptr) {
+                hud->assistSlots[from]->swapWith(*hud->assistSlots[to]);
+            }
+            std::swap(play.assistSlot[from], play.assistSlot[to]);
+            from = to;
+        }
+    }
+    Mg16::playSound(35743);
+    return 6;
 }
 
 std::int32_t MG16::comparePopups(const Mg16::Popup* a, const Mg16::Popup* b) {

@@ -57,7 +57,15 @@ void MiniGame16::draw() {
     KX3App* app = getApp();
     if (game != nullptr && app != nullptr && game->isActive()) {
         game->drawReticle(app->renderer);
+    }
+    if (game != nullptr && game->uiMgr != nullptr) {
+        game->uiMgr->render();
+    }
+    if (game != nullptr && app != nullptr && game->isActive()) {
         game->drawPopups(app->renderer);
+    }
+    if (game != nullptr && game->uiFront != nullptr) {
+        game->uiFront->render();
     }
     if (resultScreen != nullptr) {
         resultScreen->render();
@@ -76,8 +84,18 @@ void MiniGame16::drawScene(Zizuz::PRendering::PRenderer* renderer) {
     game->drawFloors(*renderer);
 }
 
-// The two HUD layers' 3D pass; their widgets come with the HUD.
-void MiniGame16::render3D() {}
+// The two HUD layers' 3D pass.
+void MiniGame16::render3D() {
+    if (game == nullptr) {
+        return;
+    }
+    if (game->uiMgr != nullptr) {
+        game->uiMgr->render3D();
+    }
+    if (game->uiFront != nullptr) {
+        game->uiFront->render3D();
+    }
+}
 
 bool MiniGame16::release(bool) { return game == nullptr || game->end(); }
 
@@ -90,6 +108,22 @@ void MiniGame16::writeFrameState(FrameStateWriter& writer) const {
     writer.addU32("mg16Requests", game->play.bossRequest ^ (static_cast<std::uint32_t>(game->play.bossRequestValue) << 16));
     writer.addU32("mg16Switches", (game->play.pauseAllowed != 0 ? 1u : 0u) |
                                       (game->play.controlsActive != 0 ? 2u : 0u) | (game->playing != 0 ? 4u : 0u));
+    writer.addU32("mg16PauseStep", static_cast<std::uint32_t>(game->pauseStep));
+    writer.addU32("mg16EndCode", static_cast<std::uint32_t>(game->course.endCode));
+    writer.addFloat("mg16StageTime", game->stageTime);
+    writer.addU32("mg16Score", static_cast<std::uint32_t>(game->play.score));
+    std::uint32_t hp[Mg16::kPartySlots] = {};
+    for (std::uint32_t k = 0; k < Mg16::kPartySlots; ++k) {
+        hp[k] = game->play.party[k] != nullptr ? static_cast<std::uint32_t>(game->play.party[k]->hp) : 0xFFFFFFFFu;
+    }
+    writer.addBytes("mg16PartyHp", hp, sizeof hp);
+    writer.addFloat("mg16Bomb", game->uiMgr != nullptr ? game->uiMgr->bombValue() : 0.0f);
+    writer.addU32("mg16Assist", static_cast<std::uint32_t>(game->play.lastAssistResult));
+    std::uint32_t flying = 0;
+    for (std::uint32_t n = 0; n < MG16::kShotCount && game->shots != nullptr; ++n) {
+        flying += game->shots[n].active ? 1u : 0u;
+    }
+    writer.addU32("mg16Shots", flying);
 }
 
 Zizuz::PRendering::PTexture2D* MiniGame16::getUiTexture() const {

@@ -311,12 +311,12 @@ TEST_F(GameDataChanges, ItemBitsKeepTheirLastingCopyAndTheirRange) {
     EXPECT_FALSE(m_app.checkMarkedItem(13));
     EXPECT_FALSE(m_app.checkMarkedItem(5005));
 
-    m_app.raiseInfRfLevel(3);
-    m_app.setInfRfLevel(4, 15);
-    m_app.raiseInfRfLevel(4);
-    m_app.raiseInfRfLevel(0);
-    EXPECT_EQ(m_app.getInfRfLevel(3), 1);
-    EXPECT_EQ(m_app.getInfRfLevel(4), 15);
+    m_app.addRewardPurchase(3);
+    m_app.setRewardPurchaseCount(4, 15);
+    m_app.addRewardPurchase(4);
+    m_app.addRewardPurchase(0);
+    EXPECT_EQ(m_app.getRewardPurchaseCount(3), 1);
+    EXPECT_EQ(m_app.getRewardPurchaseCount(4), 15);
 
     m_app.setDlcReceived(8191, true);
     m_app.setDlcReceived(8192, true);

@@ -101,7 +101,7 @@ TEST_F(SaveRoundTripTest, BuildWriteReadRestoreAndBuildAgainGiveTheSameBytes) {
     // here), the map's own flag byte and the camera's two bytes.
     const std::uint32_t kLeftZero[] = {0x41C,   0x462,   0x469,   0x46A,   0x476,   0x477,   0x16883, 0x16984,
                                        0x18210, 0x18220, 0x7FEE6, 0x80C3A, 0x84E94, 0x86630, 0x95A84, 0x95AAA,
-                                       0x95CFC, 0x19D8E6, 0x1A3AF8};
+                                       0x95CFC, 0x19D8E6, 0x1A3BB8};
     for (const FSaveSection& section : SaveImage::kSections) {
         bool any = false;
         for (std::uint32_t n = section.offset; n < section.end() && !any; ++n) {

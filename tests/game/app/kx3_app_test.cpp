@@ -286,12 +286,12 @@ TEST_F(GameDataAreas, ReadsOutOfRangeGiveDefaults) {
     EXPECT_EQ(m_app.getCharacterStatus(64), nullptr);
     EXPECT_EQ(m_app.getStatusBonus(64), nullptr);
 
-    m_app.setInfRfLevel(1, 4);
-    m_app.setInfRfLevel(255, 9);
-    EXPECT_EQ(m_app.getInfRfLevel(1), 4);
-    EXPECT_EQ(m_app.getInfRfLevel(255), 9);
-    EXPECT_EQ(m_app.getInfRfLevel(0), 15);
-    EXPECT_EQ(m_app.getInfRfLevel(256), 15);
+    m_app.setRewardPurchaseCount(1, 4);
+    m_app.setRewardPurchaseCount(255, 9);
+    EXPECT_EQ(m_app.getRewardPurchaseCount(1), 4);
+    EXPECT_EQ(m_app.getRewardPurchaseCount(255), 9);
+    EXPECT_EQ(m_app.getRewardPurchaseCount(0), 15);
+    EXPECT_EQ(m_app.getRewardPurchaseCount(256), 15);
 
     const std::pair<std::int32_t, std::int32_t> offsets[] = {{0, 0}, {1, 50}, {2, 100}, {3, 0}, {-1, 0}};
     for (const auto& [option, offset] : offsets) {

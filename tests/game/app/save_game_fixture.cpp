@@ -192,8 +192,9 @@ void fillGame(SaveGame& game, std::uint32_t seed, std::uint32_t characters) {
         slot = static_cast<std::uint16_t>(v.next());
     }
     v.fill(areas.markedItemBits, sizeof areas.markedItemBits);
+    v.fill(&areas.lotteryObtainedBits[0][0], sizeof areas.lotteryObtainedBits);
     for (std::uint32_t id = 1; id <= 255; ++id) {
-        app.setInfRfLevel(id, v.byte());
+        app.setRewardPurchaseCount(id, v.byte());
     }
     for (std::uint32_t n = 0; n < KX3App::kRecipeCount; ++n) {
         app.setRecipeWord(n, v.next());

@@ -8,9 +8,12 @@
 #include <cstring>
 
 #include "game/app/kx3_app.h"
+#include "game/camp/team_roster.h"
 #include "game/missions/item_manager.h"
 #include "game/modes/infinity/screens/ui_inf_rf_list.h"
 #include "game/ui/ui_sprite.h"
+#include "game/script/script_thread.h"
+#include "game/tables/text_tables.h"
 #include "game/ui/ui_text.h"
 
 namespace {
@@ -27,6 +30,7 @@ constexpr std::uint16_t kPartnerFlag = 0x8;
 constexpr std::uint32_t kLevelSlots = 8;
 constexpr std::uint32_t kPriceSlots = 16;
 constexpr std::uint8_t kMostPurchases = 15;
+constexpr std::uint32_t kNoCharacter = 0xFFFF;
 
 const InfRFTable* catalogue() {
     KX3App* app = getApp();
@@ -123,7 +127,7 @@ std::uint16_t UIItem_InfRFList::getPrice(std::uint16_t id) const {
     if (row->kind == kItemKind) {
         // After the price list runs out its last price stays; a list of no
         // price at all cannot be bought.
-        std::int32_t i = std::min<std::int32_t>(app->getInfRfLevel(id), kMostPurchases);
+        std::int32_t i = std::min<std::int32_t>(app->getRewardPurchaseCount(id), kMostPurchases);
         while (i > 0 && row->prices[i] == kNoPrice) {
             --i;
         }
@@ -223,4 +227,60 @@ void UIItem_InfRFList::rebuild(bool keepCursorEntry) {
             dressRow(j, *row);
         }
     }
+}
+
+void payInfRFPrice(std::uint16_t price) {
+    KX3App* app = getApp();
+    if (ItemManager* items = app != nullptr ? app->getItemManager() : nullptr) {
+        items->subPartyItem(UIItem_InfRFList::kCurrencyItem, price);
+    }
+}
+
+void buyInfRFItem(const InfRFTable::InfRFData& row, std::uint16_t price) {
+    KX3App* app = getApp();
+    ItemManager* items = app != nullptr ? app->getItemManager() : nullptr;
+    if (items == nullptr) {
+        return;
+    }
+    (void)items->addPartyItem(row.itemId, 1);
+    payInfRFPrice(price);
+    app->addRewardPurchase(row.id);
+}
+
+void raiseInfRFUpgrade(const InfRFTable::InfRFData& row, bool followUps) {
+    KX3App* app = getApp();
+    if (app == nullptr || row.workIndex < 0) {
+        return;
+    }
+    app->setWork(static_cast<std::uint32_t>(row.workIndex), workOf(*app, row) + 1);
+    if (!followUps) {
+        return;
+    }
+    if (row.workIndex == UIItem_InfRFList::kPartySizeWork) {
+        if (TeamRoster* roster = app->getTeamRoster()) {
+            roster->refreshTeam(-1, false, 1);
+            CharacterList party = app->getInfinityPartyList();
+            CharacterList members = app->getInfinityMemberList();
+            for (std::uint32_t n = 0; n < roster->getCount(-1); ++n) {
+                const std::uint16_t id = roster->getMember(n, -1);
+                if (id != kNoCharacter && !party.contains(id)) {
+                    (void)party.add(id);
+                    (void)members.add(id);
+                    break;
+                }
+            }
+            app->setInfinityPartyList(party);
+            app->setInfinityMemberList(members);
+            roster->refreshTeam(-1, false, 1);
+        }
+    }
+    (void)runScriptFunction(app->getSystemScript(), "FC_SetCampJoin", 0xFFFF);
+    (void)runScriptFunction(app->getSystemScript(), "FC_SetMiniGameFlags", 0xFFFF);
+}
+
+const char* infRFText(std::int32_t id) {
+    KX3App* app = getApp();
+    const TextTable* texts = app != nullptr ? app->getTables().text : nullptr;
+    const char* text = texts != nullptr ? texts->find(id) : nullptr;
+    return text != nullptr ? text : "";
 }

@@ -24,6 +24,21 @@ class PTexture2D;
 // Every row of the catalogue, its strings copied, for one list build.
 void copyInfRFRows(Zizuz::PArray<InfRFTable::InfRFData>& out);
 
+// The text table's line; "" without it.
+const char* infRFText(std::int32_t id);
+
+// What a purchase changes; the currency is the party's item 303.
+// An item row: one of its item given, the price paid, its purchase counted
+// (not past 15).
+void buyInfRFItem(const InfRFTable::InfRFData& row, std::uint16_t price);
+void payInfRFPrice(std::uint16_t price);
+// The upgrade's work value up by one. With followUps (an upgrade confirmed
+// after its presentation) the party upgrade (work 49) takes the current
+// roster team's first member not yet in the Infinity party into both
+// Infinity lists, and the system script's camp-join and mini-game flag
+// functions run.
+void raiseInfRFUpgrade(const InfRFTable::InfRFData& row, bool followUps);
+
 class UIItem_InfRFList : public UIItem {
 public:
     static constexpr std::int16_t kVisibleRows = 7;
@@ -36,6 +51,8 @@ public:
     // The reward currency and the work values the rules read.
     static constexpr std::uint16_t kCurrencyItem = 303;
     static constexpr std::uint32_t kSeenCountWork = 126;
+    // The upgrade whose steps each bring one more member into the party.
+    static constexpr std::int32_t kPartySizeWork = 49;
 
     struct Rect {
         float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;

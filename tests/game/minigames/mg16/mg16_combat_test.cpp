@@ -209,8 +209,8 @@ TEST_F(Mg16Combat, AssistsChangeTheDamageTakenAndDealt) {
     Mg16::Chr& player = *game().play.player();
     player.maxHp = player.hp = 10000;
     Mg16::UIMgr& hud = *game().uiMgr;
-    hud.assistSlots[0].row = game().dataTable->findAssist(5);
-    ASSERT_NE(hud.assistSlots[0].row, nullptr);
+    hud.assistSlots[0]->assistRow = game().dataTable->findAssist(5);
+    ASSERT_NE(hud.assistSlots[0]->assistRow, nullptr);
     hud.runningAssistSlot = 0;
     game().play.lastAssistResult = 5;
     const auto hit = [&](Mg16::Chr& c, std::int32_t amount) {
@@ -253,7 +253,7 @@ TEST_F(Mg16Combat, DamagePastTheIntegersStopsAtTheirEnd) {
     Mg16::UIMgr& hud = *game().uiMgr;
     MG16Assist strong = *game().dataTable->findAssist(5);
     strong.shotPowerScale = 1e30f;
-    hud.assistSlots[0].row = &strong;
+    hud.assistSlots[0]->assistRow = &strong;
     hud.runningAssistSlot = 0;
     game().play.lastAssistResult = 5;
     game().play.assistEffectRow = 5;

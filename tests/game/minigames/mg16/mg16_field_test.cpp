@@ -76,6 +76,9 @@ protected:
         ASSERT_TRUE(m_app.getMinigameMgr().start(116, 0));
         m_shooter = static_cast<MiniGame16*>(m_app.getMinigameMgr().getGameObject(116));
         ASSERT_NE(m_shooter, nullptr);
+        // The HUD layers as the first play start builds them.
+        game().uiMgr->build();
+        game().uiFront->build();
     }
     void TearDown() override {
         m_app.getMinigameMgr().releaseGames();
@@ -305,7 +308,9 @@ TEST_F(Mg16OnField, TheBombStartsByItsUsersEffectAndEmptiesTheGauge) {
     ASSERT_EQ(game().play.player(), quill);
     game().state = MG16::PLAY;
     game().playing = 1;
-    Mg16::UIItem_bombGuage& gauge = game().uiMgr->bombGauge;
+    Mg16::UIItem_bombGuage& gauge = *game().uiMgr->bombGauge;
+    game().uiMgr->partyBars[0]->show();
+    gauge.show();
     const auto press = [this]() {
         m_app.setActionHoldFrames(7, 1);
         game().updatePlayerControl(1.0f / 60.0f);
@@ -323,7 +328,7 @@ TEST_F(Mg16OnField, TheBombStartsByItsUsersEffectAndEmptiesTheGauge) {
     EXPECT_FLOAT_EQ(game().inputDelay[2], 8.0f);
     EXPECT_FLOAT_EQ(game().inputDelay[1], 0.0f);
     EXPECT_FLOAT_EQ(gauge.value, 0.0f);
-    EXPECT_FLOAT_EQ(gauge.ease.duration, 2.0f) << "emptied over two seconds";
+    EXPECT_FLOAT_EQ(gauge.bar->value.duration, 2.0f) << "emptied over two seconds";
     EXPECT_TRUE(Mg16::isValid(game().specialEffect));
     // The other characters' bombs: their effects' locks (the cut-ins 2337,
     // 2336 and, for any other id, 2335).
@@ -335,7 +340,7 @@ TEST_F(Mg16OnField, TheBombStartsByItsUsersEffectAndEmptiesTheGauge) {
         std::fill(std::begin(game().inputDelay), std::end(game().inputDelay), 0.0f);
         game().pauseStep = 0;
         gauge.value = 280.0f;
-        gauge.hidden = false;
+        gauge.show();
         press();
         EXPECT_EQ(game().bombUser, member) << id;
         EXPECT_FLOAT_EQ(game().inputDelay[0], lock) << id;

@@ -49,6 +49,9 @@ protected:
         m_shooter = std::make_unique<MiniGame16>();
         m_shooter->setUp(0);
         ASSERT_NE(m_shooter->game, nullptr);
+        // The HUD layers as the first play start builds them.
+        game().uiMgr->build();
+        game().uiFront->build();
     }
     void TearDown() override {
         m_shooter.reset();

@@ -148,7 +148,7 @@ TEST_F(Mg16Flow, TheCheckpointComesBackByPartyKindPosition) {
     game().play.scoreTotal = 99;
     game().play.damageTaken = 55;
     game().play.assistSlot[0] = 2;
-    game().uiMgr->bombGauge.value = 0.75f;
+    game().uiMgr->bombGauge->value = 0.75f;
     game().saveCheckpoint();
     EXPECT_EQ(game().partySlot[0], 1) << "ravel is the second party-kind character";
     EXPECT_EQ(game().partySlot[1], 0);
@@ -159,7 +159,7 @@ TEST_F(Mg16Flow, TheCheckpointComesBackByPartyKindPosition) {
     ravel.hp = 1;
     game().play.score = 0;
     game().play.assistSlot[0] = 99;
-    game().uiMgr->bombGauge.value = 0.0f;
+    game().uiMgr->bombGauge->value = 0.0f;
     game().restoreCheckpoint();
     EXPECT_EQ(game().play.party[0], &ravel);
     EXPECT_EQ(game().play.party[1], &quill);
@@ -168,11 +168,11 @@ TEST_F(Mg16Flow, TheCheckpointComesBackByPartyKindPosition) {
     EXPECT_EQ(game().play.scoreTotal, 99);
     EXPECT_EQ(game().play.damageTaken, 55);
     EXPECT_EQ(game().play.assistSlot[0], 2);
-    ASSERT_NE(game().uiMgr->assistSlots[0].row, nullptr);
-    EXPECT_FLOAT_EQ(game().uiMgr->assistSlots[0].maxCharge, 40.0f);
-    EXPECT_FLOAT_EQ(game().uiMgr->bombGauge.value, 0.75f);
-    EXPECT_EQ(game().uiMgr->partyBars[0].value, 300);
-    EXPECT_EQ(game().uiMgr->partyBars[0].warnPercent, 20);
+    ASSERT_NE(game().uiMgr->assistSlots[0]->assistRow, nullptr);
+    EXPECT_FLOAT_EQ(game().uiMgr->assistSlots[0]->maxValue(), 40.0f);
+    EXPECT_FLOAT_EQ(game().uiMgr->bombGauge->value, 0.75f);
+    EXPECT_FLOAT_EQ(game().uiMgr->partyBars[0]->value.current, 300.0f);
+    EXPECT_FLOAT_EQ(game().uiMgr->partyBars[0]->warnPercent, 20.0f);
     EXPECT_FLOAT_EQ(ravel.charWork->getPosition().getZ(), 2.0f) << "placed at its row's stand depth";
     (void)enemy;
 }

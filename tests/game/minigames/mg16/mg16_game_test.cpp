@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "game/draw/texture_entry.h"
+#include "game/ui/ui_effect.h"
+#include "game/ui/ui_sprite.h"
 #include "tests/game/minigames/mg16/mg16_fixture.h"
 
 namespace {
@@ -316,10 +318,10 @@ TEST_F(Mg16Game, HitPointChangesAndTheDownedBar) {
     enemy.onStage = 1;
     game().uiMgr->setHpBar(enemy, game().play, true);
     EXPECT_EQ(game().changeHp(enemy, -30, false, false, true), -30);
-    EXPECT_EQ(game().uiMgr->findEnemyBar(enemy)->value, 70);
+    EXPECT_FLOAT_EQ(game().uiMgr->findEnemyBar(enemy)->value.target, 70.0f);
     EXPECT_EQ(game().changeHp(enemy, -100, true, false, true), -70);
     EXPECT_EQ(enemy.onStage, 0);
-    const Mg16::HpBar* bar = game().uiMgr->findEnemyBar(enemy);
+    const Mg16::UIItem_hpGuage* bar = game().uiMgr->findEnemyBar(enemy);
     ASSERT_NE(bar, nullptr);
     EXPECT_FLOAT_EQ(bar->lastPoint.getY(), 2.0f + 1.0f + 1.5f) << "aim point (half the height up) and 1.5";
     EXPECT_EQ(game().changeHp(enemy, 10, false, false, true), 10);
@@ -382,12 +384,11 @@ TEST_F(Mg16Game, AssistSlotsAreFilledPreferredFirstAndResetForAPlay) {
     Mg16::UIMgr& hud = *game().uiMgr;
     play.assistAvailable[2] = play.assistAvailable[4] = 1;
     play.assistPreferred[4] = 1;
-    hud.assistSlots[0].charge = hud.assistSlots[3].charge = 9.0f;
-    hud.assistSlots[0].activeMarks[0] = true;
+    hud.assistSlots[0]->charge = hud.assistSlots[3]->charge = 9.0f;
+    hud.assistSlots[0]->selfActive = true;
     play.assistCount = 1;
     play.assistEffectRow = 4;
-    hud.assistEffectA.shown = hud.assistEffectA.playing = true;
-    hud.assistStartEffect.playing = true;
+    hud.assistEffectA->show();
     game().setupAssists();
     EXPECT_EQ(play.assistCount, 2);
     EXPECT_EQ(play.assistSlot[0], 4) << "the preferred one first";
@@ -395,28 +396,27 @@ TEST_F(Mg16Game, AssistSlotsAreFilledPreferredFirstAndResetForAPlay) {
     EXPECT_EQ(play.assistSlot[2], Mg16::kNoAssist);
     EXPECT_EQ(play.assistEffectRow, Mg16::kNoAssist) << "no assist runs";
     EXPECT_EQ(hud.runningAssistSlot, 0);
-    EXPECT_EQ(hud.assistSlots[1].row, game().dataTable->findAssist(2));
-    EXPECT_FLOAT_EQ(hud.assistSlots[1].maxCharge, 40.0f);
-    EXPECT_EQ(hud.assistSlots[0].row, nullptr) << "assist 4 has no row: the slot keeps its own";
-    EXPECT_FLOAT_EQ(hud.assistSlots[0].charge, 0.0f) << "an offered slot is emptied";
-    EXPECT_FALSE(hud.assistSlots[0].activeMarks[0]);
-    EXPECT_FLOAT_EQ(hud.assistSlots[3].charge, 9.0f) << "a slot past the offered ones is left";
-    EXPECT_TRUE(hud.assistSlots[0].shown && hud.assistSlots[1].shown);
-    EXPECT_FALSE(hud.assistSlots[2].shown);
-    EXPECT_FALSE(hud.assistEffectA.shown || hud.assistEffectA.playing);
-    EXPECT_TRUE(hud.assistStartEffect.finishing) << "the start effect ends its loop";
+    EXPECT_EQ(hud.assistSlots[1]->assistRow, game().dataTable->findAssist(2));
+    EXPECT_FLOAT_EQ(hud.assistSlots[1]->maxValue(), 40.0f);
+    EXPECT_EQ(hud.assistSlots[0]->assistRow, nullptr) << "assist 4 has no row: the slot keeps its own";
+    EXPECT_FLOAT_EQ(hud.assistSlots[0]->charge, 0.0f) << "an offered slot is emptied";
+    EXPECT_FALSE(hud.assistSlots[0]->selfActive);
+    EXPECT_FLOAT_EQ(hud.assistSlots[3]->charge, 9.0f) << "a slot past the offered ones is left";
+    EXPECT_FALSE(isUIItemHidden(hud.assistSlots[0]) || isUIItemHidden(hud.assistSlots[1]));
+    EXPECT_TRUE(isUIItemHidden(hud.assistSlots[2]));
+    EXPECT_TRUE(isUIItemHidden(hud.assistEffectA));
     EXPECT_FLOAT_EQ(hud.slotSlideX.current, 0.0f);
     EXPECT_FLOAT_EQ(hud.useSlideX.current, 1.0f);
     // One slot: it slides in from 1.2 over half a second, its charge emptied.
-    hud.assistSlots[1].charge = 12.0f;
-    hud.assistSlots[0].charge = 5.0f;
+    hud.assistSlots[1]->charge = 12.0f;
+    hud.assistSlots[0]->charge = 5.0f;
     hud.resetAssistSlots(play, 1);
     EXPECT_FLOAT_EQ(hud.slotSlideX.current, 1.2f);
     EXPECT_FLOAT_EQ(hud.slotSlideX.target, 0.0f);
     EXPECT_FLOAT_EQ(hud.slotSlideX.duration, 0.5f);
     EXPECT_FLOAT_EQ(hud.useSlideX.target, 1.0f);
-    EXPECT_FLOAT_EQ(hud.assistSlots[1].charge, 0.0f);
-    EXPECT_FLOAT_EQ(hud.assistSlots[0].charge, 5.0f);
+    EXPECT_FLOAT_EQ(hud.assistSlots[1]->charge, 0.0f);
+    EXPECT_FLOAT_EQ(hud.assistSlots[0]->charge, 5.0f);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "framework/core/math_helpers.h"
+#include "game/ui/ui_effect.h"
+#include "game/ui/ui_sprite.h"
 #include "tests/game/minigames/mg16/mg16_combat_fixture.h"
 
 namespace {
@@ -76,10 +78,10 @@ protected:
     }
     // A ready assist of the id in HUD slot s.
     void readyAssist(std::uint32_t s, const MG16Assist& row) {
-        Mg16::UIItem_assistGuage& slot = game().uiMgr->assistSlots[s];
-        slot.setAssist(&row);
-        slot.shown = true;
-        slot.charge = slot.maxCharge;
+        Mg16::UIItem_assistGuage& slot = *game().uiMgr->assistSlots[s];
+        slot.setAssistAndMax(&row);
+        slot.show();
+        slot.charge = slot.maxValue();
         game().play.assistSlot[s] = row.assistId;
     }
 
@@ -315,7 +317,8 @@ TEST_F(Mg16Player, TheChangeRotatesTheLiveMembers) {
     EXPECT_FLOAT_EQ(b->position.getX(), 3.0f) << "the newcomer takes the place";
     EXPECT_EQ(b->onStage, 1);
     EXPECT_EQ(a->onStage, 0);
-    EXPECT_EQ(game().uiMgr->partyBars[0].owner, b);
+    EXPECT_FLOAT_EQ(game().uiMgr->partyBars[0]->maxValue, static_cast<float>(b->maxHp)) << "the newcomer's bar";
+    EXPECT_FLOAT_EQ(game().uiMgr->partyBars[3]->maxValue, static_cast<float>(a->maxHp));
     for (float delay : game().inputDelay) {
         EXPECT_FLOAT_EQ(delay, 0.2f);
     }
@@ -348,7 +351,7 @@ TEST_F(Mg16Player, AnUnreadyFirstAssistKeepsTheSecondFromStartingThatFrame) {
     heal.duration = 12.0f;
     heal.used = true;
     readyAssist(1, heal);
-    game().uiMgr->assistSlots[0].shown = false;
+    game().uiMgr->assistSlots[0]->hide();
     press(kFirstAssist);
     press(kSecondAssist);
     game().updatePlayerControl(0.01f);
@@ -358,11 +361,13 @@ TEST_F(Mg16Player, AnUnreadyFirstAssistKeepsTheSecondFromStartingThatFrame) {
     EXPECT_EQ(game().play.assistEffectRow, 4);
     EXPECT_EQ(game().uiMgr->runningAssistSlot, 1);
     EXPECT_FLOAT_EQ(game().uiMgr->assistTime, 12.0f);
-    EXPECT_TRUE(game().uiMgr->assistUse.shown);
-    EXPECT_FLOAT_EQ(game().uiMgr->assistUse.value, 12.0f);
-    EXPECT_FLOAT_EQ(game().uiMgr->assistUse.iconCell[0], 448.0f + 96.0f * 4.0f);
+    const Mg16::UIItem_assistUse& use = *game().uiMgr->assistUse;
+    EXPECT_FALSE(isUIItemHidden(&use));
+    EXPECT_FLOAT_EQ(use.bar->maxValue, 12.0f);
+    EXPECT_FLOAT_EQ(use.bar->value.current, 12.0f);
+    EXPECT_FLOAT_EQ(use.backImage->getImageUv(0).getY(), 448.0f + 96.0f * 4.0f) << "the row of assist 4";
     EXPECT_FLOAT_EQ(game().uiMgr->assistStartTime, 0.85f);
-    EXPECT_STREQ(game().uiMgr->assistEffectA.part, "TOVI");
+    EXPECT_FALSE(isUIItemHidden(game().uiMgr->assistEffectA)) << "the cut-in shows";
     // One runs: another press starts nothing.
     readyAssist(0, heal);
     game().uiMgr->runningAssistSlot = 1;
@@ -398,7 +403,9 @@ TEST_F(Mg16Player, TheHealingAssistTicksByItsIntervalAndAnEmptyIntervalHealsNoth
 
 TEST_F(Mg16Player, TheBombButtonNeedsAFullGaugeAndItsEffect) {
     armedParty();
-    Mg16::UIItem_bombGuage& gauge = game().uiMgr->bombGauge;
+    Mg16::UIItem_bombGuage& gauge = *game().uiMgr->bombGauge;
+    game().uiMgr->partyBars[0]->show();
+    gauge.show();
     gauge.value = 200.0f;
     press(kBomb);
     game().updatePlayerControl(0.01f);
@@ -406,6 +413,7 @@ TEST_F(Mg16Player, TheBombButtonNeedsAFullGaugeAndItsEffect) {
     // Full, but the effect of character 1's bomb (2338) is not loaded: the
     // button does nothing, the gauge stays full.
     gauge.value = 280.0f;
+    ASSERT_TRUE(game().uiMgr->isBombReady());
     press(kBomb);
     game().updatePlayerControl(0.01f);
     EXPECT_EQ(game().bombUser, nullptr);

@@ -81,7 +81,7 @@ TEST_F(Mg16Combat, ThePlayersNumberFollowsWithoutRising) {
 }
 
 TEST_F(Mg16Combat, KillParticlesFlyIntoTheBombGauge) {
-    game().uiMgr->bombGauge.set(10.0f, 0.0f);
+    (void)game().uiMgr->bombGauge->setValue(10.0f, 0.0f);
     Mg16::KillParticle* a = game().newKillParticle(1, 0.0f, 22.5f, Vector3(0, 0, 20));
     Mg16::KillParticle* b = game().newKillParticle(2, 90.0f, 22.5f, Vector3(0, 0, 20));
     Mg16::KillParticle* still = game().newKillParticle(0, 0.0f, 22.5f, Vector3(0, 0, 20));
@@ -99,9 +99,9 @@ TEST_F(Mg16Combat, KillParticlesFlyIntoTheBombGauge) {
     b->elapsed = b->life;
     game().moveKillParticles(kFrame);
     EXPECT_LT(Zizuz::Math::length(a->target - a->screenPosition), 30.0f);
-    EXPECT_FLOAT_EQ(game().uiMgr->bombGauge.value, 10.0f) << "collected the next frame";
+    EXPECT_FLOAT_EQ(game().uiMgr->bombGauge->value, 10.0f) << "collected the next frame";
     game().moveKillParticles(kFrame);
-    EXPECT_FLOAT_EQ(game().uiMgr->bombGauge.value, 12.0f) << "one step each";
+    EXPECT_FLOAT_EQ(game().uiMgr->bombGauge->value, 12.0f) << "one step each";
     EXPECT_EQ(game().play.killParticles, still) << "a kind-0 node never arrives";
     // A shield burst: kinds by the burst counter, kept across bursts.
     game().freeKillParticles();
@@ -118,7 +118,7 @@ TEST_F(Mg16Combat, KillParticlesFlyIntoTheBombGauge) {
 }
 
 TEST_F(Mg16Combat, TheBombGaugeReportsWhenItWasFull) {
-    Mg16::UIItem_bombGuage& gauge = game().uiMgr->bombGauge;
+    Mg16::UIItem_bombGuage& gauge = *game().uiMgr->bombGauge;
     EXPECT_FALSE(gauge.setValue(100.0f, 0.1f));
     EXPECT_FALSE(gauge.setValue(279.6f, 0.1f)) << "it just filled";
     EXPECT_FLOAT_EQ(gauge.value, 280.0f);

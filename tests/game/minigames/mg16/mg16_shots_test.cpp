@@ -51,8 +51,8 @@ TEST_F(Mg16Combat, ShotSizeBySideDifficultyChargeAndAssist) {
     EXPECT_FLOAT_EQ(game().shotSize(&charged, player), 6.0f);
     // Assist 1 running from slot 0 with a row of 0.5.
     Mg16::UIMgr& hud = *game().uiMgr;
-    hud.assistSlots[0].row = game().dataTable->findAssist(5);
-    ASSERT_NE(hud.assistSlots[0].row, nullptr);
+    hud.assistSlots[0]->assistRow = game().dataTable->findAssist(5);
+    ASSERT_NE(hud.assistSlots[0]->assistRow, nullptr);
     hud.runningAssistSlot = 0;
     game().play.lastAssistResult = 3;
     game().play.assistEffectRow = 1;

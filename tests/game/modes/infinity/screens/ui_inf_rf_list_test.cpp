@@ -12,35 +12,14 @@
 #include "game/modes/infinity/screens/ui_inf_rf_list.h"
 #include "game/tables/inf_rf_table.h"
 #include "game/ui/ui_num.h"
+#include "tests/game/modes/infinity/screens/inf_rf_rows.h"
 #include "tests/game/ui/panel_test_support.h"
 
 namespace {
 
-using N = std::int64_t;
-using S = std::string;
-
-// An upgrade row: its work value, base and the values of levels 2 on (the
-// rest -1); costs 100, 200, ... by level.
-TblTool::Row upgrade(N id, N sortKey, N work, N base, std::vector<N> values, N flags = 0, N unlock = 0) {
-    TblTool::NamedValues v = {{"id", id},       {"sortKey", sortKey},   {"kind", N{0}},
-                              {"workIndex", work}, {"baseValue", base}, {"flags", flags},
-                              {"unlockFlag", unlock}, {"label", S{"Up" + std::to_string(id)}}};
-    for (int k = 0; k < 8; ++k) {
-        v.push_back({"cost" + std::to_string(k), N{100 * (k + 1)}});
-        v.push_back({"value" + std::to_string(k), k < static_cast<int>(values.size()) ? values[k] : N{-1}});
-    }
-    return TblTool::schemaRow("InfRFBase", v);
-}
-
-TblTool::Row item(N id, N sortKey, N required, std::vector<N> prices, N unlock = 0) {
-    TblTool::NamedValues v = {{"id", id},           {"sortKey", sortKey}, {"kind", N{3}},
-                              {"itemId", N{100}},   {"requiredUpgrades", required},
-                              {"unlockFlag", unlock}, {"label", S{"Item" + std::to_string(id)}}};
-    for (int k = 0; k < 16; ++k) {
-        v.push_back({"price" + std::to_string(k), k < static_cast<int>(prices.size()) ? prices[k] : N{0xFFFF}});
-    }
-    return TblTool::schemaRow("InfRFItem", v);
-}
+using InfRFRows::item;
+using InfRFRows::N;
+using InfRFRows::upgrade;
 
 constexpr N kWorkA = 300;
 constexpr N kWorkB = 301;
@@ -110,11 +89,11 @@ TEST_F(InfRFListTest, LevelsAndPricesFollowTheWorkValueAndThePurchaseCount) {
     // a saved count above 15 reads as 15; a row of no price cannot be bought.
     const std::pair<std::uint8_t, std::uint16_t> purchases[] = {{0, 50}, {1, 60}, {2, 60}, {15, 60}, {200, 60}};
     for (const auto& [bought, price] : purchases) {
-        m_app->setInfRfLevel(4, bought);
+        m_app->setRewardPurchaseCount(4, bought);
         EXPECT_EQ(list.getPrice(4), price) << int{bought} << " bought";
         EXPECT_EQ(list.getLevel(4), 0);
     }
-    m_app->setInfRfLevel(5, 3);
+    m_app->setRewardPurchaseCount(5, 3);
     EXPECT_EQ(list.getPrice(5), 0xFFFF);
 }
 
