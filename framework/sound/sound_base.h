@@ -146,6 +146,10 @@ public:
     virtual int setMasterVolume(float volume);
     virtual int setCategoryVolume(std::uint32_t category, float volume);
     virtual int fadeCategoryVolume(std::uint32_t category, float volume, float time);
+    // A sound group's volume, eased over the time (at once with 0).
+    int setGroupVolume(std::uint32_t group, float volume, float time) {
+        return time > 0.0f ? fadeCategoryVolume(group, volume, time) : setCategoryVolume(group, volume);
+    }
     virtual int fadeLoopSeVolume(float volume, float time);
     // Positions and directions are four floats; the fourth is not used.
     virtual int setListener(const float* position, const float* direction, float panScale);

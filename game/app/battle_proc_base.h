@@ -52,6 +52,9 @@ public:
     // The battle's per-frame interface update (the application's tick runs
     // it once a tick).
     virtual void updateInterface(float dt) { (void)dt; }
+    // The clones the field's characters keep (afterimages, dummies), one
+    // frame; the field's frame runs it while no battle does.
+    virtual void updateFieldClones(float dt) { (void)dt; }
     // The running battle's part of the frame's state record (the replays
     // check it): nothing here, the fighters with the battle.
     virtual void writeFrameState(FrameStateWriter& writer) const { (void)writer; }

@@ -379,6 +379,9 @@ public:
     void finishBattle() override;
     bool runsReleaseHook() const override { return true; }
     void updateInterface(float dt) override;
+    // The field's afterimage sets one frame (from the field's frame outside
+    // battles, from the battle's inside them).
+    void updateFieldClones(float dt) override;
 
     // ---- The fighters by id, for the libraries below ----
     const std::uint8_t* findBattleCharStatus(std::uint16_t id) const override;

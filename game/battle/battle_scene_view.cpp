@@ -3,6 +3,7 @@
 // scene plays, and given back afterwards; the two display bits of the field
 // and the turn camera's mode for the battle script.
 #include "game/app/kx3_app.h"
+#include "game/battle/battle_afterimage.h"
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_map_gimmick.h"
 #include "game/battle/battle_proc.h"
@@ -122,5 +123,11 @@ void BattleProc::setTurnCameraMode(std::uint32_t mode) {
         if (c != nullptr && c->chara != nullptr) {
             c->chara->clearFlags(kNoTurnFacingFlag, true);
         }
+    }
+}
+
+void BattleProc::updateFieldClones(float dt) {
+    if (fieldMap != nullptr && fieldMap->m_afterimageMgr != nullptr) {
+        fieldMap->m_afterimageMgr->update(dt);
     }
 }

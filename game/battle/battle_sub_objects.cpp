@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "game/battle/battle_afterimage.h"
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_actor_widgets.h"
 #include "game/battle/battle_area.h"
@@ -97,6 +98,10 @@ std::int32_t BattleProc::createSubObjects() {
     KX3App* app = getApp();
     subObjectsMade = 1;
     tempChars = new TempCharHolder();
+    // The field's afterimage sets live as long as the field's battle.
+    if (fieldMap != nullptr && fieldMap->m_afterimageMgr == nullptr) {
+        fieldMap->m_afterimageMgr = new AfterimageMgr(fieldMap);
+    }
     view = new BattleView(this);
     battleArea = new BattleArea(this);
     mapGimmick = new BattleMapGimmick(this);
@@ -231,6 +236,10 @@ void BattleProc::releaseSubObjects() {
         return;
     }
     subObjectsMade = 0;
+    if (fieldMap != nullptr && fieldMap->m_afterimageMgr != nullptr) {
+        delete fieldMap->m_afterimageMgr;
+        fieldMap->m_afterimageMgr = nullptr;
+    }
     if (braveOrder != nullptr) {
         braveOrder->release();
     }

@@ -182,6 +182,7 @@ std::int32_t BattleProc::update(float dt) {
     if (tempChars != nullptr) {
         TempChar::update(*tempChars, fieldTime);
     }
+    updateFieldClones(fieldTime);
     updateVoiceQueue(battleTime);
     chooseViewMode();
     if (view != nullptr) {

@@ -265,6 +265,9 @@ void FieldMap::updateNormalMode(float dt, float scaledTime, float cameraTime) {
     if (m_heap.crossStory != nullptr) {
         m_heap.crossStory->update(dt);
     }
+    if (BattleProcBase* battle = m_heap.battle; battle != nullptr && !battle->isActive()) {
+        battle->updateFieldClones(dt);
+    }
     // A battle that a step above started runs its first update now.
     if (BattleProcBase* battle = m_heap.battle; battle != nullptr && battle->isActive()) {
         FieldWidgetCamera::remove();

@@ -68,6 +68,10 @@ public:
     VisualImageTable();
     // On a match writes "<name>_X" into buffer (when given).
     const char* findImage(const char* name, char* buffer, std::uint32_t length) const;
+    // The same lookup with the buffer first: null for a null or unlisted name.
+    const char* findAlternateImageName(char* buffer, std::uint32_t size, const char* name) const {
+        return findImage(name, buffer, size);
+    }
 
     Zizuz::PArray<TableKindEntry> m_records;
     std::uint32_t m_filled = 0;

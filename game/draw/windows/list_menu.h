@@ -100,6 +100,13 @@ public:
     void getCursor(std::int16_t out[2]) const;
     void setCursor(const std::int16_t cursor[2]);
     void setCursorByValue(std::int64_t value);
+    // The cursor row and scroll top into two shorts (getCursor), and the
+    // cursor put on the first entry of a value (setCursorByValue).
+    void saveCursor(std::int16_t out[2]) const { getCursor(out); }
+    void setCursorToValue(std::int64_t value) { setCursorByValue(value); }
+    // Opens at the position with the visible rows set before (0: all); the
+    // flag is the list's cancel bit.
+    void setVisibleRows(std::int32_t x, std::int32_t y, bool flag) { openAt(x, y, flag); }
     void addIconItem(const char* text, std::int32_t icon, std::int32_t x, std::int32_t y, std::int64_t value);
     // The entry's text replaced by a copy; nothing for an index out of range
     // or when the copy cannot be had.

@@ -95,13 +95,13 @@ void MG16::runTitle() {
         Mg16::fadeIn(0, 1.0f);
         if (title != nullptr) {
             title->show();
-            title->state = 1;
+            title->titleState = 1;
         }
         phase = 1;
         return;
     }
     if (phase == 1) {
-        if (!threadIdle(subThreadB) || !threadIdle(subThreadA) || (title != nullptr && title->state != 0)) {
+        if (!threadIdle(subThreadB) || !threadIdle(subThreadA) || (title != nullptr && title->titleState != 0)) {
             return;
         }
         if (title != nullptr) {
@@ -135,7 +135,7 @@ void MG16::playInit() {
             if (title != nullptr) {
                 title->closeMenus();
                 title->flags |= 0x8;
-                title->state = 0;
+                title->titleState = 0;
             }
             frameworkLog(2, "｜ Create\n");
             loadStageEffects();
@@ -740,7 +740,7 @@ void MG16::updatePause(float dt) {
                 pauseStep = 4;
                 break;
             }
-            Mg16::MenuWindow& help = front->helpWindow;
+            Mg16::MenuWindow& help = front->helpState;
             std::int32_t b = help.decided;
             if (b != -2) {
                 if (help.focus >= 0) {

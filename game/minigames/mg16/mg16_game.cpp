@@ -100,7 +100,7 @@ MG16::MG16(MiniGame16* game) : owner(game) {
     const auto image = [this](std::uint32_t n) { return textures[n] != nullptr ? textures[n]->texture : nullptr; };
     uiMgr = new Mg16::UIMgr(image(0));
     uiFront = new Mg16::UIMgrFront(image(0), image(2));
-    title = new Mg16::Title();
+    title = new Mg16::Title(image(0), image(1), image(2));
     float width = 0.0f;
     float height = 0.0f;
     textureSize(textures[1], width, height);
@@ -378,6 +378,9 @@ void MG16::updateUi(float dt) {
     const float hudDt = paused ? 0.0f : dt;
     if (owner != nullptr && owner->resultScreen != nullptr) {
         (void)owner->resultScreen->update(hudDt);
+    }
+    if (title != nullptr) {
+        (void)title->update(hudDt);
     }
     if (uiMgr != nullptr) {
         uiMgr->updateFrame(hudDt, play, paused);

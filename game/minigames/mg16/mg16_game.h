@@ -18,6 +18,7 @@
 #include "game/minigames/mg16/mg16_data_table.h"
 #include "game/minigames/mg16/mg16_hit.h"
 #include "game/minigames/mg16/mg16_hud.h"
+#include "game/minigames/mg16/mg16_title.h"
 #include "game/minigames/mg16/mg16_play_state.h"
 #include "game/minigames/mg16/mg16_stage_parts.h"
 

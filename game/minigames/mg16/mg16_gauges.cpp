@@ -10,6 +10,7 @@
 #include "game/minigames/mg16/mg16_chr.h"
 #include "game/minigames/mg16/mg16_data_table.h"
 #include "game/minigames/mg16/mg16_world.h"
+#include "game/ui/ui_effect.h"
 #include "game/ui/ui_sprite.h"
 #include "game/ui/ui_text.h"
 
@@ -74,6 +75,23 @@ UIItem_Sprite2* makeButtonIcon(UIItem* parent, std::int32_t action, float x0, fl
     }
     giveResultHolder3D(icon);
     return icon;
+}
+
+UIItem* makePlaneRoot(UIItem* parent) {
+    UIItem* root = UIItem::createNode(parent, 0.0f, 0.0f, 1.0f);
+    giveResultHolder3D(root);
+    root->scaleTo3D(Vector3(1.0f / 540.0f, -1.0f / 540.0f, 1.0f), 0.0f, 0);
+    return root;
+}
+
+UIItem_Effect* makePlaneEffect(UIItem* parent, float x, float y) {
+    UIItem_Effect* effect = UIItem_Effect::create(parent);
+    if (effect != nullptr) {
+        giveResultHolder3D(effect);
+        effect->moveTo3D(Vector3(x, y, 0.0f), 0.0f, 0);
+        effect->scaleTo3D(Vector3(540.0f, -540.0f, 1.0f), 0.0f, 0);
+    }
+    return effect;
 }
 
 void setGaugeValue(LerpedValue<float>& value, float to, float duration) {
@@ -276,6 +294,11 @@ void UIItem_barGuage::render() {
     for (UIItem* mark : marks) {
         renderGaugeParts({mark});
     }
+}
+
+UIItem::Vector4 UIItem_barGuage::getWorldAddColor() const {
+    const Vector4 c = UIItem::getWorldAddColor();
+    return Vector4(c.getX() * c.getW(), c.getY() * c.getW(), c.getZ() * c.getW(), 1.0f);
 }
 
 // ---- Enemy bar ----

@@ -12,6 +12,7 @@
 #include "framework/core/lerped_value.h"
 #include "game/ui/ui_item.h"
 
+class UIItem_Effect;
 class UIItem_Sprite2;
 class UIItem_Text;
 struct MG16Assist;
@@ -31,6 +32,11 @@ UIItem_Sprite2* makeHudImage(UIItem* parent, float u0, float v0, float u1, float
 // The picture of the key or button bound to the input action, drawn at the
 // rectangle; the default picture when the action has no icon.
 UIItem_Sprite2* makeButtonIcon(UIItem* parent, std::int32_t action, float x0, float y0, float x1, float y1);
+// A root of the plane before the camera: 540 units to one unit of the
+// plane, y downwards.
+UIItem* makePlaneRoot(UIItem* parent);
+// An effect item under such a root, in the plane's own units.
+UIItem_Effect* makePlaneEffect(UIItem* parent, float x, float y);
 // Sets the value as every gauge does: with a duration from where it shows
 // now, linearly; with 0 at once.
 void setGaugeValue(LerpedValue<float>& value, float to, float duration);
@@ -55,6 +61,9 @@ public:
     void setTexelRow(float v);
     bool update(float dt) override;
     void render() override;
+    // The additive colour its images take, weighted by its alpha: a flash
+    // fading to alpha 0 leaves no tint.
+    Vector4 getWorldAddColor() const override;
 
     UIItem_Sprite2* frameImage = nullptr;
     UIItem_Sprite2* lagImage = nullptr;

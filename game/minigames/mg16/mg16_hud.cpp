@@ -13,6 +13,8 @@
 #include "game/minigames/mg16/mg16_data_table.h"
 #include "game/minigames/mg16/mg16_play_state.h"
 #include "game/minigames/mg16/mg16_world.h"
+#include "framework/sound/sound_base.h"
+#include "game/tables/text_tables.h"
 #include "game/ui/ui_effect.h"
 #include "game/ui/ui_sprite.h"
 
@@ -35,11 +37,8 @@ UIItem_Sprite2* hudSprite(UIItem* parent, float x0, float y0, float x1, float y1
 }
 
 UIItem_Effect* hudEffect(UIItem* parent, float x, float y) {
-    UIItem_Effect* item = UIItem_Effect::create(parent);
+    UIItem_Effect* item = makePlaneEffect(parent, x, y);
     if (item != nullptr) {
-        giveResultHolder3D(item);
-        item->moveTo3D(Vector3(x, y, 0.0f), 0.0f, 0);
-        item->scaleTo3D(Vector3(kHudUnit, -kHudUnit, 1.0f), 0.0f, 0);
         item->hide();
     }
     return item;
@@ -57,9 +56,7 @@ std::int32_t faceCell(std::int16_t charaId) {
 
 // A layer's root: 540 HUD units to one unit of the plane, y downwards.
 UIItem* makeLayerRoot(MiniGameUIMgrBase& layer) {
-    UIItem* root = UIItem::createNode(&layer, 0.0f, 0.0f, 1.0f);
-    giveResultHolder3D(root);
-    root->scaleTo3D(Vector3(1.0f / kHudUnit, -1.0f / kHudUnit, 1.0f), 0.0f, 0);
+    UIItem* root = makePlaneRoot(&layer);
     layer.addItem(root, false);
     return root;
 }
@@ -586,12 +583,45 @@ void UIMgr::bindPartyBar(std::uint32_t k, const Chr* chr) {
     partyBars[k]->warnPercent = 20.0f;
 }
 
-void PauseMenu::begin(bool withFades) {
+void PauseMenu::begin(bool silent) {
+    if (begun) {
+        return;
+    }
+    KX3App* app = getApp();
+    if (!silent && app != nullptr) {
+        if (FSoundBase* sound = app->getSoundManager()) {
+            (void)sound->setGroupVolume(1, 0.85f, 0.2f);
+            (void)sound->setGroupVolume(2, 0.5f, 0.2f);
+        }
+        (void)app->fadeBgmVolume(0.5f, 0.2f, 0);
+    }
+    fadedVolumes = !silent;
+    if (app != nullptr) {
+        app->setFilterLerp(1.0f, false, 0.0f, 3);
+    }
+    clearSavedState();
+    if (FieldMap* field = currentField()) {
+        field->beginMenu(*this);
+        // The game draws over a field that keeps its menu byte.
+        field->m_noMenuOpen = 1;
+    }
     begun = true;
-    fadedVolumes = withFades;
 }
 
 void PauseMenu::end() {
+    if (!begun) {
+        return;
+    }
+    if (KX3App* app = getApp()) {
+        if (FSoundBase* sound = app->getSoundManager()) {
+            (void)sound->setGroupVolume(1, 1.0f, 0.2f);
+            (void)sound->setGroupVolume(2, 1.0f, 0.2f);
+        }
+        (void)app->fadeBgmVolume(1.0f, 0.2f, 0);
+    }
+    if (FieldMap* field = currentField()) {
+        field->endMenu(*this);
+    }
     begun = false;
     fadedVolumes = false;
 }
@@ -603,9 +633,70 @@ void UIMgrFront::build() {
     root = makeLayerRoot(*this);
     frontEffect = hudEffect(root, 0.0f, -135.0f);
     addItem(frontEffect, false);
+    for (UIItem_MG16Window*& window : windows) {
+        window = new UIItem_MG16Window();
+        window->build(root, frameTexture, iconTexture);
+        addItem(window, false);
+    }
+    helpWindow = new UIItem_MG16WindowHelp();
+    helpWindow->build(root, frameTexture, iconTexture);
+    addItem(helpWindow->dimmer, false);
+    addItem(helpWindow->backdropPicture, false);
+    addItem(helpWindow->pagePicture, false);
+    addItem(helpWindow, false);
+}
+
+void UIMgrFront::addTextRow(UIItem_MG16Window& window, std::int32_t value, std::int32_t text) {
+    const KX3App* app = getApp();
+    const TextTable* texts = app != nullptr ? app->getTables().text : nullptr;
+    const char* cell = texts != nullptr ? texts->find(text) : nullptr;
+    cell = cell != nullptr ? cell : "";
+    window.addRow(value, &cell, 1, 0);
+}
+
+void UIMgrFront::readWindows() {
+    // A decided row's value, -2 for a cancel; the list is ready again.
+    const auto answer = [](UIItem_MG16Window* window, std::int32_t& out) {
+        if (window == nullptr || !window->isShowing()) {
+            return;
+        }
+        ListMenu& list = window->list;
+        const std::int32_t r = list.getResult();
+        if (r == ListMenu::kCancelled) {
+            out = -2;
+        } else if (const ListMenuEntry* entry = r >= 0 ? list.getEntry(r) : nullptr) {
+            out = static_cast<std::int32_t>(entry->value);
+        } else {
+            return;
+        }
+        list.result = ListMenu::kNoResult;
+    };
+    if (menuWindow.open && windows[0] != nullptr) {
+        answer(windows[0], menuWindow.decided);
+        std::int16_t cursor[2];
+        windows[0]->list.saveCursor(cursor);
+        menuWindow.cursor = cursor[0];
+        menuWindow.scroll = cursor[1];
+    }
+    if (yesNoOpen) {
+        answer(windows[2], yesNo);
+    }
+    if (helpState.open && helpWindow != nullptr && helpWindow->isShowing()) {
+        answer(helpWindow, helpState.decided);
+        helpState.focus = static_cast<std::int32_t>(helpWindow->cursorValue());
+    }
+    if (helpWindow != nullptr && (helpState.open || menuKind == kHint)) {
+        if (picturesShown) {
+            helpWindow->showPictures();
+            helpWindow->setPage(helpPage > 0 ? static_cast<std::uint32_t>(helpPage) : 0, true);
+        } else {
+            helpWindow->hidePictures();
+        }
+    }
 }
 
 void UIMgrFront::updateFrame(float dt, const PlayState&, bool paused) {
+    readWindows();
     if (root != nullptr) {
         root->placeBeforeCamera(-1.0f, 0.0f);
     }
@@ -616,6 +707,15 @@ void UIMgrFront::updateFrame(float dt, const PlayState&, bool paused) {
             (void)frontEffect->update(t);
             if (EffectPlayWork* work = frontEffect->getPlay(); work != nullptr && work->isPlaying(false)) {
                 work->update(t);
+            }
+        }
+    }
+    if (paused) {
+        const float t = rawFrameTime();
+        for (UIItem* window : {static_cast<UIItem*>(windows[2]), static_cast<UIItem*>(windows[1]),
+                               static_cast<UIItem*>(windows[0]), static_cast<UIItem*>(helpWindow)}) {
+            if (window != nullptr) {
+                (void)window->update(t);
             }
         }
     }
@@ -631,12 +731,12 @@ void UIMgrFront::setRootAlpha(float alpha) {
 void UIMgrFront::openMenu(std::int32_t kind, std::uint16_t hintFlag) {
     menuKind = kind;
     if (kind == kHint) {
-        pauseMenu.begin(true);
+        pauseMenu.begin(false);
         openHelp(hintFlag == 28015 ? 3 : hintFlag == 28046 ? 2 : 1);
         return;
     }
     if (kind == kFreeze) {
-        pauseMenu.begin(false);
+        pauseMenu.begin(true);
         return;
     }
     frontEffectShown = true;
@@ -646,7 +746,7 @@ void UIMgrFront::openMenu(std::int32_t kind, std::uint16_t hintFlag) {
         frontEffect->playById(2329, -1, frontEffectPart, 0x800800);
     }
     if (kind == kPause) {
-        pauseMenu.begin(true);
+        pauseMenu.begin(false);
     }
     menuWindow.open = true;
     menuWindow.decided = -1;
@@ -656,7 +756,13 @@ void UIMgrFront::closeMenu() {
     if (menuKind == kHint) {
         hidePictures();
         pageAlpha = 0.0f;
-        helpWindow.open = false;
+        helpState.open = false;
+        if (helpWindow != nullptr) {
+            helpWindow->hidePictures();
+            if (helpWindow->pagePicture != nullptr) {
+                helpWindow->pagePicture->fadeTo(0.0f, 0.0f, 0);
+            }
+        }
     } else if (menuKind != kFreeze) {
         frontEffectShown = false;
         frontEffectPart = "";
@@ -666,6 +772,14 @@ void UIMgrFront::closeMenu() {
         }
     }
     menuWindow.open = false;
+    for (UIItem_MG16Window* window : windows) {
+        if (window != nullptr) {
+            window->close();
+        }
+    }
+    if (helpWindow != nullptr) {
+        helpWindow->close();
+    }
     if (menuKind == kPause || menuKind == kFreeze || menuKind == kHint) {
         pauseMenu.end();
     }
@@ -676,25 +790,74 @@ void UIMgrFront::buildMenu(bool withRetry, bool withReturnAndHelp) {
     menuHasReturnAndHelp = withReturnAndHelp;
     menuWindow.open = true;
     menuWindow.decided = -1;
+    if (UIItem_MG16Window* window = windows[0]) {
+        window->clear();
+        if (withReturnAndHelp) {
+            addTextRow(*window, 3, 1419);
+            addTextRow(*window, 4, 1420);
+        }
+        if (withRetry) {
+            addTextRow(*window, 1, 1417);
+        }
+        addTextRow(*window, 2, 1418);
+        window->open(0.0f, 216.0f, menuKind == kPause);
+        window->show();
+    }
 }
 
 void UIMgrFront::showQuestion(std::int32_t textId) {
     questionOpen = true;
     questionText = textId;
+    if (UIItem_MG16Window* window = windows[1]) {
+        window->clear();
+        addTextRow(*window, 1, textId);
+        window->open(0.0f, -162.0f, false);
+        window->show();
+    }
 }
 
 void UIMgrFront::showYesNo() {
     yesNoOpen = true;
     yesNo = 0;
+    if (UIItem_MG16Window* window = windows[2]) {
+        window->clear();
+        addTextRow(*window, 1, 1423);
+        addTextRow(*window, 2, 1424);
+        window->open(0.0f, 86.4f, true);
+        window->show();
+    }
 }
 
 void UIMgrFront::openHelp(std::int32_t page) {
-    helpWindow.open = true;
-    helpWindow.decided = -1;
-    helpWindow.focus = -1;
+    helpState.open = true;
+    helpState.decided = -1;
+    helpState.focus = -1;
     helpPage = page;
     showPictures();
     pageAlpha = 1.0f;
+    if (helpWindow == nullptr) {
+        return;
+    }
+    if (menuKind == kHint) {
+        // A hint shows its page alone: no rows, the pictures beside.
+        helpWindow->setPage(static_cast<std::uint32_t>(page), false);
+        helpWindow->clear();
+        for (UIItem* picture : {static_cast<UIItem*>(helpWindow->pagePicture),
+                                static_cast<UIItem*>(helpWindow->backdropPicture)}) {
+            if (picture != nullptr) {
+                picture->moveTo3D(Vector3(434.0f, 46.0f, 0.0f), 0.0f, 0);
+                picture->fadeTo(0.0f, 0.0f, 0);
+                picture->fadeTo(1.0f, 0.02f, 0);
+            }
+        }
+        if (helpWindow->pagePicture != nullptr) {
+            helpWindow->pagePicture->fadeTo(0.5f, 0.02f, 0);
+        }
+        return;
+    }
+    helpWindow->open(-547.2f, 0.0f, true);
+    helpWindow->show();
+    helpWindow->setPage(static_cast<std::uint32_t>(page), false);
 }
 
 }  // namespace Mg16

@@ -11,8 +11,10 @@
 
 #include "engine/core/vector_math.h"
 #include "framework/core/lerped_value.h"
+#include "game/camp/field_menu_base.h"
 #include "game/minigames/common/minigame_ui_mgr_base.h"
 #include "game/minigames/mg16/mg16_gauges.h"
+#include "game/minigames/mg16/mg16_windows.h"
 
 class UIItem_Effect;
 class UIItem_Sprite2;
@@ -110,9 +112,11 @@ private:
     void place(UIItem* item, float x, float y, float turn);
 };
 
-// The pause's field-menu state: volumes fade down while it is begun.
-struct PauseMenu {
-    void begin(bool withFades);
+// The pause's field-menu state: the field paused and, unless silent, the
+// sound groups and the music lowered while it is begun.
+class PauseMenu : public FieldMenuBase {
+public:
+    void begin(bool silent);
     void end();
 
     bool begun = false;
@@ -176,7 +180,7 @@ public:
     std::int32_t questionText = 0;
     bool yesNoOpen = false;
     std::int32_t yesNo = 0;
-    MenuWindow helpWindow;
+    MenuWindow helpState;
     std::int32_t helpPage = 0;
     bool picturesShown = false;
     float pageAlpha = 1.0f;
@@ -185,22 +189,16 @@ public:
     HudTexture* frameTexture = nullptr;
     HudTexture* iconTexture = nullptr;
     UIItem_Effect* frontEffect = nullptr;
+    // The menu, question and yes/no windows.
+    UIItem_MG16Window* windows[3] = {};
+    UIItem_MG16WindowHelp* helpWindow = nullptr;
+
+private:
+    // What the windows' lists answered, into the records the flow reads.
+    void readWindows();
+    // One row of one cell of a system text.
+    static void addTextRow(UIItem_MG16Window& window, std::int32_t value, std::int32_t text);
 };
 
-class Title {
-public:
-    void show() { shown = true; }
-    void closeMenus() { menusOpen = false; }
-
-    // 1 while its main menu runs, back to 0 when the player has chosen.
-    std::int32_t state = 0;
-    std::int32_t difficultyChoice = 1;
-    std::int32_t mainChoice = 0;
-    std::int32_t stageChoice = 1;
-    std::int32_t entryChoice = 0;
-    std::uint32_t flags = 0;
-    bool shown = false;
-    bool menusOpen = true;
-};
 
 }  // namespace Mg16

@@ -55,6 +55,9 @@ std::uint16_t MiniGame16::mapCharId(std::uint16_t id, ScriptThread*) {
 
 void MiniGame16::draw() {
     KX3App* app = getApp();
+    if (game != nullptr && game->title != nullptr && !isUIItemHidden(game->title)) {
+        game->title->render();
+    }
     if (game != nullptr && app != nullptr && game->isActive()) {
         game->drawReticle(app->renderer);
     }

@@ -4,8 +4,10 @@
 // voice order and its waits, the brave points only an enemy pays, the
 // vanished target left where it stood, every participant leaving through
 // its queued task; the rush's front rule, its missing partner and its
-// skipped cut-in. The participants' ani script runs the action's function
-// for 0.1 s on the thread the scene asks for.
+// skipped cut-in; protect's run-in between partner and attacker, its wait and
+// return, a second protector held, a partner gone and a partner standing on
+// the attacker's place. The participants' ani script runs the action's
+// function for 0.1 s on the thread the scene asks for.
 #include "tests/game/battle/battle_arena.h"
 
 #include <cmath>
@@ -13,6 +15,7 @@
 
 #include "game/battle/battle_ai_work.h"
 #include "game/battle/battle_condition_kinds.h"
+#include "game/battle/battle_icon_marks.h"
 #include "game/battle/battle_tasks.h"
 #include "game/battle/hud/battle_view.h"
 #include "game/battle/hud/ui_btl_cut_in.h"
@@ -300,6 +303,213 @@ TEST_F(LinkRush, AnEnemyRushPaysTwo) {
     ASSERT_TRUE(runToStep(actor, kRushTask, 3));
     EXPECT_EQ(m_battle->linkPoint->getBravePoints(BattleLinkPoint::kEnemyGauge), 3);
     ASSERT_TRUE(runToEnd(actor, kRushTask));
+}
+
+}  // namespace
+
+// ---- Protect ----
+
+namespace {
+
+constexpr std::uint8_t kProtectTask = 39;
+
+class LinkProtect : public LinkRush {
+protected:
+    // The protector (1) and its partner (2) linked, the attacker at x 0,
+    // z 6 aiming at the partner.
+    void SetUp() override {
+        LinkRush::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        m_protector = member(1, 0.5f);
+        m_partner = member(2, 0.5f);
+        m_battle->linkMgr->makeLink(m_protector, m_partner, 0xFF, true, false, false, false);
+        m_attacker = target(2601, 2.0f);
+        m_attacker->chara->place(Vector3(2.0f, 0.0f, 6.0f), false);
+        m_protector->aiWork->current = &m_row;
+        m_protector->magicWork->currentTarget = m_attacker;
+    }
+    BattleCharWork* m_protector = nullptr;
+    BattleCharWork* m_partner = nullptr;
+    BattleCharWork* m_attacker = nullptr;
+};
+
+TEST_F(LinkProtect, TheProtectorStandsBetweenAndComesBackWhenTheAttackIsOver) {
+    m_protector->setTask(kProtectTask);
+    const Vector3 home = m_protector->getPosition();
+    ASSERT_TRUE(runToStep(m_protector, kProtectTask, 5));
+    // The cover point two radii from the partner towards the attacker.
+    const Vector3 partner = m_partner->getPosition();
+    const Vector3 cover = m_protector->getPosition();
+    const Vector3 toAttacker = m_attacker->getPosition() - partner;
+    const float along = (cover.getX() - partner.getX()) * toAttacker.getX() +
+                        (cover.getZ() - partner.getZ()) * toAttacker.getZ();
+    EXPECT_GT(along, 0.0f) << "on the attacker's side of the partner";
+    const float dx = cover.getX() - partner.getX();
+    const float dz = cover.getZ() - partner.getZ();
+    EXPECT_NEAR(std::sqrt(dx * dx + dz * dz), 2.0f * m_protector->getRadius(), 0.05f);
+    EXPECT_EQ(m_app.getWork(kStrikeWork), 1) << "the ability played on arrival";
+    EXPECT_EQ(m_battle->view->mode, 15);
+    ASSERT_TRUE(runToEnd(m_protector, kProtectTask));
+    expectNear(m_protector->getPosition(), home, "back at its cover place");
+    EXPECT_GE(m_protector->taskTimer, 0.0f);
+    EXPECT_TRUE(logged(2, "★デバッグ情報：かばう:STEP_OUT 終了\n"));
+    EXPECT_TRUE(logged(2, "★デバッグ情報：かばう:STATE_END 終了\n"));
+    EXPECT_EQ(m_battle->view->mode, 12);
+}
+
+TEST_F(LinkProtect, ASecondProtectorWaitsUntilTheFirstStandsAtItsWait) {
+    BattleCharWork* second = member(3, 0.5f);
+    BattleCharWork* third = member(4, 0.5f);
+    m_battle->linkMgr->makeLink(second, third, 0xFF, true, false, false, false);
+    second->aiWork->current = &m_row;
+    second->magicWork->currentTarget = m_attacker;
+    m_protector->setTask(kProtectTask);
+    frame();
+    second->setTask(kProtectTask);
+    for (int n = 0; n < 600 && m_protector->taskStep < 5; ++n) {
+        frame();
+        if (m_protector->taskStep >= 1 && m_protector->taskStep <= 4) {
+            ASSERT_EQ(second->taskStep, 0) << "held while the first runs in";
+        }
+    }
+    ASSERT_EQ(m_protector->taskStep, 5);
+    ASSERT_TRUE(runToStep(second, kProtectTask, 5)) << "then its own run-in";
+}
+
+TEST_F(LinkProtect, APartnerGoneFromTheLinksEndsAtOnceWithoutAFade) {
+    m_battle->linkMgr->removeFromLink(m_protector, false);
+    m_protector->setTask(kProtectTask);
+    m_app.clearSceneCaptureRequest(0x3);
+    m_protector->runTask(kRushFrame);
+    EXPECT_EQ(m_protector->taskId, 0) << "the queued task in the same frame";
+    EXPECT_EQ(m_app.getSceneCaptureRequest() & 0x3, 0) << "no cross-fade asked for";
+    EXPECT_TRUE(logged(2, "★デバッグ情報：かばう:STATE_END 終了\n"));
+}
+
+TEST_F(LinkProtect, APartnerOnTheAttackersPlaceGivesNoEmptyDirection) {
+    m_attacker->chara->place(m_partner->getPosition(), false);
+    m_protector->setTask(kProtectTask);
+    ASSERT_TRUE(runToStep(m_protector, kProtectTask, 3));
+    const Vector3 at = m_protector->getPosition();
+    EXPECT_TRUE(std::isfinite(at.getX()) && std::isfinite(at.getZ())) << "placed along its facing";
+    EXPECT_TRUE(std::isfinite(m_protector->facing));
+}
+
+}  // namespace
+
+// ---- Link abilities ----
+
+namespace {
+
+constexpr std::uint8_t kSupportTask = 33;
+constexpr std::uint8_t kCounterTask = 40;
+constexpr std::uint8_t kBoostTask = 37;
+constexpr std::uint8_t kScriptWaitTaskId = 72;
+
+class LinkAbilityScenes : public LinkRush {
+protected:
+    // A supporter of the id at the place, linked to a partner at the origin.
+    std::pair<BattleCharWork*, BattleCharWork*> pair(std::uint16_t id, float supporterX, float supporterZ) {
+        BattleCharWork* supporter = member(id, 0.5f);
+        BattleCharWork* partner = member(static_cast<std::uint16_t>(id + 1), 0.5f);
+        supporter->chara->place(Vector3(supporterX, 0.0f, supporterZ), false);
+        partner->chara->place(Vector3(0.0f, 0.0f, 0.0f), false);
+        m_battle->linkMgr->makeLink(supporter, partner, 0xFF, true, false, false, false);
+        supporter->aiWork->current = &m_row;
+        return {supporter, partner};
+    }
+};
+
+TEST_F(LinkAbilityScenes, ASupporterStepsUpTwoOrThreeUnitsFromItsPartner) {
+    struct Case {
+        float distance;
+        float standsAt;
+    };
+    std::uint16_t id = 10;
+    for (const Case& c : {Case{2.5f, 2.0f}, Case{4.0f, 3.0f}}) {
+        auto [supporter, partner] = pair(id, 0.0f, -c.distance);
+        id = static_cast<std::uint16_t>(id + 2);
+        supporter->setTask(kSupportTask);
+        ASSERT_TRUE(runToStep(supporter, kSupportTask, 3));
+        const Vector3 at = supporter->getPosition();
+        EXPECT_NEAR(std::sqrt(at.getX() * at.getX() + at.getZ() * at.getZ()), c.standsAt, 1e-3f) << c.distance;
+        EXPECT_NEAR(supporter->facing, 0.0f, 1e-4f) << "facing the partner";
+        ASSERT_TRUE(runToEnd(supporter, kSupportTask));
+        expectNear(supporter->getPosition(), Vector3(0.0f, 0.0f, -c.distance), "back where it stood");
+        EXPECT_EQ(m_battle->view->mode, 12);
+        m_battle->linkMgr->removeFromLink(supporter, false);
+        supporter->chara->place(Vector3(30.0f, 0.0f, 30.0f), false);
+        partner->chara->place(Vector3(30.0f, 0.0f, 33.0f), false);
+    }
+}
+
+TEST_F(LinkAbilityScenes, TheCounterCameraOfCharacterNineStandsHalfAUnitFarther) {
+    float distances[2] = {};
+    const std::uint16_t ids[2] = {5, 9};
+    for (int n = 0; n < 2; ++n) {
+        auto [supporter, partner] = pair(ids[n], 2.0f, 0.0f);
+        BattleCharWork* attacker = target(static_cast<std::uint16_t>(2601 + n), 0.0f);
+        attacker->chara->place(Vector3(0.0f, 0.0f, 4.0f), false);
+        supporter->magicWork->currentTarget = attacker;
+        supporter->setTask(kCounterTask);
+        ASSERT_TRUE(runToStep(supporter, kCounterTask, 3));
+        EXPECT_EQ(linkSceneFlag, 1) << "the counter's scene hides the marks";
+        distances[n] = m_battle->view->distance;
+        ASSERT_TRUE(runToEnd(supporter, kCounterTask));
+        EXPECT_EQ(linkSceneFlag, 0);
+        m_battle->linkMgr->removeFromLink(supporter, false);
+        for (BattleCharWork* c : {supporter, partner, attacker}) {
+            c->chara->place(Vector3(30.0f + n * 5.0f, 0.0f, 30.0f), false);
+        }
+    }
+    EXPECT_NEAR(distances[1] - distances[0], 0.5f, 1e-3f);
+}
+
+TEST_F(LinkAbilityScenes, ScenesWaitForOneAnotherAndTheSupportForTheScriptWait) {
+    auto [first, firstPartner] = pair(20, 0.0f, -2.5f);
+    auto [second, secondPartner] = pair(22, 5.0f, -2.5f);
+    secondPartner->chara->place(Vector3(5.0f, 0.0f, 0.0f), false);
+    first->setTask(kSupportTask);
+    second->setTask(kSupportTask);
+    frame();
+    EXPECT_EQ(first->taskStep, 1) << "a scene still in step 0 holds nobody back";
+    EXPECT_EQ(second->taskStep, 0) << "the first is past its step 0";
+    ASSERT_TRUE(runToEnd(first, kSupportTask));
+    frame();
+    EXPECT_GE(second->taskStep, 1) << "free once the first's task was replaced";
+    ASSERT_TRUE(runToEnd(second, kSupportTask));
+
+    BattleCharWork* waiting = member(30, 0.5f);
+    // Held in task 72 without its script's end.
+    waiting->taskId = kScriptWaitTaskId;
+    waiting->taskRoutine = BattleTasks::taskHold;
+    first->setTask(kSupportTask);
+    frame();
+    frame();
+    EXPECT_EQ(first->taskStep, 0) << "a support waits while someone is in task 72";
+    waiting->setTask(0);
+    frame();
+    EXPECT_EQ(first->taskStep, 1);
+}
+
+TEST_F(LinkAbilityScenes, TheBoostSupporterStaysHiddenUntilThePartnersArtsAndHitsAreDone) {
+    auto [supporter, partner] = pair(40, 0.0f, -2.0f);
+    // The partner's arts under way (task 70, held).
+    partner->taskId = 70;
+    partner->taskRoutine = BattleTasks::taskHold;
+    supporter->setTask(kBoostTask);
+    ASSERT_TRUE(runToStep(supporter, kBoostTask, 5));
+    for (int n = 0; n < 30; ++n) {
+        frame();
+    }
+    EXPECT_EQ(supporter->taskStep, 5) << "the partner still casts";
+    partner->setTask(0);
+    frame();
+    ASSERT_TRUE(runToEnd(supporter, kBoostTask));
+    EXPECT_FALSE(supporter->chara->hasFlags(64));
+    expectNear(supporter->getPosition(), Vector3(0.0f, 0.0f, -2.0f), "back where it stood");
 }
 
 }  // namespace

@@ -17,7 +17,10 @@
 #include <vector>
 
 #include "framework/core/math_helpers.h"
+#include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/field/char_work.h"
+#include "game/field/field_view_basis.h"
+#include "game/field/field_widget_camera.h"
 #include "game/objects/object_work.h"
 #include "game/minigames/mg16/mg16_chr.h"
 #include "game/minigames/mg16/mg16_data_table.h"
@@ -106,6 +109,8 @@ DemoTool::Picture digitSheet() {
 
 class Mg16DrawVulkan : public FieldLayerPixels {
 protected:
+    // The sheet "I_MG16_00" the game loads.
+    virtual DemoTool::Picture atlas() const { return digitSheet(); }
     void SetUp() override {
         FieldLayerPixels::SetUp();
         if (HasFatalFailure()) {
@@ -153,7 +158,7 @@ protected:
         DemoTool::Picture floor(64, 64);
         floor.fill(0xFF000000u | kFloorColour);
         std::vector<std::pair<const char*, DemoTool::Picture>> pictures = {
-            {"I_MG16_00", digitSheet()}, {"I_MG16_01", reticleSheet()}, {"I_MG16_FLOOR0", floor}};
+            {"I_MG16_00", atlas()}, {"I_MG16_01", reticleSheet()}, {"I_MG16_FLOOR0", floor}};
         DemoTool::Picture strip(64, 64);
         strip.fill(0xFF000000u | kBlendStripColour);
         pictures.emplace_back("I_MG16_FLOOR_K", std::move(strip));
@@ -494,4 +499,141 @@ TEST_F(Mg16DrawVulkan, TheRollDimsThePlayer) {
     (void)body->updateColors(0.0f);
     const ZizuzTest::DrawnImage other = renderField("mg16_roll_other_way");
     EXPECT_NEAR(brightnessOf(at(other, point)), shown, 8.0f);
+}
+
+// ---- The HUD ----
+
+// The HUD's atlas: every rectangle the HUD cuts in a colour of its own.
+constexpr std::uint32_t kBarFill = 0x30C040;
+constexpr std::uint32_t kBossFill = 0xE08020;
+
+std::uint32_t scoreDigitColour(std::uint32_t d) { return ((40 + 20 * d) << 16) | (0x80u << 8) | 0xF0u; }
+
+DemoTool::Picture hudSheet() {
+    DemoTool::Picture sheet(2048, 1024);
+    sheet.fill(0x00000000u);
+    const auto paint = [&sheet](std::uint32_t x0, std::uint32_t y0, std::uint32_t x1, std::uint32_t y1,
+                                std::uint32_t rgb) {
+        for (std::uint32_t y = y0; y < y1 && y < sheet.height; ++y) {
+            for (std::uint32_t x = x0; x < x1 && x < sheet.width; ++x) {
+                sheet.set(x, y, 0xFF000000u | rgb);
+            }
+        }
+    };
+    // Assist rows (both layers, the tiles and the running bar's backs).
+    for (std::uint32_t id = 0; id < 6; ++id) {
+        const std::uint32_t tint = 0x202020u * (id + 1);
+        paint(0, 544 + 80 * id, 456, 624 + 80 * id, 0x2060A0u + tint);
+        paint(456, 544 + 80 * id, 912, 624 + 80 * id, 0x602080u + tint);
+        paint(1392, 736 + 48 * id, 1544, 784 + 48 * id, 0x806020u + tint);
+        paint(912, 448 + 96 * id, 1392, 544 + 96 * id, 0x204040u + tint);
+    }
+    paint(456, 784, 808, 840, 0x303030);
+    paint(456, 840, 808, 896, 0x505050);
+    paint(476, 896, 788, 952, 0x40E0E0);
+    // Bars: frames, strips below them, warnings.
+    paint(0, 0, 376, 64, 0xFF3030);
+    paint(0, 64, 376, 128, 0x404850);
+    paint(22, 128, 358, 192, kBarFill);
+    paint(416, 232, 512, 264, 0xFF3030);
+    paint(416, 264, 512, 296, 0x404850);
+    paint(430, 296, 501, 328, kBarFill);
+    paint(832, 0, 1896, 40, 0x503030);
+    paint(844, 40, 1884, 80, kBossFill);
+    paint(1904, 56, 1912, 72, 0xFFFFFF);
+    paint(1896, 0, 1992, 24, 0x404850);
+    paint(1904, 24, 1984, 48, 0xD02020);
+    paint(376, 48, 752, 88, 0x606020);
+    paint(396, 88, 732, 128, 0xF0F040);
+    paint(376, 128, 752, 168, 0xFFFFA0);
+    // Labels, the score's digits and the faces.
+    paint(832, 256, 880, 288, 0xC0C0FF);
+    paint(880, 256, 928, 288, 0xE0E0E0);
+    paint(832, 288, 928, 320, 0xF0F0F0);
+    for (std::uint32_t d = 0; d < 10; ++d) {
+        paint(928 + 32 * d + 2, 304 + 2, 960 + 32 * d - 2, 344 - 2, scoreDigitColour(d));
+    }
+    for (std::uint32_t c = 0; c < 4; ++c) {
+        paint(216 * c, 328, 216 * c + 216, 544, 0xA08060u + 0x100010u * c);
+        paint(104 * c, 224, 104 * c + 104, 328, 0xA08060u + 0x100010u * c);
+    }
+    return sheet;
+}
+
+class Mg16HudVulkan : public Mg16DrawVulkan {
+protected:
+    DemoTool::Picture atlas() const override { return hudSheet(); }
+    // Pixels of the image within tolerance of the colour.
+    static std::uint32_t count(const ZizuzTest::DrawnImage& image, std::uint32_t rgb, float tolerance) {
+        std::uint32_t n = 0;
+        for (std::size_t i = 0; i + 2 < image.size(); i += 3) {
+            n += near(Vector3(image[i], image[i + 1], image[i + 2]), rgb, tolerance) ? 1u : 0u;
+        }
+        return n;
+    }
+};
+
+TEST_F(Mg16HudVulkan, TheHudShowsThePartyTheScoreTheBombTheAssistsAndTheBoss) {
+    // The widgets' camera is the field's, as the field's step gives it.
+    KX3CameraMngr& camera = m_field->getCameraMngr();
+    camera.setView(fieldViewBasis(Vector3(0.0f, 2.0f, -8.0f), Vector3(0.0f, 0.0f, 30.0f), 1.0f, 0.0f),
+                   camera.m_viewProjectionMatrix);
+    FieldWidgetCamera::install(camera);
+    struct PutBack {
+        ~PutBack() { FieldWidgetCamera::remove(); }
+    } putBack;
+    Mg16::UIMgr& hud = *game().uiMgr;
+    hud.build();
+    for (std::uint16_t k = 0; k < 4; ++k) {
+        Mg16::Chr& member = character("quill", static_cast<std::uint16_t>(1 + k), Vector3(0.0f, 0.0f, 0.0f));
+        member.hp = k == 0 ? 600 : member.maxHp;
+        game().play.party[k] = &member;
+        hud.setHpBar(member, game().play, true);
+    }
+    MG16Assist assists[2];
+    assists[0].assistId = 1;
+    assists[1].assistId = 3;
+    game().play.assistCount = 2;
+    game().play.assistOrder[1] = 1;
+    hud.request = 1;
+    hud.updateFrame(0.0f, game().play, false);
+    for (std::uint32_t k = 0; k < 2; ++k) {
+        assists[k].gaugeAmount = 10.0f;
+        assists[k].used = true;
+        hud.assistSlots[k]->setAssistAndMax(&assists[k]);
+        (void)hud.assistSlots[k]->setValue(k == 0 ? 10.0f : 4.0f, 0.0f);
+    }
+    (void)hud.bombGauge->setValue(280.0f, 0.0f);
+    hud.bombGauge->setBombName("BOMB");
+    hud.bossBar->maxValue = 100.0f;
+    hud.bossBar->setValue(60.0f, 0.0f);
+    hud.bossBar->show();
+    hud.bossBar->appear(0.0f, 0.0f, 0.0f);
+    game().play.score = 1234;
+    for (int n = 0; n < 60; ++n) {
+        hud.updateFrame(kFrame, game().play, false);
+    }
+    hud.scorePulse.set(0.5f, 0.0f, 0);
+    hud.updateFrame(0.0f, game().play, false);
+    ASSERT_FALSE(isUIItemHidden(hud.partyBars[3]));
+    ASSERT_TRUE(hud.isBombReady());
+    const ZizuzTest::DrawnImage image = renderField("mg16_hud");
+    ASSERT_EQ(image.size(), std::size_t{kWidth} * kHeight * 3);
+    EXPECT_GT(count(image, kBarFill, 12.0f), 2000u) << "the party bars' fill";
+    EXPECT_GT(count(image, kBossFill, 12.0f), 5000u) << "the boss bar";
+    // Lit digits take the pulse's additive colour (0.8 p, 0.6 p, 0) at p 0.5.
+    for (const std::uint32_t d : {1u, 2u, 3u, 4u}) {
+        const std::uint32_t base = scoreDigitColour(d);
+        const std::uint32_t lit = (std::min(255u, ((base >> 16) & 0xFF) + 102u) << 16) |
+                                  (std::min(255u, ((base >> 8) & 0xFF) + 77u) << 8) | (base & 0xFF);
+        EXPECT_GT(count(image, lit, 20.0f), 100u) << "the lit digit " << d;
+        EXPECT_LT(count(image, base, 12.0f), 20u) << "no digit " << d << " without the pulse";
+    }
+    const std::uint32_t zero = scoreDigitColour(0);
+    const std::uint32_t grey = (static_cast<std::uint32_t>(((zero >> 16) & 0xFF) * 0.65f) << 16) |
+                               (static_cast<std::uint32_t>(((zero >> 8) & 0xFF) * 0.65f) << 8) |
+                               static_cast<std::uint32_t>((zero & 0xFF) * 0.65f);
+    EXPECT_GT(count(image, grey, 12.0f), 400u) << "four grey leading zeros";
+    EXPECT_LT(count(image, zero, 12.0f), 50u) << "no lit zero";
+    expectGolden("mg16_hud", image, 0, 0, kWidth, kHeight);
 }

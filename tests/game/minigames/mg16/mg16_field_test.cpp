@@ -122,15 +122,17 @@ TEST_F(Mg16OnField, CharactersAreMadeFromTheirRowsOrAdopted) {
     EXPECT_FALSE(chr(4560)->isScripted()) << "waiting to appear";
     // A player row gets an afterimage set when the field keeps them; the
     // four party keys give their copies the clip set.
-    AfterimageMgr afterimages;
+    AfterimageMgr afterimages(m_field);
+    AfterimageMgr* const kept = m_field->m_afterimageMgr;
     m_field->m_afterimageMgr = &afterimages;
     run("  minigame_cmd 50 1 \"quill\"\n  minigame_cmd 50 20 \"quill2\"");
-    m_field->m_afterimageMgr = nullptr;
-    ASSERT_EQ(afterimages.sets.count(), 2u);
-    EXPECT_EQ(afterimages.sets[0].owner, chr(1)->charWork);
-    EXPECT_EQ(afterimages.sets[0].count, 2);
-    EXPECT_STREQ(afterimages.sets[0].clipSet, "C_CHR011_MG16");
-    EXPECT_STREQ(afterimages.sets[1].clipSet, "") << "another player key: no clip set";
+    m_field->m_afterimageMgr = kept;
+    ASSERT_EQ(afterimages.setCount, 2u);
+    EXPECT_EQ(afterimages.sets[0]->source, chr(1)->charWork);
+    EXPECT_EQ(afterimages.sets[0]->count, 2);
+    EXPECT_STREQ(afterimages.sets[0]->clip, "C_CHR011_MG16");
+    EXPECT_STREQ(afterimages.sets[1]->clip, "") << "another player key: no clip set";
+    afterimages.release(nullptr);
     game().releaseChars(false);
     // An adopted field character stays on the map at the release.
     CharWork* present = m_field->createChara("CH_KIT", "kit", 4561, Vector3(2, 0, 2), Vector3(0, 0, 0),
@@ -254,17 +256,18 @@ TEST_F(Mg16OnField, APartyCharacterTurnsItsBodyNodes) {
     EXPECT_GT(std::fabs(r.getX()), 0.05f) << "turned about x";
     EXPECT_GT(std::fabs(r.getZ()), 0.02f) << "and about z";
     // A roll resets the field's afterimages.
-    AfterimageMgr afterimages;
+    AfterimageMgr afterimages(m_field);
     afterimageCreate(&afterimages, p->charWork, 2);
-    ASSERT_EQ(afterimages.sets.count(), 1u);
-    afterimages.sets[0].parameters[0] = 0.5f;
-    afterimages.sets[0].parameters[1] = 2.0f;
+    ASSERT_EQ(afterimages.setCount, 1u);
+    set_afterimage_on(&afterimages, p->charWork, 0.5f, 1.0f, 2.0f, 0.5f, 0.2f);
+    AfterimageMgr* const kept = m_field->m_afterimageMgr;
     m_field->m_afterimageMgr = &afterimages;
     const float stick[4] = {};
     p->startRoll(stick);
-    m_field->m_afterimageMgr = nullptr;
-    EXPECT_FLOAT_EQ(afterimages.sets[0].parameters[0], -1.0f);
-    EXPECT_FLOAT_EQ(afterimages.sets[0].parameters[1], 0.0f);
+    m_field->m_afterimageMgr = kept;
+    EXPECT_FLOAT_EQ(afterimages.sets[0]->interval, -1.0f);
+    EXPECT_FLOAT_EQ(afterimages.sets[0]->fadeTime, 0.0f);
+    afterimages.release(nullptr);
     p->unbindBodyNodes();
     EXPECT_EQ(p->bodyNodes[0], nullptr);
     EXPECT_EQ(model->findControlJoint("Spine2"), nullptr) << "the node's control goes with the handle";

@@ -244,12 +244,12 @@ TEST_F(Mg16Flow, ThePauseMenusConfirmationsAndHelp) {
     game().updatePause(kFlowFrame);
     EXPECT_EQ(game().pauseStep, 12);
     EXPECT_EQ(front.helpPage, 1);
-    front.helpWindow.focus = 2;
+    front.helpState.focus = 2;
     game().updatePause(kFlowFrame);
     EXPECT_EQ(front.helpPage, 2);
     EXPECT_TRUE(front.picturesShown);
-    front.helpWindow.focus = 99;
-    front.helpWindow.decided = 99;
+    front.helpState.focus = 99;
+    front.helpState.decided = 99;
     game().updatePause(kFlowFrame);
     EXPECT_FALSE(front.picturesShown);
     EXPECT_EQ(game().pauseStep, 4);
