@@ -68,17 +68,6 @@ void runMapFunction(const char* name) {
     }
 }
 
-void easeFrom(LerpedValue<float>& value, float from, float to, float time, std::int32_t curve) {
-    value.set(from, 0.0f, curve);
-    value.set(to, time, curve);
-}
-
-template <typename T>
-void dropWidget(T*& widget) {
-    delete widget;
-    widget = nullptr;
-}
-
 }  // namespace
 
 TrialInfoMenu::~TrialInfoMenu() { destroy(); }
@@ -163,7 +152,7 @@ void TrialInfoMenu::open() {
         cursorSprite->setWave(0.0f, 4.0f, 0.8f, true, 3);
     }
     openFade.set(1.0f, kFade, 0);
-    easeFrom(headerSlide, -128.0f, 0.0f, 0.2f, kEaseOut);
+    headerSlide.easeFrom(-128.0f, 0.0f, 0.2f, kEaseOut);
     markTexture = a->getTextureMgr().loadTexture(kMarkTexture, nullptr, 0, -1);
     emptyMessageDelay = 0.0f;
 
@@ -177,13 +166,13 @@ void TrialInfoMenu::open() {
         list.visibleRows = kVisibleRows;
         list.openAt(0, 160, false);
         list.m_flags &= ~Window::kFrozen;
-        easeFrom(list.listX, 76.0f, 124.0f, 0.2f, kEaseOut);
-        easeFrom(list.listAlpha, 0.0f, 1.0f, 0.2f, kEaseOut);
+        list.listX.easeFrom(76.0f, 124.0f, 0.2f, kEaseOut);
+        list.listAlpha.easeFrom(0.0f, 1.0f, 0.2f, kEaseOut);
         (void)list.setNoInput(true);
         list.cursorY = 0.0f;
         (void)a->playVoice(randomUint() % 3 != 0 ? kVoiceOften : kVoiceSeldom, -1, 1.0f);
     } else {
-        easeFrom(dimming, 0.0f, 0.35f, 0.55f, 0);
+        dimming.easeFrom(0.0f, 0.35f, 0.55f, 0);
         emptyMessageDelay = 0.3f;
         list.clearItems();
         (void)list.setNoInput(false);
@@ -372,9 +361,9 @@ void TrialInfoMenu::close() {
         a->getTextureMgr().releaseTexture(markTexture);
     }
     markTexture = nullptr;
-    dropWidget(screenSprite);
-    dropWidget(backdrop);
-    dropWidget(cursorSprite);
+    deleteItem(screenSprite);
+    deleteItem(backdrop);
+    deleteItem(cursorSprite);
     list.cursorSprite = nullptr;
 }
 
