@@ -1,15 +1,13 @@
 // The extra-screen set's mission screen: made through the installed maker,
 // opened, stepped while open and deleted when closed or asked.
 #include "engine/core/log.h"
-#include "game/app/game_data_tables.h"
-#include "game/app/kx3_app.h"
 #include "game/camp/field_menus.h"
-#include "game/tables/lumicore_tables.h"
 
 namespace {
 
 MissionScreenMaker s_missionScreenMaker = nullptr;
 ExtraScreenMaker s_extraScreenMakers[ExtraMenuSet::kRewardScreen + 1] = {};
+ExtraScreenContentQuery s_contentQueries[ExtraMenuSet::kRewardScreen + 1] = {};
 
 }  // namespace
 
@@ -72,10 +70,14 @@ bool ExtraMenuSet::isRunningEvent(bool menuScriptRunning) const {
     return reward != nullptr && reward->isScreenOpen(false) && menuScriptRunning;
 }
 
+void setExtraScreenContentQuery(std::uint32_t kind, ExtraScreenContentQuery query) {
+    if (kind <= ExtraMenuSet::kRewardScreen) {
+        s_contentQueries[kind] = query;
+    }
+}
+
 bool ExtraMenuSet::hasContent(std::uint32_t kind) {
-    const KX3App* app = getApp();
-    const SCraftLvTable* trials = app != nullptr ? app->getTables().sCraftLv : nullptr;
-    return kind == kTrialScreen && trials != nullptr && trials->hasOwnedBoxes();
+    return kind == kTrialScreen && s_contentQueries[kind] != nullptr && s_contentQueries[kind]();
 }
 
 void ExtraMenuSet::closeAll() {

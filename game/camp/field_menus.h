@@ -779,6 +779,10 @@ using ExtraScreenMaker = ExtraScreenBase* (*)(std::uint32_t kind);
 // The maker of kind 0-3 screens (0 the giant-robot equipment screen); null
 // removes it.
 void setExtraScreenMaker(std::uint32_t kind, ExtraScreenMaker maker);
+// Whether a kind has something to show without its screen (the trial
+// screen: a trial's key item is held), installed with its maker.
+using ExtraScreenContentQuery = bool (*)();
+void setExtraScreenContentQuery(std::uint32_t kind, ExtraScreenContentQuery query);
 
 // The five extra field screens. The mission screen (kind 4) and the
 // screens of kinds 1-3 are made through their makers (without one the
@@ -839,8 +843,8 @@ public:
     // A screen drives a script event: the lottery while it draws (states
     // 4-9), the reward menu while the menu script thread runs beside it.
     bool isRunningEvent(bool menuScriptRunning) const;
-    // Kind 2: whether the party holds a trial's key item (a table query:
-    // no screen needs to exist). False for the other kinds.
+    // Kind 2: whether the party holds a trial's key item (the installed
+    // query: no screen needs to exist). False for the other kinds.
     static bool hasContent(std::uint32_t kind);
     // Every screen torn down, kinds 0 to 4 in order.
     void closeAll();

@@ -386,4 +386,5 @@ void TrialInfoMenu::destroy() {
 
 void installTrialInfoMenu() {
     setExtraScreenMaker(ExtraMenuSet::kTrialScreen, [](std::uint32_t) -> ExtraScreenBase* { return new TrialInfoMenu(); });
+    setExtraScreenContentQuery(ExtraMenuSet::kTrialScreen, &TrialInfoMenu::hasHeldTrials);
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "game/camp/field_menus.h"
+#include "game/menu/extra/trial_info_menu.h"
 #include "game/missions/item_manager.h"
 #include "game/tables/item_table.h"
 #include "game/tables/lumicore_tables.h"
@@ -376,6 +377,7 @@ protected:
     void TearDown() override {
         for (std::uint32_t kind = 1; kind <= 3; ++kind) {
             setExtraScreenMaker(kind, nullptr);
+            setExtraScreenContentQuery(kind, nullptr);
         }
         MessageMenuCommandsTest::TearDown();
     }
@@ -462,7 +464,9 @@ TEST_F(ExtraScreenCommands, TheTrialListAndTheRewardMenu) {
     ScriptedExtraScreen* rewards = ScriptedExtraScreen::s_last[3];
     ASSERT_NE(trials, nullptr);
     ASSERT_NE(rewards, nullptr);
-    // Whether trials are held is the table's answer, with or without a list.
+    // Whether trials are held is the trial screen's table query, with or
+    // without a list.
+    setExtraScreenContentQuery(ExtraMenuSet::kTrialScreen, &TrialInfoMenu::hasHeldTrials);
     writeBoxes({box(3700, 0, 0, {})});
     m_script.m_intResult = -7;
     load("  infinity 26");

@@ -188,8 +188,11 @@ TEST_F(TrialInfoMenuTest, HeldTrialsAreListedInTableOrderAndGreyedByTheirMembers
         EXPECT_EQ(TrialInfoMenu::checkMembers(*menu.heldTrials[static_cast<std::uint32_t>(n)]), c.refusal);
     }
     EXPECT_TRUE(TrialInfoMenu::hasHeldTrials());
+    installTrialInfoMenu();
     EXPECT_TRUE(ExtraMenuSet::hasContent(ExtraMenuSet::kTrialScreen));
     EXPECT_FALSE(ExtraMenuSet::hasContent(ExtraMenuSet::kGachaScreen));
+    setExtraScreenMaker(ExtraMenuSet::kTrialScreen, nullptr);
+    setExtraScreenContentQuery(ExtraMenuSet::kTrialScreen, nullptr);
 }
 
 TEST_F(TrialInfoMenuTest, EverySelectionIsAnnouncedOnceWithTheFlagSetDuringTheCall) {
@@ -282,7 +285,7 @@ TEST_F(TrialInfoMenuTest, WithoutATrialTheMessageComesAfterAMomentAndClosesTheSc
     TrialInfoMenu& menu = open();
     EXPECT_EQ(menu.list.getCount(), 0);
     EXPECT_EQ(m_app->getWork(61), 0) << "nothing to announce";
-    EXPECT_FALSE(ExtraMenuSet::hasContent(ExtraMenuSet::kTrialScreen));
+    EXPECT_FALSE(TrialInfoMenu::hasHeldTrials());
     frames(10);
     EXPECT_FALSE(m_app->isSystemMessageOpen(false)) << "0.3 s first";
     frames(10);
@@ -320,6 +323,7 @@ TEST_F(TrialInfoMenuTest, TheExtraSetOpensCountsAndDeletesItAndASheetIsNotKeptBy
     EXPECT_EQ(m_app->getTextureMgr().findTexture("I_JMP000"), nullptr);
     extras.closeAll();
     setExtraScreenMaker(ExtraMenuSet::kTrialScreen, nullptr);
+    setExtraScreenContentQuery(ExtraMenuSet::kTrialScreen, nullptr);
 }
 
 }  // namespace
