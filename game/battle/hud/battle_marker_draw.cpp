@@ -70,7 +70,6 @@ Zizuz::PRendering::PTexture2D* battleImage(std::int32_t slot) {
 
 void plainStates(Zizuz::PRendering::PRendererBase& renderer) {
     (void)renderer.setAlphaTest(true, kCompareGreater, kPlainAlphaReference);
-    setSpriteAlphaThreshold(kPlainAlphaReference);
     (void)renderer.setDepthWrite(false);
     (void)renderer.setDepthTest(false, kCompareNever);
     (void)renderer.setCullMode(kCullBack);
@@ -131,8 +130,12 @@ void BattleGroundMarker::draw(bool managerPass) const {
         float m[16];
         layFlat(m, worldMatrix);
         liftTowardsCamera(m, kPlainLift);
+        // The shader's own threshold matches the test's for this draw only.
+        const float keptThreshold = getSpriteAlphaThreshold();
+        setSpriteAlphaThreshold(kPlainAlphaReference);
         (void)drawQuad3D(battleImage(plainImageSlot()), 0.0f, 0.0f, 1.0f, 1.0f, c1, c2, m,
                          GenericTechnique::kDeferredDecal);
+        setSpriteAlphaThreshold(keptThreshold);
         if (renderer != nullptr) {
             sceneStates(*renderer);
         }
