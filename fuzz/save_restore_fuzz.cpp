@@ -15,7 +15,8 @@
 // (the party menu writing the lists back); the camp menu opens on the
 // restored party (its member lists, party snapshot and equipment copy come
 // from the image), runs a few frames and closes; then it opens again on each
-// of the equipment, crafts, tactics, link status and costume pages and plays
+// of the equipment, Lumicore, item (and its pack tab), crafts, tactics, link
+// status, costume, system and options pages and plays
 // an input stream taken from the input's last bytes (a pressed button a
 // frame), and closes; the notebook opens on each of its seven pages over the
 // restored items, recipes, quests and characters, plays the same stream and
@@ -30,10 +31,12 @@
 #include "game/app/field_scene.h"
 #include "game/app/save/save_image_layout.h"
 #include "game/camp/field_menus.h"
+#include "game/camp/menu/camp_item_list.h"
 #include "game/camp/menu/camp_menu_services.h"
 #include "game/draw/custom_sprite.h"
 #include "game/menu/note/note_menu.h"
 #include "game/menu/note/note_screens.h"
+#include "game/menu/party/party_select_menu.h"
 #include "game/missions/minimap_work.h"
 #include "game/missions/msg_log.h"
 #include "game/missions/screen/ui_mission_list.h"
@@ -41,6 +44,7 @@
 #include "game/missions/vardan/vardan_party_screen.h"
 #include "game/title/save_seal.h"
 #include "game/title/viewer/viewer_mode.h"
+#include "game/ui/ui_list.h"
 
 namespace {
 
@@ -87,11 +91,16 @@ void playStream(KX3App& app, Menu& menu, const std::uint8_t* stream, std::size_t
     }
 }
 
-// The pages over the restored party, equipment, items, links and costume
-// views, each driven by the stream.
+// The pages over the restored party, equipment, items (with the pack tab),
+// Lumicore boards, links and costume views, and the system and options
+// pages, each driven by the stream.
 void playCampPages(KX3App& app, const std::uint8_t* stream, std::size_t length) {
-    static constexpr std::int32_t kPages[] = {CampMenu::kEquipPage,   CampMenu::kItemPage, CampMenu::kCraftsPage,
-                                              CampMenu::kTacticsPage, CampMenu::kLinkPage, CampMenu::kCostumePage};
+    // The item page opened on its pack tab.
+    constexpr std::int32_t kPackTab = -2;
+    static constexpr std::int32_t kPages[] = {CampMenu::kEquipPage,   CampMenu::kLumicorePage, CampMenu::kItemPage,
+                                              kPackTab,               CampMenu::kCraftsPage,   CampMenu::kTacticsPage,
+                                              CampMenu::kLinkPage,    CampMenu::kCostumePage,  CampMenu::kSystemPage,
+                                              CampMenu::kOptionsPage};
     CampMenu& menu = campMenu();
     std::size_t next = 0;
     for (const std::int32_t page : kPages) {
@@ -99,7 +108,11 @@ void playCampPages(KX3App& app, const std::uint8_t* stream, std::size_t length) 
         if (!menu.isOpen()) {
             continue;
         }
-        menu.setPage(page);
+        menu.setPage(page == kPackTab ? CampMenu::kItemPage : page);
+        if (auto* list = dynamic_cast<UIItem_List*>(menu.m_uiPanels[CampItemList::kListPanel]); page == kPackTab && list) {
+            list->menu.selectTab(CampItemList::kPackTab);
+            menu.buildItemList(false, false, false);
+        }
         playStream(app, menu, stream, length, next);
         if (menu.isOpen()) {
             menu.closeMenu();
@@ -240,6 +253,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             equip.render();
         }
         equip.close();
+    }
+    {
+        // The party menu over the restored team lists, works and support
+        // slots, with option flags 899-916 from the input's first bytes: its
+        // rows built, a few frames stepped and drawn, the formation committed.
+        const std::uint32_t options = size >= 3 ? static_cast<std::uint32_t>(data[0]) |
+                                                      static_cast<std::uint32_t>(data[1]) << 8 |
+                                                      static_cast<std::uint32_t>(data[2]) << 16
+                                                : 0u;
+        for (std::uint16_t n = 0; n < 18; ++n) {
+            if ((options >> n & 1u) != 0) {
+                app.setFlag(static_cast<std::uint16_t>(899 + n));
+            }
+        }
+        PartySelectMenuScreen party;
+        (void)party.createUi();
+        if (party.open(0, static_cast<std::uint8_t>(options >> 18 & 7u))) {
+            for (int frame = 0; frame < 3 && party.isOpen(); ++frame) {
+                party.update(1.0f / 30.0f);
+                party.render(0);
+                party.render(1);
+            }
+            party.commitBothWorlds();
+            (void)party.close();
+        }
+        party.releaseUi();
+        for (std::uint32_t team = 0; team < KX3App::kTeamCount; ++team) {
+            if (app.getTeamList(team).m_count > CharacterList::kCapacity) {
+                __builtin_trap();
+            }
+        }
     }
     openAndCloseCampMenu();
     {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/script/script_assembler.h"
+#include "tools/script/script_schema.h"
 #include "tools/tbl/tbl_writer.h"
 
 namespace {
@@ -1017,6 +1018,56 @@ constexpr const char* kMinigameSeeds[][2] = {
     {"minigame_dial", "113"},
 };
 
+// Every mode of the battle command, the like levels, the victory talk and
+// the battle counters, once with small values and once with hostile ones
+// (ids past every table, the largest counts and negative amounts).
+std::string battleCommandSeed(bool hostile) {
+    auto value = [hostile](const std::string& kind) -> std::string {
+        if (kind == "str") {
+            return hostile ? "\"\"" : "\"chr001\"";
+        }
+        if (kind == "f32") {
+            return hostile ? "-100000.0" : "1.5";
+        }
+        if (kind == "i8" || kind == "i16" || kind == "i32") {
+            return hostile ? "-32768" : "-1";
+        }
+        if (kind == "u8") {
+            return hostile ? "255" : "2";
+        }
+        if (kind == "typed") {
+            return hostile ? "-2147483647" : "3";
+        }
+        return hostile ? "65535" : "0xFFFE";
+    };
+    std::string source = ".function Main\nMain:\n";
+    for (const char* name : {"bt_command", "like_level", "btl_win_link"}) {
+        const ScriptTool::CommandSchema* schema = ScriptTool::findSchemaByName(name);
+        if (schema == nullptr) {
+            continue;
+        }
+        for (const auto& [mode, operands] : schema->modes) {
+            if (operands == "submode") {
+                continue;
+            }
+            std::string line = std::string("  ") + name + " " +
+                               (mode >= 1000 && std::string(name) == "bt_command"
+                                    ? std::to_string(mode / 1000) + " " + std::to_string(mode % 1000)
+                                    : std::to_string(mode));
+            for (const std::string& kind : ScriptTool::operandKinds(operands)) {
+                line += " " + value(kind);
+            }
+            source += line + "\n";
+        }
+    }
+    source += hostile ? "  add_battle_count 255 -2147483647\n  add_battle_count 23 2147483647\n"
+                      : "  add_battle_count 3 1\n  add_battle_count 3 -5\n";
+    for (int sub : {28, 41, 214, 255}) {
+        source += "  bt_command " + std::to_string(sub) + "\n";
+    }
+    return source + "  end\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -1033,6 +1084,8 @@ int main(int argc, char** argv) {
         seeds.emplace_back(name, std::string(".script mg\n.function Start\n.function Commands\nStart:\n  field_ctrl ") + game +
                                      " 0\n  end\n" + kMinigameCommands);
     }
+    seeds.emplace_back("battle_commands", battleCommandSeed(false));
+    seeds.emplace_back("battle_commands_hostile", battleCommandSeed(true));
     for (const auto& [name, source] : seeds) {
         ScriptTool::Bytes bytes;
         std::string error;

@@ -20,6 +20,7 @@
 # one session at a time, the same way.
 #   replay-sessions.sh <build>/bin/Win64/korvane            replay them all
 #   replay-sessions.sh <build>/bin/Win64/korvane --record   record them again from their scripts
+# KORVANE_SESSIONS="NAME ..." limits either to those sessions.
 # The demo generator is taken from the same build (KORVANE_DEMO for another).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -121,7 +122,13 @@ session_arguments() {
 }
 names=()
 for found in "${ordered[@]}"; do
-  names+=("$(basename "${found%.*}")")
+  name="$(basename "${found%.*}")"
+  # KORVANE_SESSIONS="a b" plays or records only those (a session another
+  # continues must be among them).
+  if [ -n "${KORVANE_SESSIONS:-}" ] && [[ " $KORVANE_SESSIONS " != *" $name "* ]]; then
+    continue
+  fi
+  names+=("$name")
 done
 
 if [ "$mode" = "--record" ]; then

@@ -16,12 +16,14 @@
 #include "game/menu/hud/field_hud_maker.h"
 #include "game/menu/note/note_screens.h"
 #include "game/menu/pause/pause_screens.h"
+#include "game/menu/party/party_select_menu.h"
 #include "game/menu/shop/shop_screens.h"
 #include "game/script/kx3_script_machine.h"
 #include "game/missions/log/msg_log_screen.h"
 #include "game/missions/minimap/minimap_screen.h"
 #include "game/missions/jump/map_jump_screen.h"
 #include "game/missions/vardan/vardan_party_screen.h"
+#include "game/menu/extra/field_notice_plate.h"
 #include "game/modes/infinity/screens/inf_rf_menu.h"
 #include "game/missions/screen/mission_screen_maker.h"
 #include "game/title/screens/title_objects.h"
@@ -61,9 +63,11 @@ int runKorvane(int argc, const char* const* argv) {
     installCampScreens();
     installCampMenu();
     installFieldHud();
+    installFieldNoticePlate();
     installNoteScreens();
     installPauseMenu();
     installShopMenu();
+    installPartySelectMenu();
     installMissionScreen();
     installMapJumpScreen();
     installMsgLogScreen();

@@ -12,8 +12,10 @@
 
 #include "engine/core/array.h"
 #include "engine/core/memory_base.h"
+#include "game/app/battle_script_call.h"
 
 class FieldScene;
+class KX3Script;
 class KX3App;
 class FrameStateWriter;
 
@@ -137,6 +139,11 @@ public:
     bool hasExtraAction(std::uint16_t character, std::uint16_t magic) const;
     std::uint32_t getExtraActionCount(std::uint32_t list) const { return list < 2 ? m_extraActionCount[list] : 0; }
     const ExtraAction* getExtraActions(std::uint32_t list) const { return list < 2 ? m_extraActions[list] : nullptr; }
+    // The mission notices: none in a frame of phase 4 (or one the result
+    // sequence holds); a completed limited mission's character group is the
+    // one the result poses.
+    virtual bool holdsMissionNotices() const { return phase == 4; }
+    virtual void setMissionGroupVictory(std::int16_t group) { (void)group; }
     // The character ids of the party-side battle characters, in the
     // battle's order (the endless dungeon's material draw takes them).
     virtual void listPartyCharIds(Zizuz::PArray<std::uint16_t>& out) const { out.reset(); }
@@ -238,6 +245,44 @@ public:
     virtual std::uint16_t scriptListCharacter(std::uint16_t id) const {
         (void)id;
         return 0xFFFF;
+    }
+    // Any other sub-command of the battle script command, its operands read
+    // by the script: true when the battle carried it out (a call the battle
+    // does not take does nothing).
+    virtual bool runScriptCall(BattleScriptCall& call) {
+        (void)call;
+        return false;
+    }
+    // A battle-record counter counted once during the battle (with the
+    // achievements it grants); nothing without the battle's records.
+    virtual void countBattleRecord(std::uint32_t index) { (void)index; }
+    // The character a battle role of the scripts' character ids names for
+    // the acting character (0xFFFF: none, and without a battle).
+    virtual std::uint16_t scriptRoleCharacter(std::uint16_t id, std::uint16_t acting) const {
+        (void)id;
+        (void)acting;
+        return 0xFFFF;
+    }
+    // The battle's scripts by the scripts' selector: 17 the action
+    // animation script, 26 the item animation script, 28 the battle's own
+    // script (null for others, and without them).
+    virtual KX3Script* scriptOfSelector(std::int32_t selector) const {
+        (void)selector;
+        return nullptr;
+    }
+    // The link command during a battle, on the battle's links: op 0 links
+    // a and b, 24 links a with b and with c (level and the two flags
+    // given), 1 takes a out of its link, 11 answers a's partner (0xFFFF
+    // none). False for an op the battle does not take.
+    virtual bool scriptLink(std::uint8_t op, std::uint16_t a, std::uint16_t b, std::uint16_t c, const std::uint8_t* bytes,
+                            std::int32_t& result) {
+        (void)op;
+        (void)a;
+        (void)b;
+        (void)c;
+        (void)bytes;
+        (void)result;
+        return false;
     }
     // btl_win_link kinds 1 and 2: the victory link talk's scene begins and
     // ends on the result screen.

@@ -57,6 +57,7 @@ class ObjectBase;
 class TextWindow;
 class ActiveVoiceManager;
 class UIItem_ActiveTodo;
+class UIItem_ActiveNoticeLog;
 class CharDataTable;
 class FieldScene;
 class KX3CameraMngr;
@@ -644,10 +645,6 @@ public:
     std::uint16_t getGameCharId(std::uint16_t modelId, const char* modelName) const;
     // The level limit of the game data: the level cap.
     std::uint16_t getLevelLimit() const { return getMaxLevel(); }
-    // One more battle of the reward cycle (work value 90); at the cycle's
-    // length (10 while work value 124 is below 4, 5 at 4, 1 from 5) scenario
-    // flag 29270 is set and the count starts again at 0.
-    void advanceBattleRewardCycle();
     // The bust-shot targets: 2 large (size 1, the two offscreen targets) and
     // 12 small (size 2, the first twelve large offscreen targets), null
     // before the post-process targets are made; index beyond: null.
@@ -1364,9 +1361,14 @@ public:
     const MissionMgr& getMissionTracker() const { return m_missionTracker; }
     MissionNotifier& getMissionNotifier() { return m_missionNotifier; }
     const MissionNotifier& getMissionNotifier() const { return m_missionNotifier; }
-    // The notifier's step of the field's frame: a due completion voice is
-    // queued as kind 16 chatter.
-    void updateMissionNotices(float dt);
+    // The notifier's step of the field's frame: the missions' notices into
+    // the field's notice log (null: none kept), held while the HUD is up and
+    // its trial entry shut; a due completion voice queued as kind 16 chatter.
+    void updateMissionNotices(float dt, UIItem_ActiveNoticeLog* notices = nullptr, bool hudPresent = false);
+    // The trial list may open: not with team 12 current; on the endless
+    // floors, or while the active party group differs from its widened
+    // mask; and with flag 943.
+    bool canOpenTrialList() const;
     // Side quests: the manager over the save image's quest records, made and
     // released with the save state.
     QuestMgr& getQuestManager() { return m_questMgr; }
@@ -1998,6 +2000,17 @@ public:
     // Every one of the 15 lists that holds a member (team 7 counts here).
     std::uint32_t countTeams() const;
     void copyTeamMembers(std::uint32_t target, std::uint32_t source);
+    // Team 0-14 emptied with its support slots and leader; any other number
+    // empties all 15.
+    void clearTeam(std::int32_t team);
+    // Whether the character (below 64) belongs to a group by its menu flag
+    // word of the set: group 1 bit 0x80000, 2 bit 0x1, 4 bit 0x100000; any
+    // other group stands for the current one of work 92.
+    bool isChrInParty(std::uint16_t id, std::uint32_t group, std::int32_t set) const;
+    // The destination (0-14) becomes an exact copy of the source's list,
+    // with its leader, roster order and support slots; a source above 14
+    // changes nothing.
+    void copyTeam(std::uint32_t destination, std::uint32_t source);
     // A leader that leaves hands the lead to the first member left (or -1).
     void removeTeamLeader(std::uint32_t team, std::uint16_t id);
     // The team's list becomes the ids of the eight bytes below 64, in order.
@@ -2121,6 +2134,14 @@ public:
     // The system data's tutorial bits (bit n: tutorial n was seen).
     bool isTutorialSeen(std::uint32_t n) const { return m_systemSaveData.checkSystemFlag(n); }
     void setTutorialSeen(std::uint32_t n) { m_systemSaveData.setSystemFlag(n, true); }
+    // The camp pages' words of the game data: the menu-sort word (bit 0 the
+    // equipment and costume lists' other order, bit 1 the quartz list's,
+    // bit 2 the item page's), the tutorial-done byte (bit 0 the item list's
+    // tutorial) and the 48 request-state words an item's request index reads.
+    static constexpr std::uint32_t kRequestStates = 48;
+    std::uint16_t m_menuSortWord = 0;
+    std::uint8_t m_tutorialDone = 0;
+    std::uint32_t m_requestStates[kRequestStates] = {};
 
     // ---- The giant-robot party ----
     struct VardanRecord {

@@ -4,6 +4,7 @@
 #include "game/app/active_voice_manager.h"
 #include "game/app/kx3_app.h"
 #include "game/app/battle_proc_base.h"
+#include "game/camp/active_notice_log.h"
 
 namespace {
 
@@ -11,19 +12,37 @@ constexpr std::uint16_t kResetAll = 9999;
 constexpr std::uint16_t kStopAll = 9998;
 constexpr std::int32_t kCompletionKind = 16;
 constexpr float kCompletionDelay = 0.1f;
+constexpr std::int32_t kMissionNotice = 5;
 
 class NoticeHost final : public MissionNoticeHost {
 public:
-    explicit NoticeHost(KX3App& app) : m_app(app) {}
-    // A screen going dark or a change of map holds the notices back.
+    NoticeHost(KX3App& app, UIItem_ActiveNoticeLog* notices, bool hudPresent)
+        : m_app(app), m_notices(notices), m_hudPresent(hudPresent) {}
+    // A screen going dark, a change of map, or the HUD up with its trial
+    // entry shut this frame holds the notices back.
     bool holdsNotices() const override {
         constexpr std::int32_t kDarkening = 1;
         constexpr std::uint32_t kAnyChannel = 255;
-        return m_app.isFadeState(kAnyChannel, kDarkening) || m_app.isMapChangeRequested();
+        return (m_hudPresent && !m_app.canOpenTrialList()) || m_app.isFadeState(kAnyChannel, kDarkening) ||
+               m_app.isMapChangeRequested();
     }
     bool isBattleFrame() const override {
         const BattleProcBase* battle = m_app.getBattleProc();
         return battle != nullptr && battle->isActive();
+    }
+    bool holdsBattleNotices() const override {
+        const BattleProcBase* battle = m_app.getBattleProc();
+        return battle != nullptr && battle->holdsMissionNotices();
+    }
+    void queueNotice(std::int32_t set, std::uint16_t id, std::int32_t state) override {
+        if (m_notices != nullptr) {
+            (void)m_notices->addNotice(kMissionNotice, set, id, state);
+        }
+    }
+    void handGroupToResult(std::int16_t group, const Zizuz::PArray<std::int16_t>&) override {
+        if (BattleProcBase* battle = m_app.getBattleProc(); battle != nullptr) {
+            battle->setMissionGroupVictory(group);
+        }
     }
     void playCompletionVoice() override {
         (void)m_app.triggerActiveVoice(kCompletionKind, 0, true, kCompletionDelay, nullptr);
@@ -31,13 +50,25 @@ public:
 
 private:
     KX3App& m_app;
+    UIItem_ActiveNoticeLog* m_notices;
+    bool m_hudPresent;
 };
 
 }  // namespace
 
-void KX3App::updateMissionNotices(float dt) {
-    NoticeHost host(*this);
-    m_missionNotifier.update(dt, host);
+void KX3App::updateMissionNotices(float dt, UIItem_ActiveNoticeLog* notices, bool hudPresent) {
+    NoticeHost host(*this, notices, hudPresent);
+    m_missionNotifier.update(dt, m_missionTracker, host);
+}
+
+bool KX3App::canOpenTrialList() const {
+    constexpr std::uint32_t kTeamWork = 39;
+    constexpr std::int32_t kClosedTeam = 12;
+    constexpr std::uint32_t kGroupWork = 92;
+    constexpr std::uint32_t kTrialsFlag = 943;
+    const std::int32_t group = getWork(kGroupWork);
+    const auto widened = static_cast<std::int32_t>(expandWorkMask(static_cast<std::uint32_t>(group)));
+    return getWork(kTeamWork) != kClosedTeam && (isInfinityActive() || group != widened) && checkFlag(kTrialsFlag);
 }
 
 bool KX3App::triggerActiveVoice(std::int32_t kind, std::int32_t groupIndex, bool defer, float delay,

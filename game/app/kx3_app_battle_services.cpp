@@ -17,22 +17,6 @@ std::uint16_t KX3App::getGameCharId(std::uint16_t modelId, const char* modelName
     return modelId;
 }
 
-void KX3App::advanceBattleRewardCycle() {
-    constexpr std::uint32_t kCountWork = 90;
-    constexpr std::uint32_t kStageWork = 124;
-    constexpr std::uint16_t kRewardFlag = 29270;
-    const std::int32_t stage = getWork(kStageWork);
-    const std::int32_t length = stage < 4 ? 10 : stage == 4 ? 5 : 1;
-    // A count the save holds below 0 starts again from 0.
-    const std::int32_t count = std::max(getWork(kCountWork), 0) + 1;
-    if (count >= length) {
-        setFlag(kRewardFlag);
-        setWork(kCountWork, 0);
-    } else {
-        setWork(kCountWork, count);
-    }
-}
-
 Zizuz::PRendering::PRenderTarget* KX3App::getBustShotTarget(std::int32_t size, std::uint32_t index) const {
     if (size == 1 && index < kLargeBustShotTargets) {
         return m_postProcessTargets.offscreen[index];

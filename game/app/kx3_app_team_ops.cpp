@@ -4,6 +4,8 @@
 #include "game/app/kx3_app.h"
 #include "game/app/save/save_image_bytes.h"
 #include "game/app/save/save_image_layout.h"
+#include "game/camp/team_roster.h"
+#include "game/camp/team_support_slots.h"
 
 using namespace SaveBytes;
 
@@ -42,6 +44,47 @@ void KX3App::copyTeamMembers(std::uint32_t target, std::uint32_t source) {
     m_teams[target].clear();
     for (std::uint32_t n = 0; n < m_teams[source].m_count; ++n) {
         (void)addTeamMember(target, m_teams[source].at(n));
+    }
+}
+
+void KX3App::clearTeam(std::int32_t team) {
+    const bool one = team >= 0 && team < static_cast<std::int32_t>(kTeamCount);
+    clearTeams(one ? team : -1);
+    if (TeamSupportSlots* support = getTeamSupportSlots(); support != nullptr) {
+        for (std::uint32_t n = one ? static_cast<std::uint32_t>(team) : 0; n < kTeamCount; ++n) {
+            support->clearTeam(static_cast<std::int32_t>(n));
+            if (one) {
+                break;
+            }
+        }
+    }
+}
+
+bool KX3App::isChrInParty(std::uint16_t id, std::uint32_t group, std::int32_t set) const {
+    if (id >= kMenuCharacters) {
+        return false;
+    }
+    if (group != 1 && group != 2 && group != 4) {
+        group = static_cast<std::uint32_t>(getWork(92));
+    }
+    const std::uint32_t bit = group == 1 ? 0x80000u : group == 4 ? 0x100000u : group == 2 ? 0x1u : 0u;
+    return bit != 0 && check_menu_chr_flag(id, bit, set);
+}
+
+void KX3App::copyTeam(std::uint32_t destination, std::uint32_t source) {
+    if (destination >= kTeamCount || source >= kTeamCount || destination == source) {
+        return;
+    }
+    m_teams[destination] = m_teams[source];
+    std::uint8_t* from = getTeamRecord(source);
+    if (std::uint8_t* to = getTeamRecord(destination); to != nullptr && from != nullptr) {
+        putU16(to + TeamRecord::kLeaderId, getU16(from + TeamRecord::kLeaderId));
+    }
+    if (TeamRoster* roster = getTeamRoster(); roster != nullptr) {
+        roster->copyTeam(static_cast<std::int32_t>(destination), static_cast<std::int32_t>(source));
+    }
+    if (TeamSupportSlots* support = getTeamSupportSlots(); support != nullptr) {
+        support->copyTeam(static_cast<std::int32_t>(destination), static_cast<std::int32_t>(source), true);
     }
 }
 

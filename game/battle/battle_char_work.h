@@ -18,6 +18,7 @@
 #include "game/battle/battle_icon_marks.h"
 #include "game/battle/battle_master_quartz.h"
 #include "game/battle/battle_route.h"
+#include "game/battle/battle_script_values.h"
 #include "game/tables/status_table.h"
 
 class BattleAiWork;
@@ -713,6 +714,8 @@ public:
     std::uint16_t rushMoveId = 0;
     // The route the fighter walks over the battle grid, replaced whole.
     BattleRoute route;
+    // What the scene scripts keep on the fighter.
+    BattleScriptValues scriptValues;
     // False (the route left empty, one level-1 line) when the points do not fit.
     bool setRoute(const BattleRoutePoint* points, std::uint32_t count);
     // The alias character id when asked and set, else the field character's

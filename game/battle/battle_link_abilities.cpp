@@ -32,7 +32,6 @@ enum class Scene { kSupport, kSelf, kCounter };
 constexpr std::uint8_t kSceneTasks[] = {32, 33, 34, 35, 36, 40, 41, 43, 44, 45, 46, 47, 51, 52, 53, 54, 57, 58, 62};
 constexpr std::uint8_t kScriptWaitTask = 72;
 constexpr std::uint8_t kActionTask = 70;
-constexpr std::uint32_t kFlashEffect = 2014;
 constexpr std::uint16_t kFarCounterCharacter = 9;
 constexpr std::int32_t kBoostShow = 23;
 constexpr std::int32_t kBoostShown = 25;
@@ -105,14 +104,9 @@ void flagScene(BattleProc& battle, const BattleCharWork* a, const BattleCharWork
 }
 
 void clearSceneFlags(BattleProc& battle, bool resetColours) {
+    LinkScene::clearSceneMarks(battle);
     for (BattleCharWork* o : battle.chars) {
-        if (battle.findCharInLists(o, false, true, true)) {
-            continue;
-        }
-        if (o->chara != nullptr) {
-            o->chara->clearFlags(LinkScene::kParticipant | LinkScene::kHidden, true);
-        }
-        if (resetColours) {
+        if (resetColours && !battle.findCharInLists(o, false, true, true)) {
             LinkScene::resetColour(*o);
         }
     }
@@ -211,8 +205,7 @@ void frameCounter(BattleCharWork& c, BattleCharWork& partner) {
 
 void runScene(BattleCharWork& c, Scene scene) {
     BattleProc* battle = c.battle;
-    BattleCharWork* partner =
-        battle != nullptr && battle->linkMgr != nullptr ? battle->linkMgr->getLinkPartner(&c, true) : nullptr;
+    BattleCharWork* partner = LinkScene::linkPartner(c);
     if (partner == nullptr) {
         c.startNextTask();
         return;
@@ -246,9 +239,7 @@ void runScene(BattleCharWork& c, Scene scene) {
             } else {
                 frameCounter(c, *partner);
             }
-            if (KX3App* app = getApp()) {
-                (void)app->getEffectMgr().playEffect2DById(kFlashEffect, 960.0f, 270.0f, 0.0f, 1.0f, 0);
-            }
+            LinkScene::playFlash();
             battle->requestQuickDisplay(&c, 1.0f / 12.0f);
             c.taskStep = 3;
             return;
@@ -302,8 +293,7 @@ void taskLinkCounter(BattleCharWork& c, float) { runScene(c, Scene::kCounter); }
 
 void taskBoostArts(BattleCharWork& c, float) {
     BattleProc* battle = c.battle;
-    BattleCharWork* partner =
-        battle != nullptr && battle->linkMgr != nullptr ? battle->linkMgr->getLinkPartner(&c, true) : nullptr;
+    BattleCharWork* partner = LinkScene::linkPartner(c);
     if (partner == nullptr) {
         c.startNextTask();
         return;
@@ -332,9 +322,7 @@ void taskBoostArts(BattleCharWork& c, float) {
                 view->setAngles(10.0f, degrees(partner->facing) + 20.0f, 0.0f, 0.0f, 0);
                 view->setAngles(10.0f, degrees(partner->facing) + 40.0f, 0.0f, 10.0f, 3);
             }
-            if (KX3App* app = getApp()) {
-                (void)app->getEffectMgr().playEffect2DById(kFlashEffect, 960.0f, 270.0f, 0.0f, 1.0f, 0);
-            }
+            LinkScene::playFlash();
             c.facePoint(at, true);
             LinkScene::keepPlace(c);
             if (c.chara != nullptr) {

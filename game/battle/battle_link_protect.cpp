@@ -27,7 +27,6 @@ constexpr std::uint8_t kProtectTasks[] = {39, 50};
 constexpr std::int32_t kEndStep = 7;
 constexpr std::uint8_t kActionTask = 70;
 constexpr std::uint32_t kHoldsPlace = 0x20;
-constexpr std::uint32_t kFlashEffect = 2014;
 constexpr float kHeadTime = 1.0f;
 
 bool isProtectTask(std::uint8_t id) { return id == kProtectTasks[0] || id == kProtectTasks[1]; }
@@ -128,17 +127,14 @@ void runIn(BattleCharWork& c, BattleCharWork& partner, BattleCharWork* attacker,
         view->moveDistance(2.75f, 0.0f, 0);
         view->moveDistance(2.5f, 0.5f, 0);
     }
-    if (KX3App* app = getApp()) {
-        (void)app->getEffectMgr().playEffect2DById(kFlashEffect, 960.0f, 270.0f, 0.0f, 1.0f, 0);
-    }
+    LinkScene::playFlash();
 }
 
 }  // namespace
 
 void taskProtect(BattleCharWork& c, float dt) {
     BattleProc* battle = c.battle;
-    BattleCharWork* partner =
-        battle != nullptr && battle->linkMgr != nullptr ? battle->linkMgr->getLinkPartner(&c, true) : nullptr;
+    BattleCharWork* partner = LinkScene::linkPartner(c);
     if (partner == nullptr) {
         c.taskStep = kEndStep;
     }
@@ -175,11 +171,7 @@ void taskProtect(BattleCharWork& c, float dt) {
                 return;
             }
             battle->restoreCharPositions(false);
-            for (BattleCharWork* o : battle->chars) {
-                if (!battle->findCharInLists(o, false, true, true) && o->chara != nullptr) {
-                    o->chara->clearFlags(LinkScene::kParticipant | LinkScene::kHidden, true);
-                }
-            }
+            LinkScene::clearSceneMarks(*battle);
             if (battle->view != nullptr) {
                 battle->view->restore();
                 battle->view->setMode(15);

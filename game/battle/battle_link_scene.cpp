@@ -11,6 +11,7 @@
 #include "game/battle/battle_proc.h"
 #include "game/battle/hud/battle_view.h"
 #include "game/battle/hud/ui_btl_action_title.h"
+#include "game/battle/link/battle_link_mgr.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
@@ -26,6 +27,7 @@ namespace {
 constexpr float kMinFraming = 6.5f;
 constexpr float kMinRushSize = 1.2f;
 constexpr std::uint16_t kNoCharacter = 0xFFFF;
+constexpr std::uint32_t kFlashEffect = 2014;
 
 KX3CameraMngr* camera() {
     KX3App* app = getApp();
@@ -199,6 +201,22 @@ void stopEffect(std::uint32_t id) {
 void playSound(std::uint16_t id) {
     if (KX3App* app = getApp()) {
         (void)app->playSe(id, 1.0f);
+    }
+}
+
+BattleCharWork* linkPartner(const BattleCharWork& c) {
+    return c.battle != nullptr && c.battle->linkMgr != nullptr ? c.battle->linkMgr->getLinkPartner(&c, true) : nullptr;
+}
+
+void playFlash() {
+    if (KX3App* app = getApp()) {
+        (void)app->getEffectMgr().playEffect2DById(kFlashEffect, 960.0f, 270.0f, 0.0f, 1.0f, 0);
+    }
+}
+
+void clearSceneMarks(BattleProc& battle) {
+    for (BattleCharWork* o : battle.chars) {
+        setObjectFlags(battle.findCharInLists(o, false, true, true) ? nullptr : o, kParticipant | kHidden, false);
     }
 }
 

@@ -62,6 +62,12 @@ void clearCameraFlags(std::uint32_t bits);
 void playEffect(std::uint32_t id, const Zizuz::Math::Vector3& at, float yaw);
 void stopEffect(std::uint32_t id);
 void playSound(std::uint16_t id);
+// The fighter's link partner (the three-person pair first), or null.
+BattleCharWork* linkPartner(const BattleCharWork& c);
+// The flash of a link ability over the screen (2D effect 2014).
+void playFlash();
+// Flags 32 and 64 off every fighter the battle counts.
+void clearSceneMarks(BattleProc& battle);
 // The current action's name on the action title.
 void showTitle(BattleProc& battle, const BattleCharWork& c);
 // The current action's animation function, or null.

@@ -28,6 +28,7 @@
 class BattleArea;
 class BattleAssistChar;
 class BattleAtManager;
+class BattleMagic;
 class BattleBreakStance;
 class BattleBraveOrder;
 class BattleCharWork;
@@ -402,6 +403,48 @@ public:
     void scriptEnableDamageEffects(std::uint16_t id, const std::int32_t* kinds, std::uint32_t count) override;
     bool scriptSelectList(std::uint16_t id, std::uint8_t mode, std::int32_t group) override;
     std::uint16_t scriptListCharacter(std::uint16_t id) const override;
+    // The other sub-commands by group (battle_script_calls.cpp and the
+    // battle_script_*.cpp of each group).
+    bool runScriptCall(BattleScriptCall& call) override;
+    std::uint16_t scriptRoleCharacter(std::uint16_t id, std::uint16_t acting) const override;
+    KX3Script* scriptOfSelector(std::int32_t selector) const override;
+    bool scriptLink(std::uint8_t op, std::uint16_t a, std::uint16_t b, std::uint16_t c, const std::uint8_t* bytes,
+                    std::int32_t& result) override;
+    bool runScriptHitCall(BattleScriptCall& call);
+    bool runScriptMoveCall(BattleScriptCall& call);
+    bool runScriptStateCall(BattleScriptCall& call);
+    bool runScriptAnimationCall(BattleScriptCall& call);
+    bool runScriptControllerCall(BattleScriptCall& call);
+    // The fighter a sub-command's character operand names (null: none).
+    BattleCharWork* scriptFighter(const BattleScriptCall& call, std::uint32_t n) const;
+    // The acting character's action work: its leader's when it acts with
+    // its leader's (record flag bit 19) and its AI work names one.
+    BattleMagic* scriptActingMagic(const BattleScriptCall& call) const;
+    // The fighter of character operand 0, or a copy of the work's targets
+    // for 0xFFF9.
+    void scriptTargets(const BattleScriptCall& call, const BattleMagic* work, BattleCharList& out) const;
+    // bt_set_status and bt_get_status by kind (battle_script_state.cpp).
+    void scriptSetStatus(BattleCharWork& fighter, std::int32_t kind, std::int32_t value);
+    std::int32_t scriptGetStatus(const BattleCharWork& fighter, std::int32_t kind) const;
+    // The point a movement sub-command's reference operand n names for the
+    // mover (false: 0xFFFF, the numbers are absolute), with the radius of a
+    // character or of the targets' widest (battle_script_moves.cpp).
+    bool scriptReferencePoint(const BattleScriptCall& call, std::uint32_t n, const BattleCharWork& mover,
+                              Zizuz::Math::Vector3& out, float* radius) const;
+    // bt_move_wait and bt_move.
+    void scriptMove(BattleScriptCall& call);
+    // bt_turn's opponents: the nearest, or the centre of those no farther
+    // than their mean distance.
+    Zizuz::Math::Vector3 scriptOpponentPoint(const BattleCharWork& fighter, bool nearest) const;
+    // The camera's zoom and look targets (battle_script_animation.cpp).
+    void scriptCamera(BattleScriptCall& call);
+    // bt_query's answer by kind, -1 for a kind it does not know
+    // (battle_script_controller.cpp).
+    std::int32_t scriptQuery(std::int32_t kind) const;
+    // The 7-entry table the scripts store 16-bit values in.
+    std::uint16_t scriptTable16[7] = {};
+    // The flag a script sets for query 12.
+    std::uint8_t scriptQueryFlag = 0;
 
     // ---- Lookups (battle_proc_lookups.cpp); -1 never matches ----
     // The fighter in chars whose model carries the id, else the battle work
@@ -416,6 +459,10 @@ public:
     Zizuz::PArray<std::uint16_t>& getActivePartyIds(Zizuz::PArray<std::uint16_t>& out) const;
     Zizuz::PArray<std::uint16_t>& getReserveIds(Zizuz::PArray<std::uint16_t>& out) const;
     void listPartyCharIds(Zizuz::PArray<std::uint16_t>& out) const override;
+    // No mission notices in phase 4, nor in phase 5 once the result
+    // sequence is past its first step; the group is the result's to pose.
+    bool holdsMissionNotices() const override;
+    void setMissionGroupVictory(std::int16_t group) override;
     // True when the character must not be counted as a participant.
     bool findCharInLists(const BattleCharWork* character, bool testParked, bool testReserve, bool testSide) const;
     void resetEscapeRate() { escapeRate = baseEscapeRate; }
@@ -529,7 +576,7 @@ public:
     std::uint16_t startPoseCharId = 0xFFFF;
 
     // ---- Records, pinch and music (battle_records.cpp, battle_music.cpp) ----
-    void countBattleRecord(std::uint32_t index);
+    void countBattleRecord(std::uint32_t index) override;
     std::uint32_t getBattleRecord(std::uint32_t index) const { return index < kRecordCount ? battleRecords[index] : 0; }
     void updatePinch();
     std::int32_t updateBgmState(bool checkRequest, bool testOnly);

@@ -1,9 +1,11 @@
 // The controller's lookups: fighters by character id, by list and by owner,
-// the ids of the party lists, the participant test, and putting the escape
-// rate, the brave points and the party lists back.
+// the ids of the party lists, the participant test, the mission notices'
+// hold and group, and putting the escape rate, the brave points and the
+// party lists back.
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_proc.h"
+#include "game/battle/result/battle_result_manager.h"
 #include "game/battle/link/battle_link_point.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
@@ -92,6 +94,16 @@ Zizuz::PArray<std::uint16_t>& BattleProc::getActivePartyIds(Zizuz::PArray<std::u
 }
 
 void BattleProc::listPartyCharIds(Zizuz::PArray<std::uint16_t>& out) const { (void)idsOf(partyChars, out); }
+
+bool BattleProc::holdsMissionNotices() const {
+    return phase == 4 || (phase == 5 && resultManager != nullptr && resultManager->state > 1);
+}
+
+void BattleProc::setMissionGroupVictory(std::int16_t group) {
+    if (resultManager != nullptr) {
+        resultManager->setGroupVictory(group);
+    }
+}
 
 Zizuz::PArray<std::uint16_t>& BattleProc::getReserveIds(Zizuz::PArray<std::uint16_t>& out) const {
     return idsOf(reserveParty, out);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/app/kx3_app.h"
+#include "game/modes/infinity/infinity.h"
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_proc.h"
 #include "game/battle/result/battle_result_manager.h"
@@ -73,7 +74,9 @@ void BattleProc::countBattleRecord(std::uint32_t index) {
     }
     if (index == kBattlesWon) {
         notifyMissionEvent(app->getMissionTracker(), kBattleMissionEvent, static_cast<std::int32_t>(counter & 0xFFFF));
-        app->advanceBattleRewardCycle();
+        if (Infinity* mode = app->getInfinity()) {
+            mode->countBattle();
+        }
     }
 }
 

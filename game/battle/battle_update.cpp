@@ -214,6 +214,9 @@ void BattleProc::updateChars(float t) {
     BattleCharWork* actor = getCurrentActor();
     for (BattleCharWork* c : chars) {
         c->update(t);
+        if (c->scriptValues.backgroundMove && c->updateMove(t, false)) {
+            c->scriptValues.backgroundMove = false;
+        }
         if (phase == 2) {
             c->turnValue = 0;
         }

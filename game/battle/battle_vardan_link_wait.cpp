@@ -96,11 +96,7 @@ void taskVardanLinkWait(BattleCharWork& c, float) {
                     battle->view->setLookAt(target->getPosition(), 0.0f, 0);
                 }
             }
-            for (BattleCharWork* o : battle->chars) {
-                if (!battle->findCharInLists(o, false, true, true) && o->chara != nullptr) {
-                    o->chara->clearFlags(LinkScene::kParticipant | LinkScene::kHidden, true);
-                }
-            }
+            LinkScene::clearSceneMarks(*battle);
             setOwnersLinkLines(*battle, true);
             (void)c.playAni(0, "AniBtlWait", false, false, false);
             LinkScene::returnToPlace(c, true);

@@ -16,6 +16,7 @@ class UIItem;
 class UIItem_3DChar;
 class UIItem_Lumicore;
 class UIItem_List;
+class UIItem_TgtList;
 struct FAssetLoadRequest;
 
 struct ItemData;
@@ -241,8 +242,10 @@ public:
     // of the take-over question (1 when the item changed hands).
     std::int32_t updateHolderList(bool costume);
     // Up and down move a list's cursor a row, left and right a page; the
-    // stage cursor follows it.
-    void moveListCursor(UIItem_List* list);
+    // stage cursor follows it. True when one of them fired.
+    bool moveListCursor(UIItem_List* list);
+    // The same for a target list's cursor (its own four moves).
+    bool moveTargetCursor(UIItem_TgtList* list);
     std::int32_t updateTakeOver(bool costume);
     // After a slot changed: the sound, the model's hooks and the slot rows.
     void afterSlotChange(bool costume, std::uint16_t id, std::uint32_t slotNo, std::uint16_t before, bool removing);
@@ -272,6 +275,27 @@ public:
     std::int16_t updateEquipPage(float dt);
     std::int16_t updateCostumePage(float dt);
     std::int16_t updateLumicorePage(float dt);
+    // The Lumicore page's parts: 1 when the character may cast the field art
+    // now, 0 when not, -2 while the scenario bars every art.
+    std::int32_t canUseArt(std::uint16_t character, std::uint16_t art) const;
+    // The columns' panels come in or go (arts: the arts lists, else the
+    // quartz-slot lists), with the status and attack-level panels.
+    void moveLumicorePanels(bool arts, bool in);
+    void enterArtsColumn();
+    void leaveArtsColumn();
+    void enterBoardColumn();
+    void leaveBoardColumn();
+    void showArtTargets();
+    void hideArtTargets();
+    // The leaving board column goes one way, the current one comes from the
+    // other.
+    void slideBoardColumns(bool backward);
+    void focusLumicore(std::uint32_t entry);
+    void openArtsColumn(bool quiet);
+    void openBoardColumn(bool quiet);
+    // Actions 4 and 5 on the Lumicore page: true when one fired.
+    bool switchLumicoreCharacter();
+    std::int16_t updateSlotChoice(float dt, bool busy);
     void reset();
 
     // The draw list of registered camp models (the owner's figure list).
@@ -292,6 +316,7 @@ public:
     CharView m_charViews[kCharacters];
     std::int32_t m_costumePose = 1;
     Zizuz::PArray<char*> m_textLines;
+    std::uint16_t m_textIndex = 0;
     // The stage's own models: it alone deletes them, once.
     Zizuz::PArray<CharWork*> m_campChars;
     std::uint8_t m_lumicoreDirect = 0;

@@ -25,10 +25,13 @@ bool ExtraMenuSet::open(std::uint32_t kind, bool deleteWhenClosed, bool fromMenu
         return true;
     }
     if (kind <= kRewardScreen) {
-        if (m_extraScreens[kind] != nullptr) {
+        if (m_extraScreens[kind] != nullptr && m_extraScreens[kind]->isScreenOpen(true)) {
             Zizuz::logPrintf(2, "ExtraMenuSet::open: screen %u already exists\n", kind);
             return false;
         }
+        // One the player closed while no script waited to delete it goes now:
+        // it would keep the kind from opening again.
+        closeExtraScreen(kind);
         ExtraScreenMaker maker = s_extraScreenMakers[kind];
         if (maker == nullptr || (m_extraScreens[kind] = maker(kind)) == nullptr) {
             // Left closed: a script waiting for the screen goes on.

@@ -15,6 +15,7 @@ HelpMenu::Maker s_helpMenuMaker = nullptr;
 PauseMenu::Maker s_pauseMenuMaker = nullptr;
 NoteMenu::Maker s_noteMenuMaker = nullptr;
 ShopMenu::Maker s_shopMenuMaker = nullptr;
+PartySelectMenu::Maker s_partySelectMenuMaker = nullptr;
 
 // Copies at most capacity - 1 bytes; false when the text did not fit.
 bool copyBounded(char* out, std::size_t capacity, const char* text) {
@@ -76,6 +77,12 @@ void NoteMenu::setMaker(Maker maker) { s_noteMenuMaker = maker; }
 NoteMenu* NoteMenu::make() { return s_noteMenuMaker != nullptr ? s_noteMenuMaker() : new NoteMenu(); }
 
 void ShopMenu::setMaker(Maker maker) { s_shopMenuMaker = maker; }
+
+void PartySelectMenu::setMaker(Maker maker) { s_partySelectMenuMaker = maker; }
+
+PartySelectMenu* PartySelectMenu::make() {
+    return s_partySelectMenuMaker != nullptr ? s_partySelectMenuMaker() : new PartySelectMenu();
+}
 
 ShopMenu* ShopMenu::make() { return s_shopMenuMaker != nullptr ? s_shopMenuMaker() : new ShopMenu(); }
 

@@ -123,6 +123,25 @@ public:
     void updateSystemEntryColours();
     void updateOptionsPage(float dt);
     bool updateItemPage(float dt);
+    // The use and discard rows of m_selectedItem at the list's cursor; false,
+    // and nothing opens, when neither is available.
+    bool openItemCommands();
+    // The command list slides away: to state 2 (one frame) or 0.
+    void closeItemCommands(bool toClosing, bool instant);
+    // The target list slides away, back to the command list.
+    void hideTargetList(bool instant);
+    // The chosen command on m_selectedItem.
+    void useOrDiscardItem(bool discard);
+    // m_selectedItem on the member (or the party): its texts queued, one
+    // used up unless it had no effect.
+    void useItemOnTarget(std::uint16_t target);
+    // The pack tab: a confirm on pack number runs the checks and asks; the
+    // answer's step gives the items once (receivePack: the notice category
+    // of the first new kind of item, -128 none); one notice after.
+    void confirmPack(std::int32_t number);
+    std::int32_t receivePack(std::int32_t number);
+    void updatePackQuestion();
+    void showPackNotice();
     bool updateCraftsPage(float dt);
     // The crafts page's two columns: the character shown before slides
     // away, the new one comes in (nothing for the one shown).
@@ -559,53 +578,102 @@ public:
     Assignment m_assignments[kAssignmentCapacity];
     std::uint32_t m_assignmentCount = 0;
 };
-// The party-select menu the scripts open, edit and mark: closed and empty
-// until a script opens it.
+// The party selection menu as the field map holds it: made by the maker the
+// party screens install at start-up (without one this plain object opens,
+// stays open until asked to close and draws nothing), opened by the party
+// command with its two bytes, stepped while open and drawn in the field's
+// pass (layer 0) and the camp menu's (layer 1). The scripts' lists and
+// marks are kept here, where the command sets them before an open.
 class PartySelectMenu : public FieldMenuBase {
 public:
-    static constexpr std::uint32_t kSlotCount = 8;
+    using Maker = PartySelectMenu* (*)();
+    // Null takes the plain one back.
+    static void setMaker(Maker maker);
+    static PartySelectMenu* make();
+
+    static constexpr std::uint32_t kRowCount = 8;
+    static constexpr std::uint32_t kTeamLimit = 14;
+
     using FieldMenuBase::open;
-    void open(std::uint8_t a, std::uint8_t b) {
-        m_openA = a;
-        m_openB = b;
+    // Whether the menu opened with rows to edit.
+    virtual bool open(std::uint8_t captureBackground, std::uint8_t openOptions) {
+        m_captureBackground = captureBackground;
+        m_openOptions = openOptions;
         FieldMenuBase::open();
+        return true;
     }
-    void beginEdit(std::uint8_t team) {
-        m_editing = true;
-        m_editTeam = team;
-    }
-    void endEdit() { m_editing = false; }
-    void selectTeam(std::uint8_t team) { m_selectedTeam = team; }
-    void setSlots(std::uint32_t set, const std::uint8_t (&bytes)[kSlotCount]) {
-        for (std::uint32_t n = 0; n < kSlotCount; ++n) {
-            m_slots[set & 1][n] = bytes[n];
-        }
-        m_slotSetUsed[set & 1] = true;
-    }
-    void clearSlots() {
-        for (std::uint32_t set = 0; set < 2; ++set) {
-            for (std::uint8_t& slot : m_slots[set]) {
-                slot = 0xFF;
-            }
-            m_slotSetUsed[set] = false;
-        }
-    }
-    void setRange(const std::uint8_t (&bytes)[4]) {
-        for (std::uint32_t n = 0; n < 4; ++n) {
-            m_range[n] = bytes[n];
-        }
+    virtual void startClose() { requestClose(); }
+    virtual bool isClosing() const { return false; }
+    virtual void render(std::int32_t layer) { (void)layer; }
+    // The field's scene exit: the widgets and images go.
+    virtual void releaseUi() {}
+    // Where the menu stands, as replays record it: its state, the cursor
+    // (row << 8 | slot), the held character and a hash of the rows.
+    struct Progress {
+        std::int32_t state = 0;
+        std::int32_t cursor = 0;
+        std::int32_t heldId = -1;
+        std::uint32_t rowsHash = 0;
+    };
+    virtual Progress getProgress() const { return {m_open ? 2 : 0, 0, -1, 0}; }
+    // The camp menu opened from the party menu takes its look from the row
+    // under the cursor (0-3).
+    virtual std::int32_t getCampVariant() const { return 0; }
+
+    // The scripts' formation commands, run on the game's team lists before
+    // an open (the plain menu has none).
+    virtual void splitRosterTeam(std::uint8_t rosterTeamIndex) { (void)rosterTeamIndex; }
+    virtual void splitRosterTeamWithSpares(std::uint8_t rosterTeamIndex) { (void)rosterTeamIndex; }
+    virtual void restorePartyTeams() {}
+    virtual void formThreeParties(std::uint8_t skip, const std::uint8_t (&teams)[4]) {
+        (void)skip;
+        (void)teams;
     }
 
-    std::uint8_t m_openA = 0;
-    std::uint8_t m_openB = 0;
-    bool m_editing = false;
-    std::uint8_t m_editTeam = 0;
-    std::uint8_t m_selectedTeam = 0;
-    std::uint32_t m_markWord = 0;
-    std::uint8_t m_slots[2][kSlotCount] = {{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
-                                           {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}};
-    bool m_slotSetUsed[2] = {};
-    std::uint8_t m_range[4] = {};
+    // The teams the script keeps out (bit t: team t's members and support
+    // slots may not be placed).
+    void markScriptRow(std::uint32_t n) { m_scriptRowMask |= 1u << (n & 31u); }
+    void clearScriptRows() { m_scriptRowMask = 0; }
+    // The teams the rows are written into, up to the first above 14.
+    void setRowTargets(const std::uint8_t (&teams)[kRowCount]) {
+        m_rowTargetCount = 0;
+        for (const std::uint8_t team : teams) {
+            if (team > kTeamLimit) {
+                break;
+            }
+            m_rowTargetTeam[m_rowTargetCount++] = team;
+        }
+    }
+    // The merge: the target, then its sources up to the first above 14
+    // (seven at most).
+    void setMergeTeams(const std::uint8_t (&bytes)[kRowCount]) {
+        m_mergeTargetTeam = bytes[0];
+        m_mergeSourceCount = 0;
+        for (std::uint32_t n = 1; n < kRowCount && bytes[n] <= kTeamLimit; ++n) {
+            m_mergeSourceTeams[m_mergeSourceCount++] = bytes[n];
+        }
+        for (std::uint32_t n = m_mergeSourceCount; n < kRowCount; ++n) {
+            m_mergeSourceTeams[n] = -1;
+        }
+    }
+    void clearTargets() {
+        for (std::uint32_t n = 0; n < kRowCount; ++n) {
+            m_rowTargetTeam[n] = 0;
+            m_mergeSourceTeams[n] = 0;
+        }
+        m_rowTargetCount = 0;
+        m_mergeSourceCount = 0;
+        m_mergeTargetTeam = -1;
+    }
+
+    std::uint8_t m_captureBackground = 0;
+    std::uint8_t m_openOptions = 0;
+    std::uint32_t m_scriptRowMask = 0;
+    std::int32_t m_rowTargetTeam[kRowCount] = {};
+    std::int32_t m_rowTargetCount = 0;
+    std::int32_t m_mergeTargetTeam = -1;
+    std::int32_t m_mergeSourceTeams[kRowCount] = {};
+    std::int32_t m_mergeSourceCount = 0;
 };
 // The giant-robot party menu as the field holds it: made by the maker the
 // giant-robot screens install at start-up (without one this plain object

@@ -6,10 +6,14 @@
 
 void refreshRecipeConditions(MissionMgr& missions, std::int32_t learnt, std::int32_t excellent,
                              std::int32_t strange) {
-    missions.setCondValue(20, learnt);
-    missions.setCondValue(21, excellent);
-    missions.setCondValue(22, strange);
     frameworkLog(2, "マスターミッション判定：レシピ数：%d   逸品数：%d   珍妙：%d\n", learnt, excellent, strange);
+    // A count of 0 leaves its counter as it is.
+    const std::int32_t counts[3] = {learnt, excellent, strange};
+    for (std::uint32_t n = 0; n < 3; ++n) {
+        if (counts[n] != 0) {
+            missions.setCondValue(20 + n, counts[n]);
+        }
+    }
 }
 
 void notifyMissionEvent(MissionMgr& missions, std::uint32_t kind, std::int32_t value) {

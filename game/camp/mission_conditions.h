@@ -6,8 +6,8 @@
 class MissionMgr;
 
 // Mission conditions 20, 21 and 22: the recipes learnt on a route of the
-// current route mask, and among the first 28 the excellent and the strange
-// dishes (as the application counts them among the learnt recipes).
+// current route mask (every row of the cooking notes), and among them the
+// excellent and the strange dishes; a count of 0 sets nothing.
 void refreshRecipeConditions(MissionMgr& missions, std::int32_t learnt, std::int32_t excellent,
                              std::int32_t strange);
 

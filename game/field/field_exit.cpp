@@ -46,6 +46,20 @@ int closeMember(ShopMenu*& member) {
     return closeMember<ShopMenu>(member);
 }
 
+// The party menu closes if open, then its widgets and images go.
+int closeMember(PartySelectMenu*& member) {
+    if (member == nullptr) {
+        return 0;
+    }
+    const int result = member->close();
+    if (result != 0) {
+        return result;
+    }
+    member->releaseUi();
+    deleteMember(member);
+    return 0;
+}
+
 }  // namespace
 
 int FieldMap::exitField(bool forceRelease) {
@@ -139,6 +153,11 @@ int FieldMap::deleteHeapMembers() {
     if ((result = closeMember(m_heap.extraMenuSet)) != 0) {
         return result;
     }
+    if (m_heap.noticePlate != nullptr) {
+        m_heap.noticePlate->hide(true);
+        m_heap.noticePlate->release();
+    }
+    deleteMember(m_heap.noticePlate);
     if (m_heap.mapJump != nullptr) {
         m_heap.mapJump->release();
     }

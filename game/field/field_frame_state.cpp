@@ -141,6 +141,23 @@ void FieldMap::writeFrameState(FrameStateWriter& w) const {
         w.addU32("shopMoney", progress.money);
         w.addU32("shopGoodsHeld", progress.goodsHeld);
     }
+    // The party menu while it is up: its state, cursor, held character and
+    // rows, and the works it reads and answers in.
+    if (const PartySelectMenu* party = m_heap.partySelectMenu; party != nullptr && party->isOpen()) {
+        const PartySelectMenu::Progress progress = party->getProgress();
+        w.addU32("partyState", static_cast<std::uint32_t>(progress.state));
+        w.addU32("partyCursor", static_cast<std::uint32_t>(progress.cursor));
+        w.addU32("partyHeld", static_cast<std::uint32_t>(progress.heldId));
+        w.addU32("partyRows", progress.rowsHash);
+        if (app != nullptr) {
+            std::uint32_t works = 2166136261u;
+            for (std::uint32_t n = 41; n <= 48; ++n) {
+                works = (works ^ static_cast<std::uint32_t>(app->getWork(n))) * 16777619u;
+            }
+            w.addU32("partyWorks", works);
+            w.addU32("partyAnswer", static_cast<std::uint32_t>(app->getWork(246)));
+        }
+    }
     w.addU32("talkTarget", m_talkTargetId);
     w.addU32("eventThread", isEventThreadRunning() ? 1u : 0u);
     w.addU32("messageWindow", m_msgWindow.isOpen() ? 1u : 0u);
@@ -180,6 +197,14 @@ void FieldMap::writeFrameState(FrameStateWriter& w) const {
         equip != nullptr) {
         w.addU32("vardanEquip", static_cast<std::uint32_t>(equip->getScreenState()) << 16 |
                                     (static_cast<std::uint32_t>(equip->getScreenCursor()) & 0xFFFFu));
+    }
+    // The endless dungeon's reward menu while the extra set holds it: its
+    // state, then its result phase, list top and cursor row.
+    if (const ExtraScreenBase* rewards =
+            m_heap.extraMenuSet != nullptr ? m_heap.extraMenuSet->getExtraScreen(ExtraMenuSet::kRewardScreen) : nullptr;
+        rewards != nullptr) {
+        w.addU32("infRfMenu", static_cast<std::uint32_t>(rewards->getScreenState()) << 24 |
+                                  (static_cast<std::uint32_t>(rewards->getScreenCursor()) & 0xFFFFFFu));
     }
     // The route screen, the quest board and the quest report, each while it
     // is up: where the screen stands (the route screen's cursor lane and

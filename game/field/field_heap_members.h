@@ -4,6 +4,7 @@
 
 #include "game/app/battle_proc_base.h"
 #include "game/camp/field_menus.h"
+#include "game/camp/field_notice_plate_base.h"
 #include "game/camp/renda_window.h"
 #include "game/minigames/mg08_select_menu.h"
 #include "game/missions/field_windows.h"
@@ -28,6 +29,7 @@ struct FieldHeapMembers {
     VardanPartyMenu* vardanPartyMenu = nullptr;
     Mg08SelectMenu* mg08SelectMenu = nullptr;
     ExtraMenuSet* extraMenuSet = nullptr;
+    FieldNoticePlateBase* noticePlate = nullptr;
     MapJump* mapJump = nullptr;
     RouteMenuBase* route = nullptr;
     CrossStoryBase* crossStory = nullptr;

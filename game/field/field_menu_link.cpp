@@ -40,13 +40,7 @@ public:
         return (missions.tables().getMasterMissions().count() != 0 && missions.isMasterEnabled()) ||
                missions.anyLimitedKindEnabled();
     }
-    // Not with team 12 current; on the endless floors, or while the active
-    // party group differs from its widened mask, and with flag 943.
-    bool canOpenTrialList() const override {
-        const std::int32_t group = m_app.getWork(92);
-        const auto widened = static_cast<std::int32_t>(m_app.expandWorkMask(static_cast<std::uint32_t>(group)));
-        return m_app.getWork(39) != 12 && (m_app.isInfinityActive() || group != widened) && m_app.checkFlag(943);
-    }
+    bool canOpenTrialList() const override { return m_app.canOpenTrialList(); }
     std::int32_t getModeWord() const override { return m_app.getModeWord(); }
     void setModeWord(std::int32_t value) override { m_app.setModeWord(value); }
     void setStateFlags(std::uint32_t flags) override { m_app.setStateFlags(flags); }

@@ -103,6 +103,9 @@ void FieldMap::drawUiScriptLayer() {
     if (m_heap.extraMenuSet != nullptr) {
         m_heap.extraMenuSet->render();
     }
+    if (m_heap.noticePlate != nullptr) {
+        m_heap.noticePlate->render();
+    }
     if (m_heap.vardanPartyMenu != nullptr && m_heap.vardanPartyMenu->isOpen()) {
         m_heap.vardanPartyMenu->render();
     }
@@ -281,6 +284,9 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     }
     if (m_heap.helpMenu != nullptr) {
         m_heap.helpMenu->render();
+    }
+    if (m_heap.partySelectMenu != nullptr) {
+        m_heap.partySelectMenu->render(0);
     }
     drawParticles2Once();
     // 14, 15: the field's message window and menus are the first

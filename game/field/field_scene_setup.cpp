@@ -74,11 +74,12 @@ void FieldMap::createHeapMembers() {
         m_heap.battle = nullptr;
     }
     setBattleProc(m_heap.battle);
-    m_heap.partySelectMenu = new PartySelectMenu();
+    m_heap.partySelectMenu = PartySelectMenu::make();
     m_heap.partySwitch = new PartySwitchObject();
     m_heap.vardanPartyMenu = makeVardanPartyMenu();
     m_heap.mg08SelectMenu = new Mg08SelectMenu();
     m_heap.extraMenuSet = new ExtraMenuSet();
+    m_heap.noticePlate = makeFieldNoticePlate();
     m_heap.mapJump = makeMapJump(getApp());
     m_heap.mapJump->init();
     m_heap.route = makeRouteMenu(this);

@@ -16,7 +16,7 @@
 #include "game/missions/maya_scene.h"
 #include "game/camp/item_explain.h"
 #include "game/camp/field_menus.h"
-#include "game/camp/trial_info.h"
+#include "game/camp/field_notice_plate_base.h"
 #include "game/tables/small_tables.h"
 #include "game/field/field_sprite_placement.h"
 #include "game/field/char_work.h"
@@ -770,7 +770,7 @@ public:
     void stopScreenEffect(std::int32_t slot, bool immediate) override {
         ::stopScreenEffect(m_field.getScreenEffects(), slot, immediate);
     }
-    TrialInfo* getTrialInfo() override { return &m_trialInfo; }
+    FieldNoticePlateBase* getNoticePlate() override { return m_field.getHeapMembers().noticePlate; }
     UIItem_ActiveNoticeLog* getNoticeLog() override { return &m_field.getNoticeLog(); }
     void showPlaceName() override;
     void removeMinimapMarker(std::uint32_t id) override;
@@ -1191,7 +1191,6 @@ private:
     std::int16_t m_savedCursors[FieldMap::kMenuCount][2] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
     // The HUD's item explanation the talk texts open.
     UIItem_ItemExplain m_itemExplain;
-    TrialInfo m_trialInfo;
     ObjectTracker m_tracker;
 };
 

@@ -93,6 +93,9 @@ bool FieldMap::isMenuOpen(std::int32_t selection) const {
             }
         }
     }
+    if ((flags & 0x10000000) != 0 && m_heap.noticePlate != nullptr && m_heap.noticePlate->isActive()) {
+        return true;
+    }
     if ((flags & 0x400000) != 0 && open(m_heap.vardanPartyMenu)) {
         return true;
     }

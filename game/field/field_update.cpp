@@ -256,6 +256,9 @@ void FieldMap::updateNormalMode(float dt, float scaledTime, float cameraTime) {
     if (m_heap.extraMenuSet != nullptr) {
         m_heap.extraMenuSet->update(dt);
     }
+    if (m_heap.noticePlate != nullptr) {
+        m_heap.noticePlate->update(dt);
+    }
     if (m_heap.mapJump != nullptr) {
         m_heap.mapJump->update(dt);
     }
@@ -275,7 +278,7 @@ void FieldMap::updateNormalMode(float dt, float scaledTime, float cameraTime) {
     }
     // Missions whose conditions changed open, clear or complete.
     app->getMissionTracker().update(false);
-    app->updateMissionNotices(dt);
+    app->updateMissionNotices(dt, &m_noticeLog, getHudRoot() != nullptr);
     updateMap(scaledTime);
     updateBikeEngineSound(dt, 0);
 }

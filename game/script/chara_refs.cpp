@@ -192,12 +192,15 @@ ScriptCharacter* resolveCharaRef(std::uint16_t id, ScriptThread* thread) {
         const BattleProcBase* battle = app != nullptr ? app->getBattleProc() : nullptr;
         plain = battle != nullptr && battle->isActive() && acting != kNoCharacter ? battle->scriptListCharacter(acting)
                                                                                   : kNoCharacter;
-    } else if (id == kNoCharacter || (id >= 0xF020 && id <= 0xF027) || (id >= 0xF02C && id <= 0xF02E) ||
-               (id >= 0xF043 && id <= 0xF04B) || (id >= 0xF080 && id <= 0xF082) || (id >= 0xF090 && id <= 0xF09F) ||
-               (id >= 0xF0B0 && id <= 0xF0B7) || (id >= 0xFFE4 && id <= 0xFFE7) ||
-               id == 0xFFEC || id == 0xFFF6 || id == 0xFFF7 || id == 0xFFFA || id == 0xFFFB) {
-        // Battle roles (no battle here) and the link partner answer nothing
-        // without their owners.
+    } else if ((id >= 0xF020 && id <= 0xF027) || (id >= 0xF043 && id <= 0xF04B) || (id >= 0xF080 && id <= 0xF082) ||
+               (id >= 0xF090 && id <= 0xF09F) || (id >= 0xF0B0 && id <= 0xF0B7) || (id >= 0xFFE4 && id <= 0xFFE7) ||
+               id == 0xFFEC || id == 0xFFF7 || id == 0xFFFA || id == 0xFFFB) {
+        // Battle roles: the running battle names them.
+        const BattleProcBase* battle = app != nullptr ? app->getBattleProc() : nullptr;
+        plain = battle != nullptr && battle->isActive() ? battle->scriptRoleCharacter(id, acting) : kNoCharacter;
+    } else if (id == kNoCharacter || (id >= 0xF02C && id <= 0xF02E) || id == 0xFFF6) {
+        // The victory pair and the link partner answer nothing without their
+        // owners.
         return nullptr;
     }
     if (plain == kNoCharacter) {
@@ -333,6 +336,18 @@ KX3Script* getScriptBySelector(KX3Script* script, ScriptThread* thread, std::uin
         case 24: return field->getScript(13);
         case 25: return field->getScript(14);
         case 27: return field->getScript(15);
-        default: return nullptr;  // 17, 26, 28: battle scripts, no battle here
+        case 17:
+        case 26:
+        case 28: {
+            // The battle's scripts: the animation scripts while a battle
+            // exists, its own while it runs.
+            const KX3App* app = getApp();
+            const BattleProcBase* battle = app != nullptr ? app->getBattleProc() : nullptr;
+            if (battle == nullptr || (selector == 28 && !battle->isActive())) {
+                return nullptr;
+            }
+            return battle->scriptOfSelector(selector);
+        }
+        default: return nullptr;
     }
 }

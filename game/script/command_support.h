@@ -132,6 +132,8 @@ void registerItemCommands(ScriptCommand* scene);
 void registerEquipCommands(ScriptCommand* scene);
 void registerArtsCraftCommands(ScriptCommand* scene);
 void registerBattleCommand(ScriptCommand* scene);
+// The like levels (198) and the battle-record counters (215).
+void registerBattleRecordCommands(ScriptCommand* scene);
 void registerMapJumpCommands(ScriptCommand* scene);
 void registerTeamEditCommands(ScriptCommand* scene);
 void registerQuestNoteCommands(ScriptCommand* scene);

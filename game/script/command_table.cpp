@@ -77,6 +77,7 @@ void fillScriptCommandTables() {
     ScriptCommands::registerEffectCommands(g_scene);
     ScriptCommands::registerMinigameCommands(g_scene);
     ScriptCommands::registerBattleCommand(g_scene);
+    ScriptCommands::registerBattleRecordCommands(g_scene);
     ScriptCommands::registerVictoryTalkCommand(g_scene);
     // The map jump, animated-scene, clone, monitor, mission and team commands.
     ScriptCommands::registerMapJumpCommands(g_scene);

@@ -6,7 +6,7 @@
 #include "game/app/kx3_app.h"
 #include "game/camp/active_notice_log.h"
 #include "game/camp/field_menus.h"
-#include "game/camp/trial_info.h"
+#include "game/camp/field_notice_plate_base.h"
 #include "game/missions/item_manager.h"
 #include "game/script/command_constants.h"
 #include "game/script/command_support.h"
@@ -122,16 +122,18 @@ int trialInfoCommand(KX3Script&, ScriptThread& thread, std::uint8_t) {
     std::uint32_t pos = thread.readLineWord();
     const auto sub = thread.readCode<std::uint8_t>(pos);
     ScriptFieldMap* field = getFieldMap();
-    TrialInfo* trial = field != nullptr ? field->getTrialInfo() : nullptr;
+    // The field's notice plate: shown with its variant, slide and fade
+    // times, hidden with the screen's fade back.
+    FieldNoticePlateBase* plate = field != nullptr ? field->getNoticePlate() : nullptr;
     if (sub == 0) {
-        const auto id = thread.readCode<std::uint16_t>(pos);
-        const auto a = thread.readCode<std::uint32_t>(pos);
-        const auto b = thread.readCode<std::uint32_t>(pos);
-        if (!thread.m_codeFault && trial != nullptr) {
-            trial->open(id, a, b);
+        const auto variant = thread.readCode<std::uint16_t>(pos);
+        const auto slide = thread.readCode<float>(pos);
+        const auto fade = thread.readCode<float>(pos);
+        if (!thread.m_codeFault && plate != nullptr) {
+            (void)plate->show(variant, slide, fade);
         }
-    } else if (sub == 1 && trial != nullptr) {
-        trial->close(0);
+    } else if (sub == 1 && plate != nullptr) {
+        plate->hide(false);
     }
     return next(thread, pos);
 }

@@ -333,7 +333,7 @@ int partySelectMenuCommand(KX3Script& script, ScriptThread& thread, std::uint8_t
     std::uint8_t a = 0;
     std::uint8_t b = 0;
     std::uint32_t bit = 0;
-    std::uint8_t slots[PartySelectMenu::kSlotCount] = {};
+    std::uint8_t slots[PartySelectMenu::kRowCount] = {};
     std::uint8_t range[4] = {};
     switch (op) {
         case 0:
@@ -380,7 +380,7 @@ int partySelectMenuCommand(KX3Script& script, ScriptThread& thread, std::uint8_t
     switch (op) {
         case 0:
             app->setStateFlags(app->getStateFlags() | kMenuHoldBit);
-            menu->open(a, b);
+            (void)menu->open(a, b);
             break;
         case 1:
             if (menu->isOpen()) {
@@ -388,24 +388,15 @@ int partySelectMenuCommand(KX3Script& script, ScriptThread& thread, std::uint8_t
             }
             clearScriptMenuBit(*app, script);
             break;
-        case 4:
-            menu->beginEdit(a);
-            app->setFlag(913);
-            break;
-        case 5:
-            menu->endEdit();
-            app->resetFlag(913);
-            break;
-        case 6: menu->selectTeam(a); break;
-        case 7: menu->m_markWord |= 1u << (bit % 32u); break;
-        case 8: menu->m_markWord = 0; break;
-        case 9: case 10: menu->setSlots(op == 9 ? 0 : 1, slots); break;
-        case 11: menu->clearSlots(); break;
-        case 12:
-            if (a == 0) {
-                menu->setRange(range);
-            }
-            break;
+        case 4: menu->splitRosterTeamWithSpares(a); break;
+        case 5: menu->restorePartyTeams(); break;
+        case 6: menu->splitRosterTeam(a); break;
+        case 7: menu->markScriptRow(bit); break;
+        case 8: menu->clearScriptRows(); break;
+        case 9: menu->setRowTargets(slots); break;
+        case 10: menu->setMergeTeams(slots); break;
+        case 11: menu->clearTargets(); break;
+        case 12: menu->formThreeParties(a, range); break;
         default: break;
     }
     return next(thread, pos);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/core/text_helpers.h"
+#include "game/app/battle_proc_base.h"
 #include "game/app/field_scene.h"
 #include "game/app/kx3_app.h"
 #include "game/battle/link/brave_point_record.h"
@@ -178,13 +179,24 @@ int linkCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     if (thread.m_codeFault || link == nullptr) {
         return next(thread, pos);
     }
-    // The battle's link manager answers while a battle runs; until battles
-    // keep one, their link operations change nothing.
+    // The battle's links answer while a battle runs: its links made and
+    // taken apart, its partners; the other ops leave the link data alone.
     const FieldScene* field = app->getFieldMap();
-    const bool battle = field != nullptr && field->isBattleRunning();
+    const bool battle = (field != nullptr && field->isBattleRunning()) || battleRunning(*app);
     const std::int32_t a = partyId(script, thread, in.raw[0]);
     const std::int32_t b = partyId(script, thread, in.raw[1]);
     const std::uint32_t third = in.raw[2];
+    BattleProcBase* battleProc = battle ? app->getBattleProc() : nullptr;
+    if (battleProc != nullptr && (op == 0 || op == 1 || op == 11 || op == 24)) {
+        const std::int32_t c = partyId(script, thread, in.raw[2]);
+        std::int32_t result = kNoCharacter;
+        if (battleProc->scriptLink(op, asId(a), asId(b), asId(c), in.bytes, result) && op == 11) {
+            script.m_intResult = result;
+        } else if (op == 11) {
+            script.m_intResult = kNoCharacter;
+        }
+        return next(thread, pos);
+    }
     switch (op) {
         case 0:
             if (!battle && isPair(a, b)) {
@@ -287,7 +299,7 @@ int linkCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         case 27: link->removeFromCampLinkPages(asId(a)); break;
         case 28: link->setScriptValue(in.value); break;
         case 29: link->setBraveOrder(static_cast<std::uint8_t>(third & 0xFF)); break;
-        default: break;  // 24, the three-person link, is the battle's
+        default: break;  // 24, the three-person link, is the battle's only
     }
     return next(thread, pos);
 }

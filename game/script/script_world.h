@@ -39,7 +39,7 @@ struct StatusData;
 class TextWindow;
 class FieldMinimapSettings;
 class MinimapWork;
-class TrialInfo;
+class FieldNoticePlateBase;
 class UIItem_ActiveNoticeLog;
 class VardanPartyMenu;
 class Window;
@@ -1015,7 +1015,7 @@ public:
         (void)type;
         (void)refresh;
     }
-    virtual TrialInfo* getTrialInfo() { return nullptr; }
+    virtual FieldNoticePlateBase* getNoticePlate() { return nullptr; }
     virtual UIItem_ActiveNoticeLog* getNoticeLog() { return nullptr; }
     virtual void showPlaceName() {}
     virtual void removeMinimapMarker(std::uint32_t) {}

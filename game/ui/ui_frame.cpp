@@ -293,6 +293,25 @@ void UIItem_LineV::render() {
 
 // ---- UIItem_LineMulti ----
 
+UIItem_LineMulti* UIItem_LineMulti::createHeaderLine(UIItem* parent, PTexture2D* texture) {
+    auto* line = new UIItem_LineMulti();
+    if (line == nullptr) {
+        return nullptr;
+    }
+    line->setParent(parent);
+    line->lineTexture = texture;
+    line->imageV = 2.0f;
+    line->texelHeight = 160.0f;
+    line->sizeTo(0.0f, 160.0f, 0.0f, 0);
+    static constexpr float kSegments[5][3] = {
+        {2, 320, 320}, {322, 298, 256}, {620, 260, 260}, {880, 400, 464}, {1300, 620, 620}};
+    for (const auto& s : kSegments) {
+        line->addSegment(s[0], s[1], s[2]);
+    }
+    line->show();
+    return line;
+}
+
 void UIItem_LineMulti::addSegment(float u, float texelWidth, float width) {
     if (segmentCount >= kMaxSegments) {
         return;

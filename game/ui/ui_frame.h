@@ -85,6 +85,9 @@ public:
 class UIItem_LineMulti : public UIItem {
 public:
     static constexpr std::uint32_t kMaxSegments = 6;
+    // The header line of the full-screen menus: five segments of the
+    // sheet's 160-texel band from row 2, shown; null when it cannot be made.
+    static UIItem_LineMulti* createHeaderLine(UIItem* parent, Zizuz::PRendering::PTexture2D* texture);
     // Ignored once six segments are there.
     void addSegment(float u, float texelWidth, float width);
     void render() override;

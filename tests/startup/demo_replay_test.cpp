@@ -1844,6 +1844,32 @@ TEST(DemoReplay, ThePauseTheHelpTheNotebookAndTheNoticeAsAPlayerUsesThem) {
     }
 }
 
+// The pedlar's shop as a player uses it: two herbs bought with the counter,
+// one sold back, the shop left and the goodbye heard.
+TEST(DemoReplay, ThePedlarsShopSellsTwoHerbsAndBuysOneBack) {
+    FrameworkTest::ScratchFolder scratch;
+    const std::string root = scratch.path().string() + "/game/";
+    writeGameRoot(root);
+    ZizuzTest::RecordingSink sink;
+    const ReplayRun run = runReplay(scratch, root, sink, kPicturesDevice, nullptr,
+                                    KORVANE_SOURCE_DIR "/tests/data/demo/shop.txt", kRoadResolution);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_FALSE(run.overflowed);
+    expectStoredStates(run.folds, "shop_checksums.txt");
+    const std::vector<std::string> lines = sink.lines();
+    const auto logged = [&](const char* text) {
+        const auto has = [&](const std::string& line) { return line.find(text) != std::string::npos; };
+        return std::count_if(lines.begin(), lines.end(), has);
+    };
+    EXPECT_EQ(logged("-ShopMenu::open()"), 1) << "the shop opens once";
+    EXPECT_EQ(logged("-ShopMenu::close()"), 1) << "and closes once";
+    // Two herbs of 30 bought with the counter, one sold back for a quarter.
+    EXPECT_TRUE(inOrder(sink, {"-ShopMenu::open()", "ShopMenu: bought 2 of item 4800 for 60",
+                               "ShopMenu: sold 1 of item 4800 for 7", "-ShopMenu::close()"}));
+    // The sound script's shop voices ran once each.
+    EXPECT_EQ(logged("VOICE_Shop"), 0) << "both voices are in the sound script";
+}
+
 TEST(DemoReplay, EscapeCancelsTheDifficultyListAndIJKLTurnTheCameraThatFollowsThePlayer) {
     struct Phase {
         const char* key;

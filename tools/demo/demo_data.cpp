@@ -26,6 +26,8 @@
 #include "tools/demo/demo_movies.h"
 #include "tools/demo/demo_panel_models.h"
 #include "tools/demo/demo_props.h"
+#include "tools/demo/demo_shop.h"
+#include "tools/script/script_assembler.h"
 #include "tools/demo/demo_card_game.h"
 #include "tools/demo/demo_dial_stage.h"
 #include "tools/demo/demo_minigame_games.h"
@@ -53,6 +55,7 @@
 #include "tools/demo/demo_camp_stage.h"
 #include "tools/demo/demo_chara_viewer.h"
 #include "tools/demo/demo_notebook.h"
+#include "tools/demo/demo_party.h"
 
 namespace DemoTool {
 
@@ -220,6 +223,14 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem, const Dem
         }
         files.push_back({path, std::move(empty)});
     }
+    Bytes sound;
+    Bytes keeper;
+    if (!ScriptTool::assemble(shopSoundScriptSource(), sound, problem) ||
+        !ScriptTool::assemble(shopKeeperTalkSource(), keeper, problem)) {
+        return false;
+    }
+    files.push_back({"data/scripts/scena/dat/sound.dat", std::move(sound)});
+    files.push_back({std::string(kDemoTalkScriptFolder) + "tk_" + kDemoShopKeeperTalkName + ".dat", std::move(keeper)});
     addSystemEffects(files);
     addHudEffects(files);
     return buildDemoWalls(files, problem) && buildDemoDoor(files, problem) && buildDemoProps(files, problem) &&
@@ -233,7 +244,7 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem, const Dem
            buildDemoMechArena(files, problem) &&
            buildDemoStageShooter(files, problem) &&
            buildDemoGameCorner(files, problem) && buildDemoDialStage(files, problem) && buildDemoCoaster(files, problem) && buildDemoBoat(files, problem) &&
-           buildDemoCardGame(files, problem) && buildDemoCasino(files, problem) && buildDemoNotebook(files, problem) && buildDemoFishing(files, problem) && buildDemoDlc(files, problem) &&
+           buildDemoCardGame(files, problem) && buildDemoCasino(files, problem) && buildDemoNotebook(files, problem) && buildDemoPartyMenu(files, problem) && buildDemoFishing(files, problem) && buildDemoDlc(files, problem) &&
            (!options.encounter || addDemoEncounter(files, problem)) && (!options.fonts || addDemoFonts(files, problem));
 }
 

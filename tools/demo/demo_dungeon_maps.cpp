@@ -7,6 +7,7 @@
 #include "tools/demo/demo_tables.h"
 #include "tools/demo/demo_walls.h"
 #include "tools/ops/ops_writer.h"
+#include "tools/demo/demo_inf_rf.h"
 #include "tools/script/script_assembler.h"
 
 namespace DemoTool {
@@ -131,9 +132,10 @@ std::string dungeonMapSource(const std::string& map) {
         return dungeonLandingSource(kDungeonGatePlace,
                              "    AssetObject asset=\"" + mazeObjectAsset(44) +
                                  "\" name=\"gate_stone\" flag=0x1 pos=0.8,0.0,50.0\n    AssetObject asset=\"" +
-                                 mazeObjectAsset(30) + "\" name=\"gate_lift\" flag=0x1 pos=0.0,0.0,56.5\n",
+                                 mazeObjectAsset(30) + "\" name=\"gate_lift\" flag=0x1 pos=0.0,0.0,56.5\n" +
+                                 infRfGateObjects(mazeObjectAsset(44)),
                              std::string("    LookPoint name=\"") + kDemoGateLookPoint +
-                                 "\" flag=0x1 pos=0.0,0.0,49.3 radius=1.0\n",
+                                 "\" flag=0x1 pos=0.0,0.0,49.3 radius=1.0\n" + infRfGateLookPoints(),
                              "    EntryBox name=\"EN_from_demo01\" placeid=" + std::to_string(kDungeonGatePlace) +
                                  " pos=0.0,0.0,46.0,0.0,0.0,0.0,1.0,1.0,1.0\n    EntryBox name=\"" + kDemoGateLift +
                                  "\" type=\"EB_EVENT\" flag=0x1 pos=0.0,0.0,56.5,0.0,0.0,0.0,3.0,2.0,2.0\n    EntryBox name=\"" +
@@ -155,6 +157,7 @@ std::string dungeonMapScriptSource(const std::string& map) {
     std::string source = ".script " + map + "\n";
     if (map == kDemoDungeonGate) {
         source += dungeonFunctionLines({kDemoGateLookPoint, kDemoGateLift, kDemoLandingExit, "EV_ElvExitCome", "EV_ElvEntrCome"});
+        source += infRfGateDeclarations() + infRfGateSource();
         // The stone: the run starts and its maze is fixed (the gate loads
         // again with it); the lift goes down to the first floor once a run
         // is on.

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "tools/demo/demo_battle.h"
 #include "tools/demo/demo_paint.h"
 
 namespace DemoTool {
@@ -33,7 +34,7 @@ const DemoUpgrade kUpgrades[] = {
     {5, 4, 50, "Game Room", "A new game is set up.", {1}, 0, 0},
     {6, 5, 60, "Murnix Nest", "The nest grows.", {1, 2, 3}, 0, 0},
     {7, 6, 70, "Watch Tower", "The tower rises a storey.", {1, 2, 3}, 0, 0},
-    {8, 7, 80, "Banner Hall", "The hall is hung.", {1}, 0x2, 0},
+    {8, 7, 80, "Banner Hall", "The hall is hung.", {1}, 0, 0},
     {9, 8, 90, "Stone Forge", "The forge burns hotter.", {1, 2}, 0x1, 0},
     {10, 9, 100, "War Drums", "The drums beat louder.", {1, 2, 3}, 0, 0},
     {12, 0, 5, "Hidden Cellar", "The cellar is opened.", {1}, 0, kDemoInfRfHiddenFlag},
@@ -109,8 +110,8 @@ TblTool::Table infRfTable() {
     for (const DemoUpgrade& upgrade : kUpgrades) {
         table.rows.push_back(upgradeRow(upgrade, work++));
     }
-    table.rows.push_back(itemRow(4, 40, 1, 0, "Healing Herb", {50, 80, 120}));
-    table.rows.push_back(itemRow(11, 110, 2, 2, "Tonic", {200}));
+    table.rows.push_back(itemRow(4, 40, kDemoBattleSalve.id, 0, kDemoBattleSalve.name, {50, 80, 120}));
+    table.rows.push_back(itemRow(11, 110, kDemoPotion.id, 2, kDemoPotion.name, {200}));
     // Recovery values by level (key level - 1) and the battle sets.
     for (N level = 0; level < 5; ++level) {
         table.rows.push_back(TblTool::schemaRow(
@@ -135,6 +136,45 @@ std::vector<std::uint16_t> infRfPictureIds() {
         ids.push_back(static_cast<std::uint16_t>(upgrade.id));
     }
     return ids;
+}
+
+void addInfRfItems(TblTool::Table& items) {
+    items.rows.push_back(TblTool::schemaRow("item", {{"id", kDemoInfRfCurrency}, {"stackMax", N{9999}},
+                                                     {"name", S("Base Medal")},
+                                                     {"help", S("Spent on the base's rewards.")}}));
+}
+
+std::string infRfGateObjects(const std::string& stoneAsset) {
+    return "    AssetObject asset=\"" + stoneAsset +
+           "\" name=\"infrf_stone\" flag=0x1 pos=-3.1,0.0,46.3\n";
+}
+
+std::string infRfGateLookPoints() {
+    return std::string("    LookPoint name=\"") + kDemoInfRfLookPoint + "\" flag=0x1 pos=-2.3,0.0,46.5 radius=1.0\n";
+}
+
+std::string infRfGateDeclarations() {
+    std::string out = std::string(".function \"") + kDemoInfRfLookPoint + "\" @" + kDemoInfRfLookPoint + "\n";
+    for (const char* name : {"FC_InfRF_Charactor", "FC_InfRF_Tree", "FC_InfRF_Game", "FC_InfRF_Murnix"}) {
+        out += ".function \"" + std::string(name) + "\" @" + name + "\n";
+    }
+    return out;
+}
+
+std::string infRfGateSource() {
+    const std::string look = kDemoInfRfLookPoint;
+    const std::string flag = std::to_string(kDemoInfRfGivenFlag);
+    // The medals once, then the menu until it is closed.
+    std::string source = look + ":\n  if [ flag:" + flag + " ] @" + look + "_give\n  jump @" + look + "_open\n" + look +
+                         "_give:\n  set_flag " + flag + "\n  item 0 " + std::to_string(kDemoInfRfCurrency) + " " +
+                         std::to_string(kDemoInfRfStartCurrency) + "\n" + look + "_open:\n  infinity 36\n  infinity 37 1\n  return\n";
+    // A presentation: the result shown, then held until the player closes
+    // it; it takes the event thread from the look point's wait, so it waits
+    // for the menu in its place.
+    for (const char* name : {"FC_InfRF_Charactor", "FC_InfRF_Tree", "FC_InfRF_Game", "FC_InfRF_Murnix"}) {
+        source += std::string(name) + ":\n  infinity 41\n  infinity 45\n  infinity 37 1\n  return\n";
+    }
+    return source;
 }
 
 Picture infRfMenuPicture() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tools/demo/demo_images.h"
@@ -20,6 +21,19 @@ constexpr std::int64_t kDemoInfRfHiddenFlag = 1300;
 // The reward currency's item and how many the party starts with.
 constexpr std::int64_t kDemoInfRfCurrency = 303;
 constexpr std::int64_t kDemoInfRfStartCurrency = 900;
+// The gate's reward stone: its look point opens the menu (the medals handed
+// over on the first visit, marked by the flag).
+constexpr const char* kDemoInfRfLookPoint = "LP_infrf";
+constexpr std::int64_t kDemoInfRfGivenFlag = 1301;
+
+// The currency's item row.
+void addInfRfItems(TblTool::Table& items);
+// The gate's reward stone: its object, its look point and its map-script
+// functions (the look point's and the upgrades' presentations).
+std::string infRfGateObjects(const std::string& stoneAsset);
+std::string infRfGateLookPoints();
+std::string infRfGateDeclarations();
+std::string infRfGateSource();
 
 TblTool::Table infRfTable();
 void addInfRfTexts(TblTool::Table& texts);
@@ -35,7 +49,7 @@ struct InfRfCell {
     std::uint32_t colour;
 };
 inline constexpr InfRfCell kInfRfRowCell{0, 192, 896, 320, 0xFF304060u};
-inline constexpr InfRfCell kInfRfCursorCell{0, 320, 896, 448, 0xFF6090C0u};
+inline constexpr InfRfCell kInfRfCursorCell{0, 320, 896, 448, 0x806090C0u};
 inline constexpr InfRfCell kInfRfBadgeCell{1232, 208, 1392, 256, 0xFFC0C0C0u};
 inline constexpr InfRfCell kInfRfBannerCell{1232, 160, 1392, 208, 0xFFE0A020u};
 inline constexpr InfRfCell kInfRfEmptyPipCell{1392, 160, 1448, 216, 0xFF404040u};

@@ -12,6 +12,7 @@
 #include "tools/demo/demo_mech_arena.h"
 #include "tools/demo/demo_muster.h"
 #include "tools/demo/demo_notebook.h"
+#include "tools/demo/demo_party.h"
 #include "tools/demo/demo_card_game.h"
 #include "tools/demo/demo_casino.h"
 #include "tools/demo/demo_fishing.h"
@@ -19,6 +20,7 @@
 #include "tools/demo/demo_minigame_hosts.h"
 #include "tools/demo/demo_orchard_scene.h"
 #include "tools/demo/demo_puzzle.h"
+#include "tools/demo/demo_shop.h"
 #include "tools/demo/demo_quests.h"
 #include "tools/demo/demo_vardan.h"
 #include "tools/demo/demo_voiced_sign.h"
@@ -174,7 +176,7 @@ std::string demoMapSource(const std::string& map) {
                       std::string(kDemoFishingLookPoint) + campSiteLookPoint() + demoSupplyLookPointSource() +
                           dungeonEntryLookPoint() + gameCornerLookPoint() + coasterEntryLookPoint() +
                           mechKioskLookPoint() + demoMusterLookPointSource() + lakeEntryLookPoint() +
-                          noticeLookPoint());
+                          noticeLookPoint() + partyLookPoint());
         // With the arrival from the mech battle's arena last of its entries.
         source += mechReturnEntry();
         // With mini-game 13's stage marker last of its map objects.
@@ -232,6 +234,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         }
         source += ".function \"" + std::string(kDemoLakeLookPoint) + "\" @" + kDemoLakeLookPoint + "\n";
         source += ".function \"" + std::string(kDemoNoticeLookPoint) + "\" @" + kDemoNoticeLookPoint + "\n";
+        source += ".function \"" + std::string(kDemoPartyLookPoint) + "\" @" + kDemoPartyLookPoint + "\n";
     }
     for (const DemoHookDigit& hook : kDemoHookDigits) {
         source += std::string(hook.hook) + ":\n  set_work " + std::to_string(map.hookWork) + " [ 10 * " +
@@ -254,6 +257,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
             source += puzzleStageSource();
             source += cardOpponentStageSource();
             source += dealerStageSource();
+            source += shopKeeperStageSource();
             if (encounter) {
                 source += demoMonsterCreationSource();
             }
@@ -284,6 +288,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         source += puzzleSettingSource();
         source += cardOpponentSettingSource();
         source += dealerSettingSource();
+        source += shopKeeperSettingSource();
         source += missionSignSource();
         source += campSiteSource();
         source += dungeonEntrySource();
@@ -292,6 +297,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         source += mechKioskSource();
         source += lakeEntrySource();
         source += noticeSource();
+        source += partySource();
     }
     if (encounter) {
         source += demoCommandTutorialSource();

@@ -12,8 +12,10 @@
 namespace DemoTool {
 
 // The follower hooks among them: the demo's party walks as its leader alone.
-constexpr const char* kDemoSystemFunctions[] = {"FC_EventLast", "FC_EventFinalize", "FC_ReleaseFollower",
-                                                "FC_CreateFollower"};
+constexpr const char* kDemoSystemFunctions[] = {"FC_EventLast",          "FC_EventFinalize",
+                                                "FC_ReleaseFollower",    "FC_CreateFollower",
+                                                "FC_TSMenu_ShowCharInfo", "FC_FieldTeamExpDropRelease",
+                                                "FC_SetCampJoin",         "FC_SetMiniGameFlags"};
 // The notebook's cooks and fishers: the hooks mark them with menu flags
 // 0x200 (may cook) and 0x2 (may fish).
 constexpr std::uint16_t kDemoCooks[] = {0, 1, 2};
@@ -38,12 +40,13 @@ constexpr DemoFormationPlace kDemoFormation[] = {{0, 0.0f, 0.5f}, {1, -1.5f, 1.5
 constexpr const char* kDemoBoxMessage = "Found \\x10\\x0E\\x27.\\x02";
 
 // The scripts the field loads into its slots at its set-up: the demo's are
-// empty (a hook a script lacks is not run).
+// empty (a hook a script lacks is not run), but for the sound script
+// (tools/demo/demo_shop.h).
 constexpr const char* kDemoFieldSystemScripts[] = {
     "data/scripts/ani/dat/btlcom.dat",    "data/scripts/ani/dat/face.dat",     "data/scripts/ani/dat/common.dat",
     "data/scripts/battle/dat/btlsys.dat", "data/scripts/battle/dat/btlwin.dat", "data/scripts/scena/dat/infsys.dat",
     "data/scripts/scena/dat/system2.dat", "data/scripts/scena/dat/system3.dat", "data/scripts/scena/dat/system4.dat",
-    "data/scripts/scena/dat/sound.dat",   "data/scripts/scena/dat/sound2.dat",  "data/scripts/talk/dat/tk_common.dat",
+    "data/scripts/scena/dat/sound2.dat",  "data/scripts/talk/dat/tk_common.dat",
 };
 
 // The assembler's source of the script.

@@ -90,7 +90,7 @@ bool buildDemoSounds(std::vector<DemoFile>& files, std::string* problem) {
         files.push_back({std::string(kDemoSeFolder) + demoCoasterSeFile(id) + ".wav", tone(hertz, 4410)});
         hertz *= 1.0594631;
     }
-    // The menus' opening sounds, a tenth of a second each.
+    // The menus' opening sounds and the healing sound, a tenth of a second each.
     hertz = 659.25;
     for (const std::uint16_t id : kDemoMenuSes) {
         files.push_back({std::string(kDemoSeFolder) + demoMenuSeFile(id) + ".wav", tone(hertz, 4410)});

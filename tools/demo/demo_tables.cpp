@@ -1,11 +1,14 @@
 #include "tools/demo/demo_tables.h"
 
+#include "tools/demo/demo_shop.h"
+
 #include <span>
 #include <iterator>
 
 #include "tools/demo/demo_missions.h"
 #include "tools/demo/demo_muster.h"
 #include "tools/demo/demo_notebook.h"
+#include "tools/demo/demo_party.h"
 
 #include "tools/demo/demo_battle.h"
 #include "tools/demo/demo_target_info.h"
@@ -38,6 +41,7 @@
 #include "tools/demo/demo_option_texts.h"
 #include "tools/demo/demo_sound.h"
 #include "tools/demo/demo_vardan.h"
+#include "tools/demo/demo_camp_items.h"
 #include "tools/demo/demo_camp_stage.h"
 #include "tools/demo/demo_chara_viewer.h"
 #include "tools/tbl/tbl_writer.h"
@@ -111,6 +115,9 @@ Table textTable() {
     for (const DemoTitleText& text : kDemoCampTexts) {
         addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
     }
+    for (const DemoTitleText& text : kDemoCampItemTexts) {
+        addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
+    }
     for (const DemoTitleText& text : kDemoMissionTexts) {
         addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
     }
@@ -118,6 +125,7 @@ Table textTable() {
         addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
     }
     addRouteTexts(table);
+    addPartyMenuTexts(table);
     addQuestTexts(table);
     addMapJumpTexts(table);
     addMinimapTexts(table);
@@ -127,6 +135,7 @@ Table textTable() {
     addVardanTexts(table);
     addCharaViewerTexts(table);
     addCampStageTexts(table);
+    addShopTexts(table);
     return table;
 }
 
@@ -158,6 +167,7 @@ Table nameTable() {
     }
     addPuzzleNames(table);
     addCardOpponentName(table);
+    addShopKeeperName(table);
     addDealerNames(table);
     addGameCornerNames(table);
     addCoasterNames(table);
@@ -182,6 +192,7 @@ Table placeTable() {
     addLakePlace(table);
     addMechArenaPlace(table);
     addShooterPlace(table);
+    addShopPlace(table);
     return table;
 }
 
@@ -346,6 +357,14 @@ Table itemTable() {
     addVardanItems(table);
     addCharaViewerItems(table);
     addCampStageItems(table);
+    // The Shardel a pack may give: one kind, and the set of every kind;
+    // counters, never listed as items.
+    for (const DemoItem& shardel : kDemoShardelItems) {
+        addRow(table, "item", {{"id", std::int64_t{shardel.id}}, {"icon", std::int64_t{kDemoItemIcon}},
+                               {"name", std::string(shardel.name)}, {"help", std::string(shardel.help)}});
+    }
+    addInfRfItems(table);
+    addShopItems(table);
     return table;
 }
 
@@ -413,7 +432,9 @@ Table quartzCostTable() {
 // (a tenth of money a shard, in tenths).
 Table shopTable() {
     Table table;
-    std::int64_t id = 1;
+    // The shop keeper's shop first, then one of each trade kind.
+    addShopRows(table);
+    std::int64_t id = kDemoShopId + 1;
     for (const std::uint16_t kind : kDemoShopKinds) {
         addRow(table, "ShopTitle", {{"id", id}, {"kind", std::int64_t{kind}}, {"convId", std::int64_t{1}}});
         addRow(table, "ShopItem", {{"shopId", id}, {"itemId", std::int64_t{kDemoBoxItem.id}}, {"kind", std::int64_t{kind}}});

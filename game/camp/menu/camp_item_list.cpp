@@ -18,11 +18,6 @@ namespace CampItemList {
 
 namespace {
 
-// Item flags the rows read.
-constexpr std::uint32_t kMenuUsable = 0x20;
-constexpr std::uint32_t kEventItem = 0x2000;
-constexpr std::uint32_t kDiscardable = 0x4000;
-constexpr std::uint32_t kNeverListed = 0x800;
 // The saved item-info bit that makes a refused row say why.
 constexpr std::uint32_t kNoticeInfoBit = 0x1;
 // The open flag that greys the event items.
@@ -44,7 +39,14 @@ void addItemRow(UIItem_List& list, const ItemManager& items, std::uint16_t id, b
     if (row == nullptr || (row->action.flags & kNeverListed) != 0) {
         return;
     }
-    const std::uint32_t state = rowState(*row, items.testItemInfoFlags(id, kNoticeInfoBit), greyEventItems);
+    std::uint32_t state = rowState(*row, items.testItemInfoFlags(id, kNoticeInfoBit), greyEventItems);
+    // A request's item is locked while its request runs or is done.
+    const KX3App* app = CampMenuFlow::app();
+    const std::uint8_t request = ItemRow::kindByte(*row);
+    if (ItemRow::category(*row) == 133 && app != nullptr && request < KX3App::kRequestStates &&
+        (app->m_requestStates[request] & 0x7000u) != 0) {
+        state = kLockedRow;
+    }
     list.menu.addItem(row->action.name.text(), id, state, 0);
 }
 

@@ -15,6 +15,24 @@ constexpr std::int32_t kPackTab = 8;
 constexpr std::int16_t kVisibleRows = 14;
 // The list's panel on the item page.
 constexpr std::uint32_t kListPanel = 112;
+// The page's states (CampMenu::m_pageState) on the item page.
+constexpr std::int32_t kBrowsing = 0;
+constexpr std::int32_t kCommandsOpen = 1;
+constexpr std::int32_t kCommandsClosing = 2;
+constexpr std::int32_t kChoosingTarget = 3;
+constexpr std::int32_t kShowingTexts = 4;
+constexpr std::int32_t kPackQuestion = 5;
+constexpr std::int32_t kPackNotice = 6;
+constexpr std::int32_t kWaitingForScript = 10;
+constexpr std::int32_t kSpecialPackNotice = 11;
+// Item flags the page reads: usable from the menu, never listed, an event
+// item (its use runs the item event), may be discarded, an event item that
+// is not used up.
+constexpr std::uint32_t kMenuUsable = 0x20;
+constexpr std::uint32_t kNeverListed = 0x800;
+constexpr std::uint32_t kEventItem = 0x2000;
+constexpr std::uint32_t kDiscardable = 0x4000;
+constexpr std::uint32_t kKeptEventItem = 0x200000;
 // Row states: 3 cannot be chosen; 19 neither, and its refusal says why.
 constexpr std::uint32_t kLockedRow = 3;
 constexpr std::uint32_t kNoticeRow = 19;

@@ -99,6 +99,9 @@ bool onInfinityMap();
 constexpr std::uint32_t kFollowers = 3;
 std::uint32_t fieldFollowers(CharWork* out[kFollowers]);
 void playSe(std::uint16_t id);
+// The text in the message window that waits for a button (nothing for an
+// empty one).
+void showText(const char* text);
 // The engine buttons a busy menu ignores: 0-3, 6-10, 24 and 25.
 bool isMaskedButton(std::int32_t button);
 // The press of the button of game action 1000 (confirm) or 1001 (cancel);

@@ -112,8 +112,7 @@ void CampMenu::openMenu(std::int32_t kind, std::uint32_t flags) {
         std::int32_t variant = app->getMenuVariant(false);
         if ((flags & kFromPartySelect) != 0 && map != nullptr && map->getHeapMembers().partySelectMenu != nullptr &&
             map->getHeapMembers().partySelectMenu->isOpen()) {
-            const std::int32_t team = map->getHeapMembers().partySelectMenu->m_selectedTeam;
-            variant = team >= 8 && team <= 11 ? team - 8 : 0;
+            variant = map->getHeapMembers().partySelectMenu->getCampVariant();
         }
         if (app->getWork(3) == 0) {
             variant = 1;

@@ -139,6 +139,12 @@ bool padRepeated(std::uint32_t action) {
     return owner != nullptr && owner->isPadAction(action, 2, true);
 }
 
+void showText(const char* text) {
+    if (KX3App* owner = app(); owner != nullptr && text != nullptr && text[0] != '\0') {
+        (void)owner->showSystemMessage(text, 3, true);
+    }
+}
+
 void formatText(char* out, std::uint32_t size, std::int32_t id, const char* name) {
     if (size == 0) {
         return;

@@ -19,6 +19,7 @@
 #include "game/ui/ui_3d.h"
 #include "game/ui/ui_char_status.h"
 #include "game/ui/ui_list.h"
+#include "game/ui/ui_tgt_list.h"
 
 namespace {
 
@@ -65,10 +66,10 @@ void showText(std::int32_t id) {
 
 }  // namespace
 
-void CampCharStage::moveListCursor(UIItem_List* list) {
+bool CampCharStage::moveListCursor(UIItem_List* list) {
     static constexpr std::uint32_t kMoves[4] = {CampMenuFlow::kPadUp, CampMenuFlow::kPadDown, CampMenuFlow::kPadLeft,
                                                 CampMenuFlow::kPadRight};
-    for (std::uint32_t n = 0; n < 4; ++n) {
+    for (std::uint32_t n = 0; list != nullptr && n < 4; ++n) {
         if (CampMenuFlow::padRepeated(kMoves[n])) {
             switch (n) {
                 case 0: list->menu.cursorUp(); break;
@@ -77,9 +78,28 @@ void CampCharStage::moveListCursor(UIItem_List* list) {
                 default: list->menu.pageDown(); break;
             }
             placeCursorOn(list, CampStagePages::kCursorTime, 0.0f, 0.0f, 2, true);
-            return;
+            return true;
         }
     }
+    return false;
+}
+
+bool CampCharStage::moveTargetCursor(UIItem_TgtList* list) {
+    static constexpr std::uint32_t kMoves[4] = {CampMenuFlow::kPadUp, CampMenuFlow::kPadDown, CampMenuFlow::kPadLeft,
+                                                CampMenuFlow::kPadRight};
+    for (std::uint32_t n = 0; list != nullptr && n < 4; ++n) {
+        if (CampMenuFlow::padRepeated(kMoves[n])) {
+            switch (n) {
+                case 0: list->cursorUp(); break;
+                case 1: list->cursorDown(); break;
+                case 2: list->cursorLeft(); break;
+                default: list->cursorRight(); break;
+            }
+            placeCursorOn(list, CampStagePages::kCursorTime, 0.0f, 0.0f, 2, true);
+            return true;
+        }
+    }
+    return false;
 }
 
 void CampCharStage::fillEquipItemList(bool costume, std::int32_t cursor, std::uint16_t id) {

@@ -1,8 +1,4 @@
-// The item and Lumicore pages as far as the camp menu itself runs them: each
-// leaves on cancel (the item page closes the menu when the HUD's shortcut
-// opened it), the item page steps through its tabs and rows. What a row
-// offers comes with the pages' own screens. Also the battle faces the
-// tactics and link pages show.
+// The battle faces the tactics and link pages show.
 #include <cstdio>
 
 #include "engine/d3d11/texture_d3d11.h"
@@ -18,68 +14,6 @@
 #include "game/ui/ui_list.h"
 
 using Zizuz::PRendering::PTexture2D;
-
-namespace {
-
-using namespace CampMenuFlow;
-
-// Actions 4 and 5 step through the item tabs.
-constexpr std::uint32_t kPadPreviousTab = 4;
-constexpr std::uint32_t kPadNextTab = 5;
-constexpr std::uint16_t kSeTab = 35014;
-
-std::int16_t leaveStageOnCancel(const CampMenu* menu) {
-    if (menu != nullptr && cancelPressed(menu->m_uiBusy != 0)) {
-        playSe(kSeCancel);
-        return -1;
-    }
-    return 0;
-}
-
-}  // namespace
-
-bool CampMenu::updateItemPage(float) {
-    if (cancelPressed(m_uiBusy != 0)) {
-        playSe(kSeCancel);
-        if ((m_openFlags & kFromItemShortcut) != 0) {
-            return false;
-        }
-        setPage(kMainPage);
-        return true;
-    }
-    // The tabs and the rows; what a chosen row offers comes with the page's
-    // own screens.
-    auto* list = dynamic_cast<UIItem_List*>(m_uiPanels[CampItemList::kListPanel]);
-    if (list == nullptr) {
-        return true;
-    }
-    const bool previous = padRepeated(kPadPreviousTab);
-    if (previous || padRepeated(kPadNextTab)) {
-        playSe(kSeTab);
-        const auto count = static_cast<std::int32_t>(list->menu.tabs.getVisibleCount());
-        if (count > 0) {
-            const auto current = static_cast<std::int32_t>(list->menu.tabs.current);
-            list->menu.selectTab((current + (previous ? count - 1 : 1)) % count);
-        }
-        buildItemList(false, false, false);
-        return true;
-    }
-    if (padRepeated(kPadUp)) {
-        list->menu.cursorUp();
-    } else if (padRepeated(kPadDown)) {
-        list->menu.cursorDown();
-    } else if (padRepeated(kPadLeft)) {
-        list->menu.pageUp();
-    } else if (padRepeated(kPadRight)) {
-        list->menu.pageDown();
-    } else {
-        return true;
-    }
-    m_stage.placeCursorOn(list, CampStagePages::kCursorTime, 0.0f, 0.0f, 2, true);
-    return true;
-}
-
-std::int16_t CampCharStage::updateLumicorePage(float) { return leaveStageOnCancel(m_ownerCamp); }
 
 PTexture2D* CampMenu::loadBattleFace(std::int16_t id) {
     if (id == -1) {

@@ -105,6 +105,12 @@ public:
     void hideCounter(UIItem_List* list);
     void beginTargetSelect();
     void endTargetSelect();
+    // The equip offer's step, run in place of the page's handler while
+    // m_targetStep is not 0.
+    void updateTargetSelect();
+    // The slot the bought item goes into on the character: its category's,
+    // and for an accessory the one of slots 3 and 4 the rules pick.
+    std::uint32_t offerSlotFor(std::uint16_t character, const ItemData& row) const;
     void playOpenAnimation(float fadeTime);
 
     // ---- Goods lists ----
@@ -155,6 +161,14 @@ public:
     // The list pages whose own handlers are the trades', exchanges' and
     // inn's: the list moves and cancel goes back to the command column.
     void updateListPage();
+    // The inn (state 11): the question, the charge, the fade, the rest, the
+    // jingle and the voice, back on the command list.
+    void updateInn();
+    // The title row's inn price, a signed field.
+    std::int32_t innPrice() const;
+    // The characters the rest restores (by the map and the story's flags),
+    // the AP at capacity and the brave points.
+    void restParty();
 
     // ---- Members ----
     Zizuz::PArray<std::uint16_t> m_commandList;
@@ -165,6 +179,10 @@ public:
     std::uint32_t m_step = 0;
     std::int32_t m_detailShown = 0;
     std::int32_t m_targetStep = 0;
+    // The equip offer's slot, and the character picked from the target list
+    // in a character shop (-1 none).
+    std::uint32_t m_offerSlot = 0;
+    std::int16_t m_targetCharacter = -1;
     float m_blinkTime = 0.0f;
     float m_blinkLevel = 0.4f;
     UIItem* m_litCommand = nullptr;
@@ -242,6 +260,10 @@ private:
     bool isOneTimeBought(const ItemData& row) const;
     void recordOneTime(const ItemData& row);
     void deleteWidgets();
+    // canEquip's answer (0 for a locked slot); a refusal sounds and shows
+    // its message.
+    std::int32_t testEquip(std::uint16_t character, const ItemData& row, std::uint32_t slot);
+    void putOn(std::uint16_t character, const ItemData& row, std::uint32_t slot, bool styleFallback);
     // A text of the text table; a missing one is empty, with one line for
     // it until another is missed.
     const char* tableText(std::int32_t id);

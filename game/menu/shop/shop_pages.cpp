@@ -167,6 +167,16 @@ void ShopMenuScreen::beginTargetSelect() {
     if (m_uiTargetList == nullptr) {
         return;
     }
+    // A character shop whose character list stands on a character offers
+    // that character, starting at the item's slot (an accessory at slot 3).
+    const ItemData* row = findItem(cursorItem(m_uiShopItemList));
+    const bool characterShop = m_shopGoods != nullptr && (m_shopGoods->values[0] & kCharacterKind) != 0;
+    m_targetCharacter = -1;
+    if (characterShop && m_lastCharId >= 0 && row != nullptr) {
+        m_targetStep = 2;
+        m_offerSlot = ItemManager::getEquipSlotOfCategory(row->action.category);
+        return;
+    }
     m_targetStep = 1;
     pointCursorAt(m_uiTargetList, kSelectTime, 0.0f, 0.0f, kEaseOut);
 }

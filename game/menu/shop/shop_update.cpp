@@ -78,12 +78,7 @@ void ShopMenuScreen::update(float dt) {
         return;
     }
     if (m_targetStep != 0) {
-        // The equip offer after a purchase: the choice of a character ends
-        // it either way.
-        if (isActionTriggered(kDecide, 1) || isActionTriggered(kCancel, 1)) {
-            playSe(kSeCancel);
-            endTargetSelect();
-        }
+        updateTargetSelect();
     } else {
         switch (state()) {
             case ShopState::Command: updateCommandList(); break;
@@ -99,6 +94,7 @@ void ShopMenuScreen::update(float dt) {
             case ShopState::Sell: updateSell(); break;
             case ShopState::MasterQuartzShop: updateMasterQuartzShop(); break;
             case ShopState::MedalShop: updateMedalShop(); break;
+            case ShopState::Inn: updateInn(); break;
             case ShopState::Closed: break;
             default:
                 if (m_state != 13 && m_state != 15) {

@@ -277,18 +277,19 @@ void Title::closeMenus() {
     hide();
 }
 
-void Title::playTitleVoice() {
-    KX3App* app = getApp();
-    const std::uint32_t r = randomUint() % 12;
-    std::uint16_t voice = 3045;
+std::uint16_t Title::titleVoice(std::uint32_t r) {
     if (flagIsSet(28009) && r < 3) {
-        voice = 5328;
-    } else if (flagIsSet(28005) && r < 4) {
-        voice = 3638;
-    } else if (r < 6) {
-        voice = 3846;
+        return 5328;
     }
-    if (app != nullptr) {
+    if (flagIsSet(28005) && r < 4) {
+        return 3638;
+    }
+    return r < 6 ? 3846 : 3045;
+}
+
+void Title::playTitleVoice() {
+    const std::uint16_t voice = titleVoice(randomUint() % 12);
+    if (KX3App* app = getApp()) {
         (void)app->playVoice(voice, 0xFFFF, 1.0f);
     }
 }

@@ -76,6 +76,8 @@ public:
     bool update(float dt) override;
     // Closes the menus and hides the title (the first play start).
     void closeMenus();
+    // The title's voice for a draw r of 0..11 under the flags now.
+    static std::uint16_t titleVoice(std::uint32_t r);
     // The stage menu's entries for the quests and flags now.
     static void stageEntries(Entry out[4]);
 

@@ -179,18 +179,8 @@ bool MissionMenu::createWidgets() {
     PTexture2D* capture = systemImage(UIServices::kImageWhite);
     PTexture2D* sheet = screenTexture;
 
-    headerBand = new UIItem_LineMulti();
+    headerBand = UIItem_LineMulti::createHeaderLine(nullptr, window4);
     if (headerBand != nullptr) {
-        headerBand->lineTexture = window4;
-        headerBand->imageV = 2.0f;
-        headerBand->texelHeight = 160.0f;
-        headerBand->sizeTo(0.0f, 160.0f, 0.0f, 0);
-        const float segments[5][3] = {
-            {2, 320, 320}, {322, 298, 256}, {620, 260, 260}, {880, 400, 464}, {1300, 620, 620}};
-        for (const auto& s : segments) {
-            headerBand->addSegment(s[0], s[1], s[2]);
-        }
-        headerBand->show();
         headerBand->moveTo(0.0f, -128.0f, 0.0f, 0);
         headerBand->moveTo(0.0f, 0.0f, kBandTime, 2);
         headerBand->fadeTo(0.0f, 0.0f, 0);

@@ -528,7 +528,11 @@ void MissionMenu::updateReceiveAllStart() {
         previousState = kReceiveAll;
         state = kReceivingAll;
     } else {
+        // Nothing to receive: the refusal, then the screen closes once it is
+        // dismissed (the state would refuse again on every frame).
         refuse(1398);
+        previousState = kReceiveAll;
+        state = kClosing;
     }
     blinkTime = 0.0f;
     inputTime = 0.0f;

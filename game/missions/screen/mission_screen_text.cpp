@@ -100,7 +100,9 @@ void rewardText(char* out, std::uint32_t size, const MissionTableSet::ItemCount*
 }
 
 void setProgress(UIItem_Sprite2* gauge, UIItem_Text* label, std::int32_t current, std::int32_t total) {
-    const float fraction = total > 0 ? static_cast<float>(current) / static_cast<float>(total) : 0.0f;
+    // Empty without a total; never past either end of the bar.
+    const float ratio = total > 0 ? static_cast<float>(current) / static_cast<float>(total) : 0.0f;
+    const float fraction = ratio < 0.0f ? 0.0f : ratio > 1.0f ? 1.0f : ratio;
     const float width = kGaugeWidth * fraction;
     if (gauge != nullptr) {
         gauge->sizeTo(width, 20.0f, 0.0f, 0);

@@ -82,6 +82,14 @@ public:
     bool isInDungeonAreaOutsideEntrance() const;
     bool isInHubMap() const;
     bool isInOuterMap() const;
+    // The entrance maps ("d800..."), where the party may be formed freely.
+    bool isOnMapD800() const { return isInEntranceMap(); }
+    // The formation changes a run allows: none once the run has barred
+    // them (its run-flag bit 4), else scenario work 122.
+    std::int32_t getAllowedChanges() const;
+    // The formation list the party menu's counted view shows: the raid
+    // party in order.
+    void getCountedList(Zizuz::PArray<std::uint16_t>& list) const { fillPartyList(list); }
 
     // ---- Run queries ----
     bool startFlag(std::uint32_t index) const;
@@ -296,6 +304,10 @@ public:
     void showRaidFigures();
 
     // ---- Battle rewards (infinity_battle_rewards.cpp) ----
+    // One more won battle of the reward cycle (work value 90), in and outside
+    // the mode; at the cycle's length (10 while work value 124 is below 4, 5
+    // at 4, 1 from 5) scenario flag 29270 is set and the count starts again.
+    void countBattle();
     // The reward of a won battle: an item and its count (9999 and 1 for
     // none); the two lists are emptied.
     void drawBattleReward(std::uint16_t& outItem, std::uint32_t& outCount, Zizuz::PArray<std::uint16_t>* list1,

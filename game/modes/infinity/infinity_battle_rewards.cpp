@@ -268,6 +268,26 @@ std::uint8_t Infinity::drawMaterialOrStone(std::uint32_t layer, std::uint16_t& o
     return kind;
 }
 
+void Infinity::countBattle() {
+    KX3App* app = getApp();
+    if (app == nullptr) {
+        return;
+    }
+    constexpr std::uint32_t kCountWork = 90;
+    constexpr std::uint32_t kStageWork = 124;
+    constexpr std::uint16_t kRewardFlag = 29270;
+    const std::int32_t stage = app->getWork(kStageWork);
+    const std::int32_t length = stage < 4 ? 10 : stage == 4 ? 5 : 1;
+    // A count the save holds below 0 starts again from 0.
+    const std::int32_t count = std::max(app->getWork(kCountWork), 0) + 1;
+    if (count >= length) {
+        app->setFlag(kRewardFlag);
+        app->setWork(kCountWork, 0);
+    } else {
+        app->setWork(kCountWork, count);
+    }
+}
+
 void Infinity::drawBattleReward(std::uint16_t& outItem, std::uint32_t& outCount, Zizuz::PArray<std::uint16_t>* list1,
                                 Zizuz::PArray<std::uint16_t>* list2) {
     if (list1 != nullptr) {

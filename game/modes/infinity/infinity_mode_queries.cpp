@@ -45,6 +45,15 @@ bool Infinity::isInDungeonAreaOutsideEntrance() const { return isInDungeonArea()
 bool Infinity::isInHubMap() const { return std::strcmp(mapName(), "d8001") == 0; }
 bool Infinity::isInOuterMap() const { return std::strcmp(mapName(), "be0000") == 0; }
 
+std::int32_t Infinity::getAllowedChanges() const {
+    constexpr std::uint32_t kChangesBarred = 0x10;
+    constexpr std::uint32_t kChangesWork = 122;
+    if (m_run == nullptr || m_run->app == nullptr || (m_run->runFlagBits & kChangesBarred) != 0) {
+        return 0;
+    }
+    return m_run->app->getWork(kChangesWork);
+}
+
 bool Infinity::startFlag(std::uint32_t index) const {
     return m_run != nullptr && index < 8 && m_run->startFlagSnapshot[index] != 0;
 }

@@ -2,6 +2,7 @@
 // away members moved to the end, leaving the party and the team queries.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "game/app/save/save_image_bytes.h"
 #include "game/app/save/save_image_layout.h"
 #include "game/battle/link/link_data_mgr.h"
+#include "game/camp/team_support_slots.h"
 #include "game/field/char_work.h"
 #include "game/field/field_char_world.h"
 #include "game/field/field_map.h"
@@ -288,6 +290,44 @@ TEST_F(PartyChanges, SpreadingGivesEachTargetItsShare) {
     m_app.spreadTeamMembers(0, 3, self);
     EXPECT_EQ(partyIds(m_app.getTeamList(0)), (std::vector<std::uint16_t>{1, 2, 3}));
     EXPECT_EQ(partyIds(m_app.getTeamList(1)), (std::vector<std::uint16_t>{4, 5, 6}));
+}
+
+TEST_F(PartyChanges, ClearingAndCopyingWholeTeams) {
+    TeamSupportSlots& support = *m_app.getTeamSupportSlots();
+    // A save's list may hold repeats and ids the member operations refuse:
+    // the copy takes the list as it stands, with the leader and the slots.
+    CharacterList raw;
+    for (const std::uint16_t id : {3, 3, 70}) {
+        raw.m_ids[raw.m_count++] = id;
+    }
+    m_app.setTeamList(2, raw);
+    SaveBytes::putU16(m_app.getTeamRecord(2) + TeamRecord::kLeaderId, 70);
+    for (const std::uint16_t id : {8, 9}) {
+        m_app.set_menu_chr_flag(id, 0x20000000u | 0x8000000u, -1);
+    }
+    support.setMembers(std::array<std::uint16_t, 2>{9, 8}.data(), 2, false, 2);
+    ASSERT_EQ(support.getMember(0, 2), 9);
+    m_app.copyTeam(5, 2);
+    EXPECT_EQ(partyIds(m_app.getTeamList(5)), (std::vector<std::uint16_t>{3, 3, 70}));
+    EXPECT_EQ(m_app.getTeamLeader(5), 70);
+    EXPECT_EQ(support.getMember(0, 5), 9);
+    EXPECT_EQ(support.getMember(1, 5), 8);
+    support.clearTeam(2);
+    m_app.copyTeam(6, 5);
+    m_app.copyTeam(7, 15);
+    EXPECT_EQ(m_app.getTeamList(7).m_count, 0u) << "a source past 14 changes nothing";
+    m_app.copyTeamMembers(4, 5);
+    EXPECT_EQ(partyIds(m_app.getTeamList(4)), (std::vector<std::uint16_t>{3})) << "the member copy drops repeats";
+
+    m_app.clearTeam(5);
+    EXPECT_EQ(m_app.getTeamList(5).m_count, 0u);
+    EXPECT_EQ(support.getMember(0, 5), 0xFFFF) << "its support slots go with it";
+    EXPECT_EQ(m_app.getTeamLeader(5), 0xFFFF);
+    EXPECT_EQ(partyIds(m_app.getTeamList(6)), (std::vector<std::uint16_t>{3, 3, 70})) << "one team only";
+    m_app.clearTeam(15);
+    for (std::uint32_t t = 0; t < KX3App::kTeamCount; ++t) {
+        EXPECT_EQ(m_app.getTeamList(t).m_count, 0u) << "a number past 14 empties all: " << t;
+    }
 }
 
 TEST_F(PartyChanges, ReturnPointsKeepTheRecordOnTheSameMap) {

@@ -2,7 +2,7 @@
 // for the acting fighter on a real field: targets picked by a rule, kept and
 // taken back; the effects the action may deal; the character list walked
 // with its cursor and the character at it; reserved and unknown
-// sub-commands; nothing outside a battle.
+// sub-commands going on; nothing outside a battle.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,10 +39,10 @@ protected:
                     // The whole hit on the targets, half a hit on one.
                     "Strike:\n  bt_command 0 0xFFF9 0xFFFE 100 0\n  return\n"
                     "StrikeOne:\n  bt_command 0 101 0xFFFE 50 0\n  return\n"
-                    // A reserved number goes on after its byte; an unknown
-                    // one ends the thread before the sentinel.
+                    // A reserved number and one past the last go on after
+                    // their byte.
                     "Reserved:\n  bt_command 41\n  set_int_var 11 [ 7 ]\n  return\n"
-                    "Unknown:\n  bt_command 5\n  set_int_var 11 [ 9 ]\n  return\n");
+                    "Unknown:\n  bt_command 230\n  set_int_var 11 [ 9 ]\n  return\n");
     }
     void SetUp() override {
         BattleArena::SetUp();
@@ -164,12 +164,11 @@ TEST_F(BattleScriptTargets, TheDamageCommandLandsTheActionsHitOnItsTargets) {
     EXPECT_TRUE(logged(2, ", 50％)-------------------\n"));
 }
 
-TEST_F(BattleScriptTargets, ReservedNumbersGoOnUnknownOnesStopAndNothingActsOutsideABattle) {
+TEST_F(BattleScriptTargets, ReservedAndLaterNumbersGoOnAndNothingActsOutsideABattle) {
     run("Reserved");
     EXPECT_EQ(m_script.getVar(11), 7);
     run("Unknown");
-    EXPECT_EQ(m_script.getVar(11), 0) << "the thread ended at the sub-command";
-    EXPECT_TRUE(logged(1, "battle sub-command 5 is not available"));
+    EXPECT_EQ(m_script.getVar(11), 9);
 
     m_battle->phase = 0;
     run("Pick");

@@ -5,7 +5,7 @@
 #include "game/camp/active_notice_log.h"
 #include "game/camp/field_menus.h"
 #include "game/camp/field_prompt_pair.h"
-#include "game/camp/trial_info.h"
+#include "game/camp/field_notice_plate_base.h"
 #include "game/camera_effects/effect_play_work.h"
 #include "game/field/field_screen_effects.h"
 #include "game/field/minimap_marker.h"
@@ -89,13 +89,44 @@ TEST_F(MenuCommands, MenusOpenAndAreWaitedFor) {
     EXPECT_EQ(heap().noteMenu->m_bookValue, 44);
     load("  camp_menu 3");
     EXPECT_EQ(heap().campMenu->m_scriptSwitch, 1);
-    load("  trial_info 0 12 5 6\n  set_int_var 62 [ 1 ]");
-    ScriptFieldMap* world = getFieldMap();
-    ASSERT_TRUE(world->getTrialInfo()->isOpen());
-    EXPECT_EQ(world->getTrialInfo()->getValue(1), 6u);
+    // The notice plate: shown with its variant and times, hidden with the
+    // screen's fade back; without a plate the command does nothing.
+    struct Plate : FieldNoticePlateBase {
+        bool show(std::uint16_t v, float slide, float fade) override {
+            variant = v;
+            times[0] = slide;
+            times[1] = fade;
+            active = true;
+            return true;
+        }
+        void hide(bool keep) override {
+            active = false;
+            keptScreen = keep;
+        }
+        void release() override {}
+        void update(float) override {}
+        void render() override {}
+        bool isActive() const override { return active; }
+        std::uint16_t variant = 99;
+        float times[2] = {};
+        bool active = false;
+        bool keptScreen = true;
+    };
+    load("  trial_info 0 2 0.5 0.25\n  set_int_var 62 [ 1 ]");
+    EXPECT_EQ(m_script.getVar(62), 1) << "no plate: nothing, and the script goes on";
+    Plate plate;
+    heap().noticePlate = &plate;
+    load("  trial_info 0 2 0.5 0.25");
+    EXPECT_TRUE(plate.active);
+    EXPECT_EQ(plate.variant, 2);
+    EXPECT_FLOAT_EQ(plate.times[0], 0.5f);
+    EXPECT_FLOAT_EQ(plate.times[1], 0.25f);
+    EXPECT_TRUE(m_field->isMenuOpen(0x10000000));
     load("  trial_info 1");
-    EXPECT_FALSE(world->getTrialInfo()->isOpen());
-    EXPECT_TRUE(world->getTrialInfo()->fadedBack());
+    EXPECT_FALSE(plate.active);
+    EXPECT_FALSE(plate.keptScreen) << "the screen fades back";
+    EXPECT_FALSE(m_field->isMenuOpen(0x10000000));
+    heap().noticePlate = nullptr;
 }
 
 // 149 opens no book whose name leaves the book folder, nor any without the

@@ -78,7 +78,6 @@ TEST_F(CommandDispatchTest, OpcodesWithoutAHandlerEndTheThread) {
         const char* code;
         const char* message;
     } cases[] = {
-        {"  op 198 ^12", "test(12): command 198 is not available"},
         {"  op 231 ^13", "test(13): opcode 231 lies beyond the 231 commands"},
         {"  op 255 ^14", "test(14): opcode 255 lies beyond the 231 commands"},
     };

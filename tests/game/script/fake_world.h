@@ -255,6 +255,24 @@ public:
     std::vector<std::string> m_calls;
 };
 
+// The party menu's formation commands as the command calls them.
+class FakePartySelectMenu : public PartySelectMenu {
+public:
+    void splitRosterTeam(std::uint8_t team) override { m_calls.push_back("split " + std::to_string(team)); }
+    void splitRosterTeamWithSpares(std::uint8_t team) override {
+        m_calls.push_back("spares " + std::to_string(team));
+    }
+    void restorePartyTeams() override { m_calls.push_back("restore"); }
+    void formThreeParties(std::uint8_t skip, const std::uint8_t (&teams)[4]) override {
+        std::string call = "three " + std::to_string(skip);
+        for (const std::uint8_t team : teams) {
+            call += " " + std::to_string(team);
+        }
+        m_calls.push_back(call);
+    }
+    std::vector<std::string> m_calls;
+};
+
 class FakeFieldMap : public ScriptFieldMap {
 public:
     FakeFieldMap() {
@@ -426,7 +444,7 @@ public:
     ShopMenu m_shop;
     ExtraMenuSet m_extra;
     VardanPartyMenu m_vardan;
-    PartySelectMenu m_partySelect;
+    FakePartySelectMenu m_partySelect;
     PartySwitchObject m_partySwitch;
     std::uint16_t m_appliedPlayer = 0xFFFF;
     // Fast travel and the animated scenes (the fast-travel object absent

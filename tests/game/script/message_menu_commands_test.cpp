@@ -226,28 +226,35 @@ TEST_F(MessageMenuCommandsTest, PartySelectMenuOps) {
          "  party_select_menu 7 33\n  party_select_menu 7 4\n  party_select_menu 9 1 2 3 4 5 6 7 8\n"
          "  party_select_menu 10 8 7 6 5 4 3 2 1\n  party_select_menu 12 1 9 9 9 9\n"
          "  party_select_menu 12 0 1 2 3 4");
-    const PartySelectMenu& menu = m_field.m_partySelect;
+    const ScriptTest::FakePartySelectMenu& menu = m_field.m_partySelect;
     EXPECT_TRUE(menu.isOpen());
-    EXPECT_EQ(menu.m_openA, 3);
-    EXPECT_EQ(menu.m_openB, 4);
+    EXPECT_EQ(menu.m_captureBackground, 3);
+    EXPECT_EQ(menu.m_openOptions, 4);
     EXPECT_EQ(m_app.getStateFlags() & 0x20000u, 0x20000u);
-    EXPECT_TRUE(menu.m_editing);
-    EXPECT_EQ(menu.m_editTeam, 2);
-    EXPECT_TRUE(m_app.checkFlag(913));
-    EXPECT_EQ(menu.m_selectedTeam, 5);
-    EXPECT_EQ(menu.m_markWord, 0x12u) << "bit 33 is bit 1 of the mark word";
-    EXPECT_EQ(menu.m_slots[0][0], 1);
-    EXPECT_EQ(menu.m_slots[0][7], 8);
-    EXPECT_EQ(menu.m_slots[1][0], 8);
-    EXPECT_EQ(menu.m_range[0], 1) << "a non-zero flag leaves the range";
-    EXPECT_EQ(menu.m_range[3], 4);
+    EXPECT_EQ(menu.m_scriptRowMask, 0x12u) << "bit 33 is bit 1 of the mask";
+    EXPECT_EQ(menu.m_rowTargetCount, 8);
+    EXPECT_EQ(menu.m_rowTargetTeam[0], 1);
+    EXPECT_EQ(menu.m_rowTargetTeam[7], 8);
+    EXPECT_EQ(menu.m_mergeTargetTeam, 8);
+    EXPECT_EQ(menu.m_mergeSourceCount, 7);
+    EXPECT_EQ(menu.m_mergeSourceTeams[0], 7);
+    EXPECT_EQ(menu.m_mergeSourceTeams[7], -1) << "an eighth source never stands";
+    EXPECT_EQ(menu.m_calls, (std::vector<std::string>{"spares 2", "split 5", "three 1 9 9 9 9", "three 0 1 2 3 4"}));
+
+    // The lists stop at the first team above 14.
+    load("  party_select_menu 9 2 3 20 1 1 1 1 1\n  party_select_menu 10 9 3 4 15 1 1 1 1");
+    EXPECT_EQ(menu.m_rowTargetCount, 2);
+    EXPECT_EQ(menu.m_rowTargetTeam[1], 3);
+    EXPECT_EQ(menu.m_mergeTargetTeam, 9);
+    EXPECT_EQ(menu.m_mergeSourceCount, 2);
+    EXPECT_EQ(menu.m_mergeSourceTeams[1], 4);
 
     load("  party_select_menu 5\n  party_select_menu 8\n  party_select_menu 11");
-    EXPECT_FALSE(menu.m_editing);
-    EXPECT_FALSE(m_app.checkFlag(913));
-    EXPECT_EQ(menu.m_markWord, 0u);
-    EXPECT_EQ(menu.m_slots[0][0], 0xFF);
-    EXPECT_FALSE(menu.m_slotSetUsed[1]);
+    EXPECT_EQ(menu.m_calls.back(), "restore");
+    EXPECT_EQ(menu.m_scriptRowMask, 0u);
+    EXPECT_EQ(menu.m_rowTargetCount, 0);
+    EXPECT_EQ(menu.m_mergeSourceCount, 0);
+    EXPECT_EQ(menu.m_mergeTargetTeam, -1);
 
     // The wait holds while the menu is open.
     load("  party_select_menu 1\n  set_int_var 63 [ 1 ]");
@@ -472,6 +479,14 @@ TEST_F(ExtraScreenCommands, TheTrialListAndTheRewardMenu) {
     m_field.m_extra.update(0.0f);
     EXPECT_LT(waited("  infinity 28"), 5);
     EXPECT_EQ(ScriptedExtraScreen::s_last[2], nullptr);
+    // The reward menu open again is refused; once the player closed it with
+    // no script waiting to free it, opening makes a new one.
+    load("  infinity 36");
+    EXPECT_EQ(ScriptedExtraScreen::s_last[3], rewards);
+    rewards->m_open = 0;
+    load("  infinity 36");
+    ASSERT_NE(ScriptedExtraScreen::s_last[3], nullptr);
+    EXPECT_EQ(ScriptedExtraScreen::s_last[3]->m_open, 2);
     // The field's exit frees what is left.
     (void)m_field.m_extra.close();
     EXPECT_EQ(ScriptedExtraScreen::s_last[3], nullptr);

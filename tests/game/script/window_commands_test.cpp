@@ -53,7 +53,7 @@ const std::vector<std::string> kMessageCommands = {
 const std::vector<std::string> kFieldMenuCommands = {
     "camp_menu 0 5", "camp_menu 1", "camp_menu 3", "camp_menu 9", "horse_menu 0 1", "horse_menu 1", "horse_menu 4",
     "help_menu 0", "help_menu 1", "help_menu 2", "note_book 0 \"bk\" \"pg\" 1 2", "note_book 1", "note_book 3",
-    "trial_info 0 1 2 3", "trial_info 1", "trial_info 2", "minimap 0 120", "minimap 1", "place_name 0",
+    "trial_info 0 1 2.5 3.0", "trial_info 1", "trial_info 2", "minimap 0 120", "minimap 1", "place_name 0",
     "place_name 1", "name_visual 0 10 20 \"n\" 1500", "name_visual 1", "name_visual 2",
     "notice_log 0 1 2 3 4", "notice_log 0 6 2 3 4", "notice_log 1 1", "notice_log 2",
     "fade 255 0 0", "fade 254 0", "fade 5 100", "fade 105 0", "fade 6 100", "fade 106 0", "fade 107 0",

@@ -48,6 +48,7 @@
 #include "game/tables/text_tables.h"
 #include "platform/os/file_system.h"
 #include "tools/demo/demo_notebook.h"
+#include "tools/demo/demo_camp_items.h"
 #include "tools/demo/demo_camp_stage.h"
 #include "tools/demo/demo_chara_viewer.h"
 #include "tools/demo/demo_map_jump.h"
@@ -73,8 +74,10 @@
 #include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_mech_arena.h"
 #include "tools/demo/demo_panel_sheets.h"
+#include "tools/demo/demo_party.h"
 #include "tools/demo/demo_pictures.h"
 #include "tools/demo/demo_script.h"
+#include "tools/demo/demo_shop.h"
 #include "tools/demo/demo_sound.h"
 #include "tools/demo/demo_tables.h"
 #include "tools/demo/demo_treasure_box.h"
@@ -498,11 +501,13 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
             EXPECT_EQ(reverb.find(0)->params[n], DemoTool::kDemoReverbParams[n]) << n;
         }
         ItemTable items;
-        EXPECT_EQ(items.items.count(), 17u + DemoTool::kDemoCardCount + std::size(DemoTool::kDemoViewerItems) +
-                                           std::size(DemoTool::kDemoEquipItems))
+        EXPECT_EQ(items.items.count(), 18u + DemoTool::kDemoCardCount + std::size(DemoTool::kDemoViewerItems) +
+                                           std::size(DemoTool::kDemoEquipItems) +
+                                           std::size(DemoTool::kDemoShardelItems) + std::size(DemoTool::kDemoShopItems))
             << "the treasure box's item, the bait, the two rods, the rod part, three fish, the cards, the two "
                "board covers, the leader's master quartz, the four battle items, the two giant-robot parts, "
-               "the viewer's dressing items and the camp menu's equipment";
+               "the viewer's dressing items, the camp menu's equipment, the Shardel a pack gives, the reward "
+               "medal and the pedlar's goods";
         // The equipment: Tovin's two swords on one upgrade chain that ends,
         // the pieces anyone wears, Merel's gown; each with its priorities
         // and stats.
@@ -1061,8 +1066,10 @@ TEST_F(DemoData, TheMapsTheirScriptsAndTheFieldTablesReadBackThroughTheField) {
     EXPECT_STREQ(back->next, "tlogo");
     EXPECT_STREQ(back->entry, "EN_from_demo01");
     ASSERT_EQ(field.getLightGroups().count(), 1u);
-    ASSERT_EQ(field.getLookPoints().count(), 14u) << "the muster post, the way to the lake and the notice among them";
-    EXPECT_STREQ(field.getLookPoints()[13]->name, DemoTool::kDemoNoticeLookPoint) << "the notice last";
+    ASSERT_EQ(field.getLookPoints().count(), 15u)
+        << "the muster post, the way to the lake, the notice and the party post among them";
+    EXPECT_STREQ(field.getLookPoints()[13]->name, DemoTool::kDemoNoticeLookPoint) << "the notice before the post";
+    EXPECT_STREQ(field.getLookPoints()[14]->name, DemoTool::kDemoPartyLookPoint) << "the party post last";
     EXPECT_EQ(field.getLookPoints()[1]->type, 4) << "the treasure box's";
     EXPECT_EQ(field.getLookPoints()[2]->type, 6) << "the crate's";
     EXPECT_EQ(field.getLookPoints()[3]->type, 7) << "the save point's";

@@ -22,6 +22,7 @@
 #include "tools/demo/demo_assets.h"
 #include "tools/demo/demo_characters.h"
 #include "tools/demo/demo_dungeon_maps.h"
+#include "tools/demo/demo_inf_rf.h"
 #include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_maze_chips.h"
 #include "tools/demo/demo_props.h"
@@ -243,9 +244,10 @@ TEST_F(DemoDungeon, TheGateTheLandingAndTheDungeonScriptHoldWhatTheRoadCalls) {
     } maps[] = {
         {DemoTool::kDemoDungeonGate,
          {"DefaultEntry", "EN_from_demo01", DemoTool::kDemoGateLift, DemoTool::kDemoLandingExit},
-         {DemoTool::kDemoGateLookPoint},
+         {DemoTool::kDemoGateLookPoint, DemoTool::kDemoInfRfLookPoint},
          {DemoTool::kDemoGateLookPoint, DemoTool::kDemoGateLift, DemoTool::kDemoLandingExit, "EV_ElvExitCome",
-          "EV_ElvEntrCome"}},
+          "EV_ElvEntrCome", DemoTool::kDemoInfRfLookPoint, "FC_InfRF_Charactor", "FC_InfRF_Tree", "FC_InfRF_Game",
+          "FC_InfRF_Murnix"}},
         {DemoTool::kDemoDungeonLanding,
          {"DefaultEntry", DemoTool::kDemoLandingExit},
          {},
@@ -289,7 +291,7 @@ TEST_F(DemoDungeon, TheGateTheLandingAndTheDungeonScriptHoldWhatTheRoadCalls) {
     expectFunctions(DemoTool::kDemoDungeonScript, 6,
                     {"PreInit", "Init", "Reinit", "FC_updateInfinity", "EV_ElvExit", "EV_ElvEntr", "EV_ElvExitCome",
                      "EV_ElvEntrCome", "EV_switch00", "FC_dropItem_inf"});
-    expectFunctions(DemoTool::kDemoSystemScript, 3, {"FC_InfPlayerSetting"});
+    expectFunctions(DemoTool::kDemoSystemScript, 3, {"FC_InfPlayerSetting", "FC_SetCampJoin", "FC_SetMiniGameFlags"});
     expectFunctions(std::string(DemoTool::kDemoMapScriptFolder) + DemoTool::kDemoFieldMap + ".dat", 2,
                     {DemoTool::kDemoDungeonLookPoint});
     termFileSystem();

@@ -48,7 +48,7 @@ start:
   retired_cmd 10 "one" "two"
   chr_in_range 2 5
   chr_in_range 0 1 2 4.5 1
-  op 198 ^9 text:"Hi\x10\x01\x02there\x11\x00\x00\x00\x01!" u8:3 f32:2.5 label:@a
+  op 240 ^9 text:"Hi\x10\x01\x02there\x11\x00\x00\x00\x01!" u8:3 f32:2.5 label:@a
 a:
   wait 100
   jump_function 0 "Elsewhere"
@@ -71,7 +71,7 @@ TEST(ScriptAssembler, DisassemblyAssemblesToTheSameBytes) {
     EXPECT_NE(text.find(".function \"FC_Start\" @f0"), std::string::npos) << text;
     EXPECT_NE(text.find(".function \"Missing\" 0"), std::string::npos) << text;
     EXPECT_NE(text.find("party_cmd ^"), std::string::npos) << text;
-    EXPECT_NE(text.find(".bytes c6 "), std::string::npos) << text;  // op 198 has no schema
+    EXPECT_NE(text.find(".bytes f0 "), std::string::npos) << text;  // op 240 has no schema
     EXPECT_NE(text.find(".bytes e7 01 02"), std::string::npos) << text;
 }
 

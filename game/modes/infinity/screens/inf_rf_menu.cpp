@@ -110,7 +110,8 @@ const Row* InfRFMenu::cursorRow() const {
 }
 
 std::int32_t InfRFMenu::getScreenCursor() const {
-    return list != nullptr ? (list->top << 8 | (list->cursorRow & 0xFF)) : 0;
+    const std::int32_t place = list != nullptr ? ((list->top & 0xFF) << 8 | (list->cursorRow & 0xFF)) : 0;
+    return resultPhase << 16 | place;
 }
 
 bool InfRFMenu::open() {

@@ -63,6 +63,7 @@ public:
     void closeScreen() override { release(); }
     bool isScreenOpen(bool) const override { return isOpen(); }
     std::int32_t getScreenState() const override { return state; }
+    // The result phase, the list's top and its cursor row, a byte each.
     std::int32_t getScreenCursor() const override;
 
     // ---- Layout (inf_rf_menu_layout.cpp) ----

@@ -127,18 +127,8 @@ void InfRFMenu::buildWidgets() {
             campEffect->playScreen(-1, nullptr, kScreenEffectFlag);
         }
     }
-    frameLine = keep(browseItems, new UIItem_LineMulti());
+    frameLine = keep(browseItems, UIItem_LineMulti::createHeaderLine(nullptr, numbers));
     if (frameLine != nullptr) {
-        frameLine->lineTexture = numbers;
-        frameLine->imageV = 2.0f;
-        frameLine->texelHeight = 160.0f;
-        frameLine->sizeTo(0.0f, 160.0f, 0.0f, 0);
-        static constexpr float kSegments[5][3] = {
-            {2, 320, 320}, {322, 298, 256}, {620, 260, 260}, {880, 400, 464}, {1300, 620, 620}};
-        for (const auto& s : kSegments) {
-            frameLine->addSegment(s[0], s[1], s[2]);
-        }
-        frameLine->show();
         frameLine->moveTo(0.0f, -128.0f, 0.0f, 0);
         frameLine->moveTo(0.0f, 0.0f, kFade, 2);
         fadeIn(frameLine, 1.0f);

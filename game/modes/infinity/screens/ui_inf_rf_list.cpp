@@ -268,7 +268,9 @@ bool UIItem_InfRFList::update(float dt) {
         if (i == current) {
             background->addColorTo(pulse, pulse, pulse, pulse, 0.0f, 0);
         } else {
-            background->addColorTo(1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0);
+            // The other rows add nothing: a white add of strength 0, which
+            // the sprites would otherwise draw as white.
+            background->addColorTo(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0);
         }
         // Rows fade out over half a row above the first and below the last
         // shown row.

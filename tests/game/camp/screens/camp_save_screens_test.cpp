@@ -153,6 +153,18 @@ TEST_F(CampSaveScreens, TheSavePointsScriptSavesThroughTheQuestionAndWaitsForIt)
     EXPECT_FALSE(saveMenu().isActive());
 }
 
+TEST_F(CampSaveScreens, ASkippedSceneLeavesTheQuestionWithoutTheSaveMenu) {
+    ASSERT_TRUE(field().startEventFunction(&field().getSceneScript(), "LP_save"));
+    frames(2);
+    ASSERT_TRUE(question().isOpen());
+    frames(40);
+    field().m_eventControl.setSkipThread(&field().getFieldThread(0), 1, 0, 0);
+    field().m_eventControl.beginSkip();
+    ASSERT_TRUE(field().m_eventControl.isBusy()) << "the skip runs";
+    ASSERT_TRUE(runUntil([&] { return !question().isOpen(); }, 120)) << "the question closes as if left";
+    EXPECT_FALSE(saveMenu().isActive()) << "and opens no save menu";
+}
+
 TEST_F(CampSaveScreens, TheTalkWindowLosesItsVisibleBitWhileTheQuestionShows) {
     MsgWindow& window = field().m_msgWindow;
     const std::uint32_t before = window.m_flags;

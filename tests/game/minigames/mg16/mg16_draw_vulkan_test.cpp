@@ -25,6 +25,8 @@
 #include "game/minigames/mg16/mg16_chr.h"
 #include "game/minigames/mg16/mg16_data_table.h"
 #include "game/minigames/mg16/mg16_game.h"
+#include "game/minigames/mg16/mg16_title.h"
+#include "game/minigames/mg16/mg16_windows.h"
 #include "game/minigames/mg16/minigame16.h"
 #include "game/minigames/minigame_manager.h"
 #include "tests/game/field/render/field_layer_pixels_fixture.h"
@@ -86,6 +88,17 @@ DemoTool::Picture reticleSheet() {
                     sheet.set(x, y, colour);
                 }
             }
+        }
+    }
+    return sheet;
+}
+
+// The windows' pattern: a checker of two blues.
+DemoTool::Picture patternSheet() {
+    DemoTool::Picture sheet(128, 128);
+    for (std::uint32_t y = 0; y < 128; ++y) {
+        for (std::uint32_t x = 0; x < 128; ++x) {
+            sheet.set(x, y, ((x / 16 + y / 16) % 2 == 0) ? 0xFF203060u : 0xFF304880u);
         }
     }
     return sheet;
@@ -162,6 +175,7 @@ protected:
         DemoTool::Picture strip(64, 64);
         strip.fill(0xFF000000u | kBlendStripColour);
         pictures.emplace_back("I_MG16_FLOOR_K", std::move(strip));
+        pictures.emplace_back("I_MG16_05", patternSheet());
         std::vector<DemoTool::DemoFile> files;
         std::string problem;
         ASSERT_TRUE(DemoTool::addPicturePackages(files, pictures, DemoTool::TextureFormat::Rgba8, &problem)) << problem;
@@ -553,6 +567,20 @@ DemoTool::Picture hudSheet() {
     for (std::uint32_t d = 0; d < 10; ++d) {
         paint(928 + 32 * d + 2, 304 + 2, 960 + 32 * d - 2, 344 - 2, scoreDigitColour(d));
     }
+    // The windows' frame (its middle darker), highlight line and arrow; the
+    // plates of the title's menus, normal and selected.
+    paint(512, 184, 656, 328, 0x8090A0);
+    for (std::uint32_t y = 232; y < 280; ++y) {
+        for (std::uint32_t x = 560; x < 608; ++x) {
+            sheet.set(x, y, 0x40101828u);
+        }
+    }
+    paint(656, 280, 800, 328, 0xE0C040);
+    paint(1448, 216, 1552, 320, 0xFF8000);
+    paint(1552, 216, 1968, 312, 0x3050A0);
+    paint(1552, 312, 1968, 408, 0x50A0F0);
+    paint(1496, 512, 2048, 608, 0x305040);
+    paint(1496, 608, 2048, 704, 0x50F080);
     for (std::uint32_t c = 0; c < 4; ++c) {
         paint(216 * c, 328, 216 * c + 216, 544, 0xA08060u + 0x100010u * c);
         paint(104 * c, 224, 104 * c + 104, 328, 0xA08060u + 0x100010u * c);
@@ -563,6 +591,21 @@ DemoTool::Picture hudSheet() {
 class Mg16HudVulkan : public Mg16DrawVulkan {
 protected:
     DemoTool::Picture atlas() const override { return hudSheet(); }
+    // The widgets' camera is the field's, as the field's step gives it.
+    void SetUp() override {
+        Mg16DrawVulkan::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        KX3CameraMngr& camera = m_field->getCameraMngr();
+        camera.setView(fieldViewBasis(Vector3(0.0f, 2.0f, -8.0f), Vector3(0.0f, 0.0f, 30.0f), 1.0f, 0.0f),
+                       camera.m_viewProjectionMatrix);
+        FieldWidgetCamera::install(camera);
+    }
+    void TearDown() override {
+        FieldWidgetCamera::remove();
+        Mg16DrawVulkan::TearDown();
+    }
     // Pixels of the image within tolerance of the colour.
     static std::uint32_t count(const ZizuzTest::DrawnImage& image, std::uint32_t rgb, float tolerance) {
         std::uint32_t n = 0;
@@ -574,14 +617,6 @@ protected:
 };
 
 TEST_F(Mg16HudVulkan, TheHudShowsThePartyTheScoreTheBombTheAssistsAndTheBoss) {
-    // The widgets' camera is the field's, as the field's step gives it.
-    KX3CameraMngr& camera = m_field->getCameraMngr();
-    camera.setView(fieldViewBasis(Vector3(0.0f, 2.0f, -8.0f), Vector3(0.0f, 0.0f, 30.0f), 1.0f, 0.0f),
-                   camera.m_viewProjectionMatrix);
-    FieldWidgetCamera::install(camera);
-    struct PutBack {
-        ~PutBack() { FieldWidgetCamera::remove(); }
-    } putBack;
     Mg16::UIMgr& hud = *game().uiMgr;
     hud.build();
     for (std::uint16_t k = 0; k < 4; ++k) {
@@ -636,4 +671,54 @@ TEST_F(Mg16HudVulkan, TheHudShowsThePartyTheScoreTheBombTheAssistsAndTheBoss) {
     EXPECT_GT(count(image, grey, 12.0f), 400u) << "four grey leading zeros";
     EXPECT_LT(count(image, zero, 12.0f), 50u) << "no lit zero";
     expectGolden("mg16_hud", image, 0, 0, kWidth, kHeight);
+}
+
+TEST_F(Mg16HudVulkan, AWindowShowsItsRowsAndChoicesOverItsPattern) {
+    Mg16::UIMgrFront& front = *game().uiFront;
+    front.build();
+    Mg16::UIItem_MG16Window& window = *front.windows[0];
+    ASSERT_NE(window.pattern, nullptr) << "the pattern sheet";
+    window.clear();
+    const char* homing[] = {"Homing", "Off", "On"};
+    const char* invert[] = {"Invert", "Off", "On"};
+    const char* leave[] = {"Leave"};
+    window.addRow(0, homing, 3, 1);
+    window.addRow(1, invert, 3, 0);
+    window.addRow(2, leave, 1, 0);
+    window.open(0.0f, 0.0f, true);
+    window.show();
+    window.list.cursorRow = 0;
+    for (int n = 0; n < 20; ++n) {
+        front.updateFrame(kFrame, game().play, false);
+    }
+    ASSERT_FLOAT_EQ(window.fade.current, 1.0f);
+    const ZizuzTest::DrawnImage image = renderField("mg16_window");
+    ASSERT_EQ(image.size(), std::size_t{kWidth} * kHeight * 3);
+    EXPECT_GT(count(image, 0x8090A0, 16.0f), 2000u) << "the frame";
+    EXPECT_GT(count(image, 0xE0C040, 16.0f), 2000u) << "the cursor row's line";
+    EXPECT_GT(count(image, 0xFF8000, 16.0f), 1000u) << "the arrow";
+    // The pattern (at alpha 0.6, added) shows through the frame's middle.
+    std::uint32_t blue = 0;
+    for (std::size_t i = 0; i + 2 < image.size(); i += 3) {
+        blue += image[i + 2] > image[i] + 30 && image[i + 2] > 60 && image[i + 2] < 200 ? 1u : 0u;
+    }
+    EXPECT_GT(blue, 5000u) << "the pattern";
+    expectGolden("mg16_window", image, 0, 0, kWidth, kHeight);
+}
+
+TEST_F(Mg16HudVulkan, TheTitleOpensOnItsMainMenu) {
+    Mg16::Title& title = *game().title;
+    title.show();
+    title.titleState = Mg16::Title::kMain;
+    for (int n = 0; n < 75; ++n) {
+        (void)title.update(kFrame);
+    }
+    ASSERT_EQ(title.screenPhase, 1);
+    ASSERT_FLOAT_EQ(title.introTime, 0.0f);
+    ASSERT_EQ(title.mainMenu->plateCount, 5u);
+    const ZizuzTest::DrawnImage image = renderField("mg16_title");
+    ASSERT_EQ(image.size(), std::size_t{kWidth} * kHeight * 3);
+    EXPECT_GT(count(image, 0x3050A0, 16.0f), 5000u) << "the main menu's plates";
+    EXPECT_GT(count(image, 0x50A0F0, 40.0f), 1000u) << "its selected plate";
+    expectGolden("mg16_title", image, 0, 0, kWidth, kHeight);
 }

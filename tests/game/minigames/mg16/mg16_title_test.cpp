@@ -195,6 +195,30 @@ TEST_F(Mg16Title, TheUnlockableListFollowsItsFlags) {
     EXPECT_EQ(title().stageChoice, 0);
 }
 
+TEST_F(Mg16Title, TheTitleVoiceFollowsTheDrawAndTheFlags) {
+    struct Case {
+        bool flag09, flag05;
+        std::uint32_t r;
+        std::uint16_t voice;
+    } const cases[] = {
+        {true, true, 2, 5328},   {true, true, 3, 3638},   {false, true, 0, 3638}, {false, true, 4, 3846},
+        {false, false, 0, 3846}, {false, false, 5, 3846}, {false, false, 6, 3045}, {true, false, 11, 3045},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.r);
+        c.flag09 ? m_app.setFlag(28009) : m_app.resetFlag(28009);
+        c.flag05 ? m_app.setFlag(28005) : m_app.resetFlag(28005);
+        EXPECT_EQ(Title::titleVoice(c.r), c.voice);
+    }
+    // With flag 28009 one draw in four is its voice.
+    m_app.setFlag(28009);
+    int hers = 0;
+    for (std::uint32_t r = 0; r < 12; ++r) {
+        hers += Title::titleVoice(r) == 5328 ? 1 : 0;
+    }
+    EXPECT_EQ(hers, 3);
+}
+
 TEST_F(Mg16Title, ThePauseStateBeginsOnceAndEndsOnce) {
     Mg16::PauseMenu& pause = game().uiFront->pauseMenu;
     pause.begin(false);

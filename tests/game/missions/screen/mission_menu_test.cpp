@@ -111,6 +111,25 @@ TEST_F(MissionMenuTest, FromAMenuItOpensToReceiveBehindAnOpaqueCover) {
     EXPECT_TRUE(menu.isOpen());
 }
 
+// Opened to receive everything with nothing done: the refusal 1398, and
+// once it is dismissed the screen closes instead of refusing again.
+TEST_F(MissionMenuTest, ReceivingAllWithNothingDoneRefusesOnceAndCloses) {
+    openMasters(1);
+    MissionMenu& menu = open(true);
+    ASSERT_EQ(menu.state, MissionMenu::kReceiveAll);
+    frames(40);
+    EXPECT_TRUE(m_app->isSystemMessageOpen(false));
+    EXPECT_EQ(takeSounds(), std::vector<int>{35004});
+    EXPECT_EQ(menu.state, MissionMenu::kClosing);
+    EXPECT_TRUE(menu.isOpen()) << "the refusal is read first";
+    frames(15);
+    tap(2);
+    EXPECT_FALSE(m_app->isSystemMessageOpen(false));
+    frames(2);
+    EXPECT_FALSE(menu.isOpen());
+    EXPECT_TRUE(takeSounds().empty()) << "refused once";
+}
+
 TEST_F(MissionMenuTest, TheCounterOfTheCurrentList) {
     openMasters(12);
     MissionMenu& menu = open();

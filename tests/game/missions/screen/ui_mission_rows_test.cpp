@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "game/camp/chr_face.h"
+#include "game/missions/screen/mission_screen_text.h"
 #include "game/missions/screen/ui_mission_info.h"
 #include "game/missions/screen/ui_mission_list.h"
 #include "game/ui/ui_sprite.h"
@@ -209,6 +210,20 @@ TEST_F(MissionRows, ThePanelCountsTheOneStepMissionsAsDoneOrNot) {
     EXPECT_STREQ(info.titleText->getText(), "Got: ");
     info.show(1, true, 293, false);
     EXPECT_FALSE(info.headingPlate->isHiddenInTree());
+}
+
+// The gauge is 148 x c / t wide, empty for a total of 0 or less and held
+// within the bar when the count runs past either end.
+TEST_F(MissionRows, TheGaugeStaysWithinItsBar) {
+    UIItem_MissionInfo& info = panel();
+    struct Case {
+        std::int32_t current, total;
+        float width;
+    };
+    for (const Case c : {Case{2, 4, 74.0f}, Case{7, 5, 148.0f}, Case{-2, 5, 0.0f}, Case{3, 0, 0.0f}, Case{3, -1, 0.0f}}) {
+        MissionScreenText::setProgress(info.gauge, info.valueText2, c.current, c.total);
+        EXPECT_FLOAT_EQ(info.gauge->getSize().getX(), c.width) << c.current << "/" << c.total;
+    }
 }
 
 TEST_F(MissionRows, RewardLinesFlyInOneAfterAnotherEachLandingWithItsSound) {

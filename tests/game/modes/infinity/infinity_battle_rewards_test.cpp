@@ -283,3 +283,25 @@ TEST_F(InfinityBattleRewards, NoRewardOutsideTheLayersOrWithoutARewardBattle) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InfinityBattleRewards, EveryWonBattleCountsTowardTheNextRewardBattleByTheStage) {
+    // The cycle is 10 battles below stage 4, 5 at it and 1 from 5; a count
+    // the save holds below 0 starts from 0.
+    struct Case {
+        std::int32_t stage;
+        std::int32_t count;
+        bool rewardNext;
+    } cases[] = {{0, 8, false}, {3, 9, true}, {4, 3, false}, {4, 4, true}, {5, 0, true}, {9, -7, true}, {0, -7, false}};
+    for (const Case& c : cases) {
+        m_app.resetFlag(29270);
+        m_app.setWork(124, c.stage);
+        m_app.setWork(90, c.count);
+        m_app.getInfinity()->countBattle();
+        EXPECT_EQ(m_app.checkFlag(29270), c.rewardNext) << "stage " << c.stage << " count " << c.count;
+        EXPECT_EQ(m_app.getWork(90), c.rewardNext ? 0 : std::max(c.count, 0) + 1);
+    }
+}
+
+}  // namespace

@@ -243,6 +243,23 @@ TEST_F(InfRFMenuTest, AnUpgradeWaitsForItsPresentationAndRisesWhenTheResultIsCon
     EXPECT_EQ(menu.list->currentId(), 1);
 }
 
+TEST_F(InfRFMenuTest, AnUpgradeMarkedSoWaitsForTheFieldsEventBeforeTheListComesBack) {
+    catalogue({upgrade(1, 0, kWork, 0, {1, 2}, 0x2)});
+    currency(1000);
+    Menu& menu = open();
+    frames(15);
+    confirmAndBuy();
+    while (menu.waitResultShown()) {
+        frame();
+    }
+    frames(40);
+    frame(kConfirm);
+    EXPECT_EQ(menu.state, Menu::kWaitEvent);
+    EXPECT_FALSE(menu.waitResultClosed()) << "the function may end";
+    frame();
+    EXPECT_EQ(menu.state, Menu::kReturning) << "no event runs without a field";
+}
+
 TEST_F(InfRFMenuTest, ASkipDuringThePresentationEndsTheFirstWaitAndStillShowsTheResult) {
     catalogue({upgrade(1, 0, kWork, 0, {1, 2})});
     currency(1000);

@@ -1,0 +1,455 @@
+// The battle command's groups on a real battle, from scripts assembled by
+// tools/script: the target cursor, the hit reset and the damage lines; the
+// conditions; work values, status values by kind and id lists; moves that
+// end in their frame or are waited for, turns, the battle area's limits;
+// the animation threads; the controller's flags, queries and 16-bit table.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/battle/battle_ai_work.h"
+#include "game/battle/battle_condition_kinds.h"
+#include "game/battle/hud/battle_hud_widgets.h"
+#include "game/battle/hud/battle_view.h"
+#include "game/battle/hud/ui_btl_cut_in.h"
+#include "game/battle/result/battle_objective.h"
+#include "game/battle/result/battle_turn_counter.h"
+#include "game/battle/link/battle_link_point.h"
+#include "game/battle/temp_char_holder.h"
+#include "game/script/chara_refs.h"
+#include "game/script/kx3_script.h"
+#include "game/script/script_world.h"
+#include "game/script/script_thread.h"
+#include "tests/game/battle/battle_arena.h"
+
+namespace {
+
+
+class BattleScriptCommands : public BattleTest::BattleArena {
+protected:
+    void writeFiles() override {
+        BattleArena::writeFiles();
+        // The action script the battle loads: a function that runs for
+        // two frames.
+        writeScript("scripts/ani/dat/btlmagic.dat",
+                    ".script btlmagic\n.function \"Swing\" @Swing\n"
+                    "Swing:\n  set_int_var 20 [ 1 ]\n  wait 1\n  wait 1\n  set_int_var 20 [ 2 ]\n  return\n");
+    }
+    void SetUp() override {
+        BattleArena::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        m_user = fighter({1, 0.0f, 0.0f});
+        m_enemy = fighter({100, 2.0f, 0.0f, 0.5f, 1.6f, 4.0f, true});
+        m_far = fighter({101, 3.0f, 0.0f, 0.5f, 1.6f, 4.0f, true, -1, 1, 10000});
+        ASSERT_NE(m_far, nullptr);
+        (void)m_battle->activeParty.appendOnce(m_user);
+    }
+    // Main of the lines on a thread acting for the fighter, stepped once.
+    void start(const std::string& lines, std::uint16_t acting = 1) {
+        const std::string path = std::string("data/scripts/battle/dat/g") + std::to_string(++m_serial) + ".dat";
+        writeScript(path.substr(5), ".script g\n.function \"Main\" @Main\nMain:\n" + lines +
+                                        "\n  set_int_var 63 [ 1 ]\n  end\n");
+        ASSERT_NE(Script::Load(&m_script, path.c_str(), -1, true), nullptr);
+        m_script.setVar(63, 0);
+        m_thread.init();
+        m_thread.m_chrId = acting;
+        m_script.m_frameTime = 1.0f / 30.0f;
+        ASSERT_TRUE(startScriptFunction(&m_script, &m_thread, "Main", true, true, false, true));
+    }
+    // Runs the lines to their end; false when they still wait.
+    bool run(const std::string& lines, std::uint16_t acting = 1) {
+        start(lines, acting);
+        return done();
+    }
+    void step(float dt = 1.0f / 30.0f) {
+        m_script.m_frameTime = dt;
+        m_thread.update(dt);
+    }
+    bool done() const { return m_script.getVar(63) == 1; }
+    std::int32_t result() const { return m_script.m_intResult; }
+    void aim(std::initializer_list<BattleCharWork*> targets) {
+        m_user->magicWork->targets.clear();
+        for (BattleCharWork* t : targets) {
+            (void)m_user->magicWork->targets.append(t);
+        }
+    }
+
+    ScriptScn m_script;
+    ScriptScnThread m_thread;
+    std::uint32_t m_serial = 0;
+    BattleCharWork* m_user = nullptr;
+    BattleCharWork* m_enemy = nullptr;
+    BattleCharWork* m_far = nullptr;
+};
+
+TEST_F(BattleScriptCommands, TheTargetCursorCountsAndStopsAtTheEnd) {
+    aim({m_enemy, m_far});
+    ASSERT_TRUE(run("  bt_command 2 5 0xFFFE\n  bt_command 3 0xFFFE\n  bt_command 3 0xFFFE\n  bt_command 3 0xFFFE"));
+    EXPECT_EQ(m_script.getVar(5), 2) << "the number of targets";
+    EXPECT_EQ(m_user->scriptValues.targetCursor, 2u) << "never past the count";
+    m_script.setVar(5, 9);
+    ASSERT_TRUE(run("  bt_command 2 64 0xFFFE"));
+    EXPECT_EQ(m_user->scriptValues.targetCursor, 0u);
+}
+
+TEST_F(BattleScriptCommands, HitResetAndDamageLines) {
+    aim({});
+    ASSERT_TRUE(run("  bt_command 0 0xFFF9 0xFFFE 100 0"));
+    EXPECT_FALSE(logged(2, "bt_damage(")) << "no targets, no line";
+    (void)m_user->magicWork->checkHit(m_enemy);
+    ASSERT_FALSE(m_user->magicWork->hitRecords.count() == 0);
+    ASSERT_TRUE(run("  bt_command 9 0xFFFE"));
+    EXPECT_TRUE(logged(2, "bt_init_hit( 1 ) 命中判定初期化"));
+    EXPECT_EQ(m_user->magicWork->hitRecords.count(), 0u);
+    aim({m_enemy});
+    ASSERT_TRUE(run("  bt_command 0 0xFFF9 0xFFFE 50 0"));
+    EXPECT_TRUE(logged(2, "bt_damage(100:")) << "the target's line with its percentage";
+    EXPECT_TRUE(logged(2, "50％)"));
+
+    // The animation's hit on the targets, and the sway point each takes.
+    aim({m_enemy, m_far});
+    ASSERT_TRUE(run("  bt_command 1 0xFFF9 0.5f 0.25f 0\n  bt_command 180 0xFFF9 1.0f 2.0f 3.0f 4.0f"));
+    EXPECT_TRUE(logged(2, "bt_damage_anime(100:"));
+    EXPECT_TRUE(logged(2, "bt_damage_anime(101:"));
+    for (const BattleCharWork* c : {m_enemy, m_far}) {
+        EXPECT_EQ(c->pushTarget[0], 1.0f);
+        EXPECT_EQ(c->pushTarget[3], 4.0f);
+    }
+}
+
+TEST_F(BattleScriptCommands, ConditionsAddedReadAndRemoved) {
+    struct Case {
+        const char* line;
+        std::int32_t result;
+    };
+    const Case cases[] = {
+        {"bt_command 183 0 100 0x1 100 3 0\n  bt_command 183 4 100 0 0 0 0", 0x1},
+        {"bt_command 183 2 100 0x10 100 3 0\n  bt_command 175 100", 1},
+        {"bt_command 183 5 100 0 0 0 0", 0x10},
+        {"bt_command 183 1 100 0x1 0 0 0\n  bt_command 183 4 100 0 0 0 0", 0},
+        {"bt_command 183 3 100 0x10 0 0 0\n  bt_command 175 100", 0},
+        {"bt_command 183 9 100 0x1 0 0 0", 0},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(run(std::string("  ") + c.line)) << c.line;
+        EXPECT_EQ(result(), c.result) << c.line;
+    }
+}
+
+TEST_F(BattleScriptCommands, WorkValuesStatusAndIdLists) {
+    struct Case {
+        const char* line;
+        std::int32_t result;
+    };
+    const Case cases[] = {
+        {"bt_command 11 100 0x30\n  bt_command 12 100 0x10\n  bt_command 13 100", 0},  // checked below
+        {"bt_command 14 100 0 -7\n  bt_command 15 100 0", -7},
+        {"bt_command 14 100 2 0x12345\n  bt_command 15 100 2", 0x2345},
+        {"bt_command 14 100 5 9\n  bt_command 15 100 5", 0},
+        {"bt_command 98 101 0", 1},                       // 1 HP of 10000
+        {"bt_command 98 101 20", 1},
+        {"bt_command 97 100 0 150\n  bt_command 98 100 20", 100},  // a percentage over 100 fills it
+        {"bt_command 97 100 0 -20\n  bt_command 98 100 20", 0},
+        {"bt_command 97 100 20 40\n  bt_command 98 100 0", 40},
+        {"bt_command 97 100 27 55\n  bt_command 98 100 27", 55},
+        {"bt_command 97 100 40 1500\n  bt_command 98 100 99", 0},
+        {"bt_command 142 100 7\n  bt_command 142 100 7\n  bt_command 209 2 100 8\n  bt_command 204 100 7", 0},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(run(std::string("  ") + c.line)) << c.line;
+        if (std::string(c.line).rfind("bt_command 11 ", 0) == 0) {
+            EXPECT_EQ(result() & 0x30, 0x20) << c.line;
+        } else {
+            EXPECT_EQ(result(), c.result) << c.line;
+        }
+    }
+    EXPECT_EQ(m_enemy->moveScale, 1.5f);
+    EXPECT_EQ(m_enemy->scriptValues.ids[0].count(), 1u) << "an id already there is not added again";
+    EXPECT_EQ(m_enemy->scriptValues.ids[3].count(), 1u);
+    ASSERT_TRUE(run("  bt_command 210 2 100 8\n  bt_command 143 100"));
+    EXPECT_EQ(m_enemy->scriptValues.ids[3].count(), 0u);
+    EXPECT_EQ(m_enemy->scriptValues.ids[0].count(), 0u);
+    // A maximum of 0 answers 0 instead of dividing by it.
+    m_enemy->getStatus().maxEp = 0;
+    ASSERT_TRUE(run("  bt_command 98 100 1"));
+    EXPECT_EQ(result(), 0);
+}
+
+TEST_F(BattleScriptCommands, MovesEndInTheirFrameOrAreWaitedFor) {
+    // A duration of 0: at the absolute place at once.
+    ASSERT_TRUE(run("  bt_command 62 100 0xFFFF -3.0 0.0 4.0 0.0 0 0x10"));
+    EXPECT_NEAR(m_enemy->getPosition().getX(), -3.0f, 1e-4f);
+    EXPECT_NEAR(m_enemy->getPosition().getZ(), 4.0f, 1e-4f);
+    EXPECT_FALSE(m_enemy->isMoving());
+    // Half a second: the command waits and moves on once it has arrived.
+    start("  bt_command 55 100 0xFFFF 0.0 0.0 4.0 0.5 0 0x10");
+    EXPECT_FALSE(done());
+    for (int frame = 0; frame < 30 && !done(); ++frame) {
+        step();
+    }
+    EXPECT_TRUE(done());
+    EXPECT_NEAR(m_enemy->getPosition().getX(), 0.0f, 1e-3f);
+    // Placed relative to a character: 1 short of the user on the line from
+    // the mover.
+    ASSERT_TRUE(run("  bt_command 62 100 1 0.0 0.0 -1.0 0.0 0 0x10"));
+    EXPECT_NEAR(m_enemy->getPosition().getX(), 0.0f, 1e-3f);
+    EXPECT_NEAR(m_enemy->getPosition().getZ(), 1.0f, 1e-3f);
+}
+
+TEST_F(BattleScriptCommands, TurnsAndTheBattleArea) {
+    ASSERT_TRUE(run("  bt_command 65 1 0xFFFF 90.0 0.0"));
+    EXPECT_NEAR(m_user->facing, 3.14159265f / 2.0f, 1e-4f);
+    EXPECT_EQ(m_user->scriptValues.turnTime, 0.5f) << "an instant turn leaves 0.5";
+    ASSERT_TRUE(run("  bt_command 65 1 100 0.0 0.25"));
+    EXPECT_NEAR(m_user->facing, 3.14159265f / 2.0f, 1e-4f) << "the enemy stands along +x";
+    EXPECT_EQ(m_user->scriptValues.turnTime, 0.25f);
+
+    // The opponents seen from (0, -2): 100 at (2, 0) is the nearest; of
+    // 100 and 101 at (0, 3) only 100 lies within their mean distance, so
+    // the centre is 100's place, not half of it.
+    m_user->chara->setPosition(Zizuz::Math::Vector3(0.0f, 0.0f, -2.0f));
+    m_far->chara->setPosition(Zizuz::Math::Vector3(0.0f, 0.0f, 3.0f));
+    ASSERT_TRUE(run("  bt_command 65 1 0xFFDD 0.0 0.0"));
+    EXPECT_NEAR(m_user->facing, 3.14159265f / 4.0f, 1e-4f);
+    ASSERT_TRUE(run("  bt_command 65 1 0xFFDC 0.0 0.0"));
+    EXPECT_NEAR(m_user->facing, 3.14159265f / 4.0f, 1e-4f);
+    m_far->chara->setPosition(Zizuz::Math::Vector3(-2.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(run("  bt_command 65 1 0xFFDC 0.0 0.0"));
+    EXPECT_NEAR(m_user->facing, 0.0f, 1e-4f) << "both as near: their centre (0, 0)";
+
+    // The acting fighter's grid cell open or blocked.
+    GridCell cell;
+    ASSERT_TRUE(m_battle->battleMap.cellOf(m_user->getPosition(), false, cell));
+    m_battle->battleMap.setCellState(cell.column, cell.row, 0);
+    ASSERT_TRUE(run("  bt_command 109 0"));
+    EXPECT_EQ(result(), 1);
+    m_battle->battleMap.setCellState(cell.column, cell.row, -1);
+    ASSERT_TRUE(run("  bt_command 109 0"));
+    EXPECT_EQ(result(), 0);
+
+    ASSERT_TRUE(run("  bt_command 29 0 15.0 0.0"));
+    EXPECT_EQ(m_battle->battleMap.radius, 10.0f);
+    EXPECT_TRUE(logged(1, "円の最大サイズは直径(20)です。"));
+    ASSERT_TRUE(run("  bt_command 29 1 30.0 12.0"));
+    EXPECT_EQ(m_battle->battleMap.shape, BattleMap::kRectangle);
+    EXPECT_EQ(m_battle->battleMap.width, 20.0f);
+    EXPECT_EQ(m_battle->battleMap.depth, 12.0f);
+    EXPECT_TRUE(logged(1, "四角の最大サイズは(20 x 20)です。"));
+}
+
+TEST_F(BattleScriptCommands, AnimationThreadsStartAndAreWaitedFor) {
+    ASSERT_NE(m_battle->magicAniScript, nullptr);
+    // Thread 4 names no thread: nothing starts and nothing waits.
+    ASSERT_TRUE(run("  bt_command 5 4 \"Swing\"\n  bt_command 6 4"));
+    for (const ScriptScnThread& t : m_battle->aniThreadsA) {
+        EXPECT_FALSE(t.isRunning());
+    }
+    m_battle->magicAniScript->setVar(20, 0);
+    start("  bt_command 5 1 \"Swing\"\n  bt_command 6 1");
+    EXPECT_EQ(m_battle->magicAniScript->getVar(20), 1) << "runs to its first yield at once";
+    EXPECT_EQ(m_battle->aniThreadsA[1].m_chrId, 1) << "acting for the caller's character";
+    EXPECT_FALSE(done()) << "waits while the thread runs";
+    for (int frame = 0; frame < 10 && !done(); ++frame) {
+        m_battle->aniThreadsA[1].update(1.0f / 30.0f);
+        step();
+    }
+    EXPECT_TRUE(done());
+    EXPECT_EQ(m_battle->magicAniScript->getVar(20), 2);
+
+    // The cut-in effect's file, into slots 32 to 63 only.
+    ASSERT_TRUE(run("  bt_command 82 1 10"));
+    EXPECT_FALSE(logged(2, "load_effect("));
+    ASSERT_TRUE(run("  bt_command 82 1 40"));
+    EXPECT_TRUE(logged(2, "load_effect( battle/ci"));
+}
+
+TEST_F(BattleScriptCommands, ControllerFlagsQueriesAndTable) {
+    ASSERT_TRUE(run("  bt_command 25 0x30\n  bt_command 26 0x10\n  bt_command 27"));
+    EXPECT_EQ(result() & 0x30, 0x20);
+    ASSERT_TRUE(run("  bt_command 92 19"));
+    EXPECT_EQ(result(), -1) << "kind 19 stays -1";
+    ASSERT_TRUE(run("  bt_command 91 12 1\n  bt_command 92 12"));
+    EXPECT_EQ(result(), 1);
+    ASSERT_TRUE(run("  bt_command 154"));
+    EXPECT_EQ(result(), 0xFFFF);
+    ASSERT_TRUE(run("  bt_command 191 101"));
+    EXPECT_EQ(result(), 1);
+    ASSERT_TRUE(run("  bt_command 135"));
+    EXPECT_EQ(result(), 0);
+    m_enemy->ownerFlags |= 0x1;
+    ASSERT_TRUE(run("  bt_command 121 100"));
+    EXPECT_EQ(result(), 1);
+    ASSERT_TRUE(run("  bt_command 121 101"));
+    EXPECT_EQ(result(), 0);
+    // Two enemies stand: not a single one, however low.
+    ASSERT_TRUE(run("  bt_command 153 50"));
+    EXPECT_EQ(result(), 0);
+    m_enemy->getStatus().hp = 0;
+    ASSERT_TRUE(run("  bt_command 153 50"));
+    EXPECT_EQ(result(), 1) << "101 alone, with 1 HP of 10000";
+    ASSERT_TRUE(run("  bt_command 153 0"));
+    EXPECT_EQ(result(), 0);
+    // The table takes indexes 0 to 6; others are ignored.
+    ASSERT_TRUE(run("  bt_command 187 0x12345 6\n  bt_command 187 9 7\n  bt_command 187 9 -1"));
+    EXPECT_EQ(m_battle->scriptTable16[6], 0x2345);
+    for (std::uint32_t n = 0; n < 6; ++n) {
+        EXPECT_EQ(m_battle->scriptTable16[n], 0) << n;
+    }
+}
+
+TEST_F(BattleScriptCommands, BattleCountsOneAtATimeInABattle) {
+    m_battle->battleRecords[3] = 4;
+    ASSERT_TRUE(run("  add_battle_count 3 1\n  add_battle_count 3 5"));
+    EXPECT_EQ(m_battle->battleRecords[3], 5u);
+    EXPECT_TRUE(logged(1, "add_battle_count(): 戦闘中は+1しか出来ません。"));
+}
+
+}  // namespace
+
+namespace {
+
+class BattleScriptRoles : public BattleScriptCommands {};
+
+TEST_F(BattleScriptRoles, TheHookNamesBattleRolesAndTheBattlesScripts) {
+    m_thread.init();
+    m_thread.m_chrId = 1;
+    auto idOf = [this](std::uint16_t id) -> std::int32_t {
+        const ScriptCharacter* c = resolveCharaRef(id, &m_thread);
+        return c != nullptr ? c->getId() : -1;
+    };
+    // The enemies in their usual form, in the battle's order.
+    EXPECT_EQ(idOf(0xF043), 100);
+    EXPECT_EQ(idOf(0xF044), 101);
+    EXPECT_EQ(idOf(0xF045), -1);
+    ASSERT_GT(m_battle->chars.count(), 0u);
+    EXPECT_EQ(idOf(0xF020), m_battle->chars[0]->getCharId());
+    EXPECT_EQ(idOf(0xF024), 1) << "the party's first";
+    m_enemy->stateFlags |= 0x4000;
+    EXPECT_EQ(idOf(0xF043), 101) << "an enemy in its other form is passed over";
+
+    EXPECT_EQ(getScriptBySelector(&m_script, &m_thread, 17), m_battle->magicAniScript);
+    EXPECT_EQ(getScriptBySelector(&m_script, &m_thread, 26), m_battle->itemAniScript);
+    EXPECT_EQ(getScriptBySelector(&m_script, &m_thread, 28), &m_battle->script);
+    m_battle->phase = 0;
+    EXPECT_EQ(getScriptBySelector(&m_script, &m_thread, 28), nullptr) << "only while the battle runs";
+    EXPECT_EQ(getScriptBySelector(&m_script, &m_thread, 17), m_battle->magicAniScript);
+    EXPECT_EQ(idOf(0xF043), -1) << "no roles outside a running battle";
+}
+
+}  // namespace
+
+namespace {
+
+class BattleScriptCamera : public BattleScriptCommands {};
+
+TEST_F(BattleScriptCamera, ZoomAndLookTargets) {
+    ASSERT_NE(m_battle->view, nullptr);
+    BattleView& view = *m_battle->view;
+    ASSERT_TRUE(run("  bt_command 70 7.0 3.0 9.0"));
+    EXPECT_EQ(view.zoomNear, 3.0f);
+    EXPECT_EQ(view.zoomFar, 9.0f);
+    EXPECT_EQ(view.distance, 7.0f);
+    EXPECT_EQ(view.mode, 12);
+    KX3CameraMngr* camera = getApp()->getCameraMngr();
+    ASSERT_NE(camera, nullptr);
+    camera->clearFlags(KX3CameraMngr::kSnap);
+    ASSERT_TRUE(run("  bt_command 70 0.0 3.0 9.0"));
+    EXPECT_TRUE(camera->isSnapRequested()) << "a distance of 0 snaps in this frame";
+    aim({m_enemy, m_far});
+    ASSERT_TRUE(run("  bt_command 72 0xFFF9 2\n  bt_command 72 1 1"));
+    ASSERT_EQ(view.lookCount, 3u);
+    EXPECT_EQ(view.lookTargets[0].character, m_enemy);
+    EXPECT_EQ(view.lookTargets[1].weight, 2.0f);
+    ASSERT_TRUE(run("  bt_command 73 100\n  bt_command 73 0xFFF9"));
+    ASSERT_EQ(view.lookCount, 2u) << "the targets' id removes nothing";
+    EXPECT_EQ(view.lookTargets[0].character, m_far);
+    EXPECT_EQ(view.lookTargets[1].character, m_user);
+    ASSERT_TRUE(run("  bt_command 73 0xFFF8"));
+    EXPECT_EQ(view.lookCount, 0u);
+    ASSERT_TRUE(run("  bt_command 72 1 1\n  bt_command 71"));
+    EXPECT_EQ(view.lookCount, 0u);
+    EXPECT_EQ(view.mode, -1);
+}
+
+}  // namespace
+
+namespace {
+
+class BattleScriptLinks : public BattleScriptCommands {};
+
+TEST_F(BattleScriptLinks, TheLinkCommandWorksOnTheBattlesLinks) {
+    ASSERT_NE(m_battle->linkMgr, nullptr);
+    BattleCharWork* ally = fighter({2, 1.0f, 0.0f});
+    ASSERT_NE(ally, nullptr);
+    (void)m_battle->activeParty.appendOnce(ally);
+    ASSERT_TRUE(run("  link 0 1 2 0xFF 1 0\n  set_int_var 6 [ cmd{ link 11 1 } ]"));
+    EXPECT_EQ(m_script.getVar(6), 2) << "linked in the battle";
+    ASSERT_TRUE(run("  link 1 2\n  set_int_var 6 [ cmd{ link 11 1 } ]"));
+    EXPECT_EQ(m_script.getVar(6), 0xFFFF) << "taken apart";
+}
+
+}  // namespace
+
+namespace {
+
+class BattleScriptHud : public BattleScriptCommands {};
+
+TEST_F(BattleScriptHud, StatusMarksObjectiveAndTurnLimit) {
+    ASSERT_NE(m_battle->statusManager, nullptr);
+    BattleStatusManager& windows = *m_battle->statusManager;
+    if (windows.findStatusWindow(m_user) == nullptr) {
+        ASSERT_NE(windows.addWindow(m_user), nullptr);
+    }
+    ASSERT_FALSE(windows.isSwapLocked(m_user));
+    ASSERT_TRUE(run("  bt_command 93 1"));
+    EXPECT_TRUE(windows.isSwapLocked(m_user));
+    EXPECT_FALSE(windows.isLinkLocked(m_user));
+    ASSERT_TRUE(run("  bt_command 95 1\n  bt_command 94 1"));
+    EXPECT_FALSE(windows.isSwapLocked(m_user));
+    EXPECT_TRUE(windows.isLinkLocked(m_user));
+    ASSERT_TRUE(run("  bt_command 96 1"));
+    EXPECT_FALSE(windows.isLinkLocked(m_user));
+
+    ASSERT_NE(m_battle->objective, nullptr);
+    ASSERT_TRUE(run("  bt_command 188 1 0 0 \"Defeat them\" \"Fall\""));
+    EXPECT_NE(m_battle->objective->open, 0);
+    EXPECT_EQ(m_battle->objective->kind, BattleObjective::kDefeat);
+
+    // The link cut-in is closed once its show is over.
+    ASSERT_NE(m_battle->cutIn, nullptr);
+    m_battle->cutIn->state = 7;
+    start("  bt_command 176");
+    EXPECT_FALSE(done()) << "waits while the cut-in shows";
+    EXPECT_EQ(m_battle->cutIn->state, 7);
+    m_battle->cutIn->state = 9;
+    step();
+    EXPECT_TRUE(done());
+    EXPECT_EQ(m_battle->cutIn->state, 10);
+
+    if (m_battle->turnCounter != nullptr) {
+        ASSERT_TRUE(run("  bt_command 200 5"));
+        EXPECT_EQ(m_battle->turnCounter->limit, 5);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class BattleScriptTemp : public BattleScriptCommands {};
+
+TEST_F(BattleScriptTemp, TemporaryCharactersMadeAndDeletedBySlot) {
+    ASSERT_NE(m_battle->tempChars, nullptr);
+    TempCharHolder& store = *m_battle->tempChars;
+    ASSERT_TRUE(run("  bt_command 30 2 0xFFFF \"MD_KIT\" \"\""));
+    ASSERT_NE(store.slots[2], nullptr) << "made from the model for the acting fighter";
+    EXPECT_EQ(store.owner, m_user);
+    ASSERT_TRUE(run("  bt_command 31 12\n  bt_command 31 3"));
+    EXPECT_NE(store.slots[2], nullptr) << "slot 12 names none, slot 3 is empty";
+    ASSERT_TRUE(run("  bt_command 31 0xFFFF"));
+    EXPECT_EQ(store.slots[2], nullptr);
+}
+
+}  // namespace
