@@ -104,6 +104,27 @@ void putQuartz(ItemManager& items, std::uint32_t character, std::uint32_t slotNo
 
 namespace CampLumicoreBoard {
 
+std::int32_t quartzRefusalText(std::int32_t code, std::uint16_t quartz) {
+    switch (code) {
+        case -10: return 1305;
+        case -8: return 377;
+        case -5: return 374;
+        case -4: return 376;
+        case -3: return 375;
+        case -2:
+            // The element quartz pairs 4148/4154 .. 4153/4159 say which
+            // element the slot takes.
+            if (quartz >= 4148 && quartz <= 4153) {
+                return 426 + (quartz - 4148);
+            }
+            if (quartz >= 4154 && quartz <= 4159) {
+                return 426 + (quartz - 4154);
+            }
+            return 0;
+        default: return 0;
+    }
+}
+
 void refreshBoard(CampCharStage& stage, std::uint16_t character) {
     if (auto* board = dynamic_cast<UIItem_Lumicore*>(stage.slot(CampCharStage::kBoardB))) {
         board->refreshQuartzModels();
@@ -452,24 +473,7 @@ void CampCharStage::updateQuartzList(float dt) {
             focusLumicore(kQuartzHolders);
         } else {
             playSe(kSeRefused);
-            std::int32_t text = 0;
-            switch (test) {
-                case -10: text = 1305; break;
-                case -8: text = 377; break;
-                case -5: text = 374; break;
-                case -4: text = 376; break;
-                case -3: text = 375; break;
-                case -2:
-                    // The element quartz pairs 4148/4154 .. 4153/4159 say which
-                    // element the slot takes.
-                    if (q >= 4148 && q <= 4153) {
-                        text = 426 + (q - 4148);
-                    } else if (q >= 4154 && q <= 4159) {
-                        text = 426 + (q - 4154);
-                    }
-                    break;
-                default: break;
-            }
+            const std::int32_t text = quartzRefusalText(test, q);
             if (text != 0) {
                 showText(getSystemText(text));
             }

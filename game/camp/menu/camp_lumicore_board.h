@@ -64,6 +64,9 @@ std::int16_t slotUnderCursor(const CampCharStage& stage);
 std::int32_t wearerOf(const ItemManager& items, std::uint16_t quartz, std::uint32_t slotNo);
 // The quartz list's current tab id (every rank without tabs).
 std::int32_t selectedTab(const UIItem_List& list);
+// The text a refused quartz shows for the item manager's refusal code
+// (0 none).
+std::int32_t quartzRefusalText(std::int32_t code, std::uint16_t quartz);
 // The boards and the slot list show the character's quartz again.
 void refreshBoard(CampCharStage& stage, std::uint16_t character);
 
