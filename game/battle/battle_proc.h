@@ -412,6 +412,7 @@ public:
     KX3Script* scriptOfSelector(std::int32_t selector) const override;
     bool scriptLink(std::uint8_t op, std::uint16_t a, std::uint16_t b, std::uint16_t c, const std::uint8_t* bytes,
                     std::int32_t& result) override;
+    LinkLevelData* scriptLinkLevels() override;
     bool runScriptHitCall(BattleScriptCall& call);
     bool runScriptMoveCall(BattleScriptCall& call);
     bool runScriptStateCall(BattleScriptCall& call);

@@ -15,7 +15,9 @@
 #include "game/battle/hud/ui_btl_cut_in.h"
 #include "game/battle/result/battle_objective.h"
 #include "game/battle/result/battle_turn_counter.h"
+#include "game/battle/link/battle_link_mgr.h"
 #include "game/battle/link/battle_link_point.h"
+#include "game/battle/link/link_data_mgr.h"
 #include "game/battle/temp_char_holder.h"
 #include "game/script/chara_refs.h"
 #include "game/script/kx3_script.h"
@@ -389,6 +391,28 @@ TEST_F(BattleScriptLinks, TheLinkCommandWorksOnTheBattlesLinks) {
     EXPECT_EQ(m_script.getVar(6), 2) << "linked in the battle";
     ASSERT_TRUE(run("  link 1 2\n  set_int_var 6 [ cmd{ link 11 1 } ]"));
     EXPECT_EQ(m_script.getVar(6), 0xFFFF) << "taken apart";
+
+    // Ops 2-6 change the battle's link levels; the application's stay.
+    LinkDataMgr* data = m_app.getLinkDataMgr();
+    ASSERT_NE(data, nullptr);
+    LinkLevelData& levels = *m_battle->linkMgr;
+    const std::uint8_t appLevel = data->getLinkLevelOrOne(1, 2);
+    const std::uint8_t appCap = data->getMaxLinkLevel();
+    const std::uint32_t appExp = data->getLinkExp(1, 2);
+    ASSERT_TRUE(run("  link 4 5"));
+    EXPECT_EQ(levels.getMaxLinkLevel(), 5);
+    ASSERT_TRUE(run("  link 2 1 2 3"));
+    EXPECT_EQ(levels.getLinkLevelOrOne(1, 2), 3);
+    EXPECT_EQ(levels.getLinkLevelOrOne(1, 3), 1) << "only the pair named";
+    ASSERT_TRUE(run("  link 3 1 2 1"));
+    EXPECT_EQ(levels.getLinkLevelOrOne(1, 2), 4);
+    ASSERT_TRUE(run("  link 2 1 0xFFFF 2"));
+    EXPECT_EQ(levels.getLinkLevelOrOne(1, 3), 2) << "every partner";
+    EXPECT_EQ(levels.getLinkLevelOrOne(1, 2), 4) << "never lowered";
+    ASSERT_TRUE(run("  link 5 1 2 0\n  link 6 1 2 1 1\n  link 6 1 2 1 0"));
+    EXPECT_EQ(data->getLinkLevelOrOne(1, 2), appLevel);
+    EXPECT_EQ(data->getMaxLinkLevel(), appCap);
+    EXPECT_EQ(data->getLinkExp(1, 2), appExp);
 }
 
 }  // namespace
