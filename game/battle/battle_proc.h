@@ -426,6 +426,9 @@ public:
     CharWork* scriptFieldChara(const BattleScriptCall& call, std::uint32_t n) const;
     void scriptKnockOut(BattleCharWork& fighter);
     void scriptOrderMenu(BattleScriptCall& call);
+    // Circles, knock-backs, human sizes and pulls (battle_script_places.cpp).
+    bool runScriptPlaceCall(BattleScriptCall& call);
+    void scriptPull(BattleScriptCall& call);
     // The fighter a sub-command's character operand names (null: none).
     BattleCharWork* scriptFighter(const BattleScriptCall& call, std::uint32_t n) const;
     // The acting character's action work: its leader's when it acts with

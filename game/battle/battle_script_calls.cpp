@@ -164,7 +164,7 @@ LinkLevelData* BattleProc::scriptLinkLevels() { return linkMgr; }
 bool BattleProc::runScriptCall(BattleScriptCall& call) {
     return runScriptHitCall(call) || runScriptMoveCall(call) || runScriptStateCall(call) ||
            runScriptAnimationCall(call) || runScriptControllerCall(call) || runScriptLookCall(call) ||
-           runScriptHudCall(call);
+           runScriptHudCall(call) || runScriptPlaceCall(call);
 }
 
 // The character operand's fighter, or a copy of the action work's targets

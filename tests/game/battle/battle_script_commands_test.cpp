@@ -638,3 +638,80 @@ TEST_F(BattleScriptScreens, ResultValuesOrderMenuSceneAndRoutePoint) {
 }
 
 }  // namespace
+
+namespace {
+
+class BattleScriptPlaces : public BattleScriptCommands {};
+
+TEST_F(BattleScriptPlaces, CirclesHumanSizesAndKnockBacks) {
+    // User at x 0, enemy at x 2, both of radius 0.5 at scale 1.
+    const float r = m_user->getRadius();
+    ASSERT_GT(r, 0.0f);
+    struct Case {
+        const char* line;
+        std::int32_t result;
+    };
+    const Case circles[] = {
+        {"bt_command 19 1 0 100 0 0 0", 2.0f < 2.0f * r ? 1 : 0},
+        {"bt_command 19 1 0 100 1600 0 0", 1},
+        {"bt_command 19 1 0 100 1000 0 0", 2.0f < 1.0f + r ? 1 : 0},
+        {"bt_command 19 1 0 0xFFFF 5000 0 0", 0},
+    };
+    for (const Case& c : circles) {
+        ASSERT_TRUE(run(std::string("  ") + c.line)) << c.line;
+        EXPECT_EQ(result(), c.result) << c.line;
+    }
+
+    // Human size: a "chr" model no larger than half a unit cubed.
+    m_user->chara->setModelName("Chr_kit");
+    const float radius = m_user->chara->getCollisionRadius();
+    const struct {
+        const char* model;
+        float radius;
+        std::int32_t result;
+    } sizes[] = {{"Chr_kit", 0.3f, 1}, {"Chr_kit", 0.5f, 0}, {"MD_KIT", 0.3f, 0}, {"ch", 0.3f, 0}};
+    for (const auto& c : sizes) {
+        m_user->chara->setModelName(c.model);
+        m_user->chara->setCollisionRadius(c.radius);
+        ASSERT_TRUE(run("  bt_command 85 1"));
+        EXPECT_EQ(result(), c.result) << c.model << " " << c.radius;
+    }
+    m_user->chara->setCollisionRadius(radius);
+    m_user->chara->setModelName("MD_KIT");
+
+    // The knock-back pushes along the facing (not while the battle skips).
+    m_enemy->pushVelocity = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    m_enemy->facing = 0.0f;
+    ASSERT_TRUE(run("  bt_command 59 100 3.0f 0.0f 0.0f 0.5f"));
+    EXPECT_GT(Zizuz::Math::length(m_enemy->pushVelocity), 0.0f);
+}
+
+TEST_F(BattleScriptPlaces, PullsDrawTheHitTargetsInUntilTheTimeIsUp) {
+    // The enemy at x 2 is drawn to the user at x 0 until the two radii touch.
+    aim({m_enemy});
+    m_enemy->stateFlags &= ~0x8u;
+    ASSERT_TRUE(m_user->magicWork->checkHit(m_enemy)) << "the action hits the enemy";
+    const float from = m_enemy->getPosition().getX();
+    start("  bt_command 60 1 0xFFF9 8.0f 200");
+    EXPECT_FALSE(done()) << "waits out its time";
+    EXPECT_TRUE(m_enemy->isMoving());
+    for (int frame = 0; frame < 12 && !done(); ++frame) {
+        step();
+    }
+    EXPECT_TRUE(done()) << "0.2 s is over";
+    EXPECT_LT(m_enemy->getPosition().getX(), from);
+    EXPECT_LT(m_user->scriptValues.pullTimer, 0.0f) << "the next pull starts afresh";
+
+    // A fighter pulls cannot take stays.
+    m_enemy->stateFlags |= 0x8u;
+    const float held = m_enemy->getPosition().getX();
+    start("  bt_command 60 1 100 8.0f 100");
+    for (int frame = 0; frame < 6 && !done(); ++frame) {
+        step();
+    }
+    EXPECT_TRUE(done());
+    EXPECT_EQ(m_enemy->getPosition().getX(), held);
+    m_enemy->stateFlags &= ~0x8u;
+}
+
+}  // namespace
