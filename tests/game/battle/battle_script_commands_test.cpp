@@ -19,6 +19,8 @@
 #include "game/battle/link/battle_link_point.h"
 #include "game/battle/link/link_data_mgr.h"
 #include "game/battle/temp_char_holder.h"
+#include "game/battle/ui_btl_at_icon.h"
+#include "game/battle/battle_at_manager.h"
 #include "game/script/chara_refs.h"
 #include "game/script/kx3_script.h"
 #include "game/script/script_world.h"
@@ -712,6 +714,50 @@ TEST_F(BattleScriptPlaces, PullsDrawTheHitTargetsInUntilTheTimeIsUp) {
     EXPECT_TRUE(done());
     EXPECT_EQ(m_enemy->getPosition().getX(), held);
     m_enemy->stateFlags &= ~0x8u;
+}
+
+}  // namespace
+
+namespace {
+
+class BattleScriptTurns : public BattleScriptCommands {};
+
+TEST_F(BattleScriptTurns, AtDelaysActionsPutBackAndTheRecordingMode) {
+    ASSERT_NE(m_battle->atManager, nullptr);
+    if (m_battle->atManager->findIcon(m_enemy, false) == nullptr) {
+        (void)m_battle->atManager->addActor(m_enemy);
+    }
+    UIBtlAtIcon* icon = m_battle->atManager->findIcon(m_enemy, false);
+    ASSERT_NE(icon, nullptr);
+    struct Case {
+        std::int32_t before;
+        const char* value;
+        std::int32_t after;
+    };
+    const Case delays[] = {
+        {10, "50", 50},
+        {10, "5000", 999},
+        {-1, "50", -1},
+    };
+    for (const Case& c : delays) {
+        icon->setDelay(c.before);
+        ASSERT_TRUE(run(std::string("  bt_command 90 100 ") + c.value));
+        EXPECT_EQ(icon->delay, c.after) << c.before << " " << c.value;
+    }
+
+    // 147 puts the fighter's action aside: no targets left.
+    aim({m_enemy});
+    ASSERT_TRUE(run("  bt_command 147 1"));
+    EXPECT_EQ(m_user->magicWork->targets.count(), 0u);
+
+    // 159: 1 only while the quick display records the hits.
+    const std::int32_t stage = m_battle->quickStage;
+    for (std::int32_t value : {0, 1, 2, 3}) {
+        m_battle->quickStage = value;
+        ASSERT_TRUE(run("  bt_command 159"));
+        EXPECT_EQ(result(), value == 2 ? 1 : 0) << value;
+    }
+    m_battle->quickStage = stage;
 }
 
 }  // namespace
