@@ -1,6 +1,8 @@
 // The trial screen's open, frame, drawing and close.
 #include "game/menu/extra/trial_info_menu.h"
 
+#include <vector>
+
 #include "engine/core/log.h"
 #include "framework/core/math_helpers.h"
 #include "game/app/game_data_tables.h"
@@ -106,10 +108,10 @@ void TrialInfoMenu::collectHeldTrials() {
     if (trials == nullptr) {
         return;
     }
-    for (const Trial& row : trials->boxes) {
-        if (row.used && row.itemId != kNoKeyItem && a->getPartyItemCount(row.itemId) > 0) {
-            (void)heldTrials.pushBack(&row);
-        }
+    std::vector<const Trial*> held(trials->boxes.count());
+    const std::uint32_t count = trials->collectOwnedBoxes(held.data(), static_cast<std::uint32_t>(held.size()));
+    for (std::uint32_t n = 0; n < count; ++n) {
+        (void)heldTrials.pushBack(held[n]);
     }
 }
 
