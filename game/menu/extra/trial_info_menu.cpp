@@ -356,7 +356,10 @@ void TrialInfoMenu::render() {
     }
 }
 
-std::int32_t TrialInfoMenu::getScreenCursor() const { return list.getCount() > 0 ? list.getCursorIndex() : -1; }
+std::int32_t TrialInfoMenu::getScreenCursor() const {
+    const std::int32_t cursor = list.getCount() > 0 ? list.getCursorIndex() & 0xFFFF : 0xFFFF;
+    return (dialogOpen ? 0x10000 : 0) | cursor;
+}
 
 void TrialInfoMenu::close() {
     if (KX3App* a = app(); a != nullptr && markTexture != nullptr) {

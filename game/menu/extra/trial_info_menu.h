@@ -54,7 +54,8 @@ public:
         return state != kClosed && (countClosing || state != kClosing);
     }
     std::int32_t getScreenState() const override { return state; }
-    // The list's cursor index, or -1 while it shows nothing.
+    // The list's cursor index (0xFFFF while it shows nothing), bit 16 set
+    // while the question is up.
     std::int32_t getScreenCursor() const override;
 
     std::int32_t state = kClosed;
