@@ -25,6 +25,14 @@ ItemManager* itemManager() {
     return app != nullptr ? app->getItemManager() : nullptr;
 }
 
+// An item the choice put on or took off no longer counts as new.
+void markSeen(std::uint16_t item) {
+    KX3App* app = CampMenuFlow::app();
+    if (app != nullptr && item < CampCharStage::kEmptySlot) {
+        app->setMarkedItem(item);
+    }
+}
+
 // The next item of an item's upgrade chain (9999 ends it).
 std::uint16_t upgradeOf(const ItemData& row) { return row.quartzKind; }
 
@@ -139,8 +147,8 @@ void CampCharStage::autoEquip(std::uint16_t id, std::int32_t kind) {
                 }
                 next = upgradeOf(*step);
             }
-            if (best != kEmptySlot) {
-                (void)items->setEquip(id, best, slotNo, false);
+            if (best != kEmptySlot && items->setEquip(id, best, slotNo, false)) {
+                markSeen(best);
             }
             continue;
         }
@@ -165,8 +173,8 @@ void CampCharStage::autoEquip(std::uint16_t id, std::int32_t kind) {
                 chosenPriority = priority;
             }
         }
-        if (chosen != kEmptySlot) {
-            (void)items->setEquip(id, chosen, slotNo, false);
+        if (chosen != kEmptySlot && items->setEquip(id, chosen, slotNo, false)) {
+            markSeen(chosen);
         }
     }
     if (app != nullptr) {
@@ -181,7 +189,8 @@ void CampCharStage::removeAccessories(std::uint16_t id) {
         return;
     }
     for (std::uint32_t slotNo = 3; slotNo <= 4; ++slotNo) {
-        if (items->getEquip(id, slotNo) != kEmptySlot) {
+        if (const std::uint16_t worn = items->getEquip(id, slotNo); worn != kEmptySlot) {
+            markSeen(worn);
             // A locked accessory stays where it is.
             (void)items->unequipItem(id, slotNo, false);
         }

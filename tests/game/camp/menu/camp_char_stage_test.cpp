@@ -27,7 +27,10 @@
 #include "game/ui/ui_quartz_list.h"
 #include "game/ui/ui_text.h"
 #include "framework/core/asset_loader.h"
+#include "game/tables/text_tables.h"
 #include "tests/game/camp/camp_field_fixture.h"
+#include "tools/demo/demo_puzzle.h"
+#include "tools/demo/demo_sound.h"
 
 namespace {
 
@@ -666,6 +669,236 @@ TEST_F(CampStageOnDemo, AHolderListCancelledComesBackToTheItemListWhereItWas) {
     ASSERT_NE(list->getSelectedEntry(), nullptr);
     EXPECT_EQ(list->getSelectedEntry()->value, kCoat) << "on the row it left from";
     EXPECT_EQ(m_app->getItemManager()->getEquip(1, 5), kCoat);
+}
+
+// The equipment page's answers to a chosen row, from the demo's swords,
+// armour and boots worn by one member or the other.
+TEST_F(CampStageOnDemo, TheItemListAnswersEachChoiceWithItsSoundTextAndList) {
+    constexpr std::uint16_t kBronze = 4200;
+    constexpr std::uint16_t kSteel = 4201;
+    constexpr std::uint16_t kVest = 4202;
+    constexpr std::uint16_t kBoots = 4203;
+    struct Worn {
+        std::uint16_t character;
+        std::uint32_t slot;
+        std::uint16_t item;
+    };
+    struct Case {
+        const char* what;
+        Worn worn;
+        std::int32_t held;
+        std::int32_t slot;
+        std::uint16_t item;
+        std::int32_t state;     // the stage state after the confirm
+        std::int32_t text;      // the message shown, 0 for none
+        std::uint16_t sound;    // a sound the confirm plays, 0 for none
+    };
+    const Case cases[] = {
+        {"boots only Merel wears, on the boots", {1, 2, kBoots}, 0, 2, kBoots, 3, 0, 35002},
+        {"a sword only Merel wears, on the weapon", {1, 0, kSteel}, 0, 0, kSteel, 1, 357, 0},
+        {"his own sword again, none held", {0, 0, kBronze}, 0, 0, kBronze, 1, 356, 0},
+        {"a held sword on the weapon", {0, 0, kBronze}, 1, 0, kSteel, 0, 0, 35016},
+        {"a held vest on the armour", {0, 0, kBronze}, 1, 1, kVest, 0, 0, 35017},
+    };
+    listenToSounds();
+    ASSERT_FALSE(HasFatalFailure());
+    useParty({0, 1});
+    ItemManager& items = *m_app->getItemManager();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (std::uint16_t id : {std::uint16_t{0}, std::uint16_t{1}}) {
+            for (std::uint32_t s = 0; s < 5; ++s) {
+                items.area().equipment[id][s] = CampCharStage::kEmptySlot;
+            }
+        }
+        items.area().equipment[c.worn.character][c.worn.slot] = c.worn.item;
+        for (std::uint16_t item : {kBronze, kSteel, kVest, kBoots}) {
+            m_app->setPartyItemCount(item, item == c.item ? c.held : 0);
+        }
+        // The equipment was written behind the owned list's back.
+        m_app->clearPendingList();
+        openEquipPage();
+        stage().m_slotCursor = c.slot;
+        hold(KX3App::getActionButton(1000));
+        ASSERT_EQ(stage().m_stageState, 1);
+        auto* list = dynamic_cast<UIItem_List*>(stage().slot(CampCharStage::kItemList));
+        ASSERT_NE(list, nullptr);
+        for (int n = 0; n < 8 && list->getSelectedEntry() != nullptr && list->getSelectedEntry()->value != c.item;
+             ++n) {
+            settle();
+            hold(kPadDown);
+        }
+        ASSERT_NE(list->getSelectedEntry(), nullptr);
+        ASSERT_EQ(list->getSelectedEntry()->value, c.item) << "the row is listed";
+        settle();
+        (void)takeSounds();
+        hold(KX3App::getActionButton(1000));
+        const std::vector<std::string> sounds = takeSounds();
+        EXPECT_EQ(stage().m_stageState, c.state);
+        if (c.text != 0) {
+            ASSERT_TRUE(m_app->isSystemMessageOpen(false));
+            EXPECT_STREQ(m_app->messageWindow.text, getSystemText(c.text));
+            EXPECT_FALSE(holds(sounds, DemoTool::demoPuzzleSeFile(35004))) << "a text alone";
+        } else {
+            EXPECT_FALSE(m_app->isSystemMessageOpen(false));
+        }
+        if (c.sound == 35002) {
+            EXPECT_TRUE(holds(sounds, DemoTool::demoPuzzleSeFile(c.sound)));
+        } else if (c.sound != 0) {
+            EXPECT_TRUE(holds(sounds, DemoTool::demoMenuSeFile(c.sound)));
+            EXPECT_FALSE(holds(sounds, DemoTool::demoMenuSeFile(c.sound == 35016 ? 35017 : 35016)));
+            EXPECT_EQ(items.getEquip(0, static_cast<std::uint32_t>(c.slot)), c.item);
+            EXPECT_TRUE(m_app->checkMarkedItem(c.item)) << "no longer new";
+        }
+        if (c.state == 3) {
+            // The holder list holds the cancel row and Merel, who may give it.
+            auto* holders = dynamic_cast<UIItem_List*>(stage().slot(CampCharStage::kHolderList));
+            ASSERT_NE(holders, nullptr);
+            ASSERT_EQ(holders->menu.getCount(), 2);
+            EXPECT_EQ(holders->menu.getEntry(1)->extra >> 4, 1);
+        }
+        // Back to the slots the player's way, then out.
+        m_app->closeSystemMessage();
+        for (int n = 0; n < 3 && stage().m_stageState != 0; ++n) {
+            settle();
+            hold(KX3App::getActionButton(1001));
+        }
+        ASSERT_EQ(stage().m_stageState, 0);
+        camp().closeMenu();
+        settle();
+    }
+}
+
+TEST_F(CampStageOnDemo, OnesOwnArmourInTheHolderListIsRefusedAsWornAlready) {
+    constexpr std::uint16_t kVest = 4202;
+    listenToSounds();
+    ASSERT_FALSE(HasFatalFailure());
+    useParty({0, 1});
+    ItemManager& items = *m_app->getItemManager();
+    items.area().equipment[0][1] = kVest;
+    m_app->setPartyItemCount(kVest, 0);
+    m_app->clearPendingList();
+    openEquipPage();
+    stage().m_slotCursor = 1;
+    hold(KX3App::getActionButton(1000));
+    auto* list = dynamic_cast<UIItem_List*>(stage().slot(CampCharStage::kItemList));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->menu.getCount(), 2) << "the remove row and the vest he wears";
+    EXPECT_EQ(list->menu.getEntry(1)->extra, 1) << "none held, worn by him";
+    settle();
+    hold(kPadDown);
+    settle();
+    hold(KX3App::getActionButton(1000));
+    ASSERT_EQ(stage().m_stageState, 3) << "every vest is worn: the holder list";
+    auto* holders = dynamic_cast<UIItem_List*>(stage().slot(CampCharStage::kHolderList));
+    ASSERT_NE(holders, nullptr);
+    ASSERT_EQ(holders->menu.getCount(), 2);
+    EXPECT_EQ(holders->menu.getEntry(1)->extra >> 4, 0) << "Tovin himself";
+    EXPECT_NE(holders->menu.getEntry(1)->flags & ListMenuEntry::kDisabled, 0u);
+    settle();
+    hold(kPadDown);
+    settle();
+    (void)takeSounds();
+    hold(KX3App::getActionButton(1000));
+    EXPECT_TRUE(holds(takeSounds(), DemoTool::demoPuzzleSeFile(35004)));
+    EXPECT_EQ(stage().m_stageState, 3) << "no question";
+    EXPECT_FALSE(m_app->isChoiceOpen());
+    ASSERT_TRUE(m_app->isSystemMessageOpen(false));
+    EXPECT_STREQ(m_app->messageWindow.text, getSystemText(356));
+    EXPECT_EQ(items.getEquip(0, 1), kVest);
+}
+
+TEST_F(CampStageOnDemo, TheSortButtonFlipsTheListsKindAndTheNextListKeepsIt) {
+    useParty({0});
+    m_app->m_menuSortWord = 0;
+    m_app->setPartyItemCount(4202, 1);
+    openEquipPage();
+    stage().m_slotCursor = 1;
+    hold(KX3App::getActionButton(1000));
+    ASSERT_EQ(stage().m_stageState, 1);
+    auto* list = dynamic_cast<UIItem_List*>(stage().slot(CampCharStage::kItemList));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->menu.displayMode, 1);
+    const std::int32_t rows = list->menu.getCount();
+    settle();
+    hold(11);
+    EXPECT_EQ(m_app->m_menuSortWord & 0x1u, 0x1u);
+    EXPECT_EQ(list->menu.displayMode, 26);
+    EXPECT_EQ(list->menu.getCount(), rows);
+    EXPECT_EQ(stage().m_stageState, 1) << "still in the list";
+    settle();
+    hold(KX3App::getActionButton(1001));
+    ASSERT_EQ(stage().m_stageState, 0);
+    settle();
+    hold(KX3App::getActionButton(1000));
+    EXPECT_EQ(list->menu.displayMode, 26) << "the bit is the game's, not the list's";
+    settle();
+    hold(11);
+    EXPECT_EQ(m_app->m_menuSortWord & 0x1u, 0u);
+    EXPECT_EQ(list->menu.displayMode, 1);
+}
+
+// The costume page's attachments: one that clashes with the one in slot 7
+// is listed but refused; the remove row on an empty costume leaves the
+// model as it is.
+TEST_F(CampStageOnDemo, AClashingAttachmentIsRefusedAndAnEmptyCostumeIsNotRebuilt) {
+    constexpr std::uint16_t kCap = 4721;
+    constexpr std::uint16_t kCrown = 4722;
+    listenToSounds();
+    ASSERT_FALSE(HasFatalFailure());
+    useParty({0});
+    ItemManager& items = *m_app->getItemManager();
+    items.area().equipment[0][7] = kCrown;
+    m_app->setPartyItemCount(kCap, 1);
+    m_app->clearPendingList();
+    camp().open(CampMenu::kCostumePage, 0);
+    settle();
+    stage().m_slotCursor = 1;
+    hold(KX3App::getActionButton(1000));
+    ASSERT_EQ(stage().m_stageState, 1);
+    auto* list = dynamic_cast<UIItem_List*>(stage().slot(CampCharStage::kItemList));
+    ASSERT_NE(list, nullptr);
+    const ListMenuEntry* cap = nullptr;
+    for (std::int32_t n = 0; n < list->menu.getCount(); ++n) {
+        if (list->menu.getEntry(n)->value == kCap) {
+            cap = list->menu.getEntry(n);
+        }
+    }
+    ASSERT_NE(cap, nullptr) << "listed";
+    EXPECT_NE(cap->flags & ListMenuEntry::kDisabled, 0u) << "shown disabled";
+    for (int n = 0; n < 8 && list->getSelectedEntry()->value != kCap; ++n) {
+        settle();
+        hold(kPadDown);
+    }
+    settle();
+    (void)takeSounds();
+    hold(KX3App::getActionButton(1000));
+    EXPECT_TRUE(holds(takeSounds(), DemoTool::demoPuzzleSeFile(35004)));
+    ASSERT_TRUE(m_app->isSystemMessageOpen(false));
+    EXPECT_STREQ(m_app->messageWindow.text, getSystemText(378));
+    EXPECT_EQ(items.getEquip(0, 6), CampCharStage::kEmptySlot);
+    m_app->closeSystemMessage();
+    settle();
+    hold(KX3App::getActionButton(1001));
+    ASSERT_EQ(stage().m_stageState, 0);
+    // The remove row on the empty costume slot.
+    ASSERT_EQ(items.getEquip(0, 5), CampCharStage::kEmptySlot);
+    settle();
+    hold(kPadLeft);
+    ASSERT_EQ(stage().m_slotCursor, 0);
+    settle();
+    hold(KX3App::getActionButton(1000));
+    ASSERT_EQ(stage().m_stageState, 1);
+    ASSERT_EQ(list->getSelectedEntry()->value, -1);
+    settle();
+    UIItem_3DChar* shown = modelItem(CampCharStage::kModelB);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(shown->character, nullptr);
+    const float alpha = shown->getColorValue().target.getW();
+    hold(KX3App::getActionButton(1000));
+    EXPECT_EQ(stage().m_stageState, 0);
+    EXPECT_FLOAT_EQ(shown->getColorValue().target.getW(), alpha) << "no fade of a rebuilt model";
+    EXPECT_FALSE(UIItem::isAnimating(shown));
 }
 
 // Three of the demo's attachments standing in for armour while a test runs:
