@@ -38,6 +38,7 @@
 #include "game/ui/ui_frame.h"
 #include "game/ui/ui_sprite.h"
 #include "game/camp/menu/camp_exp_drop_item_mgr.h"
+#include "game/tables/text_tables.h"
 #include "tests/game/camp/camp_field_fixture.h"
 #include "tests/support/sound_command_reader.h"
 #include "tools/demo/demo_maps.h"
@@ -579,6 +580,47 @@ TEST_F(CampMenuOnDemo, MembersOfDifferentTeamsAreNotSwapped) {
     EXPECT_EQ(camp().m_swapState, 1) << "refused: the first member stays picked";
     EXPECT_TRUE(m_app->isSystemMessageOpen(false) || m_app->isSystemMessageOpen(true));
     EXPECT_EQ(m_app->getPartyList().at(0), 0);
+}
+
+// On the endless mode's hub the bench stays the bench; front members still
+// trade places.
+TEST_F(CampMenuOnDemo, OnTheModesHubABenchMemberIsNotSwappedIn) {
+    listenToSounds();
+    ASSERT_FALSE(HasFatalFailure());
+    useParty({0, 1, 2, 3, 4});
+    m_app->setTeamList(m_app->getCurrentTeam(), listOf({0, 1, 2, 3, 4}));
+    const std::string mapName = m_app->getCurrentMapName();
+    m_app->setCurrentMapName("d8001");
+    open();
+    ASSERT_EQ(camp().m_membersFront.count(), 4u);
+    ASSERT_EQ(camp().m_membersShown.count(), 5u) << "Four in front and one on the bench";
+    const std::uint16_t bench = camp().m_membersShown[4];
+    pressSettled(kPadUp);
+    pressSettled(kPadConfirm);
+    ASSERT_EQ(camp().m_swapState, 1);
+    for (int n = 0; n < 4; ++n) {
+        pressSettled(kPadRight);
+    }
+    ASSERT_EQ(camp().m_memberScroll + camp().m_memberCursor, 4);
+    (void)takeSounds();
+    pressSettled(kPadConfirm);
+    EXPECT_TRUE(holds(takeSounds(), DemoTool::demoPuzzleSeFile(35004)));
+    EXPECT_EQ(camp().m_swapState, 1) << "refused: the first member stays picked";
+    ASSERT_TRUE(m_app->isSystemMessageOpen(false));
+    EXPECT_STREQ(m_app->messageWindow.text, getSystemText(1155) != nullptr ? getSystemText(1155) : "");
+    EXPECT_EQ(m_app->getPartyList().at(4), bench);
+    m_app->closeSystemMessage();
+    settle();
+    for (int n = 0; n < 3; ++n) {
+        pressSettled(kPadLeft);
+    }
+    ASSERT_EQ(camp().m_memberScroll + camp().m_memberCursor, 1);
+    pressSettled(kPadConfirm);
+    EXPECT_EQ(m_app->getPartyList().at(0), 1) << "two front members swap";
+    EXPECT_EQ(m_app->getPartyList().at(1), 0);
+    camp().closeMenu();
+    settle();
+    m_app->setCurrentMapName(mapName.c_str());
 }
 
 TEST_F(CampMenuOnDemo, TheRowCursorStopsAtTheLastSupportMemberThenTheRowScrolls) {
