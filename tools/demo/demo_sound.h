@@ -31,11 +31,10 @@ constexpr DemoSound kDemoDefeatBgm = {6, "bgm_defeat", 220.0, 96000};
 constexpr DemoSound kDemoBoxSe = {3001, "se_tbox", 1320.0, 22050};
 
 // The menus' opening sounds (the camp menu's, the full map's and the
-// fast-travel screen's), the character stage's switch and equip sounds
-// (35006, 35016 for the weapon, 35017 for the rest) and the camp's healing
-// sound; their decide, cancel, refusal and cursor sounds (35002-35005) are
-// rows the puzzle's sounds already give.
-constexpr std::uint16_t kDemoMenuSes[] = {35000, 35001, 35820, 35006, 35016, 35017};
+// fast-travel screen's) and the camp's healing sound; their decide, cancel,
+// refusal and cursor sounds (35002-35005) are rows the puzzle's sounds
+// already give.
+constexpr std::uint16_t kDemoMenuSes[] = {35000, 35001, 35820};
 inline std::string demoMenuSeFile(std::uint16_t id) { return "se_menu_" + std::to_string(id); }
 
 constexpr const char* kDemoBgmFolder = "data/bgm/opus/";

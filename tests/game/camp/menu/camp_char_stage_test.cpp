@@ -27,6 +27,7 @@
 #include "game/ui/ui_quartz_list.h"
 #include "game/ui/ui_text.h"
 #include "framework/core/asset_loader.h"
+#include "game/tables/sound_tables.h"
 #include "game/tables/text_tables.h"
 #include "tests/game/camp/camp_field_fixture.h"
 #include "tools/demo/demo_puzzle.h"
@@ -188,6 +189,33 @@ TEST(CampCharStageView, OnlyTheSixtyFourCharactersHaveAUsableCostumeView) {
         EXPECT_TRUE(std::isfinite(view.yaw) && std::isfinite(view.offsetY)) << c.id;
     }
 }
+
+// A sound row of the loaded table answering to another id while it lives.
+class SoundRowAlias {
+public:
+    SoundRowAlias(KX3App& app, std::int32_t from, std::int32_t to) {
+        SeTable* table = app.getTables().se;
+        for (std::uint32_t n = 0; table != nullptr && n < table->m_records.count(); ++n) {
+            if (table->m_records[n].used && table->m_records[n].id == static_cast<std::int16_t>(from)) {
+                m_row = &table->m_records[n];
+            }
+        }
+        if (m_row != nullptr) {
+            m_id = m_row->id;
+            m_row->id = static_cast<std::int16_t>(to);
+        }
+    }
+    ~SoundRowAlias() {
+        if (m_row != nullptr) {
+            m_row->id = m_id;
+        }
+    }
+    bool ready() const { return m_row != nullptr; }
+
+private:
+    SeTableData* m_row = nullptr;
+    std::int16_t m_id = 0;
+};
 
 // ---- On the demo field ----
 
@@ -702,6 +730,11 @@ TEST_F(CampStageOnDemo, TheItemListAnswersEachChoiceWithItsSoundTextAndList) {
     };
     listenToSounds();
     ASSERT_FALSE(HasFatalFailure());
+    // The demo has no rows of the two equip sounds: for this test the rows
+    // of the menus' opening sounds answer to their ids.
+    SoundRowAlias weapon(*m_app, 35000, 35016);
+    SoundRowAlias rest(*m_app, 35001, 35017);
+    ASSERT_TRUE(weapon.ready() && rest.ready());
     useParty({0, 1});
     ItemManager& items = *m_app->getItemManager();
     for (const Case& c : cases) {
@@ -745,8 +778,9 @@ TEST_F(CampStageOnDemo, TheItemListAnswersEachChoiceWithItsSoundTextAndList) {
         if (c.sound == 35002) {
             EXPECT_TRUE(holds(sounds, DemoTool::demoPuzzleSeFile(c.sound)));
         } else if (c.sound != 0) {
-            EXPECT_TRUE(holds(sounds, DemoTool::demoMenuSeFile(c.sound)));
-            EXPECT_FALSE(holds(sounds, DemoTool::demoMenuSeFile(c.sound == 35016 ? 35017 : 35016)));
+            const bool toWeapon = c.sound == 35016;
+            EXPECT_TRUE(holds(sounds, DemoTool::demoMenuSeFile(toWeapon ? 35000 : 35001)));
+            EXPECT_FALSE(holds(sounds, DemoTool::demoMenuSeFile(toWeapon ? 35001 : 35000)));
             EXPECT_EQ(items.getEquip(0, static_cast<std::uint32_t>(c.slot)), c.item);
             EXPECT_TRUE(m_app->checkMarkedItem(c.item)) << "no longer new";
         }

@@ -39,6 +39,7 @@
 #include "game/ui/ui_sprite.h"
 #include "game/camp/menu/camp_exp_drop_item_mgr.h"
 #include "game/tables/text_tables.h"
+#include "game/ui/ui_option_mgr.h"
 #include "tests/game/camp/camp_field_fixture.h"
 #include "tests/support/sound_command_reader.h"
 #include "tools/demo/demo_maps.h"
@@ -107,13 +108,21 @@ TEST_F(CampMenuOnDemo, TheWidgetTreeHandsTheStageItsTableOnce) {
     EXPECT_EQ(menu.m_stage.slotHandle(CampCharStage::kNoSlot), nullptr);
     EXPECT_EQ(menu.m_stage.slotHandle(CampCharStage::kCursor), &menu.m_uiCursor);
     EXPECT_EQ(menu.m_stage.slot(CampCharStage::kDim), menu.m_uiPanels[132]);
-    // Every page's panel is there from the start (the options manager comes
-    // with each visit of its page).
+    // Every page's panel is there from the start, the option screen too,
+    // with its two tabs, and drawn from the widget list.
     for (std::uint32_t n = 0; n < CampMenu::kPanelCount; ++n) {
-        if (n != 129) {
-            EXPECT_NE(menu.m_uiPanels[n], nullptr) << "panel " << n;
-        }
+        EXPECT_NE(menu.m_uiPanels[n], nullptr) << "panel " << n;
     }
+    auto* options = dynamic_cast<UIItem_OptionMgr*>(menu.m_uiPanels[129]);
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(menu.m_optionPanel, options);
+    EXPECT_EQ(options->getParent(), menu.m_uiPanels[128]);
+    EXPECT_EQ(options->tabs.getTabCount(), 2u);
+    bool listed = false;
+    for (UIItem* item = menu.getUIItems(); item != nullptr; item = item->m_next) {
+        listed = listed || item == options;
+    }
+    EXPECT_TRUE(listed) << "the options page shows its screen";
     EXPECT_NE(dynamic_cast<UIItem_Lumicore*>(menu.m_uiPanels[78]), nullptr);
     EXPECT_NE(dynamic_cast<UIItem_QuartzList*>(menu.m_uiPanels[81]), nullptr);
     EXPECT_NE(dynamic_cast<UIItem_MasterQuartzInfo*>(menu.m_uiPanels[86]), nullptr);
@@ -151,6 +160,30 @@ TEST_F(CampMenuOnDemo, TheWidgetTreeHandsTheStageItsTableOnce) {
     const float pulse = menu.m_pulseTime;
     frames(3);
     EXPECT_EQ(menu.m_pulseTime, pulse);
+}
+
+TEST_F(CampMenuOnDemo, TheOptionsPageOpensTheScreenItWasBuiltWithOnItsFirstTab) {
+    open();
+    UIItem_OptionMgr* options = camp().m_optionPanel;
+    ASSERT_NE(options, nullptr);
+    camp().setPage(CampMenu::kSystemPage);
+    settle();
+    camp().setPage(CampMenu::kOptionsPage);
+    settle();
+    EXPECT_EQ(camp().m_optionPanel, options) << "no screen made for the visit";
+    EXPECT_EQ(options->currentTab, 0);
+    EXPECT_GT(options->getWorldAlpha(true), 0.0f) << "shown with its page";
+    options->currentTab = 1;
+    options->tabs.setCurrent(1);
+    camp().setPage(CampMenu::kSystemPage);
+    settle();
+    EXPECT_EQ(camp().m_optionPanel, options) << "kept when the page is left";
+    camp().setPage(CampMenu::kOptionsPage);
+    settle();
+    EXPECT_EQ(options->currentTab, 0) << "back on the first tab";
+    EXPECT_EQ(options->tabs.current, 0u);
+    camp().closeMenu();
+    settle();
 }
 
 TEST_F(CampMenuOnDemo, OpenTakesTheFieldOverAndCloseGivesItBack) {
