@@ -15,6 +15,7 @@
 #include "game/field/char_lists.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
+#include "game/missions/item_area.h"
 #include "game/missions/item_manager.h"
 #include "game/app/game_data_tables.h"
 #include "game/tables/item_table.h"
@@ -1144,6 +1145,58 @@ TEST_F(CampCraftsOnDemo, TheThreeListsWalkAsOneAndOnlyASpecialCraftIsChosen) {
     settle();
     hold(KX3App::getActionButton(1001));
     EXPECT_EQ(camp().m_page, CampMenu::kMainPage);
+}
+
+// A brave order of Tovin's (one of the demo's page crafts taken as one).
+class CampBraveOrderOnDemo : public CampCraftsOnDemo {
+protected:
+    static constexpr std::uint16_t kOrder = 460;
+    void SetUp() override {
+        CampCraftsOnDemo::SetUp();
+        auto* row = const_cast<MagicRow*>(m_app->getTables().magic->find(kOrder));
+        ASSERT_NE(row, nullptr);
+        m_savedOrder = *row;
+        row->magicKind = 6;
+        BraveOrder order;
+        order.magicId = kOrder;
+        order.chrId = 0;
+        ASSERT_EQ(m_app->getItemManager()->area().braveOrders.pushBack(order), Zizuz::ZE_RESULT_NO_ERROR);
+    }
+    void TearDown() override {
+        if (auto* row = const_cast<MagicRow*>(m_app->getTables().magic->find(kOrder))) {
+            *row = m_savedOrder;
+        }
+        (void)m_app->getItemManager()->area().braveOrders.reset();
+        CampCraftsOnDemo::TearDown();
+    }
+    MagicRow m_savedOrder;
+};
+
+TEST_F(CampBraveOrderOnDemo, WithABraveOrderTheThreeListsTakeTurnsAndItsConfirmDoesNothing) {
+    useParty({0});
+    camp().open(CampMenu::kMainPage, 0);
+    settle();
+    camp().setPage(CampMenu::kCraftsPage);
+    settle();
+    ASSERT_NE(list(2), nullptr);
+    ASSERT_EQ(list(2)->menu.getCount(), 1);
+    EXPECT_EQ(list(2)->menu.getEntry(0)->value, kOrder);
+    // Down walks special crafts, crafts, brave orders and round again; up
+    // from the special crafts comes to the brave orders.
+    for (const std::int32_t expected : {1, 2, 0}) {
+        hold(kPadDown);
+        EXPECT_EQ(camp().m_mainCursor, expected);
+    }
+    hold(kPadUp);
+    ASSERT_EQ(camp().m_mainCursor, 2);
+    EXPECT_EQ(list(2)->getSelectedEntry()->value, kOrder);
+    const std::uint16_t designated = m_app->getItemManager()->getSCraft(0);
+    settle();
+    hold(KX3App::getActionButton(1000));
+    EXPECT_EQ(camp().m_pageState, 0) << "a brave order is not chosen";
+    EXPECT_FALSE(m_app->isChoiceOpen());
+    EXPECT_FALSE(m_app->isSystemMessageOpen(false));
+    EXPECT_EQ(m_app->getItemManager()->getSCraft(0), designated);
 }
 
 // The Lumicore page's columns on the party's two demo arts, the second one
