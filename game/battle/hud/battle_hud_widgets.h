@@ -19,6 +19,7 @@
 class BattleCharWork;
 class BattleProc;
 class BattleTable;
+class TacticsLinkWindow;
 class UIItem_LineV;
 class UIScript;
 class UIStatusWindow;
@@ -162,11 +163,23 @@ public:
     // 10039), one per link shown.
     static constexpr std::int32_t kLineRows[2] = {10038, 10039};
     UIItem_LineV* normalLines[2] = {};
+    // The link selection's two tactics link windows: the actor's beside
+    // its window, the member under the cursor's beside that one; drawn by
+    // renderLinkWindows over the rest of the HUD.
+    static constexpr std::int32_t kTacticsRow = 10215;
+    static constexpr std::uint32_t kLinkEffect = 2077;
+    TacticsLinkWindow* tacticsWindows[2] = {};
+    // The two tactics link windows while the link selection runs.
+    void renderLinkWindows();
 
 private:
     // The state step at the start of every update.
     void stepState();
     void linkDisplay();
+    // The tactics windows: the actor's and the cursor member's, refreshed
+    // when either changes or a link was just made or broken.
+    void showTacticsWindows(const BattleCharWork* actor, const BattleCharWork* under);
+    void clearTacticsWindows(bool release);
     void memberChangeDisplay();
     // The normal display's link lines from the front line's links.
     void updateLinkLines();

@@ -13,6 +13,7 @@
 #include "game/battle/battle_proc.h"
 #include "game/battle/battle_ui_rows.h"
 #include "game/battle/hud/battle_hud_widgets.h"
+#include "game/battle/link/tactics_link_window.h"
 #include "game/battle/hud/ui_btl_status_meter.h"
 #include "game/battle/hud/ui_btl_status_weapon_attribute.h"
 #include "game/battle/hud/ui_sbreak_button.h"
@@ -71,6 +72,10 @@ void playLevel(const UISBreakButton& button, BattleCharWork& member, std::int32_
 
 BattleStatusManager::~BattleStatusManager() {
     releaseWindows();
+    for (TacticsLinkWindow*& window : tacticsWindows) {
+        delete window;
+        window = nullptr;
+    }
     for (UIItem_LineV*& line : normalLines) {
         delete line;
         line = nullptr;
@@ -81,6 +86,12 @@ void BattleStatusManager::setup(BattleProc* owner, const BattleTable* table, UIS
     m_battle = owner;
     m_table = table;
     m_ui = ui;
+    for (TacticsLinkWindow*& window : tacticsWindows) {
+        delete window;
+        window = new TacticsLinkWindow(table, ui);
+        window->hide();
+        window->fadeTo(0.0f, 0.0f, 0);
+    }
     for (std::uint32_t slot = 0; slot < 2; ++slot) {
         delete normalLines[slot];
         normalLines[slot] = nullptr;
@@ -182,6 +193,11 @@ void BattleStatusManager::releaseWindows() {
     for (UIStatusWindow*& widget : m_widgets) {
         delete widget;
         widget = nullptr;
+    }
+    for (TacticsLinkWindow* window : tacticsWindows) {
+        if (window != nullptr) {
+            window->setCharacter(nullptr, 1, 1);
+        }
     }
 }
 
@@ -432,6 +448,13 @@ bool BattleStatusManager::update(float dt) {
     }
     (void)linkPanel.update(dt);
     (void)changePanel.update(dt);
+    if (state >= kLinkEnter && state <= kLinkLeave + 1) {
+        for (TacticsLinkWindow* window : tacticsWindows) {
+            if (window != nullptr) {
+                (void)window->update(dt);
+            }
+        }
+    }
     for (std::uint32_t n = 0; n < windowCount; ++n) {
         if (UIStatusWindow* widget = findWindowWidget(windows[n].character)) {
             refreshWindow(windows[n], *widget, dt);
@@ -458,6 +481,17 @@ void BattleStatusManager::render() {
             if (widget != nullptr && (widget->mode == UIStatusWindow::kFront) == front) {
                 widget->render();
             }
+        }
+    }
+}
+
+void BattleStatusManager::renderLinkWindows() {
+    if (state < kLinkEnter || state > kLinkLeave + 1 || isUIItemHidden(this)) {
+        return;
+    }
+    for (TacticsLinkWindow* window : tacticsWindows) {
+        if (window != nullptr && !isUIItemHidden(window)) {
+            window->render();
         }
     }
 }
