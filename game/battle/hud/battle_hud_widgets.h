@@ -21,6 +21,7 @@ class BattleProc;
 class BattleTable;
 class TacticsLinkWindow;
 class UIItem_LineV;
+class UIItem_Sprite;
 class UIScript;
 class UIStatusWindow;
 
@@ -169,6 +170,10 @@ public:
     static constexpr std::int32_t kTacticsRow = 10215;
     static constexpr std::uint32_t kLinkEffect = 2077;
     TacticsLinkWindow* tacticsWindows[2] = {};
+    // The link-slot plate beside the member under the cursor: turning once
+    // every 6 s, shaded while that member may not link with the actor.
+    static constexpr std::int32_t kSlotPlateRow = 10212;
+    UIItem_Sprite* slotPlate = nullptr;
     // The two tactics link windows while the link selection runs.
     void renderLinkWindows();
 

@@ -26,6 +26,7 @@ constexpr float kPanelHome = 960.0f;
 constexpr float kPanelStart = 1056.0f;
 constexpr float kCarouselMove = 0.1f;
 constexpr float kForbiddenShade = 0.6f;
+constexpr float kPlateTurn = 6.0f;
 // The help's entries of the two displays.
 constexpr std::uint32_t kLinkEntry = 8;
 constexpr std::uint32_t kUnlinkEntry = 9;
@@ -92,6 +93,9 @@ void BattleStatusManager::layoutKind(std::int32_t kind) {
                 window->fadeTo(0.0f, 0.0f, 0);
             }
         }
+        if (slotPlate != nullptr) {
+            slotPlate->fadeTo(0.0f, 0.0f, 0);
+        }
         plateShade = 1.0f;
         if (help != nullptr) {
             help->setLayout(1);
@@ -150,6 +154,9 @@ void BattleStatusManager::layoutKind(std::int32_t kind) {
         }
     }
     clearTacticsWindows(true);
+    if (slotPlate != nullptr) {
+        slotPlate->fadeTo(0.0f, 0.0f, 0);
+    }
     linkPanel.hide();
     linkPanel.fadeTo(0.0f, 0.0f, 0);
     changePanel.fadeTo(0.0f, 0.0f, 0);
@@ -185,6 +192,9 @@ void BattleStatusManager::stepState() {
         case kLinkActive:
             linkDisplay();
             if (!linking) {
+                if (slotPlate != nullptr) {
+                    slotPlate->fadeTo(0.0f, 0.0f, 0);
+                }
                 linkPanel.moveTo(kPanelStart, 0.0f, kFade, 2);
                 linkPanel.fadeTo(0.0f, kFade, 0);
                 playSe(kLeaveSe);
@@ -243,6 +253,14 @@ void BattleStatusManager::linkDisplay() {
     light(m_battle->help, kLinkEntry, mayLink && !partners);
     light(m_battle->help, kUnlinkEntry, windowsFree && partners);
     plateShade = mayLink || partners ? 1.0f : kForbiddenShade;
+    if (slotPlate != nullptr) {
+        slotPlate->setColorMultiplier(plateShade, plateShade, plateShade, 1.0f);
+        // One turn every 6 s, started again whenever it ends.
+        if (!slotPlate->getRotationValue().isRunning()) {
+            slotPlate->rotateTo(0.0f, 0.0f, 0);
+            slotPlate->rotateTo(-359.0f, kPlateTurn, 0);
+        }
+    }
     showTacticsWindows(actor, under);
 }
 
@@ -316,11 +334,16 @@ void BattleStatusManager::showTacticsWindows(const BattleCharWork* actor, const 
         return;
     }
     // The first placement beside the member is at once, later ones glide.
-    const float q = second->character == nullptr ? 0.0f : 0.0625f;
+    const float q = slotPlate == nullptr || slotPlate->getWorldAlpha(true) < 0.01f ? 0.0f : 0.0625f;
     second->setCharacter(c, level, links != nullptr ? links->getHighestLinkLevel(idC) : 1);
     if (const UIStatusWindow* theirs = findWindowWidget(under)) {
         const Vector3 p = theirs->getPosition();
         second->moveTo(p.getX() + lift.getX() + frameOf(*theirs).getX(), p.getY() + lift.getY(), q, 2);
+        if (slotPlate != nullptr) {
+            const Vector2 at = BattleUiRows::position(BattleUiRows::find(m_table, kSlotPlateRow));
+            slotPlate->moveTo(p.getX() + at.getX(), p.getY() + at.getY(), q, 2);
+            slotPlate->fadeTo(1.0f, q, 0);
+        }
         if (changed && partners) {
             flash(*theirs);
         }

@@ -76,6 +76,8 @@ BattleStatusManager::~BattleStatusManager() {
         delete window;
         window = nullptr;
     }
+    delete slotPlate;
+    slotPlate = nullptr;
     for (UIItem_LineV*& line : normalLines) {
         delete line;
         line = nullptr;
@@ -92,6 +94,8 @@ void BattleStatusManager::setup(BattleProc* owner, const BattleTable* table, UIS
         window->hide();
         window->fadeTo(0.0f, 0.0f, 0);
     }
+    delete slotPlate;
+    slotPlate = BattleUiRows::makeSprite(BattleUiRows::find(table, kSlotPlateRow), ui, &linkPanel, 0.0f);
     for (std::uint32_t slot = 0; slot < 2; ++slot) {
         delete normalLines[slot];
         normalLines[slot] = nullptr;
@@ -449,6 +453,9 @@ bool BattleStatusManager::update(float dt) {
     (void)linkPanel.update(dt);
     (void)changePanel.update(dt);
     if (state >= kLinkEnter && state <= kLinkLeave + 1) {
+        if (slotPlate != nullptr) {
+            (void)slotPlate->update(dt);
+        }
         for (TacticsLinkWindow* window : tacticsWindows) {
             if (window != nullptr) {
                 (void)window->update(dt);
@@ -473,6 +480,10 @@ void BattleStatusManager::render() {
                 line->render();
             }
         }
+    }
+    if (state >= kLinkEnter && state <= kLinkLeave + 1 && slotPlate != nullptr &&
+        slotPlate->getWorldAlpha(true) > 0.0f) {
+        slotPlate->render();
     }
     // The front line's windows, then the reserve's.
     for (const bool front : {true, false}) {

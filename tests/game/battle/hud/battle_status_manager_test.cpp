@@ -302,6 +302,14 @@ protected:
         return out;
     }
     Vector2 at(const BattleCharWork* c) const { return placeOf(c); }
+    // The link display's slot plate (48 x 48 at (300, 20) beside the
+    // member's window) and the tactics windows' lift (40, -30).
+    std::vector<TblTool::Row> layoutRows() const override {
+        std::vector<TblTool::Row> rows = StatusWindows::layoutRows();
+        rows.push_back(ResultTest::layoutRow(10212, {-24, -24, 24, 24, 0, 0, 48, 48, 300, 20, 1}));
+        rows.push_back(ResultTest::layoutRow(10215, {0, 0, 0, 0, 0, 0, 0, 0, 40, -30, 1}));
+        return rows;
+    }
 
     std::unique_ptr<BattleHelp> m_help;
     BattleLinkMgr m_links;
@@ -357,6 +365,8 @@ TEST_F(StatusDisplays, LinkSelectionSetsTheFrontLineInAColumnAndDimsAForbiddenPa
     frames(1);
     EXPECT_FLOAT_EQ(m_help->entryBrightness(8), 0.5f);
     EXPECT_FLOAT_EQ(m_manager->plateShade, 0.6f);
+    ASSERT_NE(m_manager->slotPlate, nullptr);
+    EXPECT_FLOAT_EQ(m_manager->slotPlate->getColorMultiplier().getX(), 0.6f) << "the plate greyed";
     EXPECT_FLOAT_EQ(m_help->entryBrightness(9), 0.5f) << "no partner to part from";
     // Leaving waits for the panel, then the arc again.
     m_battle->linkWindowOpen = 0;
@@ -391,12 +401,25 @@ TEST_F(StatusDisplays, TheTacticsWindowsShowTheActorAndTheMemberUnderTheCursor) 
     EXPECT_FLOAT_EQ(first->getPosition().getX(), at(m_members[1]).getX() - lift.getX() - 512.0f);
     EXPECT_FLOAT_EQ(first->getPosition().getY(), at(m_members[1]).getY() + lift.getY());
     EXPECT_FLOAT_EQ(second->getPositionValue().target.getY(), at(m_members[2]).getY() + lift.getY());
+    EXPECT_FLOAT_EQ(lift.getY(), -30.0f);
+    // The slot plate beside the member, shown, turning once in 6 s.
+    UIItem_Sprite* plate = m_manager->slotPlate;
+    ASSERT_NE(plate, nullptr);
+    EXPECT_FLOAT_EQ(plate->getPosition().getX(), at(m_members[2]).getX() + 300.0f) << "the first placement at once";
+    EXPECT_FLOAT_EQ(plate->getPosition().getY(), at(m_members[2]).getY() + 20.0f);
+    EXPECT_FLOAT_EQ(plate->getColorValue().current.getW(), 1.0f);
+    EXPECT_FLOAT_EQ(plate->getRotationValue().target.getZ() + plate->getRotationValue().target.getX() +
+                        plate->getRotationValue().target.getY(),
+                    -359.0f);
+    EXPECT_FLOAT_EQ(plate->getColorMultiplier().getX(), 1.0f);
     // The cursor on the next member: the second window follows.
     m_battle->linkHintIndex = 3;
     frames(1);
     EXPECT_EQ(second->character, m_members[3]->chara);
     EXPECT_EQ(first->character, m_members[1]->chara);
     EXPECT_FLOAT_EQ(second->getPositionValue().target.getY(), at(m_members[3]).getY() + lift.getY());
+    EXPECT_FLOAT_EQ(plate->getPositionValue().target.getY(), at(m_members[3]).getY() + 20.0f) << "glides after";
+    EXPECT_TRUE(plate->getPositionValue().isRunning());
     // A link made now: the pair's level shows.
     m_links.makeLink(m_members[1], m_members[3], BattleLink::kNoColour, true, false, false, false);
     m_battle->linkChanged = 1;
@@ -410,6 +433,7 @@ TEST_F(StatusDisplays, TheTacticsWindowsShowTheActorAndTheMemberUnderTheCursor) 
     EXPECT_TRUE(first->isHiddenInTree());
     EXPECT_EQ(first->getParent(), nullptr);
     EXPECT_FLOAT_EQ(second->getColorValue().current.getW(), 0.0f);
+    EXPECT_FLOAT_EQ(plate->getColorValue().current.getW(), 0.0f);
     m_manager->releaseWindows();
     EXPECT_EQ(first->character, nullptr) << "released with the windows";
 }
