@@ -151,6 +151,8 @@ void BattleProc::drawUi(std::int32_t pass) {
     }
     if (statusManager != nullptr && !isUIItemHidden(statusManager)) {
         statusManager->render();
+        // The link selection's tactics windows over the rest of the HUD.
+        statusManager->renderLinkWindows();
     }
 }
 

@@ -235,6 +235,11 @@ public:
     std::int32_t updateSlotItemList(bool costume);
     // Confirm on an unlocked slot row: the item list comes in (state 1).
     void openSlotItemList(bool costume);
+    // The equipment page's item tutorial: once the story asks for it and
+    // until it has been seen, the camp menu's script thread runs it and the
+    // page waits in kTutorialState. True when it started.
+    static constexpr std::int32_t kTutorialState = 5;
+    bool startItemTutorial();
     // Who wears the item and may give it up for the slot: a cancel row, then
     // one row a holder (its data the holder's id x 16 + its team).
     void fillHolderList(bool costume, std::uint16_t item, std::int32_t cursor, std::uint16_t id);

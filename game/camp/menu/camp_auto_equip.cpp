@@ -30,6 +30,14 @@ bool canEquipHeld(const ItemManager& items, std::uint16_t id, std::uint16_t item
     return items.getPartyItemCount(item) > 0 && items.canEquip(id, item, slotNo, false) == 1;
 }
 
+// An item the choice put on or took off no longer counts as new.
+void markSeen(std::uint16_t item) {
+    KX3App* app = CampMenuFlow::app();
+    if (app != nullptr && item < CampCharStage::kEmptySlot) {
+        app->setMarkedItem(item);
+    }
+}
+
 }  // namespace
 
 namespace CampStagePages {
@@ -155,8 +163,8 @@ void CampCharStage::autoEquip(std::uint16_t id, std::int32_t kind) {
             const std::uint16_t best = worn != kEmptySlot ? CampStagePages::lastOfUpgradeChain(
                                                                 *items, id, worn, slotNo, canEquipHeld)
                                                           : kEmptySlot;
-            if (best != kEmptySlot) {
-                (void)items->setEquip(id, best, slotNo, false);
+            if (best != kEmptySlot && items->setEquip(id, best, slotNo, false)) {
+                markSeen(best);
             }
             continue;
         }
@@ -181,8 +189,8 @@ void CampCharStage::autoEquip(std::uint16_t id, std::int32_t kind) {
                 chosenPriority = priority;
             }
         }
-        if (chosen != kEmptySlot) {
-            (void)items->setEquip(id, chosen, slotNo, false);
+        if (chosen != kEmptySlot && items->setEquip(id, chosen, slotNo, false)) {
+            markSeen(chosen);
         }
     }
     if (app != nullptr) {
@@ -197,7 +205,8 @@ void CampCharStage::removeAccessories(std::uint16_t id) {
         return;
     }
     for (std::uint32_t slotNo = 3; slotNo <= 4; ++slotNo) {
-        if (items->getEquip(id, slotNo) != kEmptySlot) {
+        if (const std::uint16_t worn = items->getEquip(id, slotNo); worn != kEmptySlot) {
+            markSeen(worn);
             // A locked accessory stays where it is.
             (void)items->unequipItem(id, slotNo, false);
         }

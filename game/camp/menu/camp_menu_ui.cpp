@@ -455,8 +455,17 @@ void buildPanels(CampMenu& menu, const Sheets& s) {
         const float y = 80.0f * static_cast<float>(n);
         menu.m_uiSystemEntries[n] = sprite(p[126], 320, 80, s.g, 1344, y, 1664, y + 80, 260, 240 + 84.0f * n, false, 1.0f);
     }
-    // The options page.
+    // The options page: the option screen with its two tabs of sheet E.
     p[128] = node(menu.m_uiRoot, true);
+    if (UIItem_OptionMgr* options = UIItem_OptionMgr::create(p[128], 400.0f, 150.0f)) {
+        options->build(false);
+        (void)options->tabs.addTab(0, 0, 256, 72, 1472, 576, 1728, 648, s.e, 0.0f, 0.0f, 0);
+        (void)options->tabs.addTab(0, 0, 256, 72, 1472, 648, 1728, 720, s.e, 206.0f, 0.0f, 1);
+        options->tabs.layoutTabs(3, 0.0f, 0.0f);
+        options->tabs.setCurrent(0);
+        p[129] = options;
+        menu.m_optionPanel = options;
+    }
     p[130] = list(p[1], 570, 500, 1132, 180, s, 0.0f);
     p[131] = list(p[72], 570, 500, 1132, 180, s, 0.0f);
 }

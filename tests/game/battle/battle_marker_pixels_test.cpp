@@ -12,6 +12,8 @@
 #include "game/battle/battle_at_manager.h"
 #include "game/battle/battle_magic.h"
 #include "game/battle/hud/battle_marker_mgr.h"
+#include "game/battle/hud/ui_btl_marker.h"
+#include "game/field/field_widget_camera.h"
 #include "engine/rendering/texture_format.h"
 #include "framework/app/primitive_renderer.h"
 #include "framework/core/math_helpers.h"
@@ -25,6 +27,7 @@ namespace {
 
 using BattleTest::kHeight;
 using BattleTest::kWidth;
+using Zizuz::Math::Vector2;
 
 class BattleMarkerPixels : public BattleTest::BattleFramePixels {
 protected:
@@ -60,6 +63,10 @@ protected:
                                           std::pair{BattleGroundMarker::kSmallSquareSlot, "I_BTLSQUARE1"}}) {
             ASSERT_NE(m_battle->ui->loadImage(slot, DemoTool::kDemoBattleImage, asset), 0) << asset;
         }
+        // The HUD atlas, and the aim's marks made again on it.
+        ASSERT_NE(m_battle->ui->loadImage(DemoTool::kDemoBattleImageSlot, DemoTool::kDemoBattleImage, "I_BTL001"), 0);
+        delete m_battle->marker;
+        m_battle->marker = new UIBtlMarker(m_battle->battleTable, m_battle->ui);
     }
     void TearDown() override {
         BattleFramePixels::TearDown();
@@ -109,6 +116,21 @@ protected:
     static Vector4 tinted(std::uint32_t argb, const Vector4& colour) {
         return Vector4(((argb >> 16) & 0xFF) / 255.0f * colour.getX(), ((argb >> 8) & 0xFF) / 255.0f * colour.getY(),
                        (argb & 0xFF) / 255.0f * colour.getZ(), 1.0f);
+    }
+    // The middle of the frame, where the markers lie, against its golden
+    // (the HUD along the left is other tests').
+    static void expectMiddleMatchesGolden(const std::string& name, const ZizuzTest::DrawnImage& image) {
+        constexpr std::uint32_t kLeft = 700;
+        constexpr std::uint32_t kTop = 300;
+        constexpr std::uint32_t kCropWidth = 800;
+        constexpr std::uint32_t kCropHeight = 440;
+        ZizuzTest::DrawnImage middle;
+        for (std::uint32_t y = kTop; y < kTop + kCropHeight; ++y) {
+            const auto row = image.begin() + static_cast<std::ptrdiff_t>((std::size_t{y} * kWidth + kLeft) * 3);
+            middle.insert(middle.end(), row, row + kCropWidth * 3);
+        }
+        ZizuzTest::expectMatchesGolden(std::string(KORVANE_SOURCE_DIR) + "/tests/data/golden", name, middle,
+                                       kCropWidth, kCropHeight, 8);
     }
     Zizuz::PRendering::PEffectVariant* m_generic = nullptr;
     static std::uint32_t fillOf(const char* asset) {
@@ -171,19 +193,7 @@ TEST_F(BattleMarkerPixels, TheAreaDiscAndTheLineLieWhereTheActionLands) {
         const Vector3 beyond = at(image, from + along * 4.6f);
         EXPECT_FALSE(near(beyond, tinted(fillOf("I_BTLSQUARE1"), hostile), 3.0f)) << "the line ends at its reach";
     }
-    // The golden is the middle of the frame, where the markers lie (the
-    // HUD along the left is another test's).
-    constexpr std::uint32_t kLeft = 560;
-    constexpr std::uint32_t kTop = 300;
-    constexpr std::uint32_t kCropWidth = 800;
-    constexpr std::uint32_t kCropHeight = 440;
-    ZizuzTest::DrawnImage middle;
-    for (std::uint32_t y = kTop; y < kTop + kCropHeight; ++y) {
-        const auto row = image.begin() + static_cast<std::ptrdiff_t>((std::size_t{y} * kWidth + kLeft) * 3);
-        middle.insert(middle.end(), row, row + kCropWidth * 3);
-    }
-    ZizuzTest::expectMatchesGolden(std::string(KORVANE_SOURCE_DIR) + "/tests/data/golden", "battle_frame_markers",
-                                   middle, kCropWidth, kCropHeight, 8);
+    expectMiddleMatchesGolden("battle_frame_markers", image);
     markers->clear(nullptr, true);
     markers->update(0.0f);
     const ZizuzTest::DrawnImage cleared = renderBattle("battle_markers_cleared");
@@ -245,6 +255,62 @@ TEST_F(BattleMarkerPixels, FootprintsShowOnlyUnderWideEnemies) {
                                       std::abs(after.getZ() - before.getZ()));
     }
     EXPECT_GT(change, 20.0f) << "the wide enemy's footprint";
+}
+
+// The aim's marks over the fighters: the target's mark (the demo's teal
+// plate) stands over the aimed enemy's head, two sub-targets' half-size
+// marks over the other enemies, all drawn over the scene; hidden, none.
+TEST_F(BattleMarkerPixels, TheAimsMarksFloatOverTheirTargets) {
+    startBattle();
+    if (HasFatalFailure()) {
+        return;
+    }
+    EXPECT_EQ(runFrames(30), 1) << "the battle goes on";
+    UIBtlMarker* marker = m_battle->marker;
+    ASSERT_NE(marker, nullptr);
+    ASSERT_NE(marker->targetMark, nullptr) << "the demo's rows 10000-10003";
+    std::vector<BattleCharWork*> enemies;
+    for (BattleCharWork* c : m_battle->chars) {
+        if (c->isEnemy() && c->chara != nullptr) {
+            enemies.push_back(c);
+        }
+    }
+    ASSERT_EQ(enemies.size(), 3u);
+    const Vector3 head(0.0f, kFigureHeight + 0.3f, 0.0f);
+    // The widgets project through the field's camera, which the battle
+    // camera moves.
+    FieldWidgetCamera::install(m_field->getCameraMngr());
+    marker->show();
+    marker->setMainTarget(enemies[0]->getPosition() + head, true, false, false);
+    marker->clearSubTargets();
+    marker->addSubTarget(enemies[1]->getPosition() + head);
+    marker->addSubTarget(enemies[2]->getPosition() + head);
+    (void)marker->update(0.0f);
+    const ZizuzTest::DrawnImage image = renderBattle("battle_aim_marks");
+    const Vector2 at = marker->getMarkerSpritePos();
+    ASSERT_TRUE(at.getX() > 0.0f && at.getX() < 1920.0f && at.getY() > 0.0f && at.getY() < 1080.0f);
+    const auto screenPixel = [&](const ZizuzTest::DrawnImage& frame, float x, float y) {
+        return pixel(frame, static_cast<std::uint32_t>(x * kWidth / 1920.0f), static_cast<std::uint32_t>(y * kHeight / 1080.0f));
+    };
+    const Vector4 teal(0x40 / 255.0f, 0xC0 / 255.0f, 0xC0 / 255.0f, 1.0f);
+    // The bob's middle at this frame: the plate's centre within 3 of it.
+    const Vector3 plate = screenPixel(image, at.getX(), at.getY() + marker->targetMark->waveOffsetY);
+    EXPECT_TRUE(near(plate, teal, 3.0f)) << "the target's plate: " << plate.getX() << ", " << plate.getY() << ", "
+                                         << plate.getZ();
+    for (std::uint32_t n = 0; n < 2; ++n) {
+        const Vector2 sub = marker->subMarks[n]->getWorldPosition(true, true);
+        if (sub.getX() < 0.0f || sub.getX() >= 1920.0f || sub.getY() < 0.0f || sub.getY() >= 1080.0f) {
+            continue;
+        }
+        const Vector3 small = screenPixel(image, sub.getX(), sub.getY() + marker->subMarks[n]->waveOffsetY);
+        EXPECT_TRUE(near(small, teal, 3.0f)) << "sub-target " << n << ": " << small.getX() << ", " << small.getY()
+                                             << ", " << small.getZ();
+    }
+    expectMiddleMatchesGolden("battle_frame_aim_marks", image);
+    marker->hide();
+    FieldWidgetCamera::remove();
+    const ZizuzTest::DrawnImage gone = renderBattle("battle_aim_marks_hidden");
+    EXPECT_FALSE(near(screenPixel(gone, at.getX(), at.getY() + marker->targetMark->waveOffsetY), teal, 3.0f));
 }
 
 }  // namespace

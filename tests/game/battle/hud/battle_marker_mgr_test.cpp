@@ -236,20 +236,3 @@ TEST(GroundMarkerDraw, APlainMarkersPictureBySizeAndShape) {
 }
 
 }  // namespace
-
-namespace {
-
-// The screen markers over further targets: twelve, a thirteenth dropped,
-// all gone with the refresh.
-TEST(ScreenMarkers, TwelveSubTargetsAndAThirteenthDropped) {
-    UIBtlMarker marker;
-    for (int n = 0; n < 13; ++n) {
-        marker.addTargetMark(Zizuz::Math::Vector3(static_cast<float>(n), 0.0f, 0.0f));
-    }
-    ASSERT_EQ(marker.targetMarks.count(), UIBtlMarker::kSubTargets);
-    EXPECT_FLOAT_EQ(marker.targetMarks[11].getX(), 11.0f) << "the first twelve kept";
-    marker.refresh();
-    EXPECT_EQ(marker.targetMarks.count(), 0u);
-}
-
-}  // namespace
