@@ -30,6 +30,8 @@ constexpr const char* kOn = "#0Z";
 constexpr const char* kOff = "#1Z";
 constexpr float kGuideWidth = 1168.0f;
 constexpr float kCraftsHelpWidth = 1400.0f;
+// The sort indicator's text on its title line.
+constexpr float kTitleWidth = 320.0f;
 constexpr std::uint16_t kNoHelp = 9999;
 constexpr std::uint32_t kHelpEntry = 57;
 constexpr std::uint32_t kGuideEntry = 58;
@@ -46,7 +48,8 @@ const char* text(std::int32_t id) {
     return shown != nullptr ? shown : "";
 }
 
-void setText(UIItem_Text* widget, const char* value, float width = 0.0f) {
+// The help bar's width for a line (the crafts page's help is wider).
+void setText(UIItem_Text* widget, const char* value, float width = kGuideWidth) {
     if (widget != nullptr) {
         widget->setText(value != nullptr ? value : "", width);
     }
@@ -67,7 +70,7 @@ void setItemHelp(UIItem_Text* help, std::uint16_t item, std::uint16_t style) {
     setText(help, composed.c_str());
 }
 
-void setArtHelp(UIItem_Text* help, std::uint16_t art, std::uint16_t character, float width = 0.0f) {
+void setArtHelp(UIItem_Text* help, std::uint16_t art, std::uint16_t character, float width = kGuideWidth) {
     const KX3App* owner = app();
     const ItemManager* items = owner != nullptr ? owner->getItemManager() : nullptr;
     if (items == nullptr) {
@@ -307,7 +310,7 @@ void CampMenu::updateSortIndicator() {
     if (m_uiTitleText != nullptr) {
         const char* wanted = text(on ? 352 : 351);
         if (std::strcmp(m_uiTitleText->getText(), wanted) != 0) {
-            m_uiTitleText->setText(wanted, 0.0f);
+            m_uiTitleText->setText(wanted, kTitleWidth);
         }
         parts[1]->fadeTo(alpha, 0.0f, 0);
         parts[1]->moveTo(40.0f, 9.0f, 0.0f, 0);
