@@ -18,6 +18,7 @@
 #include "game/tables/text_tables.h"
 #include "game/ui/ui_link_status.h"
 #include "game/ui/ui_list.h"
+#include "game/ui/ui_option_mgr.h"
 #include "game/ui/ui_quartz_list.h"
 #include "game/ui/ui_sprite.h"
 #include "game/ui/ui_text.h"
@@ -457,6 +458,23 @@ void CampMenu::updateHelp() {
             static constexpr std::int32_t kSystemHelp[kSystemEntries] = {80, 81, 82, 87, 88, 85, 86};
             if (m_mainCursor >= 0 && m_mainCursor < kSystemEntries) {
                 setText(m_uiHelp, text(kSystemHelp[m_mainCursor]));
+            }
+            break;
+        }
+        case kOptionsPage: {
+            if (m_optionPanel == nullptr) {
+                break;
+            }
+            const std::int16_t mode = m_optionPanel->mode;
+            float footer = 1.0f;
+            if (mode == UIItem_OptionMgr::kDisplayAdjust) {
+                footer = 0.0f;
+            } else if (mode != UIItem_OptionMgr::kKeyConfig) {
+                setText(m_uiHelp, text(m_optionPanel->getHelpTextNumber()));
+                setText(m_uiCaption, text(230), kGuideWidth);
+            }
+            if (m_uiFooter != nullptr) {
+                m_uiFooter->fadeTo(footer, 0.0f, 0);
             }
             break;
         }

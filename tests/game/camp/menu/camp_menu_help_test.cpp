@@ -10,6 +10,7 @@
 #include "game/camp/field_menus.h"
 #include "game/tables/text_tables.h"
 #include "game/ui/ui_link_status.h"
+#include "game/ui/ui_option_mgr.h"
 #include "game/ui/ui_text.h"
 #include "tests/game/camp/menu/camp_item_page_fixture.h"
 
@@ -98,6 +99,24 @@ TEST_F(CampHelpOnDemo, TheLinkGuideNeedsMoreThanOneStatusPage) {
     status->pageCount = 2;
     tick();
     EXPECT_EQ(caption(), "#+1160x#-620y" + text(225));
+}
+
+TEST_F(CampHelpOnDemo, TheOptionsPageHidesTheFooterInTheDisplayAdjustment) {
+    openPage(CampMenu::kOptionsPage);
+    UIItem_OptionMgr* options = camp().m_optionPanel;
+    ASSERT_NE(options, nullptr);
+    UIItem* footer = reinterpret_cast<UIItem*>(camp().m_uiFooter);
+    ASSERT_NE(footer, nullptr);
+    const std::int16_t mode = options->mode;
+    options->mode = UIItem_OptionMgr::kDisplayAdjust;
+    tick();
+    EXPECT_EQ(footer->getWorldAlpha(true), 0.0f);
+    EXPECT_EQ(caption(), "");
+    options->mode = UIItem_OptionMgr::kRows;
+    tick();
+    EXPECT_GT(footer->getWorldAlpha(true), 0.0f);
+    EXPECT_EQ(caption(), text(230)) << "the rows' guide";
+    options->mode = mode;
 }
 
 }  // namespace
