@@ -346,6 +346,11 @@ public:
     // After a quartz went into the slot or left it: the board, the marks,
     // the status and the way back to the slot choice.
     void afterQuartzChange(std::uint16_t character, std::uint16_t added, std::uint16_t removed);
+    // The help line and the button guide of the stage's pages for the state
+    // on screen; the item whose help is shown (9999 none).
+    std::uint16_t updateEquipHelp();
+    std::uint16_t updateLumicoreHelp();
+    std::uint16_t updateCostumeHelp();
     void reset();
 
     // The draw list of registered camp models (the owner's figure list).

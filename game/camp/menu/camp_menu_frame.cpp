@@ -212,6 +212,10 @@ void CampMenu::updateFrame(float dt) {
                 break;
             default: break;
         }
+        if (m_page != kClosed) {
+            updateSortIndicator();
+            updateHelp();
+        }
         placeMainIcons();
         m_stage.update(dt);
     }

@@ -108,6 +108,13 @@ void playSe(std::uint16_t id);
 // The text in the message window that waits for a button (nothing for an
 // empty one).
 void showText(const char* text);
+// Whether a swap of the two (-1: none) would leave no counted member with
+// HP: every member for a plain swap, for one that crosses the fixed
+// members the two when fixed and the others when not.
+bool isSwapBlocked(std::int32_t first, std::int32_t second);
+// Whether the current map is of Infinity mode's area ('i' maps, "d8" maps
+// but the entrance "d800", "be0000").
+bool isInfinityAreaMap();
 // The thread starts the function of the field's system3 script; false
 // without a field or the function.
 bool startSystem3(ScriptScnThread* thread, const char* name);

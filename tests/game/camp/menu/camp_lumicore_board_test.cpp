@@ -223,6 +223,56 @@ TEST_F(QuartzBoardOnDemo, ABoundMasterQuartzWornByAnotherIsRefusedBeforeAnyQuest
     EXPECT_EQ(stage().m_stageState, CampLumicoreBoard::kMasterListState);
 }
 
+TEST_F(QuartzBoardOnDemo, AMasterQuartzMovesFromItsWearerOnYesAndALockedSlotRefusesUntilTheTextIsRead) {
+    save(DemoTool::kDemoLeaderQuartz);
+    row(DemoTool::kDemoLeaderQuartz)->action.ownerId = 0xFFFF;
+    items().area().quartz[1][0] = DemoTool::kDemoLeaderQuartz;
+    m_app->clearPendingList();
+    // The wearer's main slot is locked first: the move is refused after the
+    // question, the list comes back once the text was read.
+    m_app->set_menu_chr_flag(1, 0x200000, -1);
+    openSlot(0);
+    UIItem_List& masters = list(CampLumicoreBoard::kMasterList);
+    pick(masters, DemoTool::kDemoLeaderQuartz);
+    confirm();
+    ASSERT_EQ(stage().m_stageState, CampLumicoreBoard::kMasterAnswerState);
+    ASSERT_TRUE(m_app->isChoiceOpen());
+    frames(20);
+    confirm();
+    ASSERT_TRUE(runUntil([this] { return m_app->isSystemMessageOpen(false); }, 120));
+    EXPECT_EQ(shownText(), "merel's slot is locked.") << "the holder's name in text 184";
+    EXPECT_EQ(quartz(1, 0), DemoTool::kDemoLeaderQuartz);
+    EXPECT_EQ(stage().m_stageState, CampLumicoreBoard::kMasterAnswerState) << "waiting for the text";
+    confirm();
+    ASSERT_TRUE(runUntil([this] { return stage().m_stageState == CampLumicoreBoard::kMasterListState; }, 120));
+
+    m_app->reset_menu_chr_flag(1, 0x200000, -1);
+    pick(masters, DemoTool::kDemoLeaderQuartz);
+    confirm();
+    ASSERT_EQ(stage().m_stageState, CampLumicoreBoard::kMasterAnswerState);
+    frames(20);
+    confirm();
+    ASSERT_TRUE(runUntil([this] { return stage().m_stageState == CampLumicoreBoard::kSlotChoiceState; }, 120));
+    EXPECT_EQ(quartz(0, 0), DemoTool::kDemoLeaderQuartz) << "moved over";
+    EXPECT_EQ(quartz(1, 0), kNone) << "the wearer takes what the slot held: nothing";
+}
+
+TEST_F(QuartzBoardOnDemo, TheAutomaticChoiceRefusedWithAllSlotsLockedReturnsOnceItsTextIsRead) {
+    m_app->set_menu_chr_flag(0, kAllQuartzLocked, -1);
+    openPage();
+    hold(kPadRight);
+    confirm();
+    ASSERT_EQ(stage().m_stageState, CampLumicoreBoard::kSlotChoiceState);
+    (void)takeSounds();
+    hold(11);
+    EXPECT_EQ(stage().m_stageState, CampLumicoreBoard::kAutoQuartzState);
+    EXPECT_FALSE(m_app->isChoiceOpen()) << "no choice opens";
+    EXPECT_TRUE(holds(takeSounds(), se(35004)));
+    EXPECT_EQ(shownText(), getSystemText(150));
+    confirm();
+    ASSERT_TRUE(runUntil([this] { return stage().m_stageState == CampLumicoreBoard::kSlotChoiceState; }, 120));
+}
+
 TEST_F(QuartzBoardOnDemo, TheAutomaticSettingFillsUpgradesAndTakesOff) {
     CampCharStage& s = stage();
     s.autoSetQuartz(0, 2, false);

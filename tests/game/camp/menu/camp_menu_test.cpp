@@ -162,6 +162,45 @@ TEST_F(CampMenuOnDemo, TheWidgetTreeHandsTheStageItsTableOnce) {
     EXPECT_EQ(menu.m_pulseTime, pulse);
 }
 
+TEST_F(CampMenuOnDemo, ABattleFaceIsLoadedOnceAndAFullTableGivesNone) {
+    open();
+    CampMenu& menu = camp();
+    auto holding = [&menu](std::int16_t id) {
+        std::uint32_t count = 0;
+        for (const CampMenu::BattleFace& face : menu.m_battleFaces) {
+            count += face.character == id && face.texture != nullptr ? 1 : 0;
+        }
+        return count;
+    };
+    Zizuz::PRendering::PTexture2D* tovin = menu.loadBattleFace(0);
+    ASSERT_NE(tovin, nullptr) << "Tovin's battle face";
+    EXPECT_EQ(menu.loadBattleFace(0), tovin) << "the same face again";
+    EXPECT_EQ(holding(0), 1u) << "loaded once";
+    EXPECT_EQ(menu.loadBattleFace(-1), nullptr);
+    EXPECT_EQ(menu.loadBattleFace(63), nullptr) << "no name row";
+    // The other 54 records taken by stand-ins: Merel, the 56th, gets none.
+    std::int32_t package = 0;
+    for (const CampMenu::BattleFace& face : menu.m_battleFaces) {
+        package = face.character == 0 ? face.package : package;
+    }
+    std::int16_t standIn = 100;
+    for (CampMenu::BattleFace& face : menu.m_battleFaces) {
+        if (face.package == 0) {
+            face = {package, tovin, standIn++};
+        }
+    }
+    EXPECT_EQ(menu.loadBattleFace(1), nullptr) << "the table is full";
+    EXPECT_EQ(holding(1), 0u);
+    for (CampMenu::BattleFace& face : menu.m_battleFaces) {
+        if (face.character >= 100) {
+            face = CampMenu::BattleFace();
+        }
+    }
+    menu.closeMenu();
+    settle();
+    EXPECT_EQ(holding(0), 0u) << "the close gives the faces back";
+}
+
 TEST_F(CampMenuOnDemo, TheOptionsPageOpensTheScreenItWasBuiltWithOnItsFirstTab) {
     open();
     UIItem_OptionMgr* options = camp().m_optionPanel;
