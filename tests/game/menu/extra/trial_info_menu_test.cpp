@@ -122,20 +122,7 @@ protected:
         m_app->getTables().sCraftLv = new SCraftLvTable();
     }
     void hold(N item) { ASSERT_EQ(m_app->getItemManager()->addPartyItem(static_cast<std::uint16_t>(item), 1), 1u); }
-    void frame(std::uint32_t action = 99) {
-        if (action != 99) {
-            press(action);
-        }
-        for (DrawObject* list : m_app->windowLists) {
-            updateDrawList(list, kFrame);
-        }
-        m_app->updateScreenFades(kFrame, kFrame);
-        m_menu->update(kFrame);
-        m_menu->render();
-        if (action != 99) {
-            release(action);
-        }
-    }
+    void frame(std::uint32_t action = kNoAction) { screenFrame(*m_menu, action); }
     void frames(int n) {
         for (int k = 0; k < n; ++k) {
             frame();
