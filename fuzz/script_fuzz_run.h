@@ -10,6 +10,8 @@
 #include "engine/core/log.h"
 #include "fuzz/fuzz_support.h"
 #include "game/app/kx3_app.h"
+#include "game/menu/extra/field_notice_plate.h"
+#include "game/menu/extra/trial_info_menu.h"
 #include "game/minigames/mg13/minigame13.h"
 #include "game/minigames/mg14/minigame14.h"
 #include "game/minigames/mg16/minigame16.h"
@@ -29,7 +31,8 @@ inline KX3App& application() {
     static FuzzSupport::DiscardingSink sink;
     static KX3App app;
     static const bool started = (Zizuz::setTTYCallback(&sink), KX3Script::CommonInit(), installMiniGame13(),
-                                 installMiniGame14(), installMiniGame16(), true);
+                                 installMiniGame14(), installMiniGame16(), installTrialInfoMenu(),
+                                 installFieldNoticePlate(), true);
     (void)started;
     return app;
 }

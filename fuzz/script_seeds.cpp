@@ -815,6 +815,25 @@ Main:
   infinity 200
   end
 )"},
+    // The trial screen and the notice plate as the field has them: the
+    // query, the list opened and waited on, plates shown with times a
+    // script could mean or not, a variant past the last, and hidden.
+    {"extra_screens", R"(.script ext
+.function Main
+Main:
+  infinity 26
+  infinity 27
+  infinity 28
+  trial_info 0 0 0.5 0.5
+  trial_info 0 1 0.0 -3.0
+  trial_info 1
+  trial_info 0 9 1.0 1.0
+  trial_info 1
+  trial_info 1
+  infinity 29 1
+  infinity 30 1
+  end
+)"},
     // The floor's own sub-commands on a floor map: the warp by its codes,
     // the goal, bridges past the map's objects, trap walls and colour, the
     // house, the entries and the raid's party and history.

@@ -6,7 +6,9 @@
 // away again; enemy levels, level status and revisions over its status
 // rows, the magic lookups and help texts over its magic rows; the shop
 // screen opens every shop of its shop rows (without a field or a device)
-// and builds every list kind with its marks and limits.
+// and builds every list kind with its marks and limits; the trial screen
+// opens over its trial rows with their key items held and is stepped and
+// drawn.
 #include <unistd.h>
 
 #include <cstddef>
@@ -19,6 +21,7 @@
 #include "fuzz/fuzz_support.h"
 #include "game/app/game_data_tables.h"
 #include "game/app/kx3_app.h"
+#include "game/menu/extra/trial_info_menu.h"
 #include "game/menu/shop/shop_menu.h"
 #include "game/missions/item_manager.h"
 #include "game/missions/table_text_format.h"
@@ -111,6 +114,37 @@ void throughTheShop(KX3App& app) {
     (void)shop.release();
 }
 
+// The trial screen over the input's trial rows, the key items of the first
+// sixteen held: its list, the members' checks, a few frames with the cursor
+// moved down and the decide pressed, then deleted.
+void throughTheTrials(KX3App& app) {
+    GameDataTables& tables = app.getTables();
+    ItemManager* items = app.getItemManager();
+    if (tables.sCraftLv == nullptr || items == nullptr) {
+        return;
+    }
+    const std::uint32_t rows = tables.sCraftLv->boxes.count() < 16 ? tables.sCraftLv->boxes.count() : 16;
+    for (std::uint32_t n = 0; n < rows; ++n) {
+        (void)items->addPartyItem(tables.sCraftLv->boxes[n].itemId, 1, false, false);
+    }
+    TrialInfoMenu menu;
+    menu.open();
+    for (const SCraftLvTable::SCraftLvBoxData* trial : menu.heldTrials) {
+        (void)TrialInfoMenu::checkMembers(*trial);
+    }
+    for (std::uint32_t frame = 0; frame < 24; ++frame) {
+        app.setActionHoldFrames(frame % 4 == 1 ? 14 : 2, frame % 8 == 5 ? 1 : 0);
+        menu.update(1.0f / 60.0f);
+        menu.render();
+    }
+    app.setActionHoldFrames(14, 0);
+    app.setActionHoldFrames(2, 0);
+    menu.destroy();
+    for (std::uint32_t n = 0; n < rows; ++n) {
+        items->subPartyItem(tables.sCraftLv->boxes[n].itemId, 1);
+    }
+}
+
 // The first item rows through the inventory's own code, with the game's
 // tables made from the input.
 void throughTheInventory(KX3App& app) {
@@ -135,6 +169,7 @@ void throughTheInventory(KX3App& app) {
     }
     throughTheStatusAndMagicRows(app);
     throughTheShop(app);
+    throughTheTrials(app);
     tables.destroy();
 }
 

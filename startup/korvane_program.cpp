@@ -24,6 +24,7 @@
 #include "game/missions/jump/map_jump_screen.h"
 #include "game/missions/vardan/vardan_party_screen.h"
 #include "game/menu/extra/field_notice_plate.h"
+#include "game/menu/extra/trial_info_menu.h"
 #include "game/modes/infinity/screens/inf_rf_menu.h"
 #include "game/missions/screen/mission_screen_maker.h"
 #include "game/title/screens/title_objects.h"
@@ -64,6 +65,7 @@ int runKorvane(int argc, const char* const* argv) {
     installCampMenu();
     installFieldHud();
     installFieldNoticePlate();
+    installTrialInfoMenu();
     installNoteScreens();
     installPauseMenu();
     installShopMenu();

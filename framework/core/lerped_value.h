@@ -110,4 +110,9 @@ public:
     }
 
     bool isRunning() const { return elapsed < duration; }
+    // Put at `from` at once, then eased to `to`.
+    void easeFrom(const T& from, const T& to, float time, std::int32_t curveKind) {
+        set(from, 0.0f, curveKind);
+        set(to, time, curveKind);
+    }
 };

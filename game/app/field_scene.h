@@ -124,6 +124,9 @@ public:
     // tests its own screens as well.
     virtual bool isMenuOpen(std::int32_t flags) const { return (m_openMenus & static_cast<std::uint32_t>(flags)) != 0; }
     void setOpenMenus(std::uint32_t flags) { m_openMenus = flags; }
+    // A menu drives a script event (the lottery's draw, the reward menu's
+    // presentation): what an open menu refuses is allowed again.
+    virtual bool isMenuEventRunning() const { return false; }
     bool isBattleRunning() const { return m_battleRunning; }
     void setBattleRunning(bool running) { m_battleRunning = running; }
     // The HUD status menu's AP gauge; null until the HUD makes one.

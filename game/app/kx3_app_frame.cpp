@@ -65,7 +65,7 @@ bool KX3App::isSkipAllowed() const {
         return false;
     }
     const FieldScene* field = getFieldMap();
-    return field == nullptr || !field->isMenuOpen(-1);
+    return field == nullptr || !field->isMenuOpen(-1) || field->isMenuEventRunning();
 }
 
 void KX3App::setAutoMode(bool on) {

@@ -7,6 +7,7 @@ namespace {
 
 MissionScreenMaker s_missionScreenMaker = nullptr;
 ExtraScreenMaker s_extraScreenMakers[ExtraMenuSet::kRewardScreen + 1] = {};
+ExtraScreenContentQuery s_contentQueries[ExtraMenuSet::kRewardScreen + 1] = {};
 
 }  // namespace
 
@@ -58,6 +59,34 @@ bool ExtraMenuSet::open(std::uint32_t kind, bool deleteWhenClosed, bool fromMenu
     const bool opened = m_missionScreen->openScreen(deleteWhenClosed, fromMenu);
     m_open = m_open || m_missionScreen->isScreenOpen();
     return opened;
+}
+
+bool ExtraMenuSet::isRunningEvent(bool menuScriptRunning) const {
+    if (const ExtraScreenBase* gacha = m_extraScreens[kGachaScreen];
+        gacha != nullptr && gacha->getGachaState() >= 4 && gacha->getGachaState() <= 9) {
+        return true;
+    }
+    const ExtraScreenBase* reward = m_extraScreens[kRewardScreen];
+    return reward != nullptr && reward->isScreenOpen(false) && menuScriptRunning;
+}
+
+void setExtraScreenContentQuery(std::uint32_t kind, ExtraScreenContentQuery query) {
+    if (kind <= ExtraMenuSet::kRewardScreen) {
+        s_contentQueries[kind] = query;
+    }
+}
+
+bool ExtraMenuSet::hasContent(std::uint32_t kind) {
+    return kind == kTrialScreen && s_contentQueries[kind] != nullptr && s_contentQueries[kind]();
+}
+
+void ExtraMenuSet::closeAll() {
+    for (std::uint32_t kind = 0; kind <= kRewardScreen; ++kind) {
+        m_screens[kind] = kClosedState;
+        closeExtraScreen(kind);
+    }
+    m_screens[kMissionScreen] = kClosedState;
+    closeMissionScreen();
 }
 
 void ExtraMenuSet::closeMissionScreen() {

@@ -770,8 +770,6 @@ public:
     virtual std::int32_t getGachaResult() const { return 0; }
     virtual void setGachaValue(std::int32_t key) { (void)key; }
     virtual bool isRevealIdle() const { return true; }
-    // The trial list: whether trials are held (state 2).
-    virtual bool hasHeldTrials() const { return false; }
     // The reward menu's presentation: true while the result is being shown,
     // then while it is closing.
     virtual bool waitResultShown() { return false; }
@@ -785,6 +783,10 @@ using ExtraScreenMaker = ExtraScreenBase* (*)(std::uint32_t kind);
 // The maker of kind 0-3 screens (0 the giant-robot equipment screen); null
 // removes it.
 void setExtraScreenMaker(std::uint32_t kind, ExtraScreenMaker maker);
+// Whether a kind has something to show without its screen (the trial
+// screen: a trial's key item is held), installed with its maker.
+using ExtraScreenContentQuery = bool (*)();
+void setExtraScreenContentQuery(std::uint32_t kind, ExtraScreenContentQuery query);
 
 // The five extra field screens. The mission screen (kind 4) and the
 // screens of kinds 1-3 are made through their makers (without one the
@@ -799,12 +801,7 @@ public:
     static constexpr std::uint32_t kGachaScreen = 1;
     static constexpr std::uint32_t kTrialScreen = 2;
     static constexpr std::uint32_t kRewardScreen = 3;
-    ~ExtraMenuSet() override {
-        closeMissionScreen();
-        for (std::uint32_t kind = 0; kind <= kRewardScreen; ++kind) {
-            closeExtraScreen(kind);
-        }
-    }
+    ~ExtraMenuSet() override { closeAll(); }
     // The screen of kind 0-3 while it exists, else null.
     ExtraScreenBase* getExtraScreen(std::uint32_t kind) const {
         return kind <= kRewardScreen ? m_extraScreens[kind] : nullptr;
@@ -847,6 +844,14 @@ public:
         return false;
     }
     bool isOpen() const { return isOpen(kAnyScreen, false); }
+    // A screen drives a script event: the lottery while it draws (states
+    // 4-9), the reward menu while the menu script thread runs beside it.
+    bool isRunningEvent(bool menuScriptRunning) const;
+    // Kind 2: whether the party holds a trial's key item (the installed
+    // query: no screen needs to exist). False for the other kinds.
+    static bool hasContent(std::uint32_t kind);
+    // Every screen torn down, kinds 0 to 4 in order.
+    void closeAll();
     MissionScreenBase* getMissionScreen() const { return m_missionScreen; }
     void update(float dt) override;
     void render() {
@@ -860,13 +865,7 @@ public:
         }
     }
     int close() override {
-        for (std::uint8_t& state : m_screens) {
-            state = kClosedState;
-        }
-        closeMissionScreen();
-        for (std::uint32_t kind = 0; kind <= kRewardScreen; ++kind) {
-            closeExtraScreen(kind);
-        }
+        closeAll();
         return FieldMenuBase::close();
     }
 

@@ -63,6 +63,7 @@ void FieldMap::pauseForEventSkip(bool paused) {
     for (ScriptScnThread& thread : m_standaloneThreads) {
         hold(thread);
     }
+    hold(m_menuScriptThread);
     const auto freeze = [paused](Window& window) {
         window.m_flags = paused ? window.m_flags | Window::kFrozen : window.m_flags & ~Window::kFrozen;
     };

@@ -104,6 +104,7 @@ int FieldMap::exitField(bool forceRelease) {
     for (ScriptScnThread& thread : m_standaloneThreads) {
         thread.finish();
     }
+    m_menuScriptThread.finish();
     finishResultThreads();
     for (ScriptScnThread& thread : m_fieldThreads) {
         thread.finish();

@@ -206,6 +206,17 @@ void FieldMap::writeFrameState(FrameStateWriter& w) const {
         w.addU32("infRfMenu", static_cast<std::uint32_t>(rewards->getScreenState()) << 24 |
                                   (static_cast<std::uint32_t>(rewards->getScreenCursor()) & 0xFFFFFFu));
     }
+    // The trial screen while the extra set holds it: its state and cursor;
+    // and the menu screens' hook while it runs.
+    if (const ExtraScreenBase* trials =
+            m_heap.extraMenuSet != nullptr ? m_heap.extraMenuSet->getExtraScreen(ExtraMenuSet::kTrialScreen) : nullptr;
+        trials != nullptr) {
+        w.addU32("trialMenu", static_cast<std::uint32_t>(trials->getScreenState()) << 24 |
+                                  (static_cast<std::uint32_t>(trials->getScreenCursor()) & 0xFFFFFFu));
+    }
+    if (m_menuScriptThread.isRunning()) {
+        w.addU32("menuScript", 1);
+    }
     // The route screen, the quest board and the quest report, each while it
     // is up: where the screen stands (the route screen's cursor lane and
     // step and its open question), and the quest rank, rank points and

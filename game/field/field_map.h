@@ -603,6 +603,7 @@ public:
     bool testGameFlag28() const;
     // The screens the flags select (bits as the menus are numbered).
     bool isMenuOpen(std::int32_t flags) const override;
+    bool isMenuEventRunning() const override;
     bool isWorldPaused() const;
     bool isCinemaEventRunning() const;
     bool isFreeField() const;
@@ -762,6 +763,11 @@ public:
     bool startBattleScript(const char* name);
     bool startBattleWindowFunction(const char* name);
     bool startInfinityFunction(const char* name);
+    // The menu screens' hooks: a function of the map script on the menu
+    // script thread, not waited for (the screen polls isMenuScriptRunning).
+    // False when it cannot be started.
+    bool startMenuScript(const char* name);
+    bool isMenuScriptRunning() const { return m_menuScriptThread.isRunning(); }
     // The character's event function (its own script, else the map's) on
     // the event thread; a running instance of it continues.
     void startCharaEvent(CharWork* character, const char* name);
@@ -2021,6 +2027,7 @@ private:
     ScriptScn m_scripts[kScriptSlotCount];
     ScriptScnThread m_transitionThread;
     ScriptScnThread m_standaloneThreads[2];
+    ScriptScnThread m_menuScriptThread;
     ScriptScnThread m_resultThreads[kResultThreadCount];
     LerpedValue<Zizuz::Math::Vector4> m_globalColor;
     SceneViewValues m_sceneViewBackup;

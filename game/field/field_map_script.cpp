@@ -65,6 +65,10 @@ bool FieldMap::startInfinityFunction(const char* name) {
                                true, true);
 }
 
+bool FieldMap::startMenuScript(const char* name) {
+    return startScriptFunction(&m_scripts[kMapScript], &m_menuScriptThread, name, false, true, true, true);
+}
+
 void FieldMap::startCharaEvent(CharWork* character, const char* name) {
     if (character == nullptr) {
         return;

@@ -125,6 +125,10 @@ bool FieldMap::isFreeField() const {
     return !battleRunning && m_pendingBattle == -1 && !isCinemaEventRunning() && !testGameFlag28() && m_viewFlag == 0;
 }
 
+bool FieldMap::isMenuEventRunning() const {
+    return m_heap.extraMenuSet != nullptr && m_heap.extraMenuSet->isRunningEvent(isMenuScriptRunning());
+}
+
 bool FieldMap::isExtraScreenBusy() const {
     return m_heap.extraMenuSet != nullptr && m_heap.extraMenuSet->isOpen();
 }

@@ -253,6 +253,8 @@ void FieldMap::updateNormalMode(float dt, float scaledTime, float cameraTime) {
     if (m_heap.mg08SelectMenu != nullptr && m_heap.mg08SelectMenu->isOpen()) {
         m_heap.mg08SelectMenu->update(dt);
     }
+    // The menu screens' hooks run while their screens are up.
+    m_menuScriptThread.update(dt);
     if (m_heap.extraMenuSet != nullptr) {
         m_heap.extraMenuSet->update(dt);
     }

@@ -173,11 +173,7 @@ int infinityCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         case 23: presetParty(*app); break;
         case 24: script.m_intResult = mode->isSpecialMonsterFlagSet(); break;
         case 25: script.m_intResult = mode->isLotteryAvailable(o.byte); break;
-        case 26: {
-            const ExtraScreenBase* trials = screenOf(extra, ExtraMenuSet::kTrialScreen);
-            script.m_intResult = trials != nullptr && trials->hasHeldTrials() ? 1 : 0;
-            break;
-        }
+        case 26: script.m_intResult = ExtraMenuSet::hasContent(ExtraMenuSet::kTrialScreen) ? 1 : 0; break;
         case 27:
             if (extra != nullptr) {
                 (void)extra->open(ExtraMenuSet::kTrialScreen, false, false);

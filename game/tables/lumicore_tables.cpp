@@ -216,6 +216,11 @@ std::uint32_t SCraftLvTable::collectOwnedBoxes(const SCraftLvBoxData** out, std:
     return n;
 }
 
+bool SCraftLvTable::hasOwnedBoxes() const {
+    const SCraftLvBoxData* first = nullptr;
+    return collectOwnedBoxes(&first, 1) != 0;
+}
+
 std::uint16_t SCraftLvTable::getUpgrade(std::uint16_t chrId, std::uint16_t boxItemId, std::uint16_t* fromOut) const {
     const SCraftLvBoxData* box = findByItem(boxItemId);
     const KX3App* app = getApp();

@@ -92,6 +92,8 @@ public:
     const SCraftLvBoxData* findByItem(std::uint16_t itemId) const;
     // Boxes the party holds, in table order; count is how many were written (at most capacity).
     std::uint32_t collectOwnedBoxes(const SCraftLvBoxData** out, std::uint32_t capacity) const;
+    // Whether the party holds the key item of at least one box.
+    bool hasOwnedBoxes() const;
     std::uint16_t getUpgrade(std::uint16_t chrId, std::uint16_t boxItemId, std::uint16_t* fromOut = nullptr) const;
 
     Zizuz::PArray<SCraftLvBoxData> boxes;

@@ -23,6 +23,13 @@ struct UIPointerState {
     float y = 0.0f;
 };
 
+// Deletes a widget (with its children) and clears the owner's pointer.
+template <class T>
+void deleteItem(T*& item) {
+    delete item;
+    item = nullptr;
+}
+
 class UIItem : public KX3Interface, public Zizuz::PSimpleListElement<UIItem>, public Zizuz::PMemoryBase {
 public:
     using Vector2 = Zizuz::Math::Vector2;

@@ -50,6 +50,7 @@
 #include "tools/demo/demo_title_images.h"
 #include "tools/demo/demo_treasure_box.h"
 #include "tools/demo/demo_walls.h"
+#include "tools/demo/demo_gacha.h"
 #include "tools/demo/demo_inf_rf.h"
 #include "tools/demo/demo_vardan.h"
 #include "tools/demo/demo_camp_stage.h"
@@ -166,6 +167,13 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem, const Dem
         package.add("I_MENU_INFRF", "I_MENU_INFRF.tex.clu", "p_texture", textureCluster(infRfMenuPicture()),
                     PkgTool::Method::Lz4);
         files.push_back({std::string(kDemoAssetFolder) + "I_MENU_INFRF.pkg", package.write()});
+    }
+    // The lottery's and the trial screen's sheet, loaded by name.
+    {
+        DemoPackage package;
+        package.add("I_MENU_GACHA", "I_MENU_GACHA.tex.clu", "p_texture", textureCluster(gachaMenuPicture()),
+                    PkgTool::Method::Lz4);
+        files.push_back({std::string(kDemoAssetFolder) + "I_MENU_GACHA.pkg", package.write()});
     }
     for (const std::uint16_t id : infRfPictureIds()) {
         char name[32];

@@ -23,6 +23,7 @@
 #include "tools/demo/demo_shop.h"
 #include "tools/demo/demo_quests.h"
 #include "tools/demo/demo_vardan.h"
+#include "tools/demo/demo_trials.h"
 #include "tools/demo/demo_voiced_sign.h"
 #include "tools/demo/demo_chara_viewer.h"
 #include "tools/ops/ops_writer.h"
@@ -165,7 +166,7 @@ std::string demoMapSource(const std::string& map) {
         std::string source = kSecondFieldSource;
         source.insert(source.find("  Entrys\n"),
                       kDemoRobotConsoleLookPoint + orchardViewLookPoint() + voicedSignLookPoint() +
-                          kDemoViewerSignLookPoint);
+                          kDemoViewerSignLookPoint + trialLookPoint());
         return source;
     }
     if (map == kDemoFieldMap) {
@@ -209,6 +210,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         source += ".function \"" + std::string(kDemoOrchardViewLookPoint) + "\" @" + kDemoOrchardViewLookPoint + "\n";
         source += ".function \"" + std::string(kDemoVoicedSignLookPoint) + "\" @" + kDemoVoicedSignLookPoint + "\n";
         source += ".function \"" + std::string(kDemoViewerSign) + "\" @" + kDemoViewerSign + "\n";
+        source += trialDeclarations();
     }
     if (field || orchard) {
         // The viewer's run, which "Init" starts again after a map the viewer chose.
@@ -276,6 +278,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         source += orchardViewSource();
         source += voicedSignSource();
         source += charaViewerSignSource();
+        source += trialSource();
     }
     if (field || orchard) {
         source += charaViewerRunSource();

@@ -1,4 +1,5 @@
 #include "tools/demo/demo_tables.h"
+#include "tools/demo/demo_trials.h"
 
 #include "tools/demo/demo_shop.h"
 
@@ -136,6 +137,7 @@ Table textTable() {
     addCharaViewerTexts(table);
     addCampStageTexts(table);
     addShopTexts(table);
+    addTrialTexts(table);
     return table;
 }
 
@@ -365,6 +367,7 @@ Table itemTable() {
     }
     addInfRfItems(table);
     addShopItems(table);
+    addTrialItems(table);
     return table;
 }
 
@@ -721,6 +724,7 @@ bool buildDemoTables(std::vector<DemoTable>& tables, std::string* problem) {
         tables.push_back({"t_fish", TblTool::writeTable(fishingTable())});
         tables.push_back({"t_shop", TblTool::writeTable(shopTable())});
         tables.push_back({"t_trade", TblTool::writeTable(tradeTable())});
+        tables.push_back({"t_scraftlevel", TblTool::writeTable(trialTable())});
         tables.push_back({"t_notefish", TblTool::writeTable(noteFishTable())});
         tables.push_back({"t_magic", TblTool::writeTable(magicTable())});
         tables.push_back({"t_mstqrt", TblTool::writeTable(masterQuartzTable())});

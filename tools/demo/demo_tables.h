@@ -78,7 +78,7 @@ constexpr std::uint16_t kDemoRecipeIndex = 0;
 // The tables start-up opens that the demo gives no rows.
 constexpr const char* kDemoEmptyTables[] = {
     "t_itemset", "t_horse",
-    "t_vctiming", "t_namechange", "t_itemhelp", "t_mons",  "t_scraftlevel",
+    "t_vctiming", "t_namechange", "t_itemhelp", "t_mons",
     "t_likelv",  "t_notechar",
     "t_notemons", "t_notecard",   "t_notebook",
     "t_visual",

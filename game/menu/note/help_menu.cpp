@@ -31,12 +31,6 @@ constexpr float kTitleCells[HelpMenuScreen::kPageCount][4] = {
 
 PTexture2D* textureOf(TextureEntry* entry) { return entry != nullptr ? entry->texture : nullptr; }
 
-template <typename T>
-void dropWidget(T*& item) {
-    delete item;
-    item = nullptr;
-}
-
 }  // namespace
 
 HelpMenuScreen::HelpMenuScreen() = default;
@@ -132,15 +126,15 @@ void HelpMenuScreen::releaseTextures() {
 void HelpMenuScreen::releaseWidgets() {
     releaseTextures();
     for (std::int32_t page = 0; page < kPageCount; ++page) {
-        dropWidget(pageInfos[page]);
-        dropWidget(pageLists[page]);
-        dropWidget(pageGroups[page]);
+        deleteItem(pageInfos[page]);
+        deleteItem(pageLists[page]);
+        deleteItem(pageGroups[page]);
     }
-    dropWidget(cursor);
-    dropWidget(pageTitle);
-    dropWidget(noteBase);
-    dropWidget(backdrop);
-    dropWidget(root);
+    deleteItem(cursor);
+    deleteItem(pageTitle);
+    deleteItem(noteBase);
+    deleteItem(backdrop);
+    deleteItem(root);
     drawCount = 0;
 }
 

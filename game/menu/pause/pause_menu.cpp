@@ -50,12 +50,6 @@ constexpr TrimShape kTrims[PauseMenuScreen::kTrimCount] = {
     {-0.83775806f, {308, 309, 76, 152, 1, 0, 0, 308, 309, 76}},
 };
 
-template <typename T>
-void dropWidget(T*& item) {
-    delete item;
-    item = nullptr;
-}
-
 bool saveBusy(KX3App& app) {
     const SaveProgressOverlay* overlay = app.getSaveOverlay();
     return overlay != nullptr && overlay->isActive();
@@ -83,13 +77,13 @@ int PauseMenuScreen::build() {
 
 void PauseMenuScreen::destroy() {
     deleteTrims();
-    dropWidget(root);
-    dropWidget(cursor);
-    dropWidget(pattern);
+    deleteItem(root);
+    deleteItem(cursor);
+    deleteItem(pattern);
     if (options != nullptr) {
         options->destroy();
     }
-    dropWidget(options);
+    deleteItem(options);
 }
 
 int PauseMenuScreen::close() {
@@ -113,7 +107,7 @@ void PauseMenuScreen::createTrims() {
 
 void PauseMenuScreen::deleteTrims() {
     for (UIItem_WheelTrim*& trim : trims) {
-        dropWidget(trim);
+        deleteItem(trim);
     }
 }
 

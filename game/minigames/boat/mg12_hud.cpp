@@ -77,12 +77,6 @@ void renderItem(UIItem* item) {
     }
 }
 
-template <class T>
-void deleteItem(T*& item) {
-    delete item;
-    item = nullptr;
-}
-
 }  // namespace
 
 void Hud::create() {

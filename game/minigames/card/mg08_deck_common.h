@@ -64,12 +64,6 @@ void fade(UIItem* item, float alpha, float duration, std::int32_t curve);
 void moveItem(UIItem* item, float x, float y);
 void updateItem(UIItem* item, float dt);
 void renderItem(UIItem* item);
-template <class T>
-void deleteItem(T*& item) {
-    delete item;
-    item = nullptr;
-}
-
 // Steps of the next and previous deck.
 inline std::uint8_t nextDeck(std::uint8_t deck) { return static_cast<std::uint8_t>((deck + 1) % 3); }
 inline std::uint8_t previousDeck(std::uint8_t deck) { return static_cast<std::uint8_t>((deck + 2) % 3); }

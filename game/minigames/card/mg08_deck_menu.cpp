@@ -281,7 +281,7 @@ void closeDeckMenu(Mg08SelectMenu& menu) {
         page->fadeTo(0.0f, 0.0f, 0);
     }
     menu.releaseWidgets();
-    Mg08Deck::deleteItem(menu.table);
+    deleteItem(menu.table);
     if (a != nullptr) {
         for (TextureEntry** entry : {&menu.cardTextureHandle, &menu.gameTextureHandle}) {
             if (*entry != nullptr) {
@@ -293,7 +293,7 @@ void closeDeckMenu(Mg08SelectMenu& menu) {
     menu.cardTexture = menu.gameTexture = nullptr;
     if (menu.script != nullptr) {
         menu.script->release();
-        Mg08Deck::deleteItem(menu.script);
+        deleteItem(menu.script);
     }
     frameworkLog(2, "-Mg08DeckSelectMenu::close()\n");
 }

@@ -140,45 +140,45 @@ void Mg08SelectMenu::createWidgets() {
 }
 
 void Mg08SelectMenu::releaseCardWidgets() {
-    Mg08Deck::deleteItem(detailPanel);
-    Mg08Deck::deleteItem(leaderPanel);
+    deleteItem(detailPanel);
+    deleteItem(leaderPanel);
     visibleCards.reset();
     for (UIItem_Mg08_Hand*& card : cardItems) {
-        Mg08Deck::deleteItem(card);
+        deleteItem(card);
     }
     cardItems.reset();
     for (UIItem_Mg08_Deck*& slot : slotItems) {
-        Mg08Deck::deleteItem(slot);
+        deleteItem(slot);
     }
     slotItems.reset();
 }
 
 void Mg08SelectMenu::releaseWidgets() {
     // Leaves first, the nodes last (root after its pages).
-    Mg08Deck::deleteItem(cursorGlow);
-    Mg08Deck::deleteItem(cursor);
-    Mg08Deck::deleteItem(subMenu);
+    deleteItem(cursorGlow);
+    deleteItem(cursor);
+    deleteItem(subMenu);
     for (UIItem_Sprite*& button : confirmButton) {
-        Mg08Deck::deleteItem(button);
+        deleteItem(button);
     }
     confirmButton.reset();
-    Mg08Deck::deleteItem(background);
-    Mg08Deck::deleteItem(editTitle);
-    Mg08Deck::deleteItem(leaderLabel);
-    Mg08Deck::deleteItem(selectHeader);
-    Mg08Deck::deleteItem(cardListFrame);
-    Mg08Deck::deleteItem(deckFrame);
-    Mg08Deck::deleteItem(leaderFrame);
-    Mg08Deck::deleteItem(selectOrnaments[0]);
-    Mg08Deck::deleteItem(selectOrnaments[1]);
-    Mg08Deck::deleteItem(editEmblem);
-    Mg08Deck::deleteItem(selectExtra);
+    deleteItem(background);
+    deleteItem(editTitle);
+    deleteItem(leaderLabel);
+    deleteItem(selectHeader);
+    deleteItem(cardListFrame);
+    deleteItem(deckFrame);
+    deleteItem(leaderFrame);
+    deleteItem(selectOrnaments[0]);
+    deleteItem(selectOrnaments[1]);
+    deleteItem(editEmblem);
+    deleteItem(selectExtra);
     visibleCards.reset();
     unitPool.reset();
     spellPool.reset();
     for (UIItem** node : {&selectLeaderAnchor, &selectDeckAnchor, &selectPage, &leaderAnchor, &detailAnchor,
                           &deckGridAnchor, &cardListAnchor, &editPage, &root}) {
-        Mg08Deck::deleteItem(*node);
+        deleteItem(*node);
     }
     items.reset();
 }

@@ -75,12 +75,6 @@ FieldMap* fieldMap() {
     return app != nullptr ? static_cast<FieldMap*>(app->getFieldMap()) : nullptr;
 }
 
-template <class T>
-void deleteItem(T*& item) {
-    delete item;
-    item = nullptr;
-}
-
 }  // namespace
 
 MiniGame08::MiniGame08() {

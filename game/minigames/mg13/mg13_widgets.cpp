@@ -78,11 +78,6 @@ void releaseEffect(KX3EffectData*& file) {
 
 bool effectPlaying(const EffectPlayWork* work) { return work != nullptr && work->isPlaying(false); }
 
-void deleteItem(UIItem_Sprite*& item) {
-    delete item;
-    item = nullptr;
-}
-
 const StateStack<Roulette>::StateFunction kDialStates[kInputStates] = {
     Roulette::stateOff, Roulette::stateSpin, Roulette::stateShow, Roulette::stateFadeOut, Roulette::stateDone};
 const StateStack<PowerRing>::StateFunction kRingStates[kInputStates] = {

@@ -26,11 +26,6 @@ constexpr std::int16_t kVisibleRows = 16;
 constexpr std::uint8_t kCursorKeys = ListMenu::kInputUp | ListMenu::kInputDown | ListMenu::kInputPageUp |
                                      ListMenu::kInputPageDown;
 
-void easeFrom(LerpedValue<float>& value, float from, float to, float time, std::int32_t curve) {
-    value.set(from, 0.0f, curve);
-    value.set(to, time, curve);
-}
-
 }  // namespace
 
 MapJumpScreen::MapJumpScreen(KX3App* app) : MapJump(app) {
@@ -141,7 +136,7 @@ void MapJumpScreen::open(bool reopen, bool skipHooks, std::uint8_t mode) {
         m_openTime = 0.0f;
         m_previewClock = 0.0f;
         m_animationClock = 0.0f;
-        easeFrom(m_headerSlide, -128.0f, 0.0f, 0.2f, kEaseOut);
+        m_headerSlide.easeFrom(-128.0f, 0.0f, 0.2f, kEaseOut);
         m_frontOpacity.set(1.0f, 0.0f, 0);
     }
     releasePicture(m_groupPreview);
@@ -228,8 +223,8 @@ void MapJumpScreen::fillFirstList() {
     list.openAt(0, 160, false);
     list.setFrozen(false);
     m_lists[1].setFrozen(true);
-    easeFrom(list.xPosition, 76.0f, 124.0f, kListFade, kEaseOut);
-    easeFrom(list.opacity, 0.0f, 1.0f, kListFade, kEaseOut);
+    list.xPosition.easeFrom(76.0f, 124.0f, kListFade, kEaseOut);
+    list.opacity.easeFrom(0.0f, 1.0f, kListFade, kEaseOut);
 }
 
 void MapJumpScreen::openSecondList() {
@@ -253,8 +248,8 @@ void MapJumpScreen::openSecondList() {
     list.scrollTop = 0;
     list.cursorRow = 0;
     list.openAt(0, 168, false);
-    easeFrom(list.xPosition, 100.0f, 148.0f, kListFade, kEaseOut);
-    easeFrom(list.opacity, 0.0f, 1.0f, kListFade, kEaseOut);
+    list.xPosition.easeFrom(100.0f, 148.0f, kListFade, kEaseOut);
+    list.opacity.easeFrom(0.0f, 1.0f, kListFade, kEaseOut);
     secondListOpen = 1;
     m_lists[0].setFrozen(true);
     list.setFrozen(false);

@@ -51,12 +51,6 @@ bool freshPress(std::uint32_t action) {
     return app != nullptr && app->getActionHoldFrames(action) == 1;
 }
 
-template <class T>
-void deleteItem(T*& item) {
-    delete item;
-    item = nullptr;
-}
-
 // One row widget of the table: a sprite, a double image or a text.
 struct RowSprite {
     float width, height, u1, v1, u2, v2, x, y;

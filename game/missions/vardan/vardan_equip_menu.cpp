@@ -56,12 +56,6 @@ void sheetQuad(PTexture2D* tex, float x, float y, float w, float h, float u, flo
     drawTexelQuad(tex, x, y, w, h, u, v, w, h, colour, nullptr);
 }
 
-template <typename T>
-void dropWidget(T*& item) {
-    delete item;
-    item = nullptr;
-}
-
 }  // namespace
 
 VardanEquipMenu::~VardanEquipMenu() { close(); }
@@ -127,12 +121,12 @@ void VardanEquipMenu::open(bool flagA, bool flagB) {
 }
 
 void VardanEquipMenu::close() {
-    dropWidget(cursorSprite);
-    dropWidget(list);
-    dropWidget(wheels[0]);
-    dropWidget(wheels[1]);
+    deleteItem(cursorSprite);
+    deleteItem(list);
+    deleteItem(wheels[0]);
+    deleteItem(wheels[1]);
     for (UIItem_Num*& number : deltas) {
-        dropWidget(number);
+        deleteItem(number);
     }
     if (menuTexture != nullptr) {
         if (KX3App* app = getApp()) {

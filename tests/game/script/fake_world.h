@@ -11,6 +11,7 @@
 #include "game/camp/active_notice_log.h"
 #include "game/camp/active_todo.h"
 #include "game/camp/field_menus.h"
+#include "game/camp/field_notice_plate_base.h"
 #include "game/missions/map_jump.h"
 #include "game/missions/maya_scene.h"
 #include "game/camp/renda_window.h"
@@ -436,6 +437,13 @@ public:
     // The menus of the message and menu commands (absent when cleared).
     ShopMenu* getShopMenu() override { return m_withMenus ? &m_shop : nullptr; }
     ExtraMenuSet* getExtraMenus() override { return m_withMenus ? &m_extra : nullptr; }
+    // The installed plate (none without a maker, as in the script tests).
+    FieldNoticePlateBase* getNoticePlate() override {
+        if (m_withMenus && m_plate == nullptr) {
+            m_plate.reset(makeFieldNoticePlate());
+        }
+        return m_withMenus ? m_plate.get() : nullptr;
+    }
     VardanPartyMenu* getVardanPartyMenu() override { return m_withMenus ? &m_vardan : nullptr; }
     PartySelectMenu* getPartySelectMenu() override { return m_withMenus ? &m_partySelect : nullptr; }
     PartySwitchObject* getPartySwitchObject() override { return m_withMenus ? &m_partySwitch : nullptr; }
@@ -443,6 +451,7 @@ public:
     bool m_withMenus = true;
     ShopMenu m_shop;
     ExtraMenuSet m_extra;
+    std::unique_ptr<FieldNoticePlateBase> m_plate;
     VardanPartyMenu m_vardan;
     FakePartySelectMenu m_partySelect;
     PartySwitchObject m_partySwitch;

@@ -1,10 +1,13 @@
 // The message-wait, menu, shop and S-craft commands run from assembled
 // scripts: operand reading, the shop's yield, the menus' waits and marks,
 // and the S-craft row ops on a table written by tools/tbl.
+#include <memory>
 #include <utility>
 
 #include "game/camp/field_menus.h"
+#include "game/menu/extra/trial_info_menu.h"
 #include "game/missions/item_manager.h"
+#include "game/tables/item_table.h"
 #include "game/tables/lumicore_tables.h"
 #include "tests/game/app/services/store_fixture.h"
 #include "tests/game/script/script_fixture.h"
@@ -351,7 +354,6 @@ public:
     std::int32_t getGachaResult() const override { return m_result; }
     void setGachaValue(std::int32_t key) override { m_key = key; }
     bool isRevealIdle() const override { return m_idle; }
-    bool hasHeldTrials() const override { return m_held; }
     bool waitResultShown() override { return m_busyA; }
     bool waitResultClosed() override { return m_busyB; }
     static inline ScriptedExtraScreen* s_last[4] = {};
@@ -362,7 +364,6 @@ public:
     std::int32_t m_result = 0;
     std::int32_t m_key = -1;
     bool m_idle = true;
-    bool m_held = false;
     bool m_busyA = false;
     bool m_busyB = false;
 };
@@ -376,6 +377,7 @@ protected:
     void TearDown() override {
         for (std::uint32_t kind = 1; kind <= 3; ++kind) {
             setExtraScreenMaker(kind, nullptr);
+            setExtraScreenContentQuery(kind, nullptr);
         }
         MessageMenuCommandsTest::TearDown();
     }
@@ -462,9 +464,21 @@ TEST_F(ExtraScreenCommands, TheTrialListAndTheRewardMenu) {
     ScriptedExtraScreen* rewards = ScriptedExtraScreen::s_last[3];
     ASSERT_NE(trials, nullptr);
     ASSERT_NE(rewards, nullptr);
-    trials->m_held = true;
+    // Whether trials are held is the trial screen's table query, with or
+    // without a list.
+    setExtraScreenContentQuery(ExtraMenuSet::kTrialScreen, &TrialInfoMenu::hasHeldTrials);
+    writeBoxes({box(3700, 0, 0, {})});
     m_script.m_intResult = -7;
     load("  infinity 26");
+    EXPECT_EQ(m_script.m_intResult, 0) << "its key item is not held";
+    TblTool::Table itemRows;
+    itemRows.rows = {TblTool::schemaRow("item", {{"id", N{3700}}, {"stackMax", N{99}}, {"name", S("Trial key")}})};
+    writeFile("data/text/dat/t_item.tbl", TblTool::writeTable(itemRows));
+    const auto itemTable = std::make_unique<ItemTable>();
+    m_app.getTables().item = itemTable.get();
+    ASSERT_EQ(m_app.getItemManager()->addPartyItem(3700, 1), 1u);
+    load("  infinity 26");
+    m_app.getTables().item = nullptr;
     EXPECT_EQ(m_script.m_intResult, 1);
     rewards->m_busyA = true;
     EXPECT_EQ(waited("  infinity 41", 3), 3);
@@ -515,6 +529,35 @@ TEST_F(MessageMenuCommandsTest, ThePartyPresetOfTheBoxOfWork23) {
     EXPECT_EQ(m_app.getCharacterStatus(9)->hp, 1);
     EXPECT_EQ(m_app.getCharacterStatus(20)->hp, 1) << "every character down stands again";
     EXPECT_EQ(m_app.getCharacterStatus(4)->hp, 35);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ExtraScreenCommands, ALotteryDrawingAndARewardPresentationRunAnEvent) {
+    installMakers();
+    ExtraMenuSet& extras = m_field.m_extra;
+    EXPECT_FALSE(extras.isRunningEvent(true)) << "no screen";
+    load("  infinity 29 0");
+    ScriptedExtraScreen* gacha = ScriptedExtraScreen::s_last[1];
+    ASSERT_NE(gacha, nullptr);
+    for (const auto& [state, running] :
+         std::vector<std::pair<std::int32_t, bool>>{{2, false}, {3, false}, {4, true}, {7, true}, {9, true}, {10, false}}) {
+        gacha->m_state = state;
+        EXPECT_EQ(extras.isRunningEvent(false), running) << "lottery state " << state;
+    }
+    gacha->m_state = 2;
+    load("  infinity 36");
+    ASSERT_NE(ScriptedExtraScreen::s_last[3], nullptr);
+    EXPECT_FALSE(extras.isRunningEvent(false)) << "the reward menu alone";
+    EXPECT_TRUE(extras.isRunningEvent(true)) << "with the menu script thread running";
+    ScriptedExtraScreen::s_last[3]->m_open = 0;
+    EXPECT_FALSE(extras.isRunningEvent(true)) << "a closed reward menu drives nothing";
+    extras.closeAll();
+    EXPECT_EQ(ScriptedExtraScreen::s_last[1], nullptr);
+    EXPECT_EQ(ScriptedExtraScreen::s_last[3], nullptr);
+    extras.closeAll();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "framework/sound/sound.h"
 #include "game/app/kx3_app.h"
+#include "game/draw/draw_object.h"
 
 class FAssetLoader;
 #include "tests/game/ui/ui_test_support.h"
@@ -42,6 +43,26 @@ protected:
     void press(std::uint32_t action) { m_app->setActionHoldFrames(action, 1); }
     void hold(std::uint32_t action) { m_app->setActionHoldFrames(action, 30); }
     void release(std::uint32_t action) { m_app->setActionHoldFrames(action, 0); }
+    // One 60th of a second of a screen as the field steps it: the window
+    // lists, the fades, the screen's update and render; the action pressed
+    // for that frame when given.
+    static constexpr std::uint32_t kNoAction = 99;
+    template <class Screen>
+    void screenFrame(Screen& screen, std::uint32_t action = kNoAction) {
+        constexpr float kFrame = 1.0f / 60.0f;
+        if (action != kNoAction) {
+            press(action);
+        }
+        for (DrawObject* list : m_app->windowLists) {
+            updateDrawList(list, kFrame);
+        }
+        m_app->updateScreenFades(kFrame, kFrame);
+        screen.update(kFrame);
+        screen.render();
+        if (action != kNoAction) {
+            release(action);
+        }
+    }
     // The recorded calls of a kind since the recorder was last cleared.
     std::vector<UIDraw::Call> calls(UIDraw::Call::Kind kind) const { return m_recorder.ofKind(kind); }
     // Writes a table's rows under the scratch root ("data/text/dat/<name>.tbl").

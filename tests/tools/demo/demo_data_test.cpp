@@ -60,6 +60,7 @@
 #include "tools/demo/demo_battle.h"
 #include "tools/demo/demo_box.h"
 #include "tools/demo/demo_data.h"
+#include "tools/demo/demo_trials.h"
 #include "tools/demo/demo_minigame_hosts.h"
 #include "tools/demo/demo_muster.h"
 #include "tools/demo/demo_encounter.h"
@@ -503,11 +504,18 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
         ItemTable items;
         EXPECT_EQ(items.items.count(), 18u + DemoTool::kDemoCardCount + std::size(DemoTool::kDemoViewerItems) +
                                            std::size(DemoTool::kDemoEquipItems) +
-                                           std::size(DemoTool::kDemoShardelItems) + std::size(DemoTool::kDemoShopItems))
+                                           std::size(DemoTool::kDemoShardelItems) + std::size(DemoTool::kDemoShopItems) +
+                                           DemoTool::kDemoTrialCount)
             << "the treasure box's item, the bait, the two rods, the rod part, three fish, the cards, the two "
                "board covers, the leader's master quartz, the four battle items, the two giant-robot parts, "
                "the viewer's dressing items, the camp menu's equipment, the Shardel a pack gives, the reward "
-               "medal and the pedlar's goods";
+               "medal, the pedlar's goods and the trial keys";
+        // The trial rows, one of each kind, each with its key in the item table.
+        SCraftLvTable trials;
+        ASSERT_EQ(trials.boxes.count(), DemoTool::kDemoTrialCount);
+        for (const SCraftLvTable::SCraftLvBoxData& trial : trials.boxes) {
+            EXPECT_NE(items.find(trial.itemId), nullptr) << trial.name.text();
+        }
         // The equipment: Tovin's two swords on one upgrade chain that ends,
         // the pieces anyone wears, Merel's gown; each with its priorities
         // and stats.

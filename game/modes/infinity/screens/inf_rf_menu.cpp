@@ -90,12 +90,6 @@ void setTextIfChanged(UIItem_Text* item, const char* text) {
     }
 }
 
-template <class T>
-void deleteWidget(T*& item) {
-    delete item;
-    item = nullptr;
-}
-
 }  // namespace
 
 InfRFMenu::~InfRFMenu() { release(); }
@@ -159,7 +153,7 @@ void InfRFMenu::releaseTextures() {
 
 void InfRFMenu::release() {
     // The title is the frame line's child: it goes first.
-    deleteWidget(title);
+    deleteItem(title);
     if (list != nullptr) {
         list->release();
     }

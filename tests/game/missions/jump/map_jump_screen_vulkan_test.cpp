@@ -16,9 +16,7 @@
 #include "game/missions/jump/map_jump_screen.h"
 #include "game/missions/map_jump_table.h"
 #include "game/tables/text_tables.h"
-#include "tests/game/draw/font_test_files.h"
-#include "tests/game/draw/package_vulkan_fixture.h"
-#include "tests/game/draw/window_font.h"
+#include "tests/game/draw/app_vulkan_fixture.h"
 #include "tools/demo/demo_jump_pictures.h"
 #include "tools/demo/demo_map_jump.h"
 #include "tools/demo/demo_pictures.h"
@@ -31,25 +29,14 @@ using DrawTest::near;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-class MapJumpScreenVulkan : public DrawTest::PackageVulkanFixture {
+class MapJumpScreenVulkan : public DrawTest::AppVulkanFixture {
 protected:
-    MapJumpScreenVulkan() : PackageVulkanFixture("map_jump_vulkan", 480, 270) {}
+    MapJumpScreenVulkan() : AppVulkanFixture("map_jump_vulkan", 480, 270) {}
     void SetUp() override {
         PackageVulkanFixture::SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        m_app = std::make_unique<KX3App>();
-        m_app->m_assetLoader = m_loader;
-        m_app->getTextureMgr().setAssetLoader(m_loader);
-        DrawTest::loadWindowFont(m_app->getFontMgr(), m_files, {}, 64);
+        startApp();
         ASSERT_FALSE(HasFatalFailure());
-        const std::pair<std::uint32_t, DemoTool::Picture> images[] = {
-            {0, DemoTool::systemImagePicture("I_WHITE")}, {1, DemoTool::systemImagePicture("I_FAILCHECK")},
-            {3, DemoTool::windowImagePicture("I_WINDOW1")}, {25, DemoTool::systemImagePicture("I_BLACK")}};
-        for (const auto& [slot, picture] : images) {
-            *m_app->getSystemTextureSlot(nullptr, 50 + static_cast<std::int32_t>(slot)) = {
-                makeTexture(picture.width, picture.height, DrawTest::argbTexels(picture.rgba)),
-                static_cast<float>(picture.width), static_cast<float>(picture.height)};
-        }
         for (const auto& [name, picture] : DemoTool::jumpPictures()) {
             writeTexturePackage(name, picture);
         }
@@ -66,29 +53,7 @@ protected:
             m_screen->addId(id);
         }
     }
-    void writeTable(const std::string& name, const TblTool::Table& table) {
-        const std::filesystem::path path = m_root.path() / "data/text/dat" / (name + ".tbl");
-        std::filesystem::create_directories(path.parent_path());
-        ASSERT_TRUE(TblTool::writeFileBytes(path.string(), TblTool::writeTable(table)));
-    }
-    void releaseLoaded() override {
-        m_screen.reset();
-        if (m_app != nullptr) {
-            m_app->getTextureMgr().releaseAll();
-            m_app->getTextureMgr().setAssetLoader(nullptr);
-        }
-    }
-    void TearDown() override {
-        run();
-        m_screen.reset();
-        if (m_app != nullptr) {
-            m_app->m_assetLoader = nullptr;
-            m_app->getFontMgr().terminate(true);
-            m_app->getTables().destroy();
-            m_app.reset();
-        }
-        PackageVulkanFixture::TearDown();
-    }
+    void releaseScreens() override { m_screen.reset(); }
     void openRegion(std::uint16_t region) {
         m_screen->setRegion(region);
         m_screen->open(false, true, 0);
@@ -116,8 +81,6 @@ protected:
             << what << " at (" << x << ", " << y << "): " << int(at[0]) << "," << int(at[1]) << "," << int(at[2]);
     }
 
-    FontTest::Files m_files;
-    std::unique_ptr<KX3App> m_app;
     std::unique_ptr<MapJumpScreen> m_screen;
 };
 

@@ -17,9 +17,7 @@
 #include "game/tables/character_tables.h"
 #include "game/tables/item_table.h"
 #include "game/tables/text_tables.h"
-#include "tests/game/draw/font_test_files.h"
-#include "tests/game/draw/package_vulkan_fixture.h"
-#include "tests/game/draw/window_font.h"
+#include "tests/game/draw/app_vulkan_fixture.h"
 #include "tools/demo/demo_icons.h"
 #include "tools/demo/demo_pictures.h"
 #include "tools/demo/demo_vardan.h"
@@ -34,28 +32,18 @@ using S = std::string;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-class VardanMenusVulkan : public DrawTest::PackageVulkanFixture {
+class VardanMenusVulkan : public DrawTest::AppVulkanFixture {
 protected:
-    VardanMenusVulkan() : PackageVulkanFixture("vardan_menus_vulkan", 480, 270) {}
+    VardanMenusVulkan() : AppVulkanFixture("vardan_menus_vulkan", 480, 270) {}
     void SetUp() override {
         PackageVulkanFixture::SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        m_app = std::make_unique<KX3App>();
-        m_app->m_assetLoader = m_loader;
-        m_app->getTextureMgr().setAssetLoader(m_loader);
-        DrawTest::loadWindowFont(m_app->getFontMgr(), m_files, {}, 64);
+        SystemImages images = standardImages();
+        images.emplace_back(7, DemoTool::windowImagePicture("I_WINDOW5"));
+        images.emplace_back(14, DemoTool::systemImagePicture("I_WHEEL"));
+        images.emplace_back(18, DemoTool::iconSheetPicture());
+        startApp(images);
         ASSERT_FALSE(HasFatalFailure());
-        const std::pair<std::uint32_t, DemoTool::Picture> images[] = {
-            {0, DemoTool::systemImagePicture("I_WHITE")}, {1, DemoTool::systemImagePicture("I_FAILCHECK")},
-            {3, DemoTool::windowImagePicture("I_WINDOW1")}, 
-            {7, DemoTool::windowImagePicture("I_WINDOW5")}, {14, DemoTool::systemImagePicture("I_WHEEL")},
-            {18, DemoTool::iconSheetPicture()},
-            {25, DemoTool::systemImagePicture("I_BLACK")}};
-        for (const auto& [slot, picture] : images) {
-            *m_app->getSystemTextureSlot(nullptr, 50 + static_cast<std::int32_t>(slot)) = {
-                makeTexture(picture.width, picture.height, DrawTest::argbTexels(picture.rgba)),
-                static_cast<float>(picture.width), static_cast<float>(picture.height)};
-        }
         writeTexturePackage("I_VARDAN_MENU", DemoTool::vardanMenuPicture());
         TblTool::Table texts;
         DemoTool::addVardanTexts(texts);
@@ -76,30 +64,9 @@ protected:
         m_app->getTables().item = new ItemTable();
         m_app->getTables().charData = new CharDataTable();
     }
-    void writeTable(const std::string& name, const TblTool::Table& table) {
-        const std::filesystem::path path = m_root.path() / "data/text/dat" / (name + ".tbl");
-        std::filesystem::create_directories(path.parent_path());
-        ASSERT_TRUE(TblTool::writeFileBytes(path.string(), TblTool::writeTable(table)));
-    }
-    void releaseLoaded() override {
+    void releaseScreens() override {
         m_party.reset();
         m_equip.reset();
-        if (m_app != nullptr) {
-            m_app->getTextureMgr().releaseAll();
-            m_app->getTextureMgr().setAssetLoader(nullptr);
-        }
-    }
-    void TearDown() override {
-        run();
-        m_party.reset();
-        m_equip.reset();
-        if (m_app != nullptr) {
-            m_app->m_assetLoader = nullptr;
-            m_app->getFontMgr().terminate(true);
-            m_app->getTables().destroy();
-            m_app.reset();
-        }
-        PackageVulkanFixture::TearDown();
     }
     void crew(const std::vector<KX3App::VardanRecord>& main, const std::vector<std::uint16_t>& pool) {
         KX3App::VardanList& list = m_app->editVardanParty();
@@ -134,8 +101,6 @@ protected:
             << what << " at (" << x << ", " << y << "): " << int(at[0]) << "," << int(at[1]) << "," << int(at[2]);
     }
 
-    FontTest::Files m_files;
-    std::unique_ptr<KX3App> m_app;
     std::unique_ptr<VardanPartyScreen> m_party;
     std::unique_ptr<VardanEquipMenu> m_equip;
 };

@@ -35,7 +35,6 @@ using Menu = InfRFMenu;
 constexpr std::uint32_t kConfirm = 2;
 constexpr std::uint32_t kCancel = 1;
 constexpr std::uint32_t kDown = 14;
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr N kWork = 300;
 constexpr N kWork2 = 301;
 constexpr std::uint16_t kCurrency = 303;
@@ -84,22 +83,7 @@ protected:
             ASSERT_EQ(items().addPartyItem(kCurrency, count), count);
         }
     }
-    // One frame of the menu with the dialogs and fades; an action pressed
-    // for it when given.
-    void frame(std::uint32_t action = 99) {
-        if (action != 99) {
-            press(action);
-        }
-        for (DrawObject* list : m_app->windowLists) {
-            updateDrawList(list, kFrame);
-        }
-        m_app->updateScreenFades(kFrame, kFrame);
-        m_menu->update(kFrame);
-        m_menu->render();
-        if (action != 99) {
-            release(action);
-        }
-    }
+    void frame(std::uint32_t action = kNoAction) { screenFrame(*m_menu, action); }
     void frames(int n) {
         for (int k = 0; k < n; ++k) {
             frame();

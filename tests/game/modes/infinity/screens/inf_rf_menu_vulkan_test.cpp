@@ -18,9 +18,7 @@
 #include "game/tables/inf_rf_table.h"
 #include "game/tables/item_table.h"
 #include "game/tables/text_tables.h"
-#include "tests/game/draw/font_test_files.h"
-#include "tests/game/draw/package_vulkan_fixture.h"
-#include "tests/game/draw/window_font.h"
+#include "tests/game/draw/app_vulkan_fixture.h"
 #include "tools/demo/demo_icons.h"
 #include "tools/demo/demo_inf_rf.h"
 #include "tools/demo/demo_pictures.h"
@@ -34,26 +32,17 @@ using DrawTest::near;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr std::uint32_t kConfirm = 2;
 
-class InfRFMenuVulkan : public DrawTest::PackageVulkanFixture {
+class InfRFMenuVulkan : public DrawTest::AppVulkanFixture {
 protected:
-    InfRFMenuVulkan() : PackageVulkanFixture("inf_rf_menu_vulkan", 480, 270) {}
+    InfRFMenuVulkan() : AppVulkanFixture("inf_rf_menu_vulkan", 480, 270) {}
     void SetUp() override {
         PackageVulkanFixture::SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        m_app = std::make_unique<KX3App>();
-        m_app->m_assetLoader = m_loader;
-        m_app->getTextureMgr().setAssetLoader(m_loader);
-        DrawTest::loadWindowFont(m_app->getFontMgr(), m_files, {}, 64);
+        SystemImages images = standardImages();
+        images.emplace_back(6, DemoTool::windowImagePicture("I_WINDOW4"));
+        images.emplace_back(18, DemoTool::iconSheetPicture());
+        startApp(images);
         ASSERT_FALSE(HasFatalFailure());
-        const std::pair<std::uint32_t, DemoTool::Picture> images[] = {
-            {0, DemoTool::systemImagePicture("I_WHITE")},   {1, DemoTool::systemImagePicture("I_FAILCHECK")},
-            {3, DemoTool::windowImagePicture("I_WINDOW1")}, {6, DemoTool::windowImagePicture("I_WINDOW4")},
-            {18, DemoTool::iconSheetPicture()},             {25, DemoTool::systemImagePicture("I_BLACK")}};
-        for (const auto& [slot, picture] : images) {
-            *m_app->getSystemTextureSlot(nullptr, 50 + static_cast<std::int32_t>(slot)) = {
-                makeTexture(picture.width, picture.height, DrawTest::argbTexels(picture.rgba)),
-                static_cast<float>(picture.width), static_cast<float>(picture.height)};
-        }
         writeTexturePackage("I_MENU_INFRF", DemoTool::infRfMenuPicture());
         for (const std::uint16_t id : DemoTool::infRfPictureIds()) {
             char name[32];
@@ -76,29 +65,7 @@ protected:
         m_app->getTables().infRf = new InfRFTable();
         (void)m_app->getItemManager();
     }
-    void writeTable(const std::string& name, const TblTool::Table& table) {
-        const std::filesystem::path path = m_root.path() / "data/text/dat" / (name + ".tbl");
-        std::filesystem::create_directories(path.parent_path());
-        ASSERT_TRUE(TblTool::writeFileBytes(path.string(), TblTool::writeTable(table)));
-    }
-    void releaseLoaded() override {
-        m_menu.reset();
-        if (m_app != nullptr) {
-            m_app->getTextureMgr().releaseAll();
-            m_app->getTextureMgr().setAssetLoader(nullptr);
-        }
-    }
-    void TearDown() override {
-        run();
-        m_menu.reset();
-        if (m_app != nullptr) {
-            m_app->m_assetLoader = nullptr;
-            m_app->getFontMgr().terminate(true);
-            m_app->getTables().destroy();
-            m_app.reset();
-        }
-        PackageVulkanFixture::TearDown();
-    }
+    void releaseScreens() override { m_menu.reset(); }
     void frame(std::uint32_t action = 99) {
         if (action != 99) {
             m_app->setActionHoldFrames(action, 1);
@@ -134,8 +101,6 @@ protected:
             << what << " at (" << x << ", " << y << "): " << int(at[0]) << "," << int(at[1]) << "," << int(at[2]);
     }
 
-    FontTest::Files m_files;
-    std::unique_ptr<KX3App> m_app;
     std::unique_ptr<InfRFMenu> m_menu;
 };
 
