@@ -1,7 +1,8 @@
 // The battle script command's sub-commands on the battle's screens and
 // scenes: the result screen's values, the action title, the start pose,
 // the AT bar's delays, a fighter's action put back, the recording mode, the
-// order menu, the scene object and a fighter's route point.
+// assist displays, the battle's pending end, the order menu, the scene
+// object and a fighter's route point.
 #include <algorithm>
 
 #include "game/battle/battle_ai_work.h"
@@ -10,6 +11,8 @@
 #include "game/battle/battle_magic.h"
 #include "game/battle/ui_btl_at_icon.h"
 #include "game/battle/battle_proc.h"
+#include "game/battle/hud/battle_assist_char.h"
+#include "game/battle/hud/battle_vardan_partner_char.h"
 #include "game/battle/hud/ui_btl_action_title.h"
 
 namespace {
@@ -24,6 +27,10 @@ enum : std::uint8_t {
     kHudAtDelay = 90,
     kHudResetActor = 147,
     kHudIsTimeMode2 = 159,
+    kHudAssist = 40,
+    kHudAssistEnd = 42,
+    kHudAssistFlag = 64,
+    kHudIsFinishing = 127,
 };
 
 // The quick display's fast run, in which hits are only recorded.
@@ -72,6 +79,31 @@ bool BattleProc::runScriptHudCall(BattleScriptCall& call) {
                 }
             }
             return true;
+        case kHudAssist:
+            showAssistChar(call.integer(0), static_cast<std::uint16_t>(call.integer(1)), call.number(0),
+                           call.number(1), call.number(2), call.number(3));
+            return true;
+        case kHudAssistEnd:
+        case kHudAssistFlag: {
+            // The first of the three assist displays that shows the id.
+            const auto id = static_cast<std::uint16_t>(call.integer(0));
+            for (BattleAssistChar* display : {assistChar, static_cast<BattleAssistChar*>(vardanPartnerA),
+                                              static_cast<BattleAssistChar*>(vardanPartnerB)}) {
+                if (display == nullptr || display->characterId == 0xFFFF || display->characterId != id) {
+                    continue;
+                }
+                if (call.sub == kHudAssistEnd) {
+                    display->releaseDisplay();
+                } else if (call.integer(1) != 0) {
+                    triggerAssistDisplay(id);
+                } else {
+                    display->state = 0;
+                }
+                break;
+            }
+            return true;
+        }
+        case kHudIsFinishing: call.result = isFinishRequested() ? 1 : 0; return true;
         case kHudIsTimeMode2: call.result = quickStage == kHudRecordingStage ? 1 : 0; return true;
         case kHudSetScene:
             if (BattleCharWork* acting = fighterOf(call.acting)) {

@@ -10,6 +10,7 @@
 #include "game/battle/battle_afterimage.h"
 #include "game/battle/battle_ai_work.h"
 #include "game/battle/battle_condition_kinds.h"
+#include "game/battle/hud/battle_assist_char.h"
 #include "game/battle/hud/battle_hud_widgets.h"
 #include "game/battle/hud/battle_view.h"
 #include "game/battle/hud/ui_btl_cut_in.h"
@@ -758,6 +759,45 @@ TEST_F(BattleScriptTurns, AtDelaysActionsPutBackAndTheRecordingMode) {
         EXPECT_EQ(result(), value == 2 ? 1 : 0) << value;
     }
     m_battle->quickStage = stage;
+}
+
+}  // namespace
+
+namespace {
+
+class BattleScriptAssists : public BattleScriptCommands {};
+
+TEST_F(BattleScriptAssists, AssistDisplaysShownFlaggedAndEndedAndThePendingEnd) {
+    ASSERT_NE(m_battle->assistChar, nullptr);
+    BattleAssistChar& display = *m_battle->assistChar;
+    ASSERT_TRUE(run("  bt_command 40 2 100 -30.0f 0.5f 0.25f 1.5f"));
+    EXPECT_EQ(display.characterId, 100);
+    EXPECT_EQ(display.cutInLayout, 2);
+    EXPECT_EQ(display.angle, -30.0f);
+    EXPECT_EQ(display.scale, 1.5f);
+    struct Case {
+        const char* line;
+        std::int32_t state;
+    };
+    const Case flags[] = {
+        {"bt_command 64 100 1", 1},
+        {"bt_command 64 100 0", 0},
+        {"bt_command 64 101 1", 0},
+    };
+    for (const Case& c : flags) {
+        ASSERT_TRUE(run(std::string("  ") + c.line)) << c.line;
+        EXPECT_EQ(display.state, c.state) << c.line;
+    }
+    ASSERT_TRUE(run("  bt_command 42 101"));
+    EXPECT_EQ(display.characterId, 100) << "another id ends nothing";
+    ASSERT_TRUE(run("  bt_command 42 100"));
+    EXPECT_EQ(display.characterId, 0xFFFF);
+
+    ASSERT_TRUE(run("  bt_command 127"));
+    EXPECT_EQ(result(), 0);
+    m_battle->finish(2);
+    ASSERT_TRUE(run("  bt_command 127"));
+    EXPECT_EQ(result(), 1) << "the end asked for is pending";
 }
 
 }  // namespace
