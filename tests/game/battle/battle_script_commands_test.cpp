@@ -26,15 +26,16 @@
 #include "game/script/kx3_script.h"
 #include "game/script/script_world.h"
 #include "game/script/script_thread.h"
+#include "tests/game/battle/battle_ai_arena.h"
 #include "tests/game/battle/battle_arena.h"
 
 namespace {
 
 
-class BattleScriptCommands : public BattleTest::BattleArena {
+class BattleScriptCommands : public BattleTest::AiArena {
 protected:
     void writeFiles() override {
-        BattleArena::writeFiles();
+        AiArena::writeFiles();
         // The action script the battle loads: a function that runs for
         // two frames.
         writeScript("scripts/ani/dat/btlmagic.dat",
@@ -42,7 +43,7 @@ protected:
                     "Swing:\n  set_int_var 20 [ 1 ]\n  wait 1\n  wait 1\n  set_int_var 20 [ 2 ]\n  return\n");
     }
     void SetUp() override {
-        BattleArena::SetUp();
+        AiArena::SetUp();
         if (HasFatalFailure()) {
             return;
         }
@@ -798,6 +799,38 @@ TEST_F(BattleScriptAssists, AssistDisplaysShownFlaggedAndEndedAndThePendingEnd) 
     m_battle->finish(2);
     ASSERT_TRUE(run("  bt_command 127"));
     EXPECT_EQ(result(), 1) << "the end asked for is pending";
+}
+
+}  // namespace
+
+namespace {
+
+class BattleScriptActions : public BattleScriptCommands {};
+
+TEST_F(BattleScriptActions, AnEntryOfTheActionTableIsAimedAndStarted) {
+    giveAction(m_enemy, kClaw, 1);
+    giveRow(m_enemy, kClaw);
+    struct Case {
+        const char* line;
+        std::int32_t result;
+    };
+    const Case refused[] = {
+        {"bt_command 17 100 1", 0},
+        {"bt_command 17 0xFFFF 0", 0},
+    };
+    for (const Case& c : refused) {
+        ASSERT_TRUE(run(std::string("  ") + c.line)) << c.line;
+        EXPECT_EQ(result(), c.result) << c.line;
+        EXPECT_NE(m_enemy->taskId, BattleCharWork::kTaskAction) << c.line;
+    }
+    ASSERT_TRUE(run("  bt_command 17 100 0"));
+    EXPECT_EQ(result(), 1);
+    EXPECT_EQ(m_enemy->aiWork->state, 12u);
+    EXPECT_NE(m_enemy->aiWork->actFlag, 0);
+    EXPECT_EQ(m_enemy->taskId, BattleCharWork::kTaskAction);
+    ASSERT_NE(m_enemy->aiWork->current, nullptr);
+    EXPECT_EQ(m_enemy->aiWork->current->data.id, kClaw);
+    EXPECT_FALSE(m_enemy->magicWork->targets.empty()) << "aimed at the party";
 }
 
 }  // namespace
