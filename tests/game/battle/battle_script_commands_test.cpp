@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "game/battle/battle_afterimage.h"
 #include "game/battle/battle_ai_work.h"
@@ -831,6 +832,42 @@ TEST_F(BattleScriptActions, AnEntryOfTheActionTableIsAimedAndStarted) {
     ASSERT_NE(m_enemy->aiWork->current, nullptr);
     EXPECT_EQ(m_enemy->aiWork->current->data.id, kClaw);
     EXPECT_FALSE(m_enemy->magicWork->targets.empty()) << "aimed at the party";
+}
+
+}  // namespace
+
+namespace {
+
+class BattleScriptRoutes : public BattleScriptCommands {};
+
+TEST_F(BattleScriptRoutes, AZigzagRouteIsWalkedInBatchesToItsEnd) {
+    ASSERT_TRUE(run("  bt_command 56")) << "no route: nothing to walk";
+
+    // Twenty steps of half a unit, turning at every step: ten turns, more
+    // than one batch holds.
+    std::vector<BattleRoutePoint> points;
+    float x = 0.0f;
+    float z = 0.0f;
+    for (int n = 0; n < 20; ++n) {
+        (n % 2 == 0 ? x : z) += 0.5f;
+        points.push_back({x, 0.0f, z, 0.0f});
+    }
+    ASSERT_TRUE(m_user->setRoute(points.data(), static_cast<std::uint32_t>(points.size())));
+    start("  bt_command 56");
+    EXPECT_FALSE(done());
+    EXPECT_TRUE(m_user->scriptValues.walkingRoute);
+    EXPECT_GT(m_user->scriptValues.routeIndex, 0u);
+    EXPECT_LT(m_user->scriptValues.routeIndex, points.size()) << "the first batch ends before the route does";
+    bool batchesWaited = false;
+    for (int frame = 0; frame < 600 && !done(); ++frame) {
+        step();
+        batchesWaited = batchesWaited || (!done() && !m_user->scriptValues.walkingRoute);
+    }
+    ASSERT_TRUE(done());
+    EXPECT_TRUE(batchesWaited) << "a frame between two batches";
+    EXPECT_NEAR(m_user->getPosition().getX(), x, 0.05f);
+    EXPECT_NEAR(m_user->getPosition().getZ(), z, 0.05f);
+    EXPECT_EQ(m_user->scriptValues.routeIndex, 0u) << "the next walk starts at the route's beginning";
 }
 
 }  // namespace
