@@ -871,3 +871,39 @@ TEST_F(BattleScriptRoutes, AZigzagRouteIsWalkedInBatchesToItsEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+class BattleScriptHudShown : public BattleScriptCommands {};
+
+TEST_F(BattleScriptHudShown, TheHudPutAwayAndBackAndTheObjectiveWaitedFor) {
+    ASSERT_NE(m_battle->atManager, nullptr);
+    ASSERT_NE(m_battle->linkPoint, nullptr);
+    struct Case {
+        const char* line;
+        std::int32_t bar;
+        std::uint32_t panel;
+    };
+    const Case cases[] = {
+        {"bt_command 151 0 500", 6, 6},
+        {"bt_command 151 1 250", 1, 1},
+        {"bt_command 151 0 0", 6, 6},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(run(std::string("  ") + c.line)) << c.line;
+        EXPECT_EQ(m_battle->atManager->displayState, c.bar) << c.line;
+        EXPECT_EQ(m_battle->linkPoint->state, c.panel) << c.line;
+    }
+
+    ASSERT_NE(m_battle->objective, nullptr);
+    m_battle->objective->open = 1;
+    start("  bt_command 189");
+    EXPECT_FALSE(done()) << "waits while the objective is open";
+    step();
+    EXPECT_FALSE(done());
+    m_battle->objective->open = 0;
+    step();
+    EXPECT_TRUE(done());
+}
+
+}  // namespace
