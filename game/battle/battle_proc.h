@@ -432,6 +432,8 @@ public:
     // bt_walk_route and its batches of waypoints (battle_script_routes.cpp).
     bool runScriptRouteCall(BattleScriptCall& call);
     void scriptStartRouteBatch(BattleCharWork& fighter);
+    // The hit effect and the camera's distance (battle_script_effects.cpp).
+    bool runScriptEffectCall(BattleScriptCall& call);
     // The fighter a sub-command's character operand names (null: none).
     BattleCharWork* scriptFighter(const BattleScriptCall& call, std::uint32_t n) const;
     // The acting character's action work: its leader's when it acts with

@@ -167,7 +167,8 @@ LinkLevelData* BattleProc::scriptLinkLevels() { return linkMgr; }
 bool BattleProc::runScriptCall(BattleScriptCall& call) {
     return runScriptHitCall(call) || runScriptMoveCall(call) || runScriptStateCall(call) ||
            runScriptAnimationCall(call) || runScriptControllerCall(call) || runScriptLookCall(call) ||
-           runScriptHudCall(call) || runScriptPlaceCall(call) || runScriptRouteCall(call);
+           runScriptHudCall(call) || runScriptPlaceCall(call) || runScriptRouteCall(call) ||
+           runScriptEffectCall(call);
 }
 
 // The character operand's fighter, or a copy of the action work's targets

@@ -907,3 +907,36 @@ TEST_F(BattleScriptHudShown, TheHudPutAwayAndBackAndTheObjectiveWaitedFor) {
 }
 
 }  // namespace
+
+namespace {
+
+class BattleScriptEffects : public BattleScriptCommands {};
+
+TEST_F(BattleScriptEffects, TheCameraDistanceAndTheHitEffectsGuard) {
+    KX3CameraMngr* camera = getApp()->getCameraMngr();
+    ASSERT_NE(camera, nullptr);
+    // At once: the distance asked plus six.
+    ASSERT_TRUE(run("  bt_command 114 0 2.5f 0 0"));
+    EXPECT_NEAR(Zizuz::Math::length(camera->getLiveEye() - camera->getLiveTarget()), 8.5f, 1e-3f);
+    // Over a second it is on its way to 16.
+    ASSERT_TRUE(run("  bt_command 114 0 10.0f 1000 0"));
+    EXPECT_NEAR(Zizuz::Math::length(camera->getLiveEye() - camera->getLiveTarget()), 8.5f, 1e-3f);
+    EXPECT_FLOAT_EQ(camera->getTargetDistance(), 16.0f);
+
+    // The hit effect's guard: a run that finds the thread's wait bit set
+    // only clears it; one that finds it clear leaves it clear.
+    ASSERT_TRUE(run("  bt_command 152 100\n  bt_command 152 0x1234"));
+    for (std::uint32_t before : {0x3u, 0x1u}) {
+        BattleScriptCall call;
+        call.sub = 152;
+        call.acting = 1;
+        call.rawIds[0] = call.ids[0] = 100;
+        std::uint32_t flags = before;
+        call.threadFlags = &flags;
+        EXPECT_TRUE(m_battle->runScriptCall(call));
+        EXPECT_EQ(flags, 0x1u) << before;
+        EXPECT_FALSE(call.wait);
+    }
+}
+
+}  // namespace
