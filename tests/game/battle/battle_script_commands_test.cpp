@@ -940,3 +940,30 @@ TEST_F(BattleScriptEffects, TheCameraDistanceAndTheHitEffectsGuard) {
 }
 
 }  // namespace
+
+namespace {
+
+class BattleScriptSafety : public BattleScriptCommands {};
+
+TEST_F(BattleScriptSafety, TheSafetyPointOnAFreePlace) {
+    struct Case {
+        const char* line;
+        float x;
+        float z;
+    };
+    // Absolute; then one unit short of the enemy at x 2, seen from the user.
+    const Case cases[] = {
+        {"bt_command 110 1 0xFFFF 1.0f 0.0f -1.5f 0", 1.0f, -1.5f},
+        {"bt_command 110 1 100 0.0f 0.0f -1.0f 1", 1.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        m_user->scriptValues.safetyPoint = Zizuz::Math::Vector3(9.0f, 9.0f, 9.0f);
+        ASSERT_TRUE(run(std::string("  ") + c.line)) << c.line;
+        EXPECT_EQ(result(), 1) << c.line;
+        EXPECT_NEAR(m_user->scriptValues.safetyPoint.getX(), c.x, 0.5f) << c.line;
+        EXPECT_NEAR(m_user->scriptValues.safetyPoint.getZ(), c.z, 0.5f) << c.line;
+    }
+    EXPECT_FALSE(logged(1, "bt_set_safetypoint"));
+}
+
+}  // namespace
