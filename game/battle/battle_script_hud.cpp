@@ -2,8 +2,9 @@
 // scenes: the result screen's values, the action title, the start pose,
 // the AT bar's delays, a fighter's action put back, the recording mode, the
 // assist displays, the battle's pending end, the HUD shown and put away, a
-// fighter's small meters hidden, the objective's wait, the order menu, the
-// scene object and a fighter's route point.
+// fighter's small meters hidden, the objective's wait, the field's display
+// paused and resumed, the order menu, the scene object and a fighter's route
+// point.
 #include <algorithm>
 
 #include "game/battle/battle_ai_work.h"
@@ -39,6 +40,8 @@ enum : std::uint8_t {
     kHudShow = 151,
     kHudMeterHide = 185,
     kHudObjectiveWait = 189,
+    kHudFieldPause = 105,
+    kHudFieldResume = 106,
 };
 
 // The AT bar's and the brave-point panel's display states: coming into
@@ -145,6 +148,8 @@ bool BattleProc::runScriptHudCall(BattleScriptCall& call) {
                 miniMeters->hide(fighter, false);
             }
             return true;
+        case kHudFieldPause: setFieldDisplayOff(); return true;
+        case kHudFieldResume: restoreFieldDisplay(); return true;
         case kHudObjectiveWait: call.wait = objective != nullptr && objective->open != 0; return true;
         case kHudIsFinishing: call.result = isFinishRequested() ? 1 : 0; return true;
         case kHudIsTimeMode2: call.result = quickStage == kHudRecordingStage ? 1 : 0; return true;

@@ -876,7 +876,7 @@ namespace {
 
 class BattleScriptHudShown : public BattleScriptCommands {};
 
-TEST_F(BattleScriptHudShown, TheHudPutAwayAndBackAndTheObjectiveWaitedFor) {
+TEST_F(BattleScriptHudShown, TheHudPutAwayAndBackTheFieldPausedAndTheObjectiveWaitedFor) {
     ASSERT_NE(m_battle->atManager, nullptr);
     ASSERT_NE(m_battle->linkPoint, nullptr);
     struct Case {
@@ -894,6 +894,26 @@ TEST_F(BattleScriptHudShown, TheHudPutAwayAndBackAndTheObjectiveWaitedFor) {
         EXPECT_EQ(m_battle->atManager->displayState, c.bar) << c.line;
         EXPECT_EQ(m_battle->linkPoint->state, c.panel) << c.line;
     }
+
+    // The field's display paused (application state bits 0x2 and 0x10) and
+    // resumed as far as the battle found it on.
+    KX3App* app = getApp();
+    const std::uint32_t state = app->getStateFlags();
+    app->setStateFlags(state & ~0x12u);
+    const std::uint32_t startBits = m_battle->startDisplayBits;
+    const struct {
+        std::uint32_t atStart;
+        std::uint32_t left;
+    } resumes[] = {{0, 0}, {0x10, 0x10}};
+    for (const auto& c : resumes) {
+        m_battle->startDisplayBits = c.atStart;
+        ASSERT_TRUE(run("  bt_command 105"));
+        EXPECT_EQ(app->getStateFlags() & 0x12u, 0x12u);
+        ASSERT_TRUE(run("  bt_command 106"));
+        EXPECT_EQ(app->getStateFlags() & 0x12u, c.left) << c.atStart;
+    }
+    m_battle->startDisplayBits = startBits;
+    app->setStateFlags(state);
 
     ASSERT_NE(m_battle->objective, nullptr);
     m_battle->objective->open = 1;
