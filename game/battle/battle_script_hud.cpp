@@ -3,7 +3,7 @@
 // the AT bar's delays, a fighter's action put back, the recording mode, the
 // assist displays, the battle's pending end, the HUD shown and put away, a
 // fighter's small meters hidden, the objective's wait, the field's display
-// paused and resumed, the order menu, the scene object and a fighter's route
+// paused and resumed, the AP condition's banner, the order menu, the scene object and a fighter's route
 // point.
 #include <algorithm>
 
@@ -18,6 +18,7 @@
 #include "game/battle/hud/battle_mini_status_meter.h"
 #include "game/battle/link/battle_link_point.h"
 #include "game/battle/result/battle_objective.h"
+#include "game/battle/result/battle_result_manager.h"
 #include "game/battle/hud/battle_vardan_partner_char.h"
 #include "game/battle/hud/ui_btl_action_title.h"
 
@@ -42,6 +43,7 @@ enum : std::uint8_t {
     kHudObjectiveWait = 189,
     kHudFieldPause = 105,
     kHudFieldResume = 106,
+    kHudApCondition = 199,
 };
 
 // The AT bar's and the brave-point panel's display states: coming into
@@ -146,6 +148,11 @@ bool BattleProc::runScriptHudCall(BattleScriptCall& call) {
         case kHudMeterHide:
             if (const BattleCharWork* fighter = scriptFighter(call, 0); fighter != nullptr && miniMeters != nullptr) {
                 miniMeters->hide(fighter, false);
+            }
+            return true;
+        case kHudApCondition:
+            if (resultManager != nullptr) {
+                resultManager->showApConditionCleared(call.integer(0));
             }
             return true;
         case kHudFieldPause: setFieldDisplayOff(); return true;

@@ -16,6 +16,7 @@
 #include "game/battle/hud/battle_view.h"
 #include "game/battle/hud/ui_btl_cut_in.h"
 #include "game/battle/result/battle_objective.h"
+#include "game/battle/result/battle_result_manager.h"
 #include "game/battle/result/battle_turn_counter.h"
 #include "game/battle/link/battle_link_mgr.h"
 #include "game/battle/link/battle_link_point.h"
@@ -914,6 +915,15 @@ TEST_F(BattleScriptHudShown, TheHudPutAwayAndBackTheFieldPausedAndTheObjectiveWa
     }
     m_battle->startDisplayBits = startBits;
     app->setStateFlags(state);
+
+    // The AP condition cleared: value 1 once, marked by its scenario flag.
+    ASSERT_NE(m_battle->resultManager, nullptr);
+    app->resetFlag(BattleResultManager::kApConditionFlag);
+    ASSERT_TRUE(run("  bt_command 199 2"));
+    EXPECT_FALSE(app->checkFlag(BattleResultManager::kApConditionFlag));
+    ASSERT_TRUE(run("  bt_command 199 1"));
+    EXPECT_TRUE(app->checkFlag(BattleResultManager::kApConditionFlag));
+    EXPECT_TRUE(logged(0, "ＡＰ獲得条件クリア"));
 
     ASSERT_NE(m_battle->objective, nullptr);
     m_battle->objective->open = 1;
