@@ -10,6 +10,7 @@
 #include "tools/demo/demo_dungeon_maps.h"
 #include "tools/demo/demo_encounter.h"
 #include "tools/demo/demo_mech_arena.h"
+#include "tools/demo/demo_stage_shooter.h"
 #include "tools/demo/demo_muster.h"
 #include "tools/demo/demo_notebook.h"
 #include "tools/demo/demo_party.h"
@@ -171,13 +172,13 @@ std::string demoMapSource(const std::string& map) {
     }
     if (map == kDemoFieldMap) {
         // With the fishing spot and the camp site after its look points, the
-        // muster post last.
+        // stage shooter's kiosk last.
         std::string source = kFieldSource;
         source.insert(source.find("  Entrys\n"),
                       std::string(kDemoFishingLookPoint) + campSiteLookPoint() + demoSupplyLookPointSource() +
                           dungeonEntryLookPoint() + gameCornerLookPoint() + coasterEntryLookPoint() +
                           mechKioskLookPoint() + demoMusterLookPointSource() + lakeEntryLookPoint() +
-                          noticeLookPoint() + partyLookPoint());
+                          noticeLookPoint() + partyLookPoint() + shooterKioskLookPoint());
         // With the arrival from the mech battle's arena last of its entries.
         source += mechReturnEntry();
         // With mini-game 13's stage marker last of its map objects.
@@ -237,6 +238,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         source += ".function \"" + std::string(kDemoLakeLookPoint) + "\" @" + kDemoLakeLookPoint + "\n";
         source += ".function \"" + std::string(kDemoNoticeLookPoint) + "\" @" + kDemoNoticeLookPoint + "\n";
         source += ".function \"" + std::string(kDemoPartyLookPoint) + "\" @" + kDemoPartyLookPoint + "\n";
+        source += ".function \"" + std::string(kDemoShooterKioskLookPoint) + "\" @" + kDemoShooterKioskLookPoint + "\n";
     }
     for (const DemoHookDigit& hook : kDemoHookDigits) {
         source += std::string(hook.hook) + ":\n  set_work " + std::to_string(map.hookWork) + " [ 10 * " +
@@ -301,6 +303,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         source += lakeEntrySource();
         source += noticeSource();
         source += partySource();
+        source += shooterKioskSource();
     }
     if (encounter) {
         source += demoCommandTutorialSource();

@@ -1,12 +1,16 @@
 #include "tools/demo/demo_stage_shooter.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <utility>
 
 #include "game/minigames/mg16/mg16_stage_effects.h"
 #include "tools/common/problem.h"
 #include "tools/demo/demo_assets.h"
+#include "tools/demo/demo_characters.h"
 #include "tools/demo/demo_effects.h"
+#include "tools/demo/demo_figure_clips.h"
 #include "tools/demo/demo_images.h"
 #include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_tables.h"
@@ -33,9 +37,26 @@ constexpr PartyMember kParty[] = {
 constexpr const char* kBossKeys[] = {"boss_10", "boss_11", "boss_20", "boss_21a",
                                      "boss_21b", "boss_30", "boss_31", "boss_32"};
 
+// The enemies' motion script: the figure's clips and the attack loop that
+// the formations start, which brings the enemy on stage ahead of the
+// player's line of fire for a few seconds.
+constexpr const char* kEnemyAniScript = "mg16en";
+
+std::string enemyAniScriptSource() {
+    std::string source = std::string(".script ") + kEnemyAniScript +
+                         "\n.function AnimeClipTable\n.function Init\n.function AniStgAtkLoop\nAnimeClipTable:\n";
+    for (const FigureClip& clip : kFigureClips) {
+        source += "  .anime_clip 1 \"" + motionPackageName("chr001") + "\" \"" + clip.name + "\"\n";
+    }
+    return source + "  .anime_clip_end\nInit:\n  return\n"
+                    "AniStgAtkLoop:\n  set_chr_pos 0xFFFE 0.0 0.5 30.0 180.0\n  chr_flags 1 0xFFFE 0x61\n"
+                    "  minigame_cmd 59 0xFFFE 1\n  wait 8000\n  end\n";
+}
+
 TblTool::Row chara(const char* key, N id, const char* model, N kind, N hp, N points, const char* flags,
-                   double scale) {
-    return schemaRow("MG16Chara", {{"key", S{key}}, {"modelName", S{model}}, {"aniScriptName", S{model}},
+                   double scale, const char* aniScript = nullptr) {
+    return schemaRow("MG16Chara", {{"key", S{key}}, {"modelName", S{model}},
+                                   {"aniScriptName", S{aniScript != nullptr ? aniScript : model}},
                                    {"scale", scale}, {"shadowScale", 1.0}, {"height", 1.6}, {"markerHeight", 0.2},
                                    {"standHeight", 1.5}, {"standDepth", 4.0}, {"moveScale", 0.4},
                                    {"moveSpeed", N{10}}, {"knockbackRate", 1.0}, {"maxHp0", hp},
@@ -82,6 +103,9 @@ const char* stageScriptSource() {
            "  minigame_cmd 52 5 0 \"enemy_a\"\n"
            "  minigame_cmd 52 5 1 \"enemy_b\"\n"
            "  minigame_cmd 52 5 2 \"enemy_c\"\n"
+           "  minigame_cmd 52 5 3 \"enemy_d\"\n"
+           "  minigame_cmd 52 5 4 \"enemy_e\"\n"
+           "  minigame_cmd 52 5 5 \"enemy_f\"\n"
            "  minigame_cmd 52 4 0\n"
            "  minigame_cmd 60 0 0\n"
            "  minigame_cmd 84 1\n"
@@ -107,7 +131,7 @@ std::string shooterMapSource() {
     const auto at = [](const float p[3]) {
         return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
     };
-    const float console[3] = {0.0f, 0.0f, -0.8f};
+    const float console[3] = {0.0f, 0.0f, 0.8f};
     const std::string place = std::to_string(kDemoShooterPlaceId);
     return std::string("Ops version=1\n  MapSetting\n"
                        "    DefaultCamera near=0.4 far=800.0 rot=25.0,180.0,0.0 dist=7.5 fov=50.0 offset=0.0,1.2,0.0\n"
@@ -127,10 +151,11 @@ std::string shooterMapSource() {
            place + " pos=0.0,0.0,-1.5,0.0,0.0,0.0,1.0,1.0,1.0\n";
 }
 
-// The console: the shooter starts, its play set-up is asked for at once
-// (the demo has no title menus), the command waits while the stage plays,
-// the result is closed by the player; the game ends and the meadow comes
-// back.
+// The console: the shooter starts on its title, which the command waits on
+// until a stage and a difficulty are chosen; Leave (main choice 2, work 32)
+// goes straight back ("if" goes on when its expression holds, else it
+// jumps). A chosen stage is set up and played, the command waiting while it
+// runs up to its result; then the game ends and the meadow comes back.
 std::string shooterMapScriptSource() {
     const std::string console = kDemoShooterConsoleLookPoint;
     std::string source = ".script " + std::string(kDemoShooterMap) + "\n";
@@ -139,13 +164,15 @@ std::string shooterMapScriptSource() {
     }
     source += ".function \"" + console + "\" @" + console + "\n";
     source += "hook:\n  return\n";
-    source += console + ":\n  field_ctrl 116 0\n  minigame_cmd 53 3 500\n  minigame_cmd 53 4 0\n"
-              "  minigame_cmd 57\n  set_work " + std::to_string(kDemoShooterDoneWork) +
-              " [ 1 ]\n  map_change \"" + kDemoFieldMap + "\" \"DefaultEntry\" 0\n  return\n";
+    source += console + ":\n  field_ctrl 116 0\n  minigame_cmd 53 2 0\n  if [ work:32 2 != ] @" + console +
+              "_leave\n  minigame_cmd 53 3 500\n  minigame_cmd 53 4 0\n" + console + "_leave:\n  minigame_cmd 57\n"
+              "  set_work " + std::to_string(kDemoShooterDoneWork) + " [ 1 ]\n  map_change \"" + kDemoFieldMap +
+              "\" \"DefaultEntry\" 0\n  return\n";
     return source;
 }
 
-// The stage's effect files: a spark each, with the named nodes the game and
+// The stage's effect files: a spark each (the shots' bodies and shadows
+// lasting), with the named nodes the game and
 // its HUD play: the retry's two parts, the bombs' cut-in node, the assist
 // icon's character node and the assist cut-in's six parts.
 Bytes stageEffectFile(std::int32_t id) {
@@ -158,6 +185,12 @@ Bytes stageEffectFile(std::int32_t id) {
         case 2341: parts = {"PIM", "DESSA", "INKA", "GARROW", "TOVI", "TALVO"}; break;
         default: break;
     }
+    // The shots' bodies and shadows last until the shot ends them.
+    constexpr std::int32_t kLasting[] = {2300, 2303, 2304, 2307, 2308, 2311, 2312, 2315, 2316,
+                                         2319, 2330, 2348, 2350, 2351, 2352};
+    if (std::find(std::begin(kLasting), std::end(kLasting), id) != std::end(kLasting)) {
+        effect.nodes.front().life = 0.0f;
+    }
     const EffTool::NodeModel sprite = effect.nodes.front();
     for (const char* part : parts) {
         EffTool::NodeModel node = sprite;
@@ -169,6 +202,17 @@ Bytes stageEffectFile(std::int32_t id) {
 
 }  // namespace
 
+std::string shooterKioskLookPoint() {
+    const float* at = kDemoShooterKioskPosition;
+    return std::string("    LookPoint name=\"") + kDemoShooterKioskLookPoint + "\" flag=0x1 pos=" +
+           std::to_string(at[0]) + "," + std::to_string(at[1]) + "," + std::to_string(at[2]) + " radius=0.8\n";
+}
+
+std::string shooterKioskSource() {
+    return std::string(kDemoShooterKioskLookPoint) + ":\n  map_change \"" + kDemoShooterMap + "\" \"" +
+           kDemoShooterArrival + "\" 0\n  return\n";
+}
+
 TblTool::Table stageShooterTable() {
     TblTool::Table table;
     auto& rows = table.rows;
@@ -178,7 +222,8 @@ TblTool::Table stageShooterTable() {
     // One enemy of each formation type a to f.
     const char* const enemies[] = {"enemy_a", "enemy_b", "enemy_c", "enemy_d", "enemy_e", "enemy_f"};
     for (int t = 0; t < 6; ++t) {
-        rows.push_back(chara(enemies[t], -1, "chr001", 2, 60 + 20 * t, 10 + t, t % 2 == 0 ? "L" : "LE", 1.0));
+        rows.push_back(chara(enemies[t], -1, "chr001", 2, 60 + 20 * t, 10 + t, t % 2 == 0 ? "L" : "LE", 1.0,
+                             kEnemyAniScript));
     }
     rows.push_back(chara("eye", -1, "chr002", 2, 200, 20, "F", 1.5));
     N bossId = 4560;
@@ -205,12 +250,14 @@ TblTool::Table stageShooterTable() {
                                                 {"moveSpeedScale", 10.0}, {"voiceId", N{0}},
                                                 {"column7", 2381 + id}}));
     }
-    // Stage 1's two formations: lines of the six types across the columns.
-    for (N line = 0; line < 6; ++line) {
-        TblTool::NamedValues a = {{"group", N{0}}, {"interval", line * 2}};
-        TblTool::NamedValues b = {{"group", N{1}}, {"interval", line * 2 + 1}};
+    // Stage 1's two formations: lines of the six types across the columns,
+    // one a second, then empty lines up to the 21 the preload counts its
+    // enemies over.
+    for (N line = 0; line < 21; ++line) {
+        TblTool::NamedValues a = {{"group", N{0}}, {"interval", line < 6 ? line + 1 : N{0}}};
+        TblTool::NamedValues b = {{"group", N{1}}, {"interval", line < 6 ? line + 1 : N{0}}};
         for (int c = 0; c < 9; ++c) {
-            const bool filled = (c + line) % 3 == 0;
+            const bool filled = line < 6 && (c + line) % 3 == 0;
             a.push_back({"cell" + std::to_string(c), S{filled ? S(1, static_cast<char>('a' + line)) + "U2" : "_"}});
             b.push_back({"cell" + std::to_string(c), S{filled ? S(1, static_cast<char>('f' - line)) + "sz1" : "_"}});
         }
@@ -239,10 +286,20 @@ TblTool::Table stageShooterTable() {
     rows.push_back(schemaRow("MG16MapEff", {{"stageId", N{1}}, {"pieceEffectId", N{2390}},
                                             {"pieceName", S{"minigame/mini16_hokori.eff"}}, {"offset2", 80.0},
                                             {"scale", 1.5}, {"speed", 1.0}, {"wrapParam", -1.0}}));
+    // Compositions 0 and 1: the camera following the player by 0.3, its
+    // target, sway and pitch, distance and field of view (1 stands back
+    // further), the course's width and the ground below the player, the
+    // player's bounds and speed, shots at their own size and speed ending
+    // 150 ahead, the reticle's range, size and catch.
+    constexpr double kCompositions[2][24] = {
+        {0.3, 0.3, 0.0, 1.5, 0.0, 0.2, 0.2, 0.0, 10.0, 10.0, 50.0, 30.0, 2.0, 0.0, 6.0, 3.0, 1.0, 1.0, 1.0, 150.0,
+         120.0, 1.0, 1.0, 1.0},
+        {0.3, 0.3, 0.0, 1.5, 0.0, 0.2, 0.2, 0.0, 12.0, 12.0, 45.0, 30.0, 2.0, 0.0, 6.0, 3.0, 1.0, 1.0, 1.0, 150.0,
+         120.0, 1.0, 1.0, 1.0}};
     for (N id = 0; id < 2; ++id) {
         TblTool::NamedValues values = {{"compositionId", id}};
         for (int v = 0; v < 24; ++v) {
-            values.push_back({"value" + std::to_string(v), 1.0 + static_cast<double>(v) + 10.0 * id});
+            values.push_back({"value" + std::to_string(v), kCompositions[id][v]});
         }
         rows.push_back(schemaRow("MG16Composition", values));
     }
@@ -262,6 +319,11 @@ bool buildDemoStageShooter(std::vector<DemoFile>& files, std::string* problem) {
         return false;
     }
     files.push_back({"data/scripts/minigame/dat/mg16.dat", std::move(script)});
+    Bytes enemyScript;
+    if (!ScriptTool::assemble(enemyAniScriptSource(), enemyScript, problem)) {
+        return false;
+    }
+    files.push_back({std::string(kDemoAniScriptFolder) + kEnemyAniScript + ".dat", std::move(enemyScript)});
     OpsTool::Element root;
     std::string error;
     if (!OpsTool::parseSource(shooterMapSource(), root, &error)) {
@@ -277,6 +339,11 @@ bool buildDemoStageShooter(std::vector<DemoFile>& files, std::string* problem) {
     files.push_back({std::string(kDemoMapScriptFolder) + kDemoShooterMap + ".dat", std::move(mapScript)});
     for (const Mg16::StageEffect& effect : Mg16::kStageEffects) {
         files.push_back({std::string("data/effects/") + effect.file, stageEffectFile(effect.id)});
+    }
+    // The title's logo and backdrop and the HUD's assist start and end.
+    for (const char* file : {"mini16_titlelogo.eff", "mini16_titleback.eff", "mini16_assist_start.eff",
+                             "mini16_assist_end.eff"}) {
+        files.push_back({std::string("data/effects/minigame/") + file, stageEffectFile(0)});
     }
     // The HUD sheets and the two floor textures: flat pictures of their colours.
     const std::array<std::pair<const char*, std::uint32_t>, 5> sheets = {

@@ -3,8 +3,9 @@
 // spheres, the six assists, formations, a course with its pieces, lighting
 // and compositions 0 and 1), its textures, the stage effect files, its
 // script "mg16.dat" with the functions the game starts, and its own map
-// "mg16st" with the course's gate and a boss's shadow, whose console plays
-// stage 1 from its set-up to its result and goes back to the meadow.
+// "mg16st" with the course's gate and a boss's shadow, reached from the
+// meadow's stage kiosk, whose console opens the shooter's title, plays the
+// chosen stage from its set-up to its result and goes back to the meadow.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,13 @@ constexpr const char* kDemoShooterConsoleLookPoint = "LP_stage";
 constexpr const char* kDemoShooterArrival = "EN_from_demo01";
 // Set to 1 when a stage has come back to the console.
 constexpr std::uint32_t kDemoShooterDoneWork = 260;
+// The meadow's kiosk that takes the party to the stage.
+constexpr const char* kDemoShooterKioskLookPoint = "LP_stagekiosk";
+constexpr float kDemoShooterKioskPosition[3] = {-7.3f, 0.0f, -1.8f};
+
+// The meadow's look point line and its function.
+std::string shooterKioskLookPoint();
+std::string shooterKioskSource();
 
 TblTool::Table stageShooterTable();
 void addShooterPlace(TblTool::Table& places);

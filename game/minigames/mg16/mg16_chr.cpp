@@ -62,8 +62,11 @@ EffectPlayWork* playEffect(std::int32_t id, const Vector3* position, const Vecto
                    angles != nullptr ? angles->getZ() : 0.0f);
     const Vector3 at = position != nullptr ? *position : Vector3(0.0f, 0.0f, 0.0f);
     const Vector3 size(scale, scale, scale);
-    return effects->playEffect(nullptr, nullptr, &at, &turn, &size, effect, node, nullptr, parent, nullptr, attachMode,
-                               0, 0.0f);
+    // The callers' -1 names no node of their own: the effect starts from its
+    // first node (the manager starts nothing from a negative index, and the
+    // work would end on its first update).
+    return effects->playEffect(nullptr, nullptr, &at, &turn, &size, effect, node < 0 ? 0 : node, nullptr, parent,
+                               nullptr, attachMode, 0, 0.0f);
 }
 
 Chr::Chr() { resetMotion(); }

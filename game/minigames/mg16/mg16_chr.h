@@ -48,7 +48,8 @@ struct Drop {
 };
 
 // Plays an effect by id at a place with Euler angles (null: none), a
-// uniform scale, on a parent character and node; null when it is not loaded.
+// uniform scale, on a parent character and node (a negative one: the first);
+// null when it is not loaded.
 EffectPlayWork* playEffect(std::int32_t id, const Zizuz::Math::Vector3* position, const Zizuz::Math::Vector3* angles,
                            float scale, ObjectBase* parent, std::uint32_t attachMode, std::int32_t node);
 

@@ -42,8 +42,8 @@ bool held(std::int32_t action) {
 
 std::int16_t charaIdOf(const Mg16::Chr& c) { return c.chara != nullptr ? c.chara->charaId : -1; }
 
-// The effect attached to the character's node (its place when the node is
-// missing), following the node.
+// The effect, from its first node, attached to the character's node (its
+// place when the node is missing), following the node.
 EffectPlayWork* playAtNode(std::int32_t id, CharWork* body, const char* node, std::uint32_t attachMode) {
     KX3EffectMgr* effects = getEffectMgr();
     KX3EffectData* effect = effects != nullptr ? effects->findEffectById(static_cast<std::uint32_t>(id)) : nullptr;
@@ -55,7 +55,7 @@ EffectPlayWork* playAtNode(std::int32_t id, CharWork* body, const char* node, st
     const Zizuz::Math::Matrix4 now =
         world != nullptr ? world->getMatrix().toMatrix4() : Zizuz::Math::Matrix4::identity();
     const Vector3 size(1.0f, 1.0f, 1.0f);
-    EffectPlayWork* work = effects->playEffect(nullptr, nullptr, nullptr, nullptr, &size, effect, -1, nullptr, body,
+    EffectPlayWork* work = effects->playEffect(nullptr, nullptr, nullptr, nullptr, &size, effect, 0, nullptr, body,
                                                world != nullptr ? &now : nullptr, attachMode, 0, 0.0f);
     if (work != nullptr && world != nullptr) {
         work->bindWorldMatrix(world);

@@ -74,6 +74,7 @@
 #include "tools/demo/demo_dungeon_maps.h"
 #include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_mech_arena.h"
+#include "tools/demo/demo_stage_shooter.h"
 #include "tools/demo/demo_panel_sheets.h"
 #include "tools/demo/demo_party.h"
 #include "tools/demo/demo_pictures.h"
@@ -1074,10 +1075,11 @@ TEST_F(DemoData, TheMapsTheirScriptsAndTheFieldTablesReadBackThroughTheField) {
     EXPECT_STREQ(back->next, "tlogo");
     EXPECT_STREQ(back->entry, "EN_from_demo01");
     ASSERT_EQ(field.getLightGroups().count(), 1u);
-    ASSERT_EQ(field.getLookPoints().count(), 15u)
-        << "the muster post, the way to the lake, the notice and the party post among them";
+    ASSERT_EQ(field.getLookPoints().count(), 16u)
+        << "the muster post, the way to the lake, the notice, the party post and the stage kiosk among them";
     EXPECT_STREQ(field.getLookPoints()[13]->name, DemoTool::kDemoNoticeLookPoint) << "the notice before the post";
-    EXPECT_STREQ(field.getLookPoints()[14]->name, DemoTool::kDemoPartyLookPoint) << "the party post last";
+    EXPECT_STREQ(field.getLookPoints()[14]->name, DemoTool::kDemoPartyLookPoint) << "the party post";
+    EXPECT_STREQ(field.getLookPoints()[15]->name, DemoTool::kDemoShooterKioskLookPoint) << "the stage kiosk last";
     EXPECT_EQ(field.getLookPoints()[1]->type, 4) << "the treasure box's";
     EXPECT_EQ(field.getLookPoints()[2]->type, 6) << "the crate's";
     EXPECT_EQ(field.getLookPoints()[3]->type, 7) << "the save point's";

@@ -66,6 +66,9 @@ TEST_F(TableFixture, TheDemosShooterTableHoldsWhatTheGameAsksFor) {
         }
     }
     EXPECT_EQ(types, 0x3Fu) << "all six types";
+    for (std::uint32_t g = 0; g < 2; ++g) {
+        EXPECT_GE(table.formationGroups[g].count(), 21u) << "the preload makes enemies only over 21 lines or more";
+    }
     EXPECT_NE(table.findMapSet(1), nullptr);
     EXPECT_NE(table.findMapColor(1), nullptr);
     Zizuz::PArray<const MG16MapPiece*> pieces;
@@ -109,6 +112,10 @@ TEST_F(TableFixture, TheDemosStageFilesHoldTheEffectsAndTheCourseObjects) {
             .write(reinterpret_cast<const char*>(file->bytes.data()), static_cast<std::streamsize>(file->bytes.size()));
         KX3EffectData data;
         ASSERT_TRUE(manager.loadEffectData(data, path.string().c_str(), false)) << effect.file;
+        if (effect.id == 2300 || effect.id == 2316) {
+            ASSERT_NE(data.nodes.count(), 0u);
+            EXPECT_EQ(data.nodes[0]->life, 0.0f) << effect.id << ": a shot's body lasts until the shot ends it";
+        }
         const auto named = parts.find(effect.id);
         for (const char* part : named != parts.end() ? named->second : std::vector<const char*>{}) {
             EXPECT_GE(data.findNodeIndexByName(part), 0) << effect.id << " " << part;
@@ -132,6 +139,10 @@ TEST_F(TableFixture, TheDemosStageFilesHoldTheEffectsAndTheCourseObjects) {
     }
     EXPECT_NE(ops.find("name=\"chr_shadow"), std::string::npos) << "a boss's shadow object";
     EXPECT_NE(find("data/scripts/scena/dat/mg16st.dat"), nullptr);
+    EXPECT_NE(find("data/scripts/ani/dat/mg16en.dat"), nullptr) << "the enemies' attack loop";
+    for (const char* title : {"mini16_titlelogo.eff", "mini16_titleback.eff"}) {
+        EXPECT_NE(find(std::string("data/effects/minigame/") + title), nullptr) << title;
+    }
 }
 
 }  // namespace

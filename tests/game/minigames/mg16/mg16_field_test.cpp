@@ -84,6 +84,37 @@ protected:
         m_app.getMinigameMgr().releaseGames();
         FieldChrCommands::TearDown();
     }
+    // The demo's stage effect files on the application's effect manager,
+    // which the game reaches through the started application; undone when
+    // the returned guard goes.
+    struct DemoEffects {
+        std::function<void()> undo;
+        ~DemoEffects() { undo(); }
+    };
+    DemoEffects startDemoEffects() {
+        std::vector<DemoTool::DemoFile> files;
+        std::string problem;
+        EXPECT_TRUE(DemoTool::buildDemoStageShooter(files, &problem)) << problem;
+        for (const DemoTool::DemoFile& file : files) {
+            if (file.path.size() > 4 && file.path.compare(file.path.size() - 4, 4, ".eff") == 0) {
+                writeText(file.path, S(file.bytes.begin(), file.bytes.end()));
+            }
+        }
+        EXPECT_TRUE(allocateSpriteTemporaryBuffers());
+        KX3EffectMgr& effects = m_app.getEffectMgr();
+        EXPECT_EQ(effects.create(nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+        effects.setEffectCamera(&m_field->getCamera(nullptr), false);
+        publishStartedApp(&m_app);
+        return DemoEffects{[this, &effects] {
+            m_app.getMinigameMgr().releaseGames();
+            publishStartedApp(nullptr);
+            effects.stopAllEffects(true);
+            effects.update(0.0f);
+            effects.setEffectCamera(nullptr, false);
+            effects.destroy();
+            terminateSpriteRenderer();
+        }};
+    }
     MG16& game() { return *m_shooter->game; }
     Mg16::Chr* chr(std::uint16_t id) { return game().findChrByFieldId(id); }
 
@@ -278,33 +309,28 @@ TEST_F(Mg16OnField, APartyCharacterTurnsItsBodyNodes) {
 // The bomb on a field with the demo's stage effects loaded: the effect and
 // the buttons' lock by the user's character id, the full gauge emptied over
 // two seconds, the special sequence begun; without its effect nothing.
-TEST_F(Mg16OnField, TheBombStartsByItsUsersEffectAndEmptiesTheGauge) {
-    std::vector<DemoTool::DemoFile> files;
-    std::string problem;
-    ASSERT_TRUE(DemoTool::buildDemoStageShooter(files, &problem)) << problem;
-    for (const DemoTool::DemoFile& file : files) {
-        if (file.path.size() > 4 && file.path.compare(file.path.size() - 4, 4, ".eff") == 0) {
-            writeText(file.path, S(file.bytes.begin(), file.bytes.end()));
-        }
-    }
-    ASSERT_TRUE(allocateSpriteTemporaryBuffers());
+TEST_F(Mg16OnField, AnEffectPlayedWithoutANodeStartsFromItsFirst) {
+    const DemoEffects demoEffects = startDemoEffects();
     KX3EffectMgr& effects = m_app.getEffectMgr();
-    ASSERT_EQ(effects.create(nullptr), Zizuz::ZE_RESULT_NO_ERROR);
-    effects.setEffectCamera(&m_field->getCamera(nullptr), false);
-    // The game reaches the effects through the started application.
-    publishStartedApp(&m_app);
-    struct PutBack {
-        ~PutBack() { undo(); }
-        std::function<void()> undo;
-    } putBack{[this, &effects] {
-        m_app.getMinigameMgr().releaseGames();
-        publishStartedApp(nullptr);
-        effects.stopAllEffects(true);
-        effects.update(0.0f);
-        effects.setEffectCamera(nullptr, false);
-        effects.destroy();
-        terminateSpriteRenderer();
-    }};
+    game().loadStageEffects();
+    const Vector3 at(0.0f, 1.0f, 10.0f);
+    // A shot's body (lasting) and the move marker, as the game plays them:
+    // node -1.
+    EffectPlayWork* body = Mg16::playEffect(2300, &at, nullptr, 1.0f, nullptr, 0, -1);
+    EffectPlayWork* marker = Mg16::playEffect(2325, &at, nullptr, 1.0f, nullptr, 0, -1);
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(marker, nullptr);
+    for (int frame = 0; frame < 3; ++frame) {
+        effects.update(1.0f / 30.0f);
+    }
+    EXPECT_TRUE(body->isPlaying(false)) << "a work without a node would end on its first update";
+    EXPECT_TRUE(marker->isPlaying(false));
+    EXPECT_EQ(Mg16::playEffect(9999, &at, nullptr, 1.0f, nullptr, 0, -1), nullptr) << "not loaded";
+}
+
+TEST_F(Mg16OnField, TheBombStartsByItsUsersEffectAndEmptiesTheGauge) {
+    const DemoEffects demoEffects = startDemoEffects();
+    KX3EffectMgr& effects = m_app.getEffectMgr();
     run("  minigame_cmd 50 1 \"quill\"\n  minigame_cmd 51 1 \"\"\n  minigame_cmd 50 20 \"quill2\"");
     Mg16::Chr* quill = chr(1);
     ASSERT_NE(quill, nullptr);
