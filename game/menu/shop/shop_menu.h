@@ -11,6 +11,7 @@
 #include "game/camp/field_menus.h"
 #include "game/script/script_thread.h"
 #include "game/tables/notebook_collection_tables.h"
+#include "game/missions/item_area.h"
 #include "game/tables/shop_tables.h"
 
 class BoundedTextBase;
@@ -158,6 +159,20 @@ public:
     void updateMasterQuartzShop();
     void updateMedalShop();
     void updateSell();
+    // ---- Trading and breaking down ----
+    // States 10, 12 and 14: materials (and with payVuve the row's money)
+    // for the row's result, a worn base item used where the party holds
+    // none.
+    void updateTrade(bool payVuve);
+    // State 18: the party's item for the row's yield.
+    void updateBreakDown();
+    // The counter's maximum for breaking down the item: the held count,
+    // bounded by the room each yield leaves; 0 without a row or room.
+    std::uint32_t getMaxBreakDownQuantity(std::uint16_t itemId) const;
+    // The mission counters a trade advances: by its first material's
+    // category, and the twelve-step upgrades' count with its achievement.
+    void advanceTradeMissions(const TradeTable::TradeData& trade);
+
     // The list pages whose own handlers are the trades', exchanges' and
     // inn's: the list moves and cancel goes back to the command column.
     void updateListPage();
@@ -260,6 +275,20 @@ private:
     bool isOneTimeBought(const ItemData& row) const;
     void recordOneTime(const ItemData& row);
     void deleteWidgets();
+    // The trade row of a list entry: by row id, or by result for a break-down.
+    const TradeTable::TradeData* tradeOf(const ListMenuEntry* entry, bool byProduct) const;
+    // Whether the party (or the list given) holds every material times over.
+    bool holdsMaterials(const TradeTable::TradeData& trade, std::uint32_t times, const ItemList* list) const;
+    void askTrade(std::int32_t id, const ItemData* result, std::uint32_t quantity);
+    void completeTrade(const TradeTable::TradeData& trade, bool payVuve);
+    void markersBack(UIItem_List* list);
+    void toggleTradeDetail();
+    // The worn-item rule of a trade whose materials the inventory lacks:
+    // 0 refused, 1 a character found or asked for, 2 refused silently.
+    std::uint32_t findWornTradeTarget(const TradeTable::TradeData& trade, const ItemData& result);
+    void tradeWithWornItem(const TradeTable::TradeData& trade, bool payVuve);
+    void breakDown(const TradeTable::TradeData& trade, std::uint16_t itemId);
+    void reportBreakDown(const TradeTable::TradeData& trade, const std::uint32_t* received);
     // canEquip's answer (0 for a locked slot); a refusal sounds and shows
     // its message.
     std::int32_t testEquip(std::uint16_t character, const ItemData& row, std::uint32_t slot);
