@@ -860,6 +860,17 @@ public:
     bool hasQuickDisplayWork(BattleCharWork* requester, bool focus);
     // Quick display off: stage 0, no requester, delay -1, speed and effects back.
     void resetQuickDisplay();
+    // The battle's time skip: requested with the fade of the black sheet
+    // (1), started behind the sheet (2, read by the fighters' turning and
+    // the victory), ended (0).
+    static constexpr std::uint8_t kTimeSkipRequested = 1;
+    static constexpr std::uint8_t kTimeSkipRunning = 2;
+    void requestTimeSkip(std::int32_t data, float fade);
+    void startTimeSkip();
+    void endTimeSkip(std::int32_t data);
+    std::uint8_t timeSkipMode = 0;
+    float timeSkipFade = 0.0f;
+    std::int32_t timeSkipData = 0;
 
     // ---- Services of the damage pass (battle_damage_services.cpp) ----
     // The pass of the quick resolution: recorded as a deferred hit.
@@ -1191,10 +1202,6 @@ public:
 
     // The HUD pass: where the area marker was last drawn (x 100000 none).
     Zizuz::Math::Vector3 savedAimPoint = Zizuz::Math::Vector3(100000.0f, 0.0f, 0.0f);
-    // The interface's bytes that hide (1) or force (non-zero) the fighters'
-    // condition marks over their meters.
-    std::uint8_t hideIconMarks = 0;
-    std::uint8_t showIconMarks = 0;
     // The second flag word (0x1 blocks the support swap, 0x2 a sudden end
     // of the dead task).
     std::uint32_t battleFlags2 = 0;
