@@ -282,6 +282,10 @@ private:
     void askTrade(std::int32_t id, const ItemData* result, std::uint32_t quantity);
     void completeTrade(const TradeTable::TradeData& trade, bool payVuve);
     void markersBack(UIItem_List* list);
+    // The counter from 1 to the maximum, at step 1; its cancel (true when
+    // taken) closes it and goes back to the list.
+    void openQuantityCounter(UIItem_List* list, std::uint32_t maximum);
+    bool cancelQuantityCounter(UIItem_List* list);
     void toggleTradeDetail();
     // The worn-item rule of a trade whose materials the inventory lacks:
     // 0 refused, 1 a character found or asked for, 2 refused silently.

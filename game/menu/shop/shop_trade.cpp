@@ -172,6 +172,28 @@ void ShopMenuScreen::completeTrade(const TradeTable::TradeData& trade, bool payV
     advanceTradeMissions(trade);
 }
 
+void ShopMenuScreen::openQuantityCounter(UIItem_List* list, std::uint32_t maximum) {
+    playSe(kSeDecide);
+    showCounter(list, 1, static_cast<std::int32_t>(maximum));
+    if (m_uiCounter != nullptr) {
+        m_uiCounter->minValue = 1;
+    }
+    if (m_uiVuveWindow != nullptr) {
+        m_uiVuveWindow->quantity = 1;
+    }
+    m_step = kCounter;
+}
+
+bool ShopMenuScreen::cancelQuantityCounter(UIItem_List* list) {
+    if (!isActionTriggered(kCancel, 1)) {
+        return false;
+    }
+    playSe(kSeCancel);
+    closeCounter(list);
+    m_step = kList;
+    return true;
+}
+
 void ShopMenuScreen::markersBack(UIItem_List* list) {
     if (m_uiVuveWindow != nullptr) {
         m_uiVuveWindow->quantity = 1;
@@ -365,15 +387,7 @@ void ShopMenuScreen::updateTrade(bool payVuve) {
                         showText(kNoMoney);
                         break;
                     }
-                    playSe(kSeDecide);
-                    showCounter(list, 1, static_cast<std::int32_t>(getMaxTradeQuantity(trade->id)));
-                    if (m_uiCounter != nullptr) {
-                        m_uiCounter->minValue = 1;
-                    }
-                    if (m_uiVuveWindow != nullptr) {
-                        m_uiVuveWindow->quantity = 1;
-                    }
-                    m_step = kCounter;
+                    openQuantityCounter(list, getMaxTradeQuantity(trade->id));
                 } else {
                     const std::uint8_t c = result->action.category;
                     const bool wearable = payVuve && (c == kWeapon || (c >= 190 && c <= 194));
@@ -402,11 +416,10 @@ void ShopMenuScreen::updateTrade(bool payVuve) {
             }
             break;
         case kCounter:
-            if (isActionTriggered(kCancel, 1)) {
-                playSe(kSeCancel);
-                closeCounter(list);
-                m_step = kList;
-            } else if (isActionTriggered(kDecide, 1)) {
+            if (cancelQuantityCounter(list)) {
+                break;
+            }
+            if (isActionTriggered(kDecide, 1)) {
                 m_quantity = m_uiCounter != nullptr ? static_cast<std::uint32_t>(std::max(1, m_uiCounter->value)) : 1;
                 const bool paid = !payVuve || trade == nullptr || trade->price <= 0 ||
                                   manager->getVuve() >= static_cast<std::uint64_t>(trade->price) * m_quantity;
@@ -646,15 +659,7 @@ void ShopMenuScreen::updateBreakDown() {
                     }
                     break;
                 }
-                playSe(kSeDecide);
-                showCounter(list, 1, static_cast<std::int32_t>(maximum));
-                if (m_uiCounter != nullptr) {
-                    m_uiCounter->minValue = 1;
-                }
-                if (m_uiVuveWindow != nullptr) {
-                    m_uiVuveWindow->quantity = 1;
-                }
-                m_step = kCounter;
+                openQuantityCounter(list, maximum);
             } else if (m_inputLocked == 0 && app->isPadAction(3, 1, false)) {
                 toggleTradeDetail();
             } else if (!moveListCursor(list) && m_detailShown != 0) {
@@ -662,11 +667,10 @@ void ShopMenuScreen::updateBreakDown() {
             }
             break;
         case kCounter:
-            if (isActionTriggered(kCancel, 1)) {
-                playSe(kSeCancel);
-                closeCounter(list);
-                m_step = kList;
-            } else if (isActionTriggered(kDecide, 1)) {
+            if (cancelQuantityCounter(list)) {
+                break;
+            }
+            if (isActionTriggered(kDecide, 1)) {
                 m_quantity = m_uiCounter != nullptr ? static_cast<std::uint32_t>(std::max(1, m_uiCounter->value)) : 1;
                 playSe(kSeDecide);
                 hideCounter(list);
