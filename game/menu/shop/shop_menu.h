@@ -20,6 +20,8 @@ class ItemManager;
 class UIItem;
 class UIItem_Counter;
 class UIItem_Effect;
+class UIItem_ExchangeWindow;
+class UIItem_ExchangeWindow2;
 class UIItem_List;
 class UIItem_ShopRecipe;
 class UIItem_Sprite;
@@ -173,6 +175,20 @@ public:
     // category, and the twelve-step upgrades' count with its achievement.
     void advanceTradeMissions(const TradeTable::TradeData& trade);
 
+    // ---- Exchanges ----
+    // State 3: Shardel for Vuve, every kind in the exchange window with the
+    // shop kind's exchange flag, else the last kind in the second window.
+    void updateShardelExchange();
+    // State 17: Vuve for casino medals in the second window.
+    void updateMedalExchange();
+    // State 6: a quartz made for its Shardel cost.
+    void updateQuartzForShardel();
+    // The exchange windows set for the page: the shop's rates, the second
+    // window's direction and maximum, the entry step.
+    void prepareExchange(bool medals);
+    // Holds the Shardel amounts to what the money's room below its cap buys.
+    void boundShardelSale();
+
     // The list pages whose own handlers are the trades', exchanges' and
     // inn's: the list moves and cancel goes back to the command column.
     void updateListPage();
@@ -241,6 +257,12 @@ public:
     UIItem_List* m_uiShopItemListTrade = nullptr;
     UIItem_Trade* m_uiTradeWindow = nullptr;
     UIItem_Text* m_uiEmptyText = nullptr;
+    UIItem* m_uiExchangePage = nullptr;
+    UIItem_ExchangeWindow* m_uiExchangeWindow = nullptr;
+    UIItem_ExchangeWindow2* m_uiExchangeWindow2 = nullptr;
+    // The exchange windows' rates: the Vuve for one Shardel of kinds 0-7 at
+    // 1-8.
+    float m_exchangeRates[9] = {};
     UIItem_Sprite2* m_uiBlack = nullptr;
 
     // The trade rows of the list shown, when the list holds trades.
@@ -282,6 +304,10 @@ private:
     void askTrade(std::int32_t id, const ItemData* result, std::uint32_t quantity);
     void completeTrade(const TradeTable::TradeData& trade, bool payVuve);
     void markersBack(UIItem_List* list);
+    void askExchange(std::int32_t id, std::int64_t vuve, std::int64_t count);
+    // The four directions to the exchange window (or the second one), the
+    // pointing cursor after it; true when one fired.
+    bool driveExchangeWindow(bool first);
     // The counter from 1 to the maximum, at step 1; its cancel (true when
     // taken) closes it and goes back to the list.
     void openQuantityCounter(UIItem_List* list, std::uint32_t maximum);

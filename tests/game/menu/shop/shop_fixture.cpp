@@ -38,6 +38,8 @@ TblTool::Table shopTable() {
     goods(6, 0, {14, 4});
     goods(7, 0, {16, 11, 4});
     goods(8, 0, {10, 12, 13, 16, 4});
+    goods(9, 0x1, {2, 15, 4});
+    goods(10, 0, {2, 15, 4});
     const auto title = [&](N id, N kind, N conv, N rate) {
         table.rows.push_back(TblTool::schemaRow(
             "ShopTitle", {{"id", id}, {"kind", kind}, {"convId", conv}, {"value0", rate}, {"value1", N{40}}, {"value2", N{0}}}));
@@ -53,6 +55,8 @@ TblTool::Table shopTable() {
     title(kMedalShop, 6, 1, 100);
     title(kWorkShop, 7, 1, 40);
     title(kTradeShop, 8, 1, 100);
+    title(kExchangeShop, 9, 1, 100);
+    title(kShardShop, 10, 1, 100);
     TblTool::NamedValues rates{{"id", N{1}}};
     for (int n = 0; n < 8; ++n) {
         rates.push_back({"rate" + std::to_string(n), N{10}});

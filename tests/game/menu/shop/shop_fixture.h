@@ -27,6 +27,8 @@ constexpr std::uint16_t kBargainShop = 8;   // the bargain slots
 constexpr std::uint16_t kMedalShop = 9;     // the goods for medals
 constexpr std::uint16_t kWorkShop = 10;     // break-down, inn, leave; rate 40
 constexpr std::uint16_t kTradeShop = 11;    // the trade pages and break-down
+constexpr std::uint16_t kExchangeShop = 12; // every Shardel kind for Vuve, medals
+constexpr std::uint16_t kShardShop = 13;    // the last Shardel kind for Vuve, medals
 // The demo's trade rows: the rod from three baits and a tonic (80 Vuve), the
 // rod part from a rod (40 Vuve), which breaks down into five baits and a
 // tonic.
