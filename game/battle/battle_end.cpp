@@ -114,6 +114,7 @@ void BattleProc::endBattle() {
     releasePartnerB();
     isVardan = 0;
     scriptThread.finish();
+    battleScene.thread.finish();
     if (app != nullptr) {
         commitBravePoints(*app, linkPoint);
     }

@@ -17,7 +17,9 @@
 #include "game/battle/battle_deferred_hits.h"
 #include "game/battle/battle_encount.h"
 #include "game/battle/battle_map.h"
+#include "game/battle/battle_scene.h"
 #include "game/battle/battle_targets.h"
+#include "game/battle/order_menu.h"
 #include "game/battle/vardan_crew_lists.h"
 #include "game/missions/item_area.h"
 #include "game/missions/mission_tracker.h"
@@ -415,6 +417,14 @@ public:
     bool runScriptStateCall(BattleScriptCall& call);
     bool runScriptAnimationCall(BattleScriptCall& call);
     bool runScriptControllerCall(BattleScriptCall& call);
+    // Afterimages, the scripted knock-out, follow flags and saved animations
+    // (battle_script_looks.cpp); the HUD, the result screen's values and
+    // the controller's phases (battle_script_hud.cpp).
+    bool runScriptLookCall(BattleScriptCall& call);
+    bool runScriptHudCall(BattleScriptCall& call);
+    CharWork* scriptFieldChara(const BattleScriptCall& call, std::uint32_t n) const;
+    void scriptKnockOut(BattleCharWork& fighter);
+    void scriptOrderMenu(BattleScriptCall& call);
     // The fighter a sub-command's character operand names (null: none).
     BattleCharWork* scriptFighter(const BattleScriptCall& call, std::uint32_t n) const;
     // The acting character's action work: its leader's when it acts with
@@ -445,6 +455,13 @@ public:
     std::uint16_t scriptTable16[7] = {};
     // The flag a script sets for query 12.
     std::uint8_t scriptQueryFlag = 0;
+    // The result screen's values the scripts keep (91 kinds 1 and 19, 92
+    // kinds 0 and 1).
+    std::int32_t scriptResultValues[2] = {};
+    std::uint16_t scriptResultValue16 = 0;
+    // The order menu and the scene object the scripts steer.
+    OrderMenu orderMenu;
+    BattleScene battleScene;
 
     // ---- Lookups (battle_proc_lookups.cpp); -1 never matches ----
     // The fighter in chars whose model carries the id, else the battle work

@@ -172,6 +172,7 @@ std::int32_t BattleProc::update(float dt) {
     scriptThread.update(fieldTime);
     stepThreads(aniThreadsA, 4, fieldTime);
     stepThreads(aniThreadsB, 4, fieldTime);
+    battleScene.update(fieldTime);
     // The blows the scripts queued land before the fighters move on.
     flushRequestQueue();
     {
