@@ -26,15 +26,10 @@ constexpr std::int32_t kMedalQuestion = 449;
 constexpr std::int32_t kNoMedalExchange = 448;
 constexpr std::int32_t kQuartzQuestion = 380;
 constexpr std::int32_t kQuartzMade = 381;
-constexpr std::int32_t kShardelShort = 363;
 constexpr std::uint16_t kSeQuartzMade = 35020;
 constexpr std::uint16_t kQuartzMadeFlag = 864;
 constexpr std::uint32_t kQuartzCostKinds = 7;
 constexpr std::uint32_t kLastShardelKind = 7;
-
-const char* nameOf(const ItemData* row) {
-    return row != nullptr && row->action.name.text() != nullptr ? row->action.name.text() : "";
-}
 
 // The whole Vuve of an amount in tenths.
 std::int64_t wholeVuve(std::int64_t tenths) { return tenths / 10; }
@@ -305,7 +300,7 @@ void ShopMenuScreen::updateQuartzForShardel() {
                 playSe(kSeDecide);
                 m_quantity = 1;
                 ComposedText text;
-                const TableTextArg args[] = {TableTextArg::of(nameOf(row))};
+                const TableTextArg args[] = {TableTextArg::of(itemName(row))};
                 text.appendFormat(tableText(kQuartzQuestion), args, 1);
                 app->showYesNo(text.c_str(), true, 3, false, nullptr, nullptr, -1);
                 m_step = 1;
@@ -325,7 +320,7 @@ void ShopMenuScreen::updateQuartzForShardel() {
                 }
                 (void)manager->addPartyItem(item, m_quantity);
                 ComposedText text;
-                const TableTextArg args[] = {TableTextArg::of(nameOf(row))};
+                const TableTextArg args[] = {TableTextArg::of(itemName(row))};
                 text.appendFormat(tableText(kQuartzMade), args, 1);
                 (void)app->showSystemMessage(text.c_str());
                 app->setFlag(kQuartzMadeFlag);

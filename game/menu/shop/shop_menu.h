@@ -189,6 +189,15 @@ public:
     // Holds the Shardel amounts to what the money's room below its cap buys.
     void boundShardelSale();
 
+    // State 8: a board slot of the character shown raised a level for its
+    // Shardel cost, the EP of the new level added up to the maximum.
+    void updateSlotUpgrade(float dt);
+    // The party member after (or before) the one given; the first for one
+    // not in the party, -1 for an empty party.
+    std::int16_t nextPartyMember(std::int16_t from, bool back) const;
+    // The Shardel cost of the slot's level; false without a cost row.
+    bool slotUpgradeCost(std::uint16_t character, std::uint32_t slot, std::uint16_t level, std::uint16_t out[8]) const;
+
     // The list pages whose own handlers are the trades', exchanges' and
     // inn's: the list moves and cancel goes back to the command column.
     void updateListPage();
@@ -263,6 +272,10 @@ public:
     // The exchange windows' rates: the Vuve for one Shardel of kinds 0-7 at
     // 1-8.
     float m_exchangeRates[9] = {};
+    // The board pages' character (-1 until the page picks the first party
+    // member) and the slot under the cursor.
+    std::int16_t m_lumicoreCharacter = -1;
+    std::uint32_t m_slotCursor = 0;
     UIItem_Sprite2* m_uiBlack = nullptr;
 
     // The trade rows of the list shown, when the list holds trades.
@@ -270,6 +283,8 @@ public:
     // The item of the list's cursor entry (9999 without one).
     static std::uint16_t cursorItem(const UIItem_List* list);
     static const ListMenuEntry* cursorEntry(const UIItem_List* list);
+    // The item's name ("" without a row or a name).
+    static const char* itemName(const ItemData* row);
 
 private:
     void leaveState(std::int32_t old);

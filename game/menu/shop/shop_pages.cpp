@@ -489,6 +489,8 @@ void ShopMenuScreen::enterState(std::int32_t next) {
         case ShopState::LumicoreShop:
             m_step = 0;
             m_lastCharId = -1;
+            m_lumicoreCharacter = -1;
+            m_slotCursor = 0;
             if (next == static_cast<std::int32_t>(ShopState::LumicoreShop)) {
                 buildItemList(next, false);
             }

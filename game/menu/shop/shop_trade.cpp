@@ -28,16 +28,13 @@ namespace {
 
 constexpr std::int32_t kTradeQuestion = 366;
 constexpr std::int32_t kTradeQuestionNoVuve = 379;
-constexpr std::int32_t kNoMoney = 359;
 constexpr std::int32_t kMaterialsMissing = 370;
-constexpr std::int32_t kBoughtAlready = 372;
 constexpr std::int32_t kWornQuestion = 424;
 constexpr std::int32_t kWhoseQuestion = 425;
 constexpr std::int32_t kBreakDownQuestion = 382;
 constexpr std::int32_t kBreakDownReport = 251;
 constexpr std::int32_t kYieldLine = 249;
 constexpr std::int32_t kShardelYieldLine = 250;
-constexpr std::uint16_t kSeSwitch = 35006;
 constexpr float kFadeTime = 0.2f;
 // The shop whose trades ignore the character list.
 constexpr std::uint16_t kPlainTradeShop = 904;
@@ -63,10 +60,6 @@ enum TradeStep : std::uint32_t {
     kWornTrade = 6,
     kTutorial = 7,
 };
-
-const char* nameOf(const ItemData* row) {
-    return row != nullptr && row->action.name.text() != nullptr ? row->action.name.text() : "";
-}
 
 // The result ids of the twelve-step upgrades whose third trade earns an
 // achievement.
@@ -118,7 +111,7 @@ void ShopMenuScreen::askTrade(std::int32_t id, const ItemData* result, std::uint
     if (app == nullptr) {
         return;
     }
-    TableTextArg args[2] = {TableTextArg::of(nameOf(result)), TableTextArg::of(quantity)};
+    TableTextArg args[2] = {TableTextArg::of(itemName(result)), TableTextArg::of(quantity)};
     if (app->getLanguage() == 1) {
         std::swap(args[0], args[1]);
     }
@@ -462,7 +455,7 @@ void ShopMenuScreen::updateTrade(bool payVuve) {
                 break;
             }
             ComposedText text;
-            const TableTextArg args[] = {TableTextArg::of(name), TableTextArg::of(nameOf(result))};
+            const TableTextArg args[] = {TableTextArg::of(name), TableTextArg::of(itemName(result))};
             text.appendFormat(tableText(kWornQuestion), args, 2);
             app->showYesNo(text.c_str(), true, 3, false, nullptr, nullptr, -1);
             m_step = kWornAnswer;
@@ -576,12 +569,12 @@ void ShopMenuScreen::reportBreakDown(const TradeTable::TradeData& trade, const s
         }
         if (id >= ItemManager::kShardelFirst && id <= 316) {
             const char glyph = static_cast<char>('W' + (id - ItemManager::kShardelFirst));
-            const TableTextArg args[] = {TableTextArg::of(glyph), TableTextArg::of(nameOf(row)),
+            const TableTextArg args[] = {TableTextArg::of(glyph), TableTextArg::of(itemName(row)),
                                          TableTextArg::of(received[n])};
             lines.appendFormat(tableText(kShardelYieldLine), args, 3);
         } else {
             const std::uint16_t icon = row != nullptr ? manager->getItemIconId(row->action.category, row) : 0;
-            const TableTextArg args[] = {TableTextArg::of(icon), TableTextArg::of(nameOf(row)),
+            const TableTextArg args[] = {TableTextArg::of(icon), TableTextArg::of(itemName(row)),
                                          TableTextArg::of(received[n])};
             lines.appendFormat(tableText(kYieldLine), args, 3);
         }

@@ -102,6 +102,7 @@ void ShopMenuScreen::update(float dt) {
             case ShopState::ShardelExchange: updateShardelExchange(); break;
             case ShopState::MedalExchange: updateMedalExchange(); break;
             case ShopState::QuartzForShardel: updateQuartzForShardel(); break;
+            case ShopState::SlotUpgrade: updateSlotUpgrade(dt); break;
             case ShopState::Closed: break;
             default:
                 if (m_state != 13 && m_state != 15) {
