@@ -144,6 +144,27 @@ bool ShopMenuScreen::driveExchangeWindow(bool first) {
     return moved;
 }
 
+bool ShopMenuScreen::runSecondWindowStep(std::int32_t question, std::int32_t nothing) {
+    UIItem_ExchangeWindow2* two = m_uiExchangeWindow2;
+    if (isActionTriggered(kCancel, 1)) {
+        playSe(kSeCancel);
+        setState(ShopState::Command);
+        return true;
+    }
+    if (isActionTriggered(kDecide, 1)) {
+        playSe(kSeDecide);
+        if (two->amount != 0) {
+            askExchange(question, wholeVuve(two->resultTenths), two->amount);
+            m_step = 2;
+        } else {
+            showText(nothing);
+        }
+    } else {
+        (void)driveExchangeWindow(false);
+    }
+    return false;
+}
+
 void ShopMenuScreen::updateShardelExchange() {
     KX3App* app = getApp();
     UIItem_ExchangeWindow* one = m_uiExchangeWindow;
@@ -179,21 +200,8 @@ void ShopMenuScreen::updateShardelExchange() {
             }
             break;
         case 1:
-            if (isActionTriggered(kCancel, 1)) {
-                playSe(kSeCancel);
-                setState(ShopState::Command);
+            if (runSecondWindowStep(kExchangeQuestion, kNothingToExchange)) {
                 return;
-            }
-            if (isActionTriggered(kDecide, 1)) {
-                playSe(kSeDecide);
-                if (two->amount != 0) {
-                    askExchange(kExchangeQuestion, wholeVuve(two->resultTenths), two->amount);
-                    m_step = 2;
-                } else {
-                    showText(kNothingToExchange);
-                }
-            } else {
-                (void)driveExchangeWindow(false);
             }
             break;
         case 2: {
@@ -226,21 +234,8 @@ void ShopMenuScreen::updateMedalExchange() {
     }
     switch (m_step) {
         case 1:
-            if (isActionTriggered(kCancel, 1)) {
-                playSe(kSeCancel);
-                setState(ShopState::Command);
+            if (runSecondWindowStep(kMedalQuestion, kNoMedalExchange)) {
                 return;
-            }
-            if (isActionTriggered(kDecide, 1)) {
-                playSe(kSeDecide);
-                if (two->amount != 0) {
-                    askExchange(kMedalQuestion, wholeVuve(two->resultTenths), two->amount);
-                    m_step = 2;
-                } else {
-                    showText(kNoMedalExchange);
-                }
-            } else {
-                (void)driveExchangeWindow(false);
             }
             break;
         case 2: {

@@ -323,6 +323,10 @@ private:
     // The four directions to the exchange window (or the second one), the
     // pointing cursor after it; true when one fired.
     bool driveExchangeWindow(bool first);
+    // The second window's step: cancel leaves the page (true), decide asks
+    // the question with the Vuve amount and the count, or refuses with the
+    // text when nothing is chosen; directions edit the amount.
+    bool runSecondWindowStep(std::int32_t question, std::int32_t nothing);
     // The counter from 1 to the maximum, at step 1; its cancel (true when
     // taken) closes it and goes back to the list.
     void openQuantityCounter(UIItem_List* list, std::uint32_t maximum);
