@@ -337,8 +337,16 @@ void buildPanels(CampMenu& menu, const Sheets& s) {
     masterQuartz->moveTo(606, 220, 0.0f, 0);
     masterQuartz->fadeTo(0.0f, 0.0f, 0);
     p[86] = masterQuartz;
-    if (p[84] != nullptr) {
-        (void)p[84]->setName("m_uiLumicoreItemList");
+    if (auto* quartz = static_cast<UIItem_List*>(p[84])) {
+        (void)quartz->setName("m_uiLumicoreItemList");
+        // Every quartz, then one tab a rank; the quartz cell of the item
+        // tabs' column marks them.
+        static constexpr std::int32_t kQuartzTabs[5] = {100, 0, 1, 2, 3};
+        for (std::int32_t k = 0; k < 5; ++k) {
+            (void)quartz->menu.tabs.addTab(0, 0, 128, 72, 1216, 288, 1344, 360, s.e, 106.0f * static_cast<float>(k),
+                                           0, kQuartzTabs[k]);
+        }
+        quartz->menu.tabs.layoutTabs(4, 0.0f, 0.0f);
     }
     // The crafts page and the shared status columns; the character list the
     // character pages share goes under each page's panel.

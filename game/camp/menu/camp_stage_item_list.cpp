@@ -281,22 +281,6 @@ bool offered(const KX3App& app, std::uint16_t id) {
            app.check_menu_chr_flag(id, kOfferedFlag, -1) || app.checkFlag(kEveryoneFlag);
 }
 
-// The first of the teams 9, 10 and 11 whose leading members (as many as the
-// team's count value says, at most 8) hold the character; 0 for none.
-std::int32_t teamOf(KX3App& app, std::uint16_t id) {
-    for (std::uint32_t team = 9; team <= 11; ++team) {
-        const CharacterList& members = app.getTeamList(team);
-        const std::int32_t wanted = app.getWork(41 + team);
-        const std::uint32_t n = std::min<std::uint32_t>(wanted > 0 ? static_cast<std::uint32_t>(wanted) : 0, 8);
-        for (std::uint32_t k = 0; k < n && k < members.m_count; ++k) {
-            if (members.m_ids[k] == id) {
-                return static_cast<std::int32_t>(team);
-            }
-        }
-    }
-    return 0;
-}
-
 // Whether the character's own item may not move to the slot: always for the
 // weapon, armour, shoes, costume and look slot; for an accessory when it sits
 // in that slot; for an attachment when it sits in any attachment slot.
@@ -341,7 +325,7 @@ void CampCharStage::fillHolderList(bool costume, std::uint16_t item, std::int32_
         }
         const bool disabled = holder == id && mayNotMove(*items, holder, item, slotNo);
         list->menu.addItem(row != nullptr ? row->action.name.text() : "", item,
-                           disabled ? ListMenuEntry::kDisabled : 0, holder * 16 + teamOf(*app, holder));
+                           disabled ? ListMenuEntry::kDisabled : 0, holder * 16 + CampStagePages::teamNumberOf(*app, holder));
     }
     list->menu.openList(0, 0, 0, true, kHolderRows, false);
     list->setCursor(0, 0);
