@@ -82,7 +82,8 @@ void throughTheStatusAndMagicRows(KX3App& app) {
 }
 
 // Every shop title of the input opened, each list kind built and marked,
-// the counters' limits of what the lists hold, then closed again.
+// the counters' limits of what the lists hold (the break-down's too), each
+// page's frame, then closed again.
 void throughTheShop(KX3App& app) {
     const ShopTable* shops = app.getTables().shop;
     if (shops == nullptr) {
@@ -90,7 +91,7 @@ void throughTheShop(KX3App& app) {
     }
     ShopMenuScreen shop;
     shop.createUI();
-    constexpr std::int32_t kKinds[] = {1, 2, 3, 6, 7, 9, 10, 12, 14, 16, 17, 18};
+    constexpr std::int32_t kKinds[] = {1, 2, 3, 6, 7, 8, 9, 10, 12, 14, 16, 17, 18};
     const std::uint32_t titles = shops->shops.count() < 8 ? shops->shops.count() : 8;
     for (std::uint32_t n = 0; n < titles; ++n) {
         shop.open(shops->shops[n].id, 0, 0.0f);
@@ -106,6 +107,7 @@ void throughTheShop(KX3App& app) {
             if (entry != nullptr) {
                 (void)shop.getMaxBuyQuantity(static_cast<std::uint16_t>(entry->value));
                 (void)shop.getMaxTradeQuantity(static_cast<std::uint16_t>(entry->value));
+                (void)shop.getMaxBreakDownQuantity(static_cast<std::uint16_t>(entry->value));
             }
             shop.update(1.0f / 30.0f);
         }

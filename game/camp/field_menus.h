@@ -516,8 +516,10 @@ public:
         // The party's money and a hash of the goods it holds.
         std::uint32_t money = 0;
         std::uint32_t goodsHeld = 0;
+        // The equip offer's step after a purchase (0 none).
+        std::int32_t targetStep = 0;
     };
-    virtual Progress getProgress() const { return {m_open ? 0 : -1, 0, 0, 0, 0, 0}; }
+    virtual Progress getProgress() const { return {m_open ? 0 : -1, 0, 0, 0, 0, 0, 0}; }
     Zizuz::PArray<CharWork*> m_figures;
     std::uint16_t m_shopId = 0;
     std::int32_t m_kind = 0;

@@ -131,7 +131,8 @@ void FieldMap::writeFrameState(FrameStateWriter& w) const {
     if (const HelpMenu* help = m_heap.helpMenu; help != nullptr && help->isOpen()) {
         w.addU32("helpPage", static_cast<std::uint32_t>(static_cast<std::uint16_t>(help->m_page)));
     }
-    // The shop while it is up: its page, step, command cursor and counter.
+    // The shop while it is up: its page, step, command cursor and counter,
+    // and the equip offer's step.
     if (const ShopMenu* shop = m_heap.shopMenu; shop != nullptr && shop->isOpen()) {
         const ShopMenu::Progress progress = shop->getProgress();
         w.addU32("shopState", static_cast<std::uint32_t>(progress.state));
@@ -140,6 +141,7 @@ void FieldMap::writeFrameState(FrameStateWriter& w) const {
         w.addU32("shopQuantity", progress.quantity);
         w.addU32("shopMoney", progress.money);
         w.addU32("shopGoodsHeld", progress.goodsHeld);
+        w.addU32("shopTargetStep", static_cast<std::uint32_t>(progress.targetStep));
     }
     // The party menu while it is up: its state, cursor, held character and
     // rows, and the works it reads and answers in.

@@ -1845,7 +1845,10 @@ TEST(DemoReplay, ThePauseTheHelpTheNotebookAndTheNoticeAsAPlayerUsesThem) {
 }
 
 // The pedlar's shop as a player uses it: two herbs bought with the counter,
-// one sold back, the shop left and the goodbye heard.
+// one sold back; the bronze sword bought and put on at once, scrap iron
+// bought; the iron sword made of the worn bronze one and put on in its
+// place; scrap iron broken down; a rest at the inn; the shop left and the
+// goodbye heard.
 TEST(DemoReplay, ThePedlarsShopSellsTwoHerbsAndBuysOneBack) {
     FrameworkTest::ScratchFolder scratch;
     const std::string root = scratch.path().string() + "/game/";
@@ -1866,6 +1869,13 @@ TEST(DemoReplay, ThePedlarsShopSellsTwoHerbsAndBuysOneBack) {
     // Two herbs of 30 bought with the counter, one sold back for a quarter.
     EXPECT_TRUE(inOrder(sink, {"-ShopMenu::open()", "ShopMenu: bought 2 of item 4800 for 60",
                                "ShopMenu: sold 1 of item 4800 for 7", "-ShopMenu::close()"}));
+    // The sword put on the leader at once, then traded on him for the iron
+    // one with the second piece of scrap; the first broken down; the rest.
+    EXPECT_TRUE(inOrder(sink, {"ShopMenu: bought 1 of item 4801 for 200", "ShopMenu: item 4801 put on character 0 in slot 0",
+                               "ShopMenu: bought 2 of item 4805 for 20", "ShopMenu: trade 10 made 1 of item 4806",
+                               "ShopMenu: trade 10 put item 4806 on character 0 in slot 0",
+                               "ShopMenu: broke down 1 of item 4805", "ShopMenu: a rest for 40 Vuve",
+                               "-ShopMenu::close()"}));
     // The sound script's shop voices ran once each.
     EXPECT_EQ(logged("VOICE_Shop"), 0) << "both voices are in the sound script";
 }

@@ -1,6 +1,7 @@
 #include "tools/demo/demo_shop.h"
 
 #include "tools/demo/demo_characters.h"
+#include "tools/demo/demo_script.h"
 
 namespace DemoTool {
 
@@ -14,17 +15,32 @@ struct ShopText {
     const char* text;
 };
 // The shop screen's texts: the toggle hints, the questions and refusals,
-// the empty break-down list, the commands' help and the button guides.
+// the trades' and break-downs' questions and reports, the exchanges' and
+// the board pages', the empty break-down list, the commands' help and the
+// button guides.
 constexpr ShopText kShopTexts[] = {
+    {249, "#%dI%s x%d"},
+    {250, "[%c] %s x%d"},
+    {251, "Received: %s"},
     {351, "Show details"},
     {352, "Show status"},
     {358, "Buy %s x%d for %d Vuve?"},
     {359, "Not enough Vuve."},
+    {360, "That cannot be equipped."},
     {361, "Sell %s x%d for %d Vuve?"},
     {362, "That cannot be sold here."},
+    {363, "Not enough shards."},
+    {366, "Trade for %s x%d?"},
     {368, "Not enough medals."},
+    {370, "The materials are missing."},
+    {371, "Rest for %d Vuve? (rate %d)"},
     {372, "Already bought."},
     {373, "You cannot carry more %s."},
+    {374, "What is worn there cannot be taken off."},
+    {379, "Swap for %s x%d?"},
+    {380, "Make %s?"},
+    {381, "%s was made."},
+    {382, "Break down %s x%d?"},
     {383, "Nothing to break down."},
     {384, "Buy goods."},
     {385, "Sell your items."},
@@ -43,9 +59,24 @@ constexpr ShopText kShopTexts[] = {
     {399, "Buy with medals."},
     {400, "Exchange medals."},
     {401, "Break down equipment."},
+    {410, "The slot is at its highest level."},
+    {411, "The slot cannot be raised."},
+    {414, "Raise the slot?"},
+    {416, "That character cannot be changed."},
+    {417, "Put %s on the board?"},
+    {419, "Buy %s for %d Vuve?"},
+    {420, "Buy %s for %d Vuve? It is for one character."},
     {421, "Confirm to buy"},
     {422, "Recipes"},
     {423, "Back"},
+    {424, "%s wears it. Use it for %s?"},
+    {425, "Whose should be used?"},
+    {443, "Choose the shards to exchange."},
+    {444, "Exchange for %d Vuve?"},
+    {448, "Choose the medals to buy."},
+    {449, "Pay %d Vuve for %d medals?"},
+    {457, "Exchange shards for Vuve."},
+    {458, "Buy casino medals with Vuve."},
 };
 
 }  // namespace
@@ -58,9 +89,10 @@ void addShopKeeperName(TblTool::Table& names) {
 }
 
 void addShopRows(TblTool::Table& shops) {
-    // Kind 1: buy, sell, leave.
-    TblTool::NamedValues goods = {{"kind", N{1}}, {"value0", N{0}}, {"value1", N{0}}, {"value2", N{1}}, {"value3", N{4}}};
-    for (int n = 4; n < 8; ++n) {
+    // Kind 1: buy, sell, trade, break down, rest, leave.
+    TblTool::NamedValues goods = {{"kind", N{1}},   {"value0", N{0}},  {"value1", N{0}}, {"value2", N{1}},
+                                  {"value3", N{10}}, {"value4", N{16}}, {"value5", N{11}}, {"value6", N{4}}};
+    for (int n = 7; n < 8; ++n) {
         goods.push_back({"value" + std::to_string(n), N{0xFFFF}});
     }
     shops.rows.push_back(TblTool::schemaRow("ShopGoods", goods));
@@ -68,9 +100,9 @@ void addShopRows(TblTool::Table& shops) {
                                                           {"kind", N{1}},
                                                           {"convId", N{1}},
                                                           {"value0", N{100}},
-                                                          {"value1", N{0}},
+                                                          {"value1", N{kDemoShopInnPrice}},
                                                           {"value2", N{0}}}));
-    for (const DemoShopItem* item : {&kDemoShopHerb, &kDemoShopSword, &kDemoShopCharm}) {
+    for (const DemoShopItem* item : {&kDemoShopHerb, &kDemoShopSword, &kDemoShopCharm, &kDemoShopScrap}) {
         shops.rows.push_back(TblTool::schemaRow("ShopItem", {{"shopId", N{kDemoShopId}},
                                                              {"itemId", N{item->id}},
                                                              {"group", N{0}},
@@ -81,12 +113,49 @@ void addShopRows(TblTool::Table& shops) {
                                                              {"recipeIndex", N{0xFFFF}},
                                                              {"weight", N{0}}}));
     }
+    // The trade page's row (group 1 lists trade rows by id).
+    shops.rows.push_back(TblTool::schemaRow("ShopItem", {{"shopId", N{kDemoShopId}},
+                                                         {"itemId", N{kDemoShopSwordTrade}},
+                                                         {"group", N{1}},
+                                                         {"link", N{0}},
+                                                         {"kind", N{0}},
+                                                         {"hideFlag1", N{0}},
+                                                         {"hideFlag2", N{0}},
+                                                         {"recipeIndex", N{0xFFFF}},
+                                                         {"weight", N{0}}}));
+}
+
+void addShopTrades(TblTool::Table& trades) {
+    const auto row = [&](N id, N product, N price, std::initializer_list<std::pair<N, N>> materials,
+                         std::initializer_list<std::pair<N, N>> yields) {
+        TblTool::NamedValues values = {{"id", id}, {"productId", product}, {"price", price}};
+        auto material = materials.begin();
+        auto yield = yields.begin();
+        for (int n = 0; n < 4; ++n) {
+            const std::string k = std::to_string(n);
+            const bool hasMaterial = material != materials.end();
+            const bool hasYield = yield != yields.end();
+            values.push_back({"material" + k, hasMaterial ? material->first : N{9999}});
+            values.push_back({"count" + k, hasMaterial ? material->second : N{0}});
+            values.push_back({"return" + k, hasYield ? yield->first : N{9999}});
+            values.push_back({"returnCount" + k, hasYield ? yield->second : N{0}});
+            material += hasMaterial ? 1 : 0;
+            yield += hasYield ? 1 : 0;
+        }
+        trades.rows.push_back(TblTool::schemaRow("trade", values));
+    };
+    row(kDemoShopSwordTrade, kDemoShopIronSword.id, kDemoShopSwordTradePrice,
+        {{kDemoShopSword.id, 1}, {kDemoShopScrap.id, 1}}, {});
+    row(kDemoShopScrapTrade, kDemoShopScrap.id, 0, {}, {{kDemoShopPebble.id, kDemoShopScrapYield}});
 }
 
 void addShopItems(TblTool::Table& items) {
     for (const DemoShopItem* item : kDemoShopItems) {
+        // The iron sword is the leader's: the pedlar's trade takes the
+        // bronze one he wears.
+        const N owner = item == &kDemoShopIronSword ? N{kDemoLeader} : N{0xFFFF};
         items.rows.push_back(TblTool::schemaRow("item", {{"id", N{item->id}},
-                                                         {"ownerId", N{0xFFFF}},
+                                                         {"ownerId", owner},
                                                          {"flags", S{item->flags}},
                                                          {"flagNo", N{item->flagNo}},
                                                          {"category", N{item->category}},

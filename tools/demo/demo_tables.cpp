@@ -508,6 +508,7 @@ Table tradeTable() {
                           {"returnCount1", std::int64_t{1}}};
     empty(byProduct, 2);
     addRow(table, "trade", byProduct);
+    addShopTrades(table);
     return table;
 }
 

@@ -20,11 +20,9 @@ using namespace ShopUi;
 namespace {
 
 constexpr std::int32_t kBuyQuestion = 358;
-constexpr std::int32_t kNoMoney = 359;
 constexpr std::int32_t kSellQuestion = 361;
 constexpr std::int32_t kNotSold = 362;
 constexpr std::int32_t kNoMedals = 368;
-constexpr std::int32_t kBoughtAlready = 372;
 constexpr std::int32_t kHeldEnough = 373;
 constexpr std::uint8_t kOneUnitOnBuy = 4;
 constexpr float kMarkerTime = 0.2f;
@@ -34,9 +32,11 @@ constexpr std::uint32_t kStepConfirm = 2;
 constexpr std::uint32_t kStepDetail = 3;
 constexpr std::uint32_t kStepCloseDetail = 4;
 
-const char* nameOf(const ItemData& row) { return row.action.name.text() != nullptr ? row.action.name.text() : ""; }
-
 }  // namespace
+
+const char* ShopMenuScreen::itemName(const ItemData* row) {
+    return row != nullptr && row->action.name.text() != nullptr ? row->action.name.text() : "";
+}
 
 const char* ShopMenuScreen::tableText(std::int32_t id) {
     KX3App* app = getApp();
@@ -71,7 +71,7 @@ void ShopMenuScreen::confirm(std::int32_t id, const ItemData& row, std::uint32_t
         return;
     }
     ComposedText text;
-    formatChoice(text, tableText(id), nameOf(row), quantity, total, app->getLanguage());
+    formatChoice(text, tableText(id), itemName(&row), quantity, total, app->getLanguage());
     app->showYesNo(text.c_str(), true, 3, false, nullptr, nullptr, -1);
 }
 
@@ -150,7 +150,7 @@ void ShopMenuScreen::closeCounter(UIItem_List* list) {
 
 void ShopMenuScreen::refuseHeldEnough(const ItemData& row) {
     ComposedText text;
-    const TableTextArg args[] = {TableTextArg::of(nameOf(row))};
+    const TableTextArg args[] = {TableTextArg::of(itemName(&row))};
     text.appendFormat(tableText(kHeldEnough), args, 1);
     if (KX3App* app = getApp()) {
         (void)app->showSystemMessage(text.c_str());

@@ -14,7 +14,6 @@ using namespace ShopUi;
 
 namespace {
 
-constexpr std::uint16_t kSeSwitch = 35006;
 constexpr std::uint16_t kSeWeaponOn = 35016;
 constexpr std::uint16_t kSeGearOn = 35017;
 constexpr std::int32_t kTextCannotEquip = 360;

@@ -264,7 +264,7 @@ ShopMenu::Progress ShopMenuScreen::getProgress() const {
             held = (held ^ inventory[n].count) * 16777619u;
         }
     }
-    return {m_state, m_step, m_commandCursor, m_quantity, manager != nullptr ? manager->getVuve() : 0u, held};
+    return {m_state, m_step, m_commandCursor, m_quantity, manager != nullptr ? manager->getVuve() : 0u, held, m_targetStep};
 }
 
 std::uint16_t ShopMenuScreen::commandUnderCursor() const {

@@ -11,6 +11,7 @@
 #include "game/camp/field_menus.h"
 #include "game/script/script_thread.h"
 #include "game/tables/notebook_collection_tables.h"
+#include "game/missions/item_area.h"
 #include "game/tables/shop_tables.h"
 
 class BoundedTextBase;
@@ -19,6 +20,8 @@ class ItemManager;
 class UIItem;
 class UIItem_Counter;
 class UIItem_Effect;
+class UIItem_ExchangeWindow;
+class UIItem_ExchangeWindow2;
 class UIItem_List;
 class UIItem_ShopRecipe;
 class UIItem_Sprite;
@@ -158,6 +161,43 @@ public:
     void updateMasterQuartzShop();
     void updateMedalShop();
     void updateSell();
+    // ---- Trading and breaking down ----
+    // States 10, 12 and 14: materials (and with payVuve the row's money)
+    // for the row's result, a worn base item used where the party holds
+    // none.
+    void updateTrade(bool payVuve);
+    // State 18: the party's item for the row's yield.
+    void updateBreakDown();
+    // The counter's maximum for breaking down the item: the held count,
+    // bounded by the room each yield leaves; 0 without a row or room.
+    std::uint32_t getMaxBreakDownQuantity(std::uint16_t itemId) const;
+    // The mission counters a trade advances: by its first material's
+    // category, and the twelve-step upgrades' count with its achievement.
+    void advanceTradeMissions(const TradeTable::TradeData& trade);
+
+    // ---- Exchanges ----
+    // State 3: Shardel for Vuve, every kind in the exchange window with the
+    // shop kind's exchange flag, else the last kind in the second window.
+    void updateShardelExchange();
+    // State 17: Vuve for casino medals in the second window.
+    void updateMedalExchange();
+    // State 6: a quartz made for its Shardel cost.
+    void updateQuartzForShardel();
+    // The exchange windows set for the page: the shop's rates, the second
+    // window's direction and maximum, the entry step.
+    void prepareExchange(bool medals);
+    // Holds the Shardel amounts to what the money's room below its cap buys.
+    void boundShardelSale();
+
+    // State 8: a board slot of the character shown raised a level for its
+    // Shardel cost, the EP of the new level added up to the maximum.
+    void updateSlotUpgrade(float dt);
+    // The party member after (or before) the one given; the first for one
+    // not in the party, -1 for an empty party.
+    std::int16_t nextPartyMember(std::int16_t from, bool back) const;
+    // The Shardel cost of the slot's level; false without a cost row.
+    bool slotUpgradeCost(std::uint16_t character, std::uint32_t slot, std::uint16_t level, std::uint16_t out[8]) const;
+
     // The list pages whose own handlers are the trades', exchanges' and
     // inn's: the list moves and cancel goes back to the command column.
     void updateListPage();
@@ -226,6 +266,16 @@ public:
     UIItem_List* m_uiShopItemListTrade = nullptr;
     UIItem_Trade* m_uiTradeWindow = nullptr;
     UIItem_Text* m_uiEmptyText = nullptr;
+    UIItem* m_uiExchangePage = nullptr;
+    UIItem_ExchangeWindow* m_uiExchangeWindow = nullptr;
+    UIItem_ExchangeWindow2* m_uiExchangeWindow2 = nullptr;
+    // The exchange windows' rates: the Vuve for one Shardel of kinds 0-7 at
+    // 1-8.
+    float m_exchangeRates[9] = {};
+    // The board pages' character (-1 until the page picks the first party
+    // member) and the slot under the cursor.
+    std::int16_t m_lumicoreCharacter = -1;
+    std::uint32_t m_slotCursor = 0;
     UIItem_Sprite2* m_uiBlack = nullptr;
 
     // The trade rows of the list shown, when the list holds trades.
@@ -233,6 +283,8 @@ public:
     // The item of the list's cursor entry (9999 without one).
     static std::uint16_t cursorItem(const UIItem_List* list);
     static const ListMenuEntry* cursorEntry(const UIItem_List* list);
+    // The item's name ("" without a row or a name).
+    static const char* itemName(const ItemData* row);
 
 private:
     void leaveState(std::int32_t old);
@@ -260,6 +312,32 @@ private:
     bool isOneTimeBought(const ItemData& row) const;
     void recordOneTime(const ItemData& row);
     void deleteWidgets();
+    // The trade row of a list entry: by row id, or by result for a break-down.
+    const TradeTable::TradeData* tradeOf(const ListMenuEntry* entry, bool byProduct) const;
+    // Whether the party (or the list given) holds every material times over.
+    bool holdsMaterials(const TradeTable::TradeData& trade, std::uint32_t times, const ItemList* list) const;
+    void askTrade(std::int32_t id, const ItemData* result, std::uint32_t quantity);
+    void completeTrade(const TradeTable::TradeData& trade, bool payVuve);
+    void markersBack(UIItem_List* list);
+    void askExchange(std::int32_t id, std::int64_t vuve, std::int64_t count);
+    // The four directions to the exchange window (or the second one), the
+    // pointing cursor after it; true when one fired.
+    bool driveExchangeWindow(bool first);
+    // The second window's step: cancel leaves the page (true), decide asks
+    // the question with the Vuve amount and the count, or refuses with the
+    // text when nothing is chosen; directions edit the amount.
+    bool runSecondWindowStep(std::int32_t question, std::int32_t nothing);
+    // The counter from 1 to the maximum, at step 1; its cancel (true when
+    // taken) closes it and goes back to the list.
+    void openQuantityCounter(UIItem_List* list, std::uint32_t maximum);
+    bool cancelQuantityCounter(UIItem_List* list);
+    void toggleTradeDetail();
+    // The worn-item rule of a trade whose materials the inventory lacks:
+    // 0 refused, 1 a character found or asked for, 2 refused silently.
+    std::uint32_t findWornTradeTarget(const TradeTable::TradeData& trade, const ItemData& result);
+    void tradeWithWornItem(const TradeTable::TradeData& trade, bool payVuve);
+    void breakDown(const TradeTable::TradeData& trade, std::uint16_t itemId);
+    void reportBreakDown(const TradeTable::TradeData& trade, const std::uint32_t* received);
     // canEquip's answer (0 for a locked slot); a refusal sounds and shows
     // its message.
     std::int32_t testEquip(std::uint16_t character, const ItemData& row, std::uint32_t slot);

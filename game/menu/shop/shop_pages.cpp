@@ -9,6 +9,7 @@
 #include "game/missions/item_manager.h"
 #include "game/tables/item_table.h"
 #include "game/tables/text_tables.h"
+#include "game/ui/ui_exchange_window.h"
 #include "game/ui/ui_list.h"
 #include "game/ui/ui_shop_windows.h"
 #include "game/ui/ui_sprite.h"
@@ -318,6 +319,11 @@ void ShopMenuScreen::leaveState(std::int32_t old) {
                 m_uiShopItemList->menu.m_flags &= ~kListDisabled;
             }
             break;
+        case ShopState::ShardelExchange:
+        case ShopState::MedalExchange:
+            pageOut(m_uiExchangePage, true);
+            titleOut(old == static_cast<std::int32_t>(ShopState::MedalExchange) ? 15 : 2);
+            break;
         case ShopState::Inn:
             fade(m_uiCursor, 1.0f, kPageTime, kEaseInOut);
             fade(m_uiVuveWindow, 1.0f, 0.0f, 0);
@@ -459,7 +465,11 @@ void ShopMenuScreen::enterState(std::int32_t next) {
                 m_uiVuveWindow->setMode(medals ? 5 : 1, shopRate);
             }
             buildItemList(next, false);
-            m_step = 1;
+            prepareExchange(medals);
+            pageIn(m_uiExchangePage);
+            titleIn(medals ? 15 : 2);
+            cursorList = nullptr;
+            pointCursorAt(m_uiExchangeWindow, kCursorTime, 0.0f, 0.0f, kEaseOut);
             break;
         }
         case ShopState::Inn:
@@ -479,6 +489,8 @@ void ShopMenuScreen::enterState(std::int32_t next) {
         case ShopState::LumicoreShop:
             m_step = 0;
             m_lastCharId = -1;
+            m_lumicoreCharacter = -1;
+            m_slotCursor = 0;
             if (next == static_cast<std::int32_t>(ShopState::LumicoreShop)) {
                 buildItemList(next, false);
             }

@@ -6,6 +6,7 @@
 #include "game/menu/shop/shop_menu_internal.h"
 #include "game/ui/ui_3d.h"
 #include "game/ui/ui_effect.h"
+#include "game/ui/ui_exchange_window.h"
 #include "game/ui/ui_list.h"
 #include "game/ui/ui_services.h"
 #include "game/ui/ui_shop_windows.h"
@@ -126,6 +127,17 @@ void ShopMenuScreen::buildUI() {
         (void)m_uiSellList->menu.tabs.addTab(0, 0, 128, 72, 1216, v, 1344, v + 72, window5, 106.0f * static_cast<float>(k), 0, k);
     }
     m_uiSellList->menu.tabs.layoutTabs(4, 11.0f, 11.0f);
+    // The exchange page has no parent: the pages give it the root's place.
+    m_uiExchangePage = UIItem::createNode(nullptr, 0.0f, 0.0f, 1.0f);
+    m_uiExchangePage->hide();
+    m_uiExchangeWindow = new UIItem_ExchangeWindow();
+    m_uiExchangeWindow->setParent(m_uiExchangePage);
+    m_uiExchangeWindow->create(window1, image(kWindow5));
+    m_uiExchangeWindow->moveTo(600.0f, 252.0f, 0.0f, 0);
+    m_uiExchangeWindow2 = new UIItem_ExchangeWindow2();
+    m_uiExchangeWindow2->setParent(m_uiExchangePage);
+    m_uiExchangeWindow2->create(window1, image(kWindow5));
+    m_uiExchangeWindow2->moveTo(600.0f, 252.0f, 0.0f, 0);
     m_uiTradePage = UIItem::createNode(m_uiRoot, 0.0f, 0.0f, 1.0f);
     m_uiTradePage->hide();
     m_uiShopItemListTrade = makeList(m_uiRoot, 635, 497, 404, 252, 1.0f);
@@ -157,6 +169,9 @@ void ShopMenuScreen::buildUI() {
     addUIItem(m_uiShopItemList);
     addUIItem(m_uiSellPage);
     addUIItem(m_uiSellList);
+    addUIItem(m_uiExchangePage);
+    addUIItem(m_uiExchangeWindow);
+    addUIItem(m_uiExchangeWindow2);
     addUIItem(m_uiTradePage);
     addUIItem(m_uiShopItemListTrade);
     addUIItem(m_uiTradeWindow);
@@ -187,6 +202,8 @@ void ShopMenuScreen::deleteWidgets() {
     drop(m_uiMoneyText);
     drop(m_uiEmptyText);
     drop(m_uiTradeWindow);
+    drop(m_uiExchangeWindow);
+    drop(m_uiExchangeWindow2);
     drop(m_uiShopItemListTrade);
     drop(m_uiSellList);
     drop(m_uiShopItemList);
@@ -206,6 +223,7 @@ void ShopMenuScreen::deleteWidgets() {
     drop(m_uiBuyPage);
     drop(m_uiSellPage);
     drop(m_uiTradePage);
+    drop(m_uiExchangePage);
     drop(m_uiHeaderBar);
     drop(m_uiHeaderLine);
     drop(m_uiRoot);

@@ -95,6 +95,14 @@ void ShopMenuScreen::update(float dt) {
             case ShopState::MasterQuartzShop: updateMasterQuartzShop(); break;
             case ShopState::MedalShop: updateMedalShop(); break;
             case ShopState::Inn: updateInn(); break;
+            case ShopState::Trade:
+            case ShopState::PlainTrade: updateTrade(true); break;
+            case ShopState::TabbedTrade: updateTrade(false); break;
+            case ShopState::BreakDown: updateBreakDown(); break;
+            case ShopState::ShardelExchange: updateShardelExchange(); break;
+            case ShopState::MedalExchange: updateMedalExchange(); break;
+            case ShopState::QuartzForShardel: updateQuartzForShardel(); break;
+            case ShopState::SlotUpgrade: updateSlotUpgrade(dt); break;
             case ShopState::Closed: break;
             default:
                 if (m_state != 13 && m_state != 15) {

@@ -11,6 +11,7 @@
 
 #include "engine/core/array.h"
 #include "game/camp/field_menus.h"
+#include "game/missions/screen/mission_screen_text.h"
 #include "game/script/script_thread.h"
 
 class EffectPlayWork;
@@ -155,6 +156,8 @@ public:
         std::uint16_t id = 0;
     };
     Zizuz::PArray<ReceiveEntry> receiveQueue;
+    // The texts the screen missed, each reported once.
+    MissionScreenText::MissedText missedText;
 
 private:
     // Every widget of the layout made, in its order; false when one could

@@ -83,7 +83,7 @@ void MissionMenu::update(float dt) {
         rewardNumber->setNumber(items != nullptr ? static_cast<std::int32_t>(items->getPartyItemCount(kPointItem)) : 0);
     }
     if (title != nullptr) {
-        title->setText(MissionScreenText::text(historyView != 0 ? 1374 : 1373), 484.0f);
+        title->setText(MissionScreenText::text(historyView != 0 ? 1374 : 1373, &missedText), 484.0f);
     }
     for (std::uint32_t n = 0; n < drawCount; ++n) {
         (void)drawList[n]->update(dt);
@@ -124,7 +124,7 @@ void MissionMenu::update(float dt) {
 
 void MissionMenu::refuse(std::int32_t text) {
     sound(kRefuseSound);
-    (void)menuApp()->showSystemMessage(MissionScreenText::text(text), 3);
+    (void)menuApp()->showSystemMessage(MissionScreenText::text(text, &missedText), 3);
     blinkTime = 0.0f;
     inputTime = 0.0f;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "game/ui/ui_frame.h"
+#include "game/missions/screen/mission_screen_text.h"
 #include "game/ui/ui_item.h"
 #include "game/ui/ui_sprite.h"
 #include "game/ui/ui_text.h"
@@ -85,6 +86,9 @@ public:
     std::uint8_t pendingSounds[3] = {};
     std::uint8_t captionShown = 0;
     std::uint8_t extraShown = 0;
+
+    // The texts this widget missed, each reported once.
+    MissionScreenText::MissedText m_missedText;
 
 private:
     // Every widget in the drawing order of the panel (the heading text is

@@ -83,11 +83,13 @@ void UIItem_MissionInfo::show(std::int32_t listKind, bool visible, std::int32_t 
         current = current - total + 1 < 0 ? 0 : current - total + 1;
         total = 1;
     }
-    MissionScreenText::setProgress(gauge, valueText2, current, total);
+    MissionScreenText::setProgress(gauge, valueText2, current, total, &m_missedText);
     const std::int32_t titleText1 = !receiving ? 1383 : master ? 1385 : 1384;
-    MissionScreenText::formatString(line, sizeof line, MissionScreenText::text(titleText1), name);
+    MissionScreenText::ScreenText title;
+    const TableTextArg titleArgs[] = {TableTextArg::of(name)};
+    MissionScreenText::formatText(title, titleText1, titleArgs, 1, &m_missedText);
     if (titleText != nullptr) {
-        titleText->setText(line, kNoFit);
+        titleText->setText(title.c_str(), kNoFit);
     }
     rewardCount = static_cast<std::int32_t>(rewards.count() < 3 ? rewards.count() : 3);
     for (std::uint32_t n = 0; n < 3; ++n) {
@@ -95,8 +97,9 @@ void UIItem_MissionInfo::show(std::int32_t listKind, bool visible, std::int32_t 
             continue;
         }
         if (static_cast<std::int32_t>(n) < rewardCount) {
-            MissionScreenText::rewardLine(line, sizeof line, rewards[n]);
-            rewardTexts[n]->setText(line, kNoFit);
+            MissionScreenText::ScreenText reward;
+            MissionScreenText::rewardLine(reward, rewards[n], &m_missedText);
+            rewardTexts[n]->setText(reward.c_str(), kNoFit);
         } else {
             rewardTexts[n]->setText("", kNoFit);
         }

@@ -9,6 +9,7 @@
 #include "game/app/kx3_app.h"
 #include "game/camp/field_menus.h"
 #include "game/missions/mission_mgr.h"
+#include "game/missions/screen/mission_screen_text.h"
 #include "game/tables/text_tables.h"
 #include "game/ui/ui_draw.h"
 #include "game/ui/ui_gauge.h"
@@ -38,12 +39,6 @@ constexpr std::int16_t kHistoryCapacity = 50;
 
 KX3App* listApp() { return getApp(); }
 
-const char* listText(std::int32_t id) {
-    KX3App* app = listApp();
-    const TextTable* texts = app != nullptr ? app->getTables().text : nullptr;
-    const char* text = texts != nullptr ? texts->find(id) : nullptr;
-    return text != nullptr ? text : "";
-}
 
 // A fresh press of the pad action this frame, not a repeat.
 bool freshPress(std::uint32_t action) {
@@ -176,7 +171,7 @@ void UIItem_MissionList::rebuild() {
     }
     if (count == 0 && container != nullptr) {
         const std::int32_t text = tab == 0 ? 1380 : tab == 1 ? 1381 : 1379;
-        emptyText = UIItem_Text::create(container, listText(text), 40.0f, true, false, 550.0f, 328.0f, 0.0f);
+        emptyText = UIItem_Text::create(container, MissionScreenText::text(text, &m_missedText), 40.0f, true, false, 550.0f, 328.0f, 0.0f);
         if (emptyText != nullptr) {
             emptyText->align = 2;
             emptyText->show();
@@ -229,14 +224,14 @@ void UIItem_MissionList::addRow(std::int32_t) {
     add(kTitle, text("", 36, true, 49, 12, 0, 1), false);
     add(kSecondLine, text("", 32, false, 62, 64, 0, 1), false);
     add(kThirdLine, text("", 32, false, 68, 110, 0, 1), false);
-    add(kLabel, text(listText(1386), 26, true, 876, 17, 0, 1), false);
-    add(kCountText, text(listText(1387), 26, true, 1076, 17, 1, 1), false);
+    add(kLabel, text(MissionScreenText::text(1386, &m_missedText), 26, true, 876, 17, 0, 1), false);
+    add(kCountText, text(MissionScreenText::text(1387, &m_missedText), 26, true, 1076, 17, 1, 1), false);
     add(kGaugeFrame, sprite({153, 20, 375, 165, 553, 185, 708, 22, false}), false);
     add(kGauge,
         UIItem_Sprite2::create(row, 0, 0, 148, 20, 375, 185, 553, 205, 708, 22, texture, 1.0f), false);
     add(kBadge, sprite({66, 34, 0, 302, 66, 336, 752, 13, true}), true);
     add(kStamp, sprite({152, 42, 0, 423, 152, 465, 915, 107, true}), true);
-    add(kNote, text(listText(1388), 26, true, 1040, 116, 1, 0), true);
+    add(kNote, text(MissionScreenText::text(1388, &m_missedText), 26, true, 1040, 116, 1, 0), true);
     const float cornerU = tab <= 1 ? 244.0f : 183.0f;
     add(kCornerMark,
         UIItem_Sprite2::create(row, 0, 0, 61, 62, cornerU, 240, cornerU + 61, 302, -20, -5, texture, 0.0f), true);

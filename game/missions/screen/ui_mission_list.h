@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/core/array.h"
+#include "game/missions/screen/mission_screen_text.h"
 #include "game/ui/ui_item.h"
 
 class UIItem_Text;
@@ -134,6 +135,9 @@ public:
     float pulseTime = 0.0f;
     Zizuz::PArray<std::uint16_t> currentValues;
     Zizuz::PArray<std::uint16_t> totalValues;
+
+    // The texts this widget missed, each reported once.
+    MissionScreenText::MissedText m_missedText;
 
 private:
     // The cursor operations' common start: the new mark of the entry under

@@ -63,11 +63,12 @@ void UIItem_MissionList::showRowCommon(std::uint32_t row, std::uint16_t current,
     (void)currentValues.pushBack(current);
     (void)totalValues.pushBack(target);
     MissionScreenText::setProgress(rowItem<UIItem_Sprite2>(rowWidgets[kGauge], row),
-                                   rowItem<UIItem_Text>(rowWidgets[kCountText], row), current, target);
-    char line[512];
-    MissionScreenText::formatString(line, sizeof line, MissionScreenText::text(1383), name);
+                                   rowItem<UIItem_Text>(rowWidgets[kCountText], row), current, target, &m_missedText);
+    MissionScreenText::ScreenText line;
+    const TableTextArg args[] = {TableTextArg::of(name)};
+    MissionScreenText::formatText(line, 1383, args, 1, &m_missedText);
     if (auto* title = rowItem<UIItem_Text>(rowWidgets[kTitle], row)) {
-        title->setText(line, 650.0f);
+        title->setText(line.c_str(), 650.0f);
     }
     const bool done = state == MissionMgr::kCleared || state == MissionMgr::kRewarded;
     showIf(rowItem<UIItem>(rowWidgets[kStamp], row), done);
@@ -90,9 +91,10 @@ void UIItem_MissionList::fillMasterRow(std::uint32_t row, std::uint16_t id) {
     Zizuz::PArray<MissionTableSet::ItemCount> rewards;
     missions.getMasterRewards(static_cast<std::int16_t>(id), rewards);
     storeRewards(*this, row, rewards);
-    MissionScreenText::rewardText(line, sizeof line, rewards.begin(), rewards.count());
+    MissionScreenText::ScreenText rewardLine;
+    MissionScreenText::rewardText(rewardLine, rewards.begin(), rewards.count(), &m_missedText);
     if (auto* text = rowItem<UIItem_Text>(rowWidgets[kThirdLine], row)) {
-        text->setText(line, kNoFit);
+        text->setText(rewardLine.c_str(), kNoFit);
     }
 }
 
@@ -118,13 +120,15 @@ void UIItem_MissionList::fillLimitedRow(std::uint32_t row, std::uint16_t slot) {
     Zizuz::PArray<MissionTableSet::ItemCount> rewards;
     missions.getLimitedRewards(slot, rewards);
     storeRewards(*this, row, rewards);
-    char rewardLine[480];
-    MissionScreenText::rewardText(rewardLine, sizeof rewardLine, rewards.begin(), rewards.count());
     const MissionMgr::LimitedMissionState record = missions.getLimitedSlot(slot);
     const bool groupPending =
         record.group >= 0 && state == MissionMgr::kOpen && (record.flags & kGroupPendingFlag) != 0;
-    (void)std::snprintf(line, sizeof line, "%s%s", groupPending ? MissionScreenText::text(1391) : "", rewardLine);
+    MissionScreenText::ScreenText rewardLine;
+    if (groupPending) {
+        rewardLine.append(MissionScreenText::text(1391, &m_missedText));
+    }
+    MissionScreenText::rewardText(rewardLine, rewards.begin(), rewards.count(), &m_missedText);
     if (auto* text = rowItem<UIItem_Text>(rowWidgets[kThirdLine], row)) {
-        text->setText(line, 630.0f);
+        text->setText(rewardLine.c_str(), 630.0f);
     }
 }

@@ -930,6 +930,20 @@ TEST_F(DemoData, ThePanelsTablesAndTheLinkSheetReadBack) {
         ASSERT_NE(byProduct, nullptr);
         EXPECT_EQ(byProduct->returns[0].itemId, DemoTool::kDemoBaitItem.id);
         EXPECT_EQ(byProduct->returns[1].itemId, DemoTool::kDemoBoxItem.id);
+        // The pedlar's: the iron sword of the bronze one and scrap iron, and
+        // scrap iron broken down into two pebbles.
+        const TradeTable::TradeData* sword = trades.find(DemoTool::kDemoShopSwordTrade);
+        ASSERT_NE(sword, nullptr);
+        EXPECT_EQ(sword->productId, DemoTool::kDemoShopIronSword.id);
+        EXPECT_EQ(sword->materials[0].itemId, DemoTool::kDemoShopSword.id);
+        EXPECT_EQ(sword->materials[1].itemId, DemoTool::kDemoShopScrap.id);
+        EXPECT_EQ(sword->materials[2].itemId, 9999);
+        EXPECT_EQ(sword->returns[0].itemId, 9999) << "nothing to break it down into";
+        const TradeTable::TradeData* scrap = trades.findByProduct(DemoTool::kDemoShopScrap.id);
+        ASSERT_NE(scrap, nullptr);
+        EXPECT_EQ(scrap->returns[0].itemId, DemoTool::kDemoShopPebble.id);
+        EXPECT_EQ(scrap->returns[0].count, DemoTool::kDemoShopScrapYield);
+        EXPECT_EQ(scrap->materials[0].itemId, 9999);
         NoteCookTable cook;
         ASSERT_GE(cook.recipes.count(), 1u);
         std::set<int> reactions;

@@ -37,6 +37,9 @@ TblTool::Table shopTable() {
     goods(5, 0x2, {0, 4});
     goods(6, 0, {14, 4});
     goods(7, 0, {16, 11, 4});
+    goods(8, 0, {10, 12, 13, 16, 4});
+    goods(9, 0x1, {2, 15, 4});
+    goods(10, 0, {2, 15, 4});
     const auto title = [&](N id, N kind, N conv, N rate) {
         table.rows.push_back(TblTool::schemaRow(
             "ShopTitle", {{"id", id}, {"kind", kind}, {"convId", conv}, {"value0", rate}, {"value1", N{40}}, {"value2", N{0}}}));
@@ -51,15 +54,18 @@ TblTool::Table shopTable() {
     title(kBargainShop, 5, 1, 100);
     title(kMedalShop, 6, 1, 100);
     title(kWorkShop, 7, 1, 40);
+    title(kTradeShop, 8, 1, 100);
+    title(kExchangeShop, 9, 1, 100);
+    title(kShardShop, 10, 1, 100);
     TblTool::NamedValues rates{{"id", N{1}}};
     for (int n = 0; n < 8; ++n) {
         rates.push_back({"rate" + std::to_string(n), N{10}});
     }
     table.rows.push_back(TblTool::schemaRow("ShopConv", rates));
-    const auto goodsRow = [&](N shop, N item, N kind) {
+    const auto goodsRow = [&](N shop, N item, N kind, N group = 0) {
         table.rows.push_back(TblTool::schemaRow("ShopItem", {{"shopId", shop},
                                                              {"itemId", item},
-                                                             {"group", N{0}},
+                                                             {"group", group},
                                                              {"link", N{0}},
                                                              {"kind", kind},
                                                              {"hideFlag1", N{0}},
@@ -71,6 +77,12 @@ TblTool::Table shopTable() {
         goodsRow(shop, kTonic, 0);
         goodsRow(shop, kRod, 0);
         goodsRow(shop, kPotion, 1);
+    }
+    // The trade shop lists the demo's rows by id: group 1 for its plain
+    // pages, group 5 for the first tab of the tabbed one.
+    for (const N trade : {N{kRodTrade}, N{kRodPartTrade}}) {
+        goodsRow(kTradeShop, trade, 0, 1);
+        goodsRow(kTradeShop, trade, 0, 5);
     }
     return table;
 }

@@ -26,6 +26,15 @@ constexpr std::uint16_t kHalfRateShop = 7;  // as shop 1 at rate 50
 constexpr std::uint16_t kBargainShop = 8;   // the bargain slots
 constexpr std::uint16_t kMedalShop = 9;     // the goods for medals
 constexpr std::uint16_t kWorkShop = 10;     // break-down, inn, leave; rate 40
+constexpr std::uint16_t kTradeShop = 11;    // the trade pages and break-down
+constexpr std::uint16_t kExchangeShop = 12; // every Shardel kind for Vuve, medals
+constexpr std::uint16_t kShardShop = 13;    // the last Shardel kind for Vuve, medals
+// The demo's trade rows: the rod from three baits and a tonic (80 Vuve), the
+// rod part from a rod (40 Vuve), which breaks down into five baits and a
+// tonic.
+constexpr std::uint16_t kRodTrade = 3;
+constexpr std::uint16_t kRodPartTrade = 4;
+constexpr std::uint16_t kRodPart = 3380;
 // Items: an ingredient, a weapon of slot 0, a single unit one-time item, a
 // cheap sellable one and one that may not be sold.
 constexpr std::uint16_t kTonic = 100;

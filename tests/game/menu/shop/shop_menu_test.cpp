@@ -13,6 +13,7 @@
 #include "game/missions/item_manager.h"
 #include "game/missions/table_text_format.h"
 #include "game/ui/ui_effect.h"
+#include "game/ui/ui_exchange_window.h"
 #include "game/ui/ui_list.h"
 #include "game/ui/ui_shop_windows.h"
 #include "game/ui/ui_tgt_list.h"
@@ -364,7 +365,9 @@ TEST_F(ShopOnDemo, WidgetsAreRegisteredInTheirDrawingOrder) {
         EXPECT_EQ(at(s.m_uiCommand[n + 1]), at(s.m_uiPageTitle[n]) + 1) << n;
     }
     const UIItem* chain[] = {s.m_uiPageTitle[16], s.m_uiBuyPage,     s.m_uiShopItemList, s.m_uiSellPage,
-                             s.m_uiSellList,      s.m_uiTradePage,   s.m_uiShopItemListTrade,
+                             s.m_uiSellList,      s.m_uiExchangePage,
+                             static_cast<const UIItem*>(s.m_uiExchangeWindow),
+                             static_cast<const UIItem*>(s.m_uiExchangeWindow2), s.m_uiTradePage,   s.m_uiShopItemListTrade,
                              static_cast<const UIItem*>(s.m_uiTradeWindow), s.m_uiEmptyText, s.m_uiHeaderLine,
                              static_cast<const UIItem*>(s.m_uiRecipeWindow), s.m_uiTargetList,
                              static_cast<const UIItem*>(s.m_uiCounter), s.m_uiShopName, s.m_uiHeaderBar,

@@ -3,7 +3,11 @@
 // mission with its reward lines flying in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "game/camp/chr_face.h"
 #include "game/missions/screen/mission_screen_text.h"
@@ -11,6 +15,7 @@
 #include "game/missions/screen/ui_mission_list.h"
 #include "game/ui/ui_sprite.h"
 #include "game/ui/ui_text.h"
+#include "tests/engine/core/recording_sink.h"
 #include "tests/game/missions/screen/mission_screen_fixture.h"
 
 namespace {
@@ -266,3 +271,34 @@ TEST_F(MissionRows, RewardLinesFlyInOneAfterAnotherEachLandingWithItsSound) {
 }
 
 }  // namespace
+
+// The table's texts are formats with typed arguments (a width, a number
+// where the data asks for one), and a text the table lacks is empty and
+// reported once however often the rows are filled.
+class MissionRowFormats : public MissionRows {
+protected:
+    std::vector<std::pair<int, std::string>> texts() const override {
+        return {{1383, "<%-9s>"}, {1387, "%03d of %d"}, {1389, ", "}, {1390, " x"}};
+    }
+};
+
+TEST_F(MissionRowFormats, TitlesAndCountsFollowTheirFormatsAndAMissingTextIsReportedOnce) {
+    installNamedItems();
+    openMasters(2);
+    ZizuzTest::RecordingSink sink;
+    UIItem_MissionList& l = list(1);
+    ASSERT_EQ(l.count, 2);
+    EXPECT_STREQ(rowText(UIItem_MissionList::kTitle, 0), "<Mission  >");
+    EXPECT_STREQ(rowText(UIItem_MissionList::kCountText, 1), "000 of 2");
+    for (int n = 0; n < 3; ++n) {
+        l.fillRows();
+    }
+    const std::vector<std::string> lines = sink.lines();
+    const auto count = [&](const char* text) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    EXPECT_EQ(count("the text 1386 is missing"), 1) << "the label of every row";
+    EXPECT_EQ(count("the text 1388 is missing"), 1) << "the note of every row";
+    EXPECT_EQ(count("is missing"), 2) << "nothing else is missing, and nothing is reported twice";
+}
