@@ -217,7 +217,7 @@ std::int32_t BattleProc::createUI() {
         return failSubObject("a screen sheet");
     }
     actionTitle = new UIBtlActionTitle(battleTable, ui);
-    cutIn = new UIBtlCutIn();
+    cutIn = new UIBtlCutIn(this, battleTable, ui);
     sBreak = new BattleSBreak(this, battleTable, ui);
     popup = new BattlePopup(battleTable, ui);
     popup->battle = this;

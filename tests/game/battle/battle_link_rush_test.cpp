@@ -278,7 +278,7 @@ TEST_F(LinkRush, TheRushSpeaksPaysAndSkipsTheCutInAsAsked) {
     partner->setTask(kHoldTask);
     actor->setTask(kRushTask);
     frame();
-    EXPECT_EQ(m_battle->cutIn->faceCount(), 0u) << "a participant without cut-in: none prepared";
+    EXPECT_EQ(m_battle->cutIn->nameCount(), 0u) << "a participant without cut-in: none prepared";
     ASSERT_TRUE(runToStep(actor, kRushTask, 3));
     EXPECT_EQ(voices(), (std::vector<std::pair<int, int>>{{1, 311}, {2, 312}}));
     ASSERT_TRUE(runToEnd(actor, kRushTask));
