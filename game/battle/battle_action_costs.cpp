@@ -22,13 +22,9 @@
 
 namespace {
 
-constexpr std::uint32_t kEnhancedCraft1 = 0x8000000;  // first list
-constexpr std::uint32_t kEnhancedCraft2 = 0x80000;    // second list
 constexpr std::int32_t kBonusFreeArts = 16;
 constexpr std::int32_t kBonusFreeCrafts = 17;
 constexpr std::int32_t kBonusFreeOrder = 18;
-
-
 
 std::uint16_t lookupCharId(const BattleCharWork* c) { return c != nullptr ? c->charNumber(true) : 0xFFFF; }
 
@@ -165,17 +161,7 @@ const BattleActionRow* BattleAiWork::findAction(std::uint16_t id) const {
         return nullptr;
     }
     // While a power-up condition holds a craft is its enhanced row.
-    const BattleMagic* work = owner->magicWork;
-    if (work != nullptr && BattleRules::isCraft(row->action.category) &&
-        ((work->getConditionFlags(false) & kEnhancedCraft1) != 0 ||
-         (work->getConditionFlags(true) & kEnhancedCraft2) != 0)) {
-        const std::uint16_t replaced = magic->getReplaceCraft(lookup, id);
-        if (replaced != id) {
-            if (const MagicRow* enhanced = magic->find(replaced, style, lookup)) {
-                row = enhanced;
-            }
-        }
-    }
+    row = owner->substituteCraft(lookup, row);
     for (const BattleActionRow* kept : tableRows) {
         if (kept->data.id == row->action.id && kept->data.style() == row->action.style() &&
             kept->data.charId() == row->action.charId()) {

@@ -236,12 +236,13 @@ void BattleCharWork::getStatusImageName(const CharWork* model, char* out, std::u
     std::snprintf(out, size, "I_BTLS%s", code);
 }
 
-void BattleCharWork::getCutInImageName(const CharWork* model, char* out, std::uint32_t size) const {
+void makeBattlePictureName(const BattleCharWork* character, char* out, std::uint32_t size) {
     if (out == nullptr || size == 0) {
         return;
     }
     char code[kCodeLength + 1] = {};
-    getCharImageCode(this, model, -1, code, sizeof code, true, false, false);
+    getCharImageCode(character, character != nullptr ? character->chara : nullptr, -1, code, sizeof code, true, false,
+                     false);
     std::snprintf(out, size, "I_BTLCH%s", code);
 }
 
@@ -254,7 +255,7 @@ void getLinkFaceImageName(const BattleCharWork* battleChar, const CharWork* char
     std::snprintf(out, size, "I_BTLLF%s", code);
 }
 
-void getFaceImageName(const BattleCharWork* battleChar, const CharWork* chara, std::int32_t id, char* out,
+void makeBattleFaceName(const BattleCharWork* battleChar, const CharWork* chara, std::int32_t id, char* out,
                       std::uint32_t size, bool full) {
     if (out == nullptr || size == 0) {
         return;

@@ -189,4 +189,5 @@ void BattleCharWork::update(float dt) {
     if (magicWork != nullptr) {
         magicWork->refreshTargetPoint();
     }
+    iconMarks.updateConditionTicker(dt);
 }

@@ -26,6 +26,7 @@ struct AlgoRow;
 class BattleMagic;
 struct ItemData;
 struct MagicData;
+struct MagicRow;
 class BattleProc;
 class CharWork;
 class KX3Script;
@@ -261,6 +262,15 @@ public:
     // A transformed hair style undone ("AniResetHair" on thread 1) once for
     // each transformation it carries that does not keep it (battle_char_hooks.cpp).
     void resetHairIfTransformed();
+    // The row in place of an action while a transformation (unity, flame
+    // demon) holds: its craft's mapped row for the character id, else the
+    // row itself.
+    const MagicRow* substituteCraft(std::uint16_t charId, const MagicRow* row) const;
+    // A transformation ended: its look undone, on the fighter's own turn
+    // with the form task (a unity run to its end leaves a nightmare).
+    void onTransformEnd(std::uint32_t condition, bool keep, std::int32_t value);
+    // Revived: unity, berserk and flame demon cured and the hair reset.
+    void onDeathResetHair();
     // Runs the named animation-script function on the field character.
     bool playAni(const char* name);
     // ---- Animation scripts, saved poses and model (battle_char_anim.cpp) ----
@@ -333,9 +343,15 @@ public:
     void getStatusImageName(const CharWork* model, char* out, std::uint32_t size, bool full,
                             bool withCostume) const;
     // "I_BTLCH" + the full image code.
-    void getCutInImageName(const CharWork* model, char* out, std::uint32_t size) const;
     // The fighter's draw entry: its condition marks over the mini status meter.
-    void drawIconMarks() const { iconMarks.drawMarksOverMeter(); }
+    // The condition icons over the fighter (its mini meter), when the
+    // battle shows them.
+    void drawConditions() const { iconMarks.drawMarksOverMeter(); }
+    // The active condition icons in a row from (x, y) at the scale, with
+    // their remaining turns when asked.
+    void drawConditionsAt(float x, float y, float scale, bool withNumbers) const {
+        iconMarks.drawIcons(x, y, scale, withNumbers);
+    }
     // ---- Movement, facing and separation (battle_char_move.cpp) ----
     // Radius and height: the random size x the row's scale x its width or
     // height factor.
@@ -722,6 +738,8 @@ void getCharImageCode(const BattleCharWork* battleChar, const CharWork* chara, s
                       std::uint32_t size, bool full, bool withCostume, bool useModel);
 // "I_BTLLF" + the full image code (the link face).
 void getLinkFaceImageName(const BattleCharWork* battleChar, const CharWork* chara, char* out, std::uint32_t size);
+// "I_BTLCH" + the fighter's full image code (its member picture and cut-in).
+void makeBattlePictureName(const BattleCharWork* character, char* out, std::uint32_t size);
 // "I_BTLF" + the image code (the AT bar face).
-void getFaceImageName(const BattleCharWork* battleChar, const CharWork* chara, std::int32_t id, char* out,
+void makeBattleFaceName(const BattleCharWork* battleChar, const CharWork* chara, std::int32_t id, char* out,
                       std::uint32_t size, bool full);

@@ -9,6 +9,7 @@
 #include "game/battle/battle_at_manager.h"
 #include "game/battle/battle_brave_order.h"
 #include "game/battle/battle_char_work.h"
+#include "game/battle/battle_icon_marks.h"
 #include "game/battle/battle_proc.h"
 #include "game/battle/hud/battle_assist_char.h"
 #include "game/battle/hud/battle_hud_widgets.h"
@@ -71,6 +72,12 @@ void BattleProc::endBattle() {
         call = QueuedScriptCall();
     }
     tutorialStarted = 0;
+    // The victory hid the condition icons; the next battle shows them, and
+    // no time skip outlives its battle.
+    hideConditionTickers = 0;
+    if (timeSkipMode != 0) {
+        endTimeSkip(0);
+    }
     KX3App* app = getApp();
     if (autoMode != 0) {
         autoMode = 0;
@@ -107,6 +114,7 @@ void BattleProc::endBattle() {
     releasePartnerB();
     isVardan = 0;
     scriptThread.finish();
+    battleScene.thread.finish();
     if (app != nullptr) {
         commitBravePoints(*app, linkPoint);
     }

@@ -15,6 +15,8 @@ struct ConditionSlot;
 // One listed condition: offsets in icon steps (horizontal, x 50) and
 // pixels (vertical), its alpha, and its slot (null: a free entry).
 struct BattleIconMarkEntry {
+    // The ticker's phase (its timer) and the entry's weight.
+    float phase = 0.0f;
     float offsetX = 0.0f;
     float offsetY = 0.0f;
     std::uint32_t words[2] = {};
@@ -41,6 +43,8 @@ struct BattleIconMarks {
     // the interface's show byte aside).
     bool visible = true;
     const BattleUIData* settings = nullptr;
+    // Counts a second down while four or more entries take turns.
+    float tickerTimer = 1.0f;
 
     // The settings row from the table (none when either is missing).
     void lookUp(const BattleTable* table);
@@ -53,6 +57,11 @@ struct BattleIconMarks {
     void removeIconMark(const ConditionSlot* slot);
     // The listed entries (those with a slot).
     std::uint32_t count() const;
+    // The ticker's frame, while the owner stands in the on-field party,
+    // the marks are shown, every ticker runs or commands are chosen: with
+    // four entries or more they rotate by one each second, the first
+    // fading out and the fourth in; three at most show at rest.
+    void updateConditionTicker(float dt);
     // The marks over the owner's mini status meter, when the battle shows
     // them now (scale 0.5, with turns).
     void drawMarksOverMeter() const;
@@ -65,3 +74,7 @@ struct BattleIconMarks {
 
 // While set (a link scene runs) no fighter's marks over its meter are drawn.
 extern std::uint8_t linkSceneFlag;
+// While set (the victory sets it) no fighter's condition icons are drawn.
+extern std::uint8_t hideConditionTickers;
+// While set every fighter's ticker runs.
+extern std::uint8_t showAllConditionTickers;

@@ -79,7 +79,7 @@ bool isTargeted(const BattleProc& battle, const BattleCharWork* owner) {
 void BattleIconMarks::drawMarksOverMeter() const {
     const CharWork* chara = owner != nullptr ? owner->chara : nullptr;
     BattleProc* battle = owner != nullptr ? owner->battle : nullptr;
-    if (chara == nullptr || battle == nullptr || battle->hideIconMarks == 1 || linkSceneFlag != 0) {
+    if (chara == nullptr || battle == nullptr || hideConditionTickers != 0 || linkSceneFlag != 0) {
         return;
     }
     if ((chara->getObjectFlags() & kHiddenObject) != 0 || !chara->isVisible() || owner->isParked() ||
@@ -95,14 +95,14 @@ void BattleIconMarks::drawMarksOverMeter() const {
         return;
     }
     const bool commandInput = battle->phase == kCommandState;
-    if (!visible && battle->showIconMarks == 0 && !commandInput) {
+    if (!visible && showAllConditionTickers == 0 && !commandInput) {
         return;
     }
     const BattleCharWork* actor = battle->getCurrentActor();
     if (actor != nullptr && actor->getCharId() == kMarkingActor) {
         drawMarkingIcon();
     }
-    if (commandInput && battle->showIconMarks == 0 && owner->isEnemy()) {
+    if (commandInput && showAllConditionTickers == 0 && owner->isEnemy()) {
         if (!battle->isVardanBattle() && battle->targetCandidates.empty()) {
             return;
         }

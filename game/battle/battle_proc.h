@@ -17,7 +17,9 @@
 #include "game/battle/battle_deferred_hits.h"
 #include "game/battle/battle_encount.h"
 #include "game/battle/battle_map.h"
+#include "game/battle/battle_scene.h"
 #include "game/battle/battle_targets.h"
+#include "game/battle/order_menu.h"
 #include "game/battle/vardan_crew_lists.h"
 #include "game/missions/item_area.h"
 #include "game/missions/mission_tracker.h"
@@ -415,6 +417,14 @@ public:
     bool runScriptStateCall(BattleScriptCall& call);
     bool runScriptAnimationCall(BattleScriptCall& call);
     bool runScriptControllerCall(BattleScriptCall& call);
+    // Afterimages, the scripted knock-out, follow flags and saved animations
+    // (battle_script_looks.cpp); the HUD, the result screen's values and
+    // the controller's phases (battle_script_hud.cpp).
+    bool runScriptLookCall(BattleScriptCall& call);
+    bool runScriptHudCall(BattleScriptCall& call);
+    CharWork* scriptFieldChara(const BattleScriptCall& call, std::uint32_t n) const;
+    void scriptKnockOut(BattleCharWork& fighter);
+    void scriptOrderMenu(BattleScriptCall& call);
     // The fighter a sub-command's character operand names (null: none).
     BattleCharWork* scriptFighter(const BattleScriptCall& call, std::uint32_t n) const;
     // The acting character's action work: its leader's when it acts with
@@ -445,6 +455,13 @@ public:
     std::uint16_t scriptTable16[7] = {};
     // The flag a script sets for query 12.
     std::uint8_t scriptQueryFlag = 0;
+    // The result screen's values the scripts keep (91 kinds 1 and 19, 92
+    // kinds 0 and 1).
+    std::int32_t scriptResultValues[2] = {};
+    std::uint16_t scriptResultValue16 = 0;
+    // The order menu and the scene object the scripts steer.
+    OrderMenu orderMenu;
+    BattleScene battleScene;
 
     // ---- Lookups (battle_proc_lookups.cpp); -1 never matches ----
     // The fighter in chars whose model carries the id, else the battle work
@@ -860,6 +877,17 @@ public:
     bool hasQuickDisplayWork(BattleCharWork* requester, bool focus);
     // Quick display off: stage 0, no requester, delay -1, speed and effects back.
     void resetQuickDisplay();
+    // The battle's time skip: requested with the fade of the black sheet
+    // (1), started behind the sheet (2, read by the fighters' turning and
+    // the victory), ended (0).
+    static constexpr std::uint8_t kTimeSkipRequested = 1;
+    static constexpr std::uint8_t kTimeSkipRunning = 2;
+    void requestTimeSkip(std::int32_t data, float fade);
+    void startTimeSkip();
+    void endTimeSkip(std::int32_t data);
+    std::uint8_t timeSkipMode = 0;
+    float timeSkipFade = 0.0f;
+    std::int32_t timeSkipData = 0;
 
     // ---- Services of the damage pass (battle_damage_services.cpp) ----
     // The pass of the quick resolution: recorded as a deferred hit.
@@ -1191,10 +1219,6 @@ public:
 
     // The HUD pass: where the area marker was last drawn (x 100000 none).
     Zizuz::Math::Vector3 savedAimPoint = Zizuz::Math::Vector3(100000.0f, 0.0f, 0.0f);
-    // The interface's bytes that hide (1) or force (non-zero) the fighters'
-    // condition marks over their meters.
-    std::uint8_t hideIconMarks = 0;
-    std::uint8_t showIconMarks = 0;
     // The second flag word (0x1 blocks the support swap, 0x2 a sudden end
     // of the dead task).
     std::uint32_t battleFlags2 = 0;

@@ -161,7 +161,8 @@ bool BattleProc::scriptLink(std::uint8_t op, std::uint16_t a, std::uint16_t b, s
 
 bool BattleProc::runScriptCall(BattleScriptCall& call) {
     return runScriptHitCall(call) || runScriptMoveCall(call) || runScriptStateCall(call) ||
-           runScriptAnimationCall(call) || runScriptControllerCall(call);
+           runScriptAnimationCall(call) || runScriptControllerCall(call) || runScriptLookCall(call) ||
+           runScriptHudCall(call);
 }
 
 // The character operand's fighter, or a copy of the action work's targets

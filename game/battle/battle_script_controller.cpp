@@ -70,9 +70,10 @@ bool BattleProc::runScriptControllerCall(BattleScriptCall& call) {
         case kClearBattleFlags: clearBattleFlags(value); return true;
         case kGetBattleFlags: call.result = static_cast<std::int32_t>(battleFlags); return true;
         case kSetValue:
-            if (call.integer(0) == 12) {
-                scriptQueryFlag = call.integer(1) != 0 ? 1 : 0;
+            if (call.integer(0) != 12) {
+                return false;
             }
+            scriptQueryFlag = call.integer(1) != 0 ? 1 : 0;
             return true;
         case kQuery: call.result = scriptQuery(call.integer(0)); return true;
         case kIsRobotBattle: call.result = isVardanBattle() ? 1 : 0; return true;
@@ -243,6 +244,8 @@ std::int32_t BattleProc::scriptQuery(std::int32_t kind) const {
             const BattleCharWork* actor = atManager != nullptr ? atManager->currentActor : nullptr;
             return actor != nullptr ? actor->getCharId() : kNoCharacter;
         }
+        case 0: return scriptResultValues[0];
+        case 1: return scriptResultValues[1];
         case 4: return getBattleKind();
         case 12: return scriptQueryFlag;
         case 16: return linkPoint != nullptr ? linkPoint->getBravePoints(BattleLinkPoint::kPartyGauge) : 0;

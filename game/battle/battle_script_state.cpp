@@ -121,7 +121,7 @@ bool BattleProc::runScriptStateCall(BattleScriptCall& call) {
                 case kFollowPlace: acting->placeFollower(); break;
                 case kFollowAppear: acting->appearFollower(); break;
                 case kFollowErase: acting->eraseFollower(); break;
-                case kFollowFlag: acting->follower->setFollowing(call.integer(0) != 0); break;
+                case kFollowFlag: acting->setFollowing(call.integer(0) != 0); break;
                 default: acting->follower->setFollowOffset(call.number(0), call.number(1) * kDegrees); break;
             }
             return true;

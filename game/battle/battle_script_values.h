@@ -8,6 +8,7 @@
 
 #include "engine/core/array.h"
 #include "engine/core/vector_math.h"
+#include "game/battle/route_points.h"
 
 struct BattleScriptValues {
     static constexpr std::uint32_t kIdLists = 4;
@@ -35,6 +36,17 @@ struct BattleScriptValues {
     bool backgroundMove = false;
     // Seconds left of a pull, negative while none runs.
     float pullTimer = -1.0f;
+    // The animation a script put aside: its clip (by name when it has one)
+    // and where in it the fighter stood.
+    struct SavedClip {
+        std::int32_t clip = -1;
+        char name[32] = {};
+        float time = 0.0f;
+    };
+    SavedClip savedClip;
+    // The route-point record, made by the first point a script gives.
+    bool hasRoutePoints = false;
+    RoutePoints routePoints;
 
     bool hasId(std::uint32_t list, std::uint16_t id) const {
         if (list >= kIdLists) {

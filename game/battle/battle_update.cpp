@@ -14,6 +14,7 @@
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_map_gimmick.h"
 #include "game/battle/battle_proc.h"
+#include "game/battle/hud/battle_hud_widgets.h"
 #include "game/battle/hud/battle_target_info.h"
 #include "game/battle/hud/battle_view.h"
 #include "game/battle/hud/ui_item_btl_press_cmd.h"
@@ -39,6 +40,8 @@ constexpr std::uint16_t kScriptedCharLast = 1998;
 // flash and fade sheets, the cut-in and the action title.
 constexpr std::int32_t kScriptedBattleItems[] = {1, 12, 16, 19, 25};
 constexpr std::int32_t kUiItemCount = 32;
+// The phase in which the player chooses commands and their targets.
+constexpr std::int32_t kCommandInputPhase = 3;
 constexpr float kBattleProfileColour[3] = {0.9f, 0.3f, 0.3f};
 // The HUD's text runs at 79 % of the full width, the half width derived.
 constexpr std::int32_t kBattleFullPitch = 79;
@@ -169,6 +172,7 @@ std::int32_t BattleProc::update(float dt) {
     scriptThread.update(fieldTime);
     stepThreads(aniThreadsA, 4, fieldTime);
     stepThreads(aniThreadsB, 4, fieldTime);
+    battleScene.update(fieldTime);
     // The blows the scripts queued land before the fighters move on.
     flushRequestQueue();
     {
@@ -218,6 +222,10 @@ void BattleProc::updateChars(float t) {
             c->turnValue = 0;
         }
         showFighterColour(*this, *c, actor);
+        // A target of the action being chosen shows its window's marker.
+        if (statusManager != nullptr) {
+            statusManager->setMarker(c, phase == kCommandInputPhase && targetCandidates.contains(c));
+        }
     }
     for (BattleCharWork* c : chars) {
         c->updateTurning(t);

@@ -247,6 +247,22 @@ Bytes demoBattleBonusTable() {
     }
     TblTool::Table table;
     table.rows.push_back(TblTool::schemaRow("AtBonus", values));
+    // The twenty tactical bonuses: a kind counted once reaches its
+    // threshold (kinds 6-9 are awarded while they stay at or below it),
+    // three awards at most; row 21 names the AP condition.
+    static const char* const kTacticalNames[20] = {
+        "Swift Blow",  "Clean Sweep",  "Brave Order", "First Strike", "Finisher",    "Support",     "No Damage",
+        "Steady Hand", "Unshaken",     "Fresh Start", "Overkill",     "Craft Finish", "Chain",      "Counter",
+        "Break",       "Weakened",     "Item Use",    "Analysis",     "Ambush",      "Arts"};
+    for (N kind = 0; kind < 20; ++kind) {
+        table.rows.push_back(TblTool::schemaRow(
+            "TacticalBonus", {{"id", kind},
+                              {"name", std::string(kTacticalNames[kind])},
+                              {"bonus", kind == 10 || kind == 17 ? 0.2 : 0.1},
+                              {"bonusA", N{kind >= 6 && kind <= 9 ? 0 : 1}},
+                              {"bonusB", N{3}}}));
+    }
+    table.rows.push_back(TblTool::schemaRow("TacticalBonus", {{"id", N{21}}, {"name", std::string("AP Condition")}}));
     return TblTool::writeTable(table);
 }
 

@@ -42,6 +42,8 @@ constexpr StatusHudRow kStatusHudRows[] = {
     {10118, {0, 0, 40, 12}, &kDemoLabelPlate, {}, -4, 0},
     {10119, {0, 0, 12, 12}, &kDemoSBreakCover, {}, 124, 0},
     {10122, {0, 0, 80, 56}, nullptr, {0, 0, 80, 56}, 8, 8},
+    // A reserve member's target marker, a diamond over its plate's right end.
+    {10120, {-12, -12, 12, 12}, &kDemoSBreakCover, {}, 270, -16},
     {10083, {0, 0, 236, 20}, &kDemoMeterFrame, {}, 100, 40},
     {10084, {0, 0, 236, 20}, &kDemoMeterFrame, {}, 100, 64},
     {10085, {0, 0, 120, 12}, &kDemoMiniFrame, {}, 0, 0},

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "game/battle/battle_char_work.h"
+#include "game/battle/battle_proc.h"
 #include "game/battle/hud/ui_status_window.h"
 
 BattleStatusManager::StatusWindow* BattleStatusManager::addWindow(BattleCharWork* character) {
@@ -91,5 +93,15 @@ bool BattleStatusManager::isLinkLocked(const BattleCharWork* character) {
 void BattleStatusManager::setLock(const BattleCharWork* character, bool swap, bool on) {
     if (StatusWindow* window = findStatusWindow(character)) {
         (swap ? window->swapLock : window->linkLock) = on ? 1 : 0;
+    }
+}
+
+void UIBtlConditionRender::render() {
+    const BattleProc* battle = getBattleProc();
+    if (battle == nullptr || battle->phase == 0) {
+        return;
+    }
+    for (const BattleCharWork* c : battle->chars) {
+        c->drawConditions();
     }
 }

@@ -132,6 +132,9 @@ public:
     // The locks of the member change (swap) and of links; true also when
     // the member has no window.
     void lockSwap(const BattleCharWork* character) { setLock(character, true, true); }
+    // The fighter's window shows its target marker while on (a change
+    // starts the bob again).
+    void setMarker(const BattleCharWork* character, bool on);
     void unlockSwap(const BattleCharWork* character) { setLock(character, true, false); }
     void lockLink(const BattleCharWork* character) { setLock(character, false, true); }
     void unlockLink(const BattleCharWork* character) { setLock(character, false, false); }
@@ -179,9 +182,11 @@ private:
 
 // The layer that draws the characters' condition marks; the controller
 // updates and draws it itself.
+// Draws the condition icons of every fighter of the battle.
 class UIBtlConditionRender : public UIItem {
 public:
     const char* getName() const override { return "UIBtlConditionRender"; }
+    void render() override;
 };
 
 // The 3-D marker of the character whose turn it is; drawn by the field's

@@ -185,6 +185,12 @@ void BattleStatusManager::releaseWindows() {
     }
 }
 
+void BattleStatusManager::setMarker(const BattleCharWork* character, bool on) {
+    if (UIStatusWindow* window = findWindowWidget(character)) {
+        window->setMarker(on);
+    }
+}
+
 UIStatusWindow* BattleStatusManager::findWindowWidget(const BattleCharWork* character) const {
     for (UIStatusWindow* widget : m_widgets) {
         if (widget != nullptr && character != nullptr && widget->battleCharacter == character) {

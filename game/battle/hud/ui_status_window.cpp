@@ -11,6 +11,7 @@
 #include "game/camp/field_menus.h"
 #include "game/draw/sprite_renderer.h"
 #include "game/ui/ui_sprite.h"
+#include "game/ui/ui_wave.h"
 
 namespace {
 
@@ -42,7 +43,8 @@ UIStatusWindow::~UIStatusWindow() {
     for (UIItem* item : {static_cast<UIItem*>(weaponAttributes), static_cast<UIItem*>(reserveHpMeter), static_cast<UIItem*>(cpMeter),
                          static_cast<UIItem*>(epMeter), static_cast<UIItem*>(hpMeter),
                          static_cast<UIItem*>(sBreakButton), static_cast<UIItem*>(faceSprite),
-                         static_cast<UIItem*>(turnCursor), static_cast<UIItem*>(reserveFrame),
+                         static_cast<UIItem*>(marker), static_cast<UIItem*>(turnCursor),
+                         static_cast<UIItem*>(reserveFrame),
                          static_cast<UIItem*>(cpSocket), static_cast<UIItem*>(frontFrame)}) {
         delete item;
     }
@@ -128,6 +130,9 @@ bool UIStatusWindow::update(float dt) {
             if (item != nullptr) {
                 (void)item->update(dt);
             }
+        }
+        if (marker != nullptr && markerFlag != 0) {
+            (void)marker->update(dt);
         }
         return true;
     }

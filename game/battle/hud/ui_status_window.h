@@ -21,6 +21,7 @@ namespace Zizuz::PRendering {
 class PTexture2D;
 }
 
+class UIItem_WaveSprite;
 class UIStatusWindow : public UIItem {
 public:
     static constexpr std::uint16_t kNoCharacter = 0xFFFF;
@@ -56,6 +57,8 @@ public:
     static constexpr std::int32_t kCpSocketRow = 10082;
     static constexpr std::int32_t kReserveFrameRow = 10112;
     static constexpr std::int32_t kFaceRow = 10122;
+    // The bobbing target marker of a reserve member's window.
+    static constexpr std::int32_t kMarkerRow = 10120;
 
     UIStatusWindow() = default;
     // The battle's window of a member, its pieces from the battle's layout
@@ -94,6 +97,9 @@ public:
     // cannot be had.
     Zizuz::PRendering::PTexture2D* setFace(BattleCharWork* character);
     void setMode(std::uint32_t mode);
+    // The target marker shown (reserve mode) while set; a change starts its
+    // bob again from the top.
+    void setMarker(bool on);
     // A change's reaction, flags combined: 1 the kind's meter flashes, 2 the
     // face flashes red, 4 the face shakes, 8 the pad vibrates.
     void playDamageReaction(std::int32_t kind, std::uint32_t flags);
@@ -107,6 +113,7 @@ public:
     UIItem_Sprite* cpSocket = nullptr;
     UIItem_Sprite* reserveFrame = nullptr;
     UIItem_Sprite* turnCursor = nullptr;
+    UIItem_WaveSprite* marker = nullptr;
     UIItem_Sprite2* faceSprite = nullptr;
     UISBreakButton* sBreakButton = nullptr;
     UiBtlStatusMeter* hpMeter = nullptr;
@@ -120,6 +127,7 @@ public:
     std::uint8_t linkLock = 0;
     std::uint8_t fadeLock = 0;
     std::uint8_t dimFlag = 0;
+    std::uint8_t markerFlag = 0;
 
     std::uint16_t characterId = kNoCharacter;
     Meter meters[3];

@@ -15,6 +15,7 @@
 #include "game/tables/battle_table.h"
 #include "game/ui/ui_script.h"
 #include "game/ui/ui_sprite.h"
+#include "game/ui/ui_wave.h"
 
 namespace {
 
@@ -28,6 +29,15 @@ void at(UIItem* item, const BattleTable* table, std::int32_t row) {
         item->moveTo(p.getX(), p.getY(), 0.0f, 0);
     }
 }
+
+// The marker bobs 16 up and down every half second.
+constexpr float kMarkerBob = 16.0f;
+constexpr float kMarkerPeriod = 0.5f;
+constexpr std::int32_t kMarkerCurve = 3;
+
+// Where the conditions stand from the window's origin, and their scale.
+constexpr float kConditionsAt[2] = {138.0f, 26.0f};
+constexpr float kConditionScale = 0.6f;
 
 void renderIf(UIItem* item) {
     if (item != nullptr) {
@@ -44,6 +54,20 @@ UIStatusWindow::UIStatusWindow(const BattleTable* table, UIScript* ui) : m_ui(ui
     cpSocket = createUIData_Sprite(kCpSocketRow);
     reserveFrame = createUIData_Sprite(kReserveFrameRow);
     turnCursor = createUIData_Sprite(kTurnCursorRow);
+    if (const BattleUIData* row = BattleUiRows::find(table, kMarkerRow)) {
+        using namespace BattleUiRows;
+        const auto& r = row->layout;
+        marker = UIItem_WaveSprite::create(this, r[kLeft], r[kTop], r[kRight], r[kBottom], r[kSourceLeft], r[kSourceTop],
+                                           r[kSourceRight], r[kSourceBottom], r[kPosX], r[kPosY],
+                                           BattleUiRows::image(row, ui), 1.0f);
+        if (marker != nullptr) {
+            marker->setWave(0.0f, kMarkerBob, kMarkerPeriod, true, kMarkerCurve);
+            marker->rotateTo(45.0f, 0.0f, 0);
+            marker->scaleTo(0.5f, 0.5f, 0.0f, 0);
+        }
+    } else {
+        Zizuz::logPrintf(1, "UIStatusWindow::createUIData_Sprite: id %d is none\n", static_cast<int>(kMarkerRow));
+    }
     if (const BattleUIData* row = BattleUiRows::find(table, kFaceRow)) {
         using namespace BattleUiRows;
         const auto& r = row->layout;
@@ -95,6 +119,7 @@ void UIStatusWindow::setBattleCharacter(BattleCharWork* character) {
     if (character == nullptr) {
         releaseBattleFace();
         swapLock = linkLock = 0;
+        markerFlag = 0;
         return;
     }
     refresh();
@@ -145,7 +170,7 @@ Zizuz::PRendering::PTexture2D* UIStatusWindow::setFace(BattleCharWork* character
         return nullptr;
     }
     char name[64];
-    getFaceImageName(character, character->chara, character->getCharId(), name, sizeof name, false);
+    makeBattleFaceName(character, character->chara, character->getCharId(), name, sizeof name, false);
     faceSlot = m_ui->loadImage(slot, name, nullptr) != 0 ? slot : 0;
     Zizuz::PRendering::PTexture2D* texture = faceSlot != 0 ? m_ui->getImage(faceSlot) : nullptr;
     faceSprite->setImage(0, texture, false);
@@ -232,6 +257,9 @@ void UIStatusWindow::renderBattle() {
         renderIf(reserveFrame);
         renderIf(faceSprite);
         renderIf(reserveHpMeter);
+        if (markerFlag != 0) {
+            renderIf(marker);
+        }
         return;
     }
     if (turnCursor != nullptr && !isUIItemHidden(turnCursor)) {
@@ -248,5 +276,22 @@ void UIStatusWindow::renderBattle() {
     renderIf(sBreakButton);
     if (!extra) {
         renderIf(weaponAttributes);
+    }
+    // The fighter's conditions beside its face, without their turns.
+    if (!battleCharacter->isIncapacitated(false)) {
+        const Vector2 at = getWorldPosition(true, true);
+        battleCharacter->drawConditionsAt(at.getX() + kConditionsAt[0], at.getY() + kConditionsAt[1], kConditionScale,
+                                          false);
+    }
+}
+
+void UIStatusWindow::setMarker(bool on) {
+    const std::uint8_t flag = on ? 1 : 0;
+    if (flag == markerFlag) {
+        return;
+    }
+    markerFlag = flag;
+    if (marker != nullptr) {
+        marker->waveTime = 0.0f;
     }
 }

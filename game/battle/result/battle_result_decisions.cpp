@@ -26,10 +26,8 @@
 
 namespace {
 
-constexpr std::uint32_t kBlackVictory = 0x10000;
 constexpr std::uint32_t kPoseProxy = BattleCharWork::kVardanPartner;
 constexpr std::uint16_t kLinkFinishes[] = {500, 501, 502, 505, 506, 510, 517, 530, 537, 560, 561, 562};
-constexpr std::uint8_t kLearnedCrafts = 0x2;
 
 bool isBurstFinish(std::uint16_t id, const MagicRow* row) {
     if (id == 503 || id == 504) {

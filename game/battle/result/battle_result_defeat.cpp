@@ -11,7 +11,10 @@
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_proc.h"
+#include "game/battle/hud/battle_mini_status_meter.h"
 #include "game/battle/hud/battle_popup.h"
+#include "game/battle/hud/ui_btl_mini_status_meter.h"
+#include "game/battle/hud/ui_btl_status_meter.h"
 #include "game/battle/link/battle_link_mgr.h"
 #include "game/battle/link/battle_link_point.h"
 #include "game/battle/result/battle_result_exp.h"
@@ -316,6 +319,30 @@ void BattleResultManager::restartBattle() {
         }
     }
     battle->restoreStatusWindows();
+    // Every small meter at its fighter's restored values at once, its HP
+    // marks cleared.
+    if (BattleMiniStatusMeter* meters = battle->miniMeters) {
+        for (BattleCharWork* c : battle->chars) {
+            BattleMiniStatusMeter::Meter* meter = meters->findMeter(c);
+            if (meter == nullptr) {
+                continue;
+            }
+            const BattleCharWork::CharacterStatus& s = c->getStatus();
+            const std::int64_t values[3][2] = {{s.hp, s.maxHp}, {s.ep, s.maxEp}, {s.cp, s.maxCp}};
+            const UIBtlMiniStatusMeter* set = meters->findSet(c);
+            for (std::int32_t gauge = 0; gauge < 3; ++gauge) {
+                meter->value[gauge] = static_cast<std::int32_t>(values[gauge][0]);
+                meter->maximum[gauge] = static_cast<std::int32_t>(values[gauge][1]);
+                if (UiBtlStatusMeter* shown = set != nullptr ? set->gauge(gauge) : nullptr) {
+                    (void)shown->setValue(static_cast<std::uint32_t>(std::max<std::int64_t>(values[gauge][0], 0)),
+                                          static_cast<std::uint32_t>(std::max<std::int64_t>(values[gauge][1], 0)),
+                                          true, 0.0f);
+                    (void)shown->update(0.0f);
+                }
+            }
+            BattleMiniStatusMeter::clearHpMark(meter, 2);
+        }
+    }
     if (expPanel != nullptr) {
         for (UIBtlResult_Exp* row : expPanel->rows) {
             BattleCharWork* c = row->character;

@@ -233,7 +233,7 @@ bool BattleResultManager::getTacticalPoint(std::uint32_t kind) {
     if (tacticalBonusPanel == nullptr || !tacticalBonusPanel->canAward(kind)) {
         return false;
     }
-    tacticalBonusPanel->countEvent(kind, true);
+    tacticalBonusPanel->award(kind);
     return true;
 }
 

@@ -123,6 +123,10 @@ public:
     void showApConditionCleared(std::int32_t value);
 
     // ---- Victory decisions (battle_result_decisions.cpp) ----
+    // The battle flag of a black victory; the result mark of a member that
+    // learnt crafts.
+    static constexpr std::uint32_t kBlackVictory = 0x10000;
+    static constexpr std::uint8_t kLearnedCrafts = 0x2;
     enum VictoryKind : std::int32_t {
         kVictoryNone = 0, kVictoryOrdinary, kVictoryLink, kVictoryBurst, kVictoryBlack, kVictoryGroup
     };

@@ -1,8 +1,10 @@
 #include "game/battle/result/battle_result_tactical_bonus.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 
+#include "engine/core/log.h"
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_proc.h"
 #include "game/battle/battle_ui_rows.h"
@@ -105,7 +107,7 @@ void BattleResultTacticalBonus::buildPanels(const BattleTable* table, UIScript* 
     }
 }
 
-void BattleResultTacticalBonus::countEvent(std::uint32_t kind, bool grant) {
+void BattleResultTacticalBonus::countEvent(std::uint32_t kind, bool tryAward) {
     if (kind >= kKinds) {
         return;
     }
@@ -114,15 +116,18 @@ void BattleResultTacticalBonus::countEvent(std::uint32_t kind, bool grant) {
         ++record.progress;
     }
     record.held = 1;
-    if (grant && record.awards != 255) {
-        ++record.awards;
+    if (!tryAward) {
+        return;
+    }
+    BattleProc* battle = getBattleProc();
+    if (battle != nullptr && battle->resultManager != nullptr && battle->resultManager->tacticalBonusPanel == this) {
+        (void)battle->resultManager->getTacticalPoint(kind);
+    } else if (canAward(kind)) {
+        award(kind);
     }
 }
 
-bool BattleResultTacticalBonus::canAward(std::uint32_t kind) const {
-    if (kind >= kKinds || isVardanBattleRunning()) {
-        return false;
-    }
+const TacticalBonus* BattleResultTacticalBonus::findRow(std::uint32_t kind) const {
     const TacticalBonus* row = m_table != nullptr ? m_table->findTactical(static_cast<std::uint16_t>(kind)) : nullptr;
     if (row == nullptr) {
         const BattleProc* battle = getBattleProc();
@@ -130,6 +135,14 @@ bool BattleResultTacticalBonus::canAward(std::uint32_t kind) const {
                   ? battle->battleTable->findTactical(static_cast<std::uint16_t>(kind))
                   : nullptr;
     }
+    return row;
+}
+
+bool BattleResultTacticalBonus::canAward(std::uint32_t kind) const {
+    if (kind >= kKinds || isVardanBattleRunning()) {
+        return false;
+    }
+    const TacticalBonus* row = findRow(kind);
     if (row == nullptr) {
         return false;
     }
@@ -156,6 +169,50 @@ void BattleResultTacticalBonus::reset() {
     for (BonusRecord& record : m_records) {
         record = BonusRecord();
     }
+}
+
+void BattleResultTacticalBonus::award(std::uint32_t kind) {
+    using namespace BattleUiRows;
+    if (kind >= kKinds) {
+        return;
+    }
+    const TacticalBonus* row = findRow(kind);
+    // The first idle banner, else the one nearest its end.
+    std::uint32_t slot = kAwardBanners;
+    for (std::uint32_t n = 0; n < kAwardBanners && slot == kAwardBanners; ++n) {
+        if (awardBanners[n] != nullptr && awardBanners[n]->state == UIBtlResult_GetTacticalPoint::kIdle) {
+            slot = n;
+        }
+    }
+    for (std::uint32_t n = 0; n < kAwardBanners && slot == kAwardBanners; ++n) {
+        if (awardBanners[n] == nullptr) {
+            continue;
+        }
+        slot = n;
+        for (std::uint32_t k = n + 1; k < kAwardBanners; ++k) {
+            if (awardBanners[k] != nullptr && awardBanners[k]->timer < awardBanners[slot]->timer) {
+                slot = k;
+            }
+        }
+    }
+    if (slot < kAwardBanners) {
+        UIBtlResult_GetTacticalPoint* banner = awardBanners[slot];
+        const BattleUIData* layout = find(m_table, 10005);
+        const float y = height(layout) * 0.85f * static_cast<float>(slot) + (layout != nullptr ? layout->layout[kPosY] : 0.0f);
+        banner->moveTo(1920.0f, y, 0.0f, 0);
+        banner->moveTo(1920.0f - width(layout), y, 0.2f, 2);
+        banner->show();
+        banner->setText(row != nullptr ? row->name.c_str() : "", false);
+    }
+    BonusRecord& record = m_records[kind];
+    if (record.awards != 255) {
+        ++record.awards;
+    }
+    record.progress = 0;
+    const float bonus = row != nullptr ? row->bonus : 0.0f;
+    bonusTotal = std::min(bonusTotal + bonus, kTotalCap);
+    Zizuz::logPrintf(2, "getTacticalPoint:%s(+%1.2f) Total(%2.2f)\n", row != nullptr ? row->name.c_str() : "",
+                     static_cast<double>(bonus), static_cast<double>(bonusTotal));
 }
 
 void BattleResultTacticalBonus::showApConditionCleared() {

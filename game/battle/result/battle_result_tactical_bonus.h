@@ -10,6 +10,7 @@
 #include "game/ui/ui_item.h"
 
 class BattleTable;
+struct TacticalBonus;
 class UIBtlResult_GetTacticalPoint;
 class UIBtlResult_TacticalBonus;
 class UIItem_Sprite;
@@ -38,9 +39,14 @@ public:
     // table's rows (once; a missing row builds without its sprite).
     void buildPanels(const BattleTable* table, UIScript* ui);
 
-    // Counts a kind once and marks it held; with grant it is also awarded.
-    // Kinds of 20 and more are ignored.
-    void countEvent(std::uint32_t kind, bool grant);
+    // Counts a kind once and marks it held; with tryAward the battle's
+    // result manager tries the award at once (getTacticalPoint). Kinds of
+    // 20 and more are ignored.
+    void countEvent(std::uint32_t kind, bool tryAward);
+    // The kind awarded (canAward holds): one more award, its progress from
+    // 0, its bonus added to the total (at most 9.9) and a banner with its
+    // name slid in at the right edge.
+    void award(std::uint32_t kind);
     // Whether the kind may be awarded now: its row's threshold (a least
     // progress for most kinds, a most for kinds 6-9, none for 3, 10, 11, 17
     // and 18) and its maximum of awards; never in giant-robot battles.
@@ -63,6 +69,7 @@ public:
     // The AP condition's banner: the first idle condition banner, else the
     // one closest to fading out, sliding in with row 21's name.
     void showApConditionCleared();
+    static constexpr float kTotalCap = 9.9f;
 
     bool update(float dt) override;
     void render() override;
@@ -76,6 +83,8 @@ public:
     UIBtlResult_TacticalBonus* lines[kKinds] = {};
 
 private:
+    // The kind's row of the panels' table, else of the battle's.
+    const TacticalBonus* findRow(std::uint32_t kind) const;
     BonusRecord m_records[kKinds];
     const BattleTable* m_table = nullptr;
     float m_frameWidth = 0.0f;

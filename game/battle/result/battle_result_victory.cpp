@@ -16,6 +16,7 @@
 #include "game/battle/battle_ai_work.h"
 #include "game/battle/battle_at_manager.h"
 #include "game/battle/battle_char_work.h"
+#include "game/battle/battle_icon_marks.h"
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_proc.h"
 #include "game/battle/hud/battle_popup.h"
@@ -50,7 +51,6 @@ namespace {
 
 using Zizuz::Math::Vector3;
 
-constexpr std::uint32_t kBlackVictory = 0x10000;
 constexpr std::uint32_t kResultEvent = 0x20000;
 constexpr std::uint32_t kWinKeepsMusic = 0x100;
 constexpr std::uint32_t kNoVictoryMusic = 0x10100;
@@ -58,10 +58,11 @@ constexpr std::uint32_t kCountsEveryFall = 0x40000;
 constexpr std::uint32_t kNeverCounted = 0x8000;
 constexpr std::uint32_t kKnockedOut = 0x4000;
 constexpr std::uint8_t kLevelledUp = 0x1;
-constexpr std::uint8_t kLearnedCrafts = 0x2;
 constexpr std::uint8_t kPresented = 0x4;
 constexpr std::int32_t kSkipAction = 8;
 constexpr float kPanelFade = 0.125f;
+// The black sheet of a skipped group victory's time skip.
+constexpr float kGroupSkipFade = 1.0f / 12.0f;
 constexpr std::uint32_t kLevelUpEffect = 2041;
 constexpr std::uint32_t kCraftEffect = 2040;
 constexpr std::uint32_t kExpEffect = 2042;
@@ -167,6 +168,27 @@ std::int32_t BattleResultManager::clcResutWin(float dt) {
     };
 
     // ---- Preamble ----
+    hideConditionTickers = 1;
+    // A skipped group victory runs its script in a time skip behind the
+    // black sheet.
+    if (kind == kVictoryGroup && skipping != 0) {
+        if (winScreenFading(*battle)) {
+            return 1;
+        }
+        if (battle->timeSkipMode == BattleProc::kTimeSkipRunning) {
+            if (victoryScriptRunning()) {
+                return 1;
+            }
+            if (groupSkipRunning != 0) {
+                battle->endTimeSkip(0);
+                groupSkipRunning = 0;
+            }
+        } else {
+            battle->requestTimeSkip(0, kGroupSkipFade);
+            battle->startTimeSkip();
+            groupSkipRunning = 1;
+        }
+    }
     if (!skipping && !vardan && isSkippableState() && app->checkAction(kSkipAction, 1)) {
         winFadeScreen(*battle, 1.0f, kPanelFade);
         for (UIItem* item : {static_cast<UIItem*>(frameStrip), static_cast<UIItem*>(promptBar),

@@ -184,6 +184,7 @@ TEST_F(BattleAtBarVulkan, FiveFightersTheirFacesAndABonusRowAtTheirPlaces) {
     m_bar->show();
     m_bar->displayState = 1;
     for (int frame = 0; frame < 240 && m_bar->displayState != 5; ++frame) {
+        finishTextureReads(m_app->getTextureMgr());
         m_app->getTextureMgr().updateAsync(1.0f / 60.0f);
         ASSERT_TRUE(m_bar->update(1.0f / 60.0f));
     }

@@ -56,6 +56,7 @@ protected:
         m_text = std::make_unique<TextTable>();
         m_app.getTables().text = m_text.get();
         m_battle.resultManager = &m_results;
+        m_results.tacticalBonusPanel->buildPanels(m_table.get(), nullptr);
         m_order = std::make_unique<BattleBraveOrder>(&m_battle);
         m_battle.braveOrder = m_order.get();
         m_order->init(&m_battle);

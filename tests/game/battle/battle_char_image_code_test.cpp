@@ -104,11 +104,11 @@ TEST_F(CharImageCode, PictureNamesAndBuffers) {
     char out[32];
     fighter.getStatusImageName(&chara, out, sizeof out, false, false);
     EXPECT_STREQ(out, "I_BTLSC012");
-    fighter.getCutInImageName(&chara, out, sizeof out);
+    makeBattlePictureName(&fighter, out, sizeof out);
     EXPECT_STREQ(out, "I_BTLCHC012_01") << "cut-ins use the full code";
     getLinkFaceImageName(&fighter, nullptr, out, sizeof out);
     EXPECT_STREQ(out, "I_BTLLFC012_01");
-    getFaceImageName(nullptr, nullptr, 12, out, sizeof out, false);
+    makeBattleFaceName(nullptr, nullptr, 12, out, sizeof out, false);
     EXPECT_STREQ(out, "I_BTLFC012");
     // An enemy of level -1 is pictured by its model.
     fighter.stateFlags = BattleCharWork::kEnemySide;
@@ -120,7 +120,7 @@ TEST_F(CharImageCode, PictureNamesAndBuffers) {
     char small[6] = "xxxxx";
     getCharImageCode(nullptr, nullptr, 12, small, 0, true, false, false);
     EXPECT_STREQ(small, "xxxxx");
-    getFaceImageName(nullptr, nullptr, 12, small, 0, false);
+    makeBattleFaceName(nullptr, nullptr, 12, small, 0, false);
     EXPECT_STREQ(small, "xxxxx");
     getCharImageCode(nullptr, nullptr, 12, small, 4, true, false, false);
     EXPECT_STREQ(small, "C01");

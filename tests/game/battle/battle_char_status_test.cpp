@@ -274,7 +274,7 @@ TEST_F(BattleCharStatus, TheKind16ConditionIsTheGuardBreakNotSleep) {
 }
 
 TEST_F(BattleCharStatus, AGuardBreakDelaysCuresAndCounts) {
-    BattleResultManager results;
+    BattleResultManager results(m_table.get());
     m_battle.resultManager = &results;
     BattleCharWork* attacker = withHp(1, 100, 100);
     BattleCharWork* f = withHp(2, 100, 100, true);
@@ -300,8 +300,8 @@ TEST_F(BattleCharStatus, AGuardBreakDelaysCuresAndCounts) {
     EXPECT_EQ(m_battle.getBattleRecord(11), 1u);
     EXPECT_TRUE(m_app.checkFlag(963));
     const BattleResultTacticalBonus::BonusRecord* enemyBreak = results.tacticalBonusPanel->getBonus(14);
-    EXPECT_EQ(enemyBreak->progress, 1);
     EXPECT_EQ(enemyBreak->awards, 1) << "counted and granted";
+    EXPECT_EQ(enemyBreak->progress, 0) << "the award starts its count again";
 
     // A party member's break counts nothing for the enemy records.
     m_app.resetFlag(963);
@@ -313,7 +313,7 @@ TEST_F(BattleCharStatus, AGuardBreakDelaysCuresAndCounts) {
     EXPECT_EQ(second(member)->delay, -1) << "an icon not on the bar stays off it";
     EXPECT_EQ(m_battle.getBattleRecord(11), 1u);
     EXPECT_FALSE(m_app.checkFlag(963));
-    EXPECT_EQ(enemyBreak->progress, 1);
+    EXPECT_EQ(enemyBreak->progress, 0) << "nothing more counted";
 
     // Damage to a party member counts kind 8 without granting it; damage to
     // an enemy, or none, counts nothing.

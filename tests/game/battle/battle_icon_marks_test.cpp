@@ -69,4 +69,72 @@ TEST(IconMarkList, FullListAnswersTheIconAndAddsNothing) {
     EXPECT_EQ(marks.entries[BattleIconMarks::kCapacity - 1].slot, nullptr);
 }
 
+// The ticker: three entries at most never rotate and show whole; with four
+// or more the list turns by one each second, the first fading out over the
+// second half of the second and the fourth fading in over the first half.
+TEST(IconMarkTicker, FourEntriesOrMoreTurnOnceASecond) {
+    const std::uint32_t kinds[] = {COND_POISON, COND_SEAL, COND_BLIND, COND_MUTE, COND_BURN};
+    for (const std::uint32_t listed : {3u, 4u, 5u}) {
+        SCOPED_TRACE(listed);
+        BattleIconMarks marks;  // shown: the ticker runs without an owner
+        ConditionSlot slots[5];
+        for (std::uint32_t n = 0; n < listed; ++n) {
+            slots[n] = slotOf(kinds[n]);
+            (void)marks.addIconMark(nullptr, &slots[n]);
+        }
+        marks.updateConditionTicker(0.25f);
+        const bool turns = listed >= 4;
+        EXPECT_FLOAT_EQ(marks.tickerTimer, turns ? 0.75f : 1.0f);
+        EXPECT_FLOAT_EQ(marks.entries[0].phase, marks.tickerTimer);
+        EXPECT_FLOAT_EQ(marks.entries[0].alpha, 1.0f) << "min(2 x 0.75, 1)";
+        EXPECT_FLOAT_EQ(marks.entries[1].alpha, 1.0f);
+        EXPECT_FLOAT_EQ(marks.entries[2].alpha, 1.0f);
+        EXPECT_FLOAT_EQ(marks.entries[3].alpha, turns ? 0.5f : 0.0f) << "min(2 x 0.25, 1)";
+        EXPECT_FLOAT_EQ(marks.entries[4].alpha, 0.0f);
+        marks.updateConditionTicker(0.5f);
+        EXPECT_FLOAT_EQ(marks.entries[0].alpha, turns ? 0.5f : 1.0f);
+        EXPECT_EQ(marks.entries[0].slot, &slots[0]) << "not yet a second";
+        marks.updateConditionTicker(0.25f);
+        EXPECT_FLOAT_EQ(marks.tickerTimer, 1.0f);
+        if (turns) {
+            for (std::uint32_t n = 0; n < listed; ++n) {
+                EXPECT_EQ(marks.entries[n].slot, &slots[(n + 1) % listed]) << n;
+            }
+        } else {
+            EXPECT_EQ(marks.entries[0].slot, &slots[0]);
+            EXPECT_EQ(marks.entries[2].slot, &slots[2]);
+        }
+        EXPECT_EQ(marks.count(), listed) << "none lost in the turn";
+    }
+}
+
+TEST(IconMarkTicker, AFullListTurnsTheFirstIntoTheLastPlace) {
+    BattleIconMarks marks;
+    ConditionSlot slots[BattleIconMarks::kCapacity];
+    for (ConditionSlot& s : slots) {
+        s = slotOf(COND_POISON);
+        (void)marks.addIconMark(nullptr, &s);
+    }
+    marks.updateConditionTicker(1.0f);
+    EXPECT_EQ(marks.entries[0].slot, &slots[1]);
+    EXPECT_EQ(marks.entries[BattleIconMarks::kCapacity - 1].slot, &slots[0]);
+}
+
+// Hidden, with no owner on the field and no battle asking, it stands still.
+TEST(IconMarkTicker, AHiddenTickerWaits) {
+    BattleIconMarks marks;
+    marks.visible = false;
+    ConditionSlot slots[4];
+    for (ConditionSlot& s : slots) {
+        s = slotOf(COND_POISON);
+        (void)marks.addIconMark(nullptr, &s);
+    }
+    marks.updateConditionTicker(1.0f);
+    EXPECT_EQ(marks.entries[0].slot, &slots[0]);
+    showAllConditionTickers = 1;
+    marks.updateConditionTicker(1.0f);
+    showAllConditionTickers = 0;
+    EXPECT_EQ(marks.entries[0].slot, &slots[1]) << "every ticker runs";
+}
+
 }  // namespace

@@ -156,7 +156,7 @@ TEST_F(BattleIconMarksVulkan, ThreeIconsOverTheMeterWithTheirTurns) {
     condition(member, 3, COND2_ABS_DEFENSE, true, 2, 5);
     ASSERT_EQ(member->iconMarks.count(), 4u);
 
-    const Image image = drawFrame([&] { member->drawIconMarks(); });
+    const Image image = drawFrame([&] { member->drawConditions(); });
     writeFrame("battle_icon_marks", image);
     ASSERT_FALSE(image.empty());
 
@@ -191,18 +191,18 @@ TEST_F(BattleIconMarksVulkan, ThreeIconsOverTheMeterWithTheirTurns) {
     // An enemy's icons stand 12 lower; the hide byte and a link scene hide them.
     BattleCharWork* enemy = fighter(2600, true);
     condition(enemy, 0, COND_POISON, false, 4, 0);
-    const Image lower = drawFrame([&] { enemy->drawIconMarks(); });
+    const Image lower = drawFrame([&] { enemy->drawConditions(); });
     EXPECT_TRUE(matchesColour(diamondPixel(lower, kMeterX, kMeterY + 26.0f), 0xFF8840B0u))
         << rgbText(diamondPixel(lower, kMeterX, kMeterY + 26.0f));
     EXPECT_FALSE(matchesColour(diamondPixel(lower, kMeterX, kMeterY + 14.0f), 0xFF8840B0u));
     for (const int hidden : {0, 1}) {
-        m_battle.hideIconMarks = hidden == 0 ? 1 : 0;
+        hideConditionTickers = hidden == 0 ? 1 : 0;
         linkSceneFlag = hidden == 1 ? 1 : 0;
-        const Image none = drawFrame([&] { member->drawIconMarks(); });
+        const Image none = drawFrame([&] { member->drawConditions(); });
         EXPECT_FALSE(matchesColour(diamondPixel(none, kMeterX, kMeterY + 14.0f), 0xFF8840B0u))
             << (hidden == 0 ? "the hide byte" : "the link scene");
     }
-    m_battle.hideIconMarks = 0;
+    hideConditionTickers = 0;
     linkSceneFlag = 0;
 }
 
@@ -243,7 +243,7 @@ TEST_F(BattleIconMarksVulkan, TheMarkingIconInItsSidesColours) {
                                           Zizuz::Math::Vector3(0.0f, c.who->getHeight() * 0.5f, 0.0f);
         const float point[3] = {mid.getX(), mid.getY(), mid.getZ()};
         ASSERT_TRUE(UIServices::projectToScreen(point, at, &depth));
-        const Image image = drawFrame([&] { c.who->drawIconMarks(); });
+        const Image image = drawFrame([&] { c.who->drawConditions(); });
         writeFrame(std::string("battle_icon_marks_marking_") + c.name, image);
         // The 32 x 32 mark centred 60 above the projected centre.
         const float x = at[0] + static_cast<float>(DemoTool::kDemoMarkingOffset[0]);
@@ -257,7 +257,7 @@ TEST_F(BattleIconMarksVulkan, TheMarkingIconInItsSidesColours) {
         *marking = ConditionSlot();
     }
     // Without the marking condition nothing stands there.
-    const Image plain = drawFrame([&] { member->drawIconMarks(); });
+    const Image plain = drawFrame([&] { member->drawConditions(); });
     EXPECT_FALSE(matchesColour(pixelAt(plain, centre[0], centre[1] - 60.0f), 0xFFBF00FFu, 4));
     m_battle.partyChars.clear();
 }

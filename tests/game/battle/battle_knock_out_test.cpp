@@ -34,6 +34,7 @@ protected:
     void SetUp() override {
         AtBarFixture::SetUp();
         m_battle.resultManager = &m_result;
+        m_result.tacticalBonusPanel->buildPanels(m_table.get(), nullptr);
         m_battle.monsInfo = &m_notes;
         m_battle.linkMgr = &m_links;
     }
@@ -84,14 +85,14 @@ TEST_F(BattleKnockOut, StatisticsOfAFallingEnemyAndItsKiller) {
         std::uint32_t kind;
         std::uint32_t progress;
         std::uint32_t awards;
-    } bonuses[] = {{0, 1, 0}, {1, 1, 0}, {4, 1, 0}, {17, 1, 1}};
+    } bonuses[] = {{0, 1, 0}, {1, 1, 0}, {4, 1, 0}, {17, 0, 1}};  // an award starts its count again
     for (const auto& b : bonuses) {
         EXPECT_EQ(progress(b.kind), b.progress) << "tactical bonus " << b.kind;
         EXPECT_EQ(awards(b.kind), b.awards) << "tactical bonus " << b.kind;
     }
     // Kind 11 is asked for (a category-2 finish): granted as the result
     // manager's award rules allow.
-    BattleResultManager probe;
+    BattleResultManager probe(m_table.get());
     const std::uint32_t granted = probe.getTacticalPoint(11) ? 1u : 0u;
     EXPECT_EQ(awards(11), granted);
     EXPECT_TRUE(m_notes.isFullyAnalysed("mon_x")) << "the analysing quartz fills the enemy notes";

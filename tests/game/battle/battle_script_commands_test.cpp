@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "game/battle/battle_afterimage.h"
 #include "game/battle/battle_ai_work.h"
 #include "game/battle/battle_condition_kinds.h"
 #include "game/battle/hud/battle_hud_widgets.h"
@@ -450,6 +451,166 @@ TEST_F(BattleScriptTemp, TemporaryCharactersMadeAndDeletedBySlot) {
     EXPECT_NE(store.slots[2], nullptr) << "slot 12 names none, slot 3 is empty";
     ASSERT_TRUE(run("  bt_command 31 0xFFFF"));
     EXPECT_EQ(store.slots[2], nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class BattleScriptLooks : public BattleScriptCommands {
+protected:
+    AfterimageMgr& images() { return *m_field->m_afterimageMgr; }
+};
+
+TEST_F(BattleScriptLooks, AfterimagesAndDummyPairsMadeSwitchedAndRemoved) {
+    ASSERT_NE(m_field->m_afterimageMgr, nullptr);
+    ASSERT_NE(m_user->chara, nullptr);
+    ASSERT_TRUE(run("  bt_command 23 1 2"));
+    AfterimageSet* set = images().findSet(m_user->chara);
+    ASSERT_NE(set, nullptr) << "the fighter's afterimages";
+    EXPECT_EQ(set->afterimageMode, 1);
+    EXPECT_EQ(set->count, 2);
+    ASSERT_TRUE(run("  bt_command 21 1 0.1f 0.5f 0.2f 0.75f 0.3f"));
+    EXPECT_EQ(set->interval, 0.1f);
+    EXPECT_EQ(set->alpha, 0.75f);
+    ASSERT_TRUE(run("  bt_command 22 1"));
+    EXPECT_LT(set->interval, 0.0f) << "no more snapshots";
+    ASSERT_TRUE(run("  bt_command 51 1 \"Swing\" \"b\""));
+    EXPECT_STREQ(set->clip, "Swing");
+
+    // The enemy's pair of dummies beside the afterimages; 50 then 24 take
+    // every set away.
+    ASSERT_TRUE(run("  bt_command 49 100"));
+    const AfterimageSet* pair = images().findSet(m_enemy->chara);
+    ASSERT_NE(pair, nullptr);
+    EXPECT_EQ(pair->afterimageMode, 0);
+    EXPECT_EQ(pair->count, 2);
+    ASSERT_TRUE(run("  bt_command 50"));
+    EXPECT_EQ(images().setCount, 0u);
+    ASSERT_TRUE(run("  bt_command 49 100\n  bt_command 24"));
+    EXPECT_EQ(images().setCount, 0u);
+
+    // Outside the battle 23 makes nothing; the others still read their
+    // operands and the script goes on.
+    m_battle->phase = 0;
+    ASSERT_TRUE(run("  bt_command 23 1 2\n  bt_command 22 0\n  bt_command 51 1 \"a\" \"b\""));
+    EXPECT_EQ(images().findSet(m_user->chara), nullptr);
+}
+
+TEST_F(BattleScriptLooks, KnockOutFollowFlagsAnimationAndRecordBit) {
+    ASSERT_GT(m_enemy->getStatus().hp, 0);
+    ASSERT_TRUE(run("  bt_command 20 100"));
+    EXPECT_TRUE(m_enemy->isIncapacitated(false));
+    EXPECT_GT(m_user->getStatus().hp, 0) << "only the one named";
+
+    // 52 on the targets that have a follow character: 1 on, anything else off.
+    // The third fighter stands in as the user's follow character.
+    m_user->follower = m_far;
+    BattleCharWork& follower = *m_far;
+    aim({m_user, m_enemy});
+    struct Case {
+        const char* value;
+        bool on;
+    };
+    for (const Case& c : {Case{"1", true}, Case{"2", false}, Case{"1", true}, Case{"0", false}}) {
+        ASSERT_TRUE(run(std::string("  bt_command 52 ") + c.value));
+        EXPECT_EQ(follower.chara != nullptr && (follower.chara->getObjectFlags() & 0x40) != 0, c.on) << c.value;
+        EXPECT_EQ((follower.workFlags & 0x400000) != 0, c.on) << c.value;
+    }
+    m_user->follower = nullptr;
+
+    // 122 marks bit 10 only with flag 0 while extra characters stand by.
+    m_user->workFlags &= ~0x400u;
+    ASSERT_TRUE(run("  bt_command 122 1 0"));
+    EXPECT_EQ(m_user->workFlags & 0x400u, 0u) << "no extra characters";
+    (void)m_battle->incomingChars.append(m_far);
+    ASSERT_TRUE(run("  bt_command 122 1 1"));
+    EXPECT_EQ(m_user->workFlags & 0x400u, 0u) << "flag 1";
+    ASSERT_TRUE(run("  bt_command 122 1 0"));
+    EXPECT_NE(m_user->workFlags & 0x400u, 0u);
+
+    // 101 keeps the clip and its time, 102 plays it again.
+    m_user->scriptValues.savedClip = {};
+    ASSERT_TRUE(run("  bt_command 101 1"));
+    EXPECT_EQ(m_user->scriptValues.savedClip.clip, m_user->chara->getClipIndex(0));
+    ASSERT_TRUE(run("  bt_command 102 1"));
+}
+
+class BattleScriptScreens : public BattleScriptCommands {};
+
+TEST_F(BattleScriptScreens, ResultValuesOrderMenuSceneAndRoutePoint) {
+    struct Case {
+        const char* lines;
+        std::int32_t result;
+    };
+    const Case values[] = {
+        {"bt_command 91 1 77\n  bt_command 92 1", 77},
+        {"bt_command 92 0", 0},
+        {"bt_command 91 12 1\n  bt_command 92 12", 1},
+        {"bt_command 91 5 9\n  bt_command 92 1", 77},
+    };
+    for (const Case& c : values) {
+        ASSERT_TRUE(run(std::string("  ") + c.lines)) << c.lines;
+        EXPECT_EQ(result(), c.result) << c.lines;
+    }
+    ASSERT_TRUE(run("  bt_command 91 19 0x12345"));
+    EXPECT_EQ(m_battle->scriptResultValue16, 0x2345);
+
+    // The order menu lists the party on the field.
+    const Case menu[] = {
+        {"bt_command 212 0\n  bt_command 212 4 1", 0},
+        {"bt_command 212 4 100", -1},
+        {"bt_command 212 5 1 1", 1},
+        {"bt_command 212 5 100 1", 0},
+        {"bt_command 212 1\n  bt_command 212 5 1 1", 0},
+        {"bt_command 212 5 1 0", 1},
+        // 50 reads its 16-bit value, other modes nothing.
+        {"bt_command 212 50 7\n  bt_command 212 9", 0},
+    };
+    for (const Case& c : menu) {
+        ASSERT_TRUE(run(std::string("  ") + c.lines)) << c.lines;
+        EXPECT_EQ(result(), c.result) << c.lines;
+    }
+    ASSERT_TRUE(run("  bt_command 212 0\n  bt_command 212 2 5\n  bt_command 212 3 2"));
+    EXPECT_TRUE(m_battle->orderMenu.isOpen());
+    EXPECT_EQ(m_battle->orderMenu.selected(), 0u) << "entry 5 is past the list";
+    EXPECT_EQ(m_battle->orderMenu.currentPage(), 2u);
+    // Without an acting fighter modes 0-4 do nothing but read their operands.
+    ASSERT_TRUE(run("  bt_command 212 1\n  bt_command 212 3 4", 0xFFFF));
+    EXPECT_TRUE(m_battle->orderMenu.isOpen());
+    EXPECT_EQ(m_battle->orderMenu.currentPage(), 2u);
+
+    // The scene runs the battle script's function for the acting fighter.
+    writeScript("scripts/battle/dat/scene.dat", ".script scene\n.function \"Scene\" @Scene\n"
+                                                "Scene:\n  set_int_var 21 [ 5 ]\n  wait 1\n  return\n");
+    ASSERT_NE(Script::Load(&m_battle->script, "data/scripts/battle/dat/scene.dat", -1, true), nullptr);
+    ASSERT_TRUE(run("  bt_command 196 \"Scene\" \"arg\""));
+    EXPECT_EQ(m_battle->script.getVar(21), 5);
+    EXPECT_TRUE(m_battle->battleScene.isPlaying());
+    EXPECT_EQ(m_battle->battleScene.actorId, 1);
+    EXPECT_STREQ(m_battle->battleScene.argument, "arg");
+    m_battle->battleScene.update(1.0f / 30.0f);
+    EXPECT_FALSE(m_battle->battleScene.isPlaying());
+    ASSERT_TRUE(run("  bt_command 196 \"NoSuchScene\" \"\""));
+    EXPECT_FALSE(m_battle->battleScene.isPlaying());
+
+    // The route point: unknown before mode 0, reached once the fighter
+    // stands there, names kept once.
+    ASSERT_TRUE(run("  bt_command 53 1 1 0.0f 0.0f 0.0f \"\""));
+    EXPECT_EQ(result(), 0) << "no record yet";
+    ASSERT_TRUE(run("  bt_command 53 0 1 5.0f 0.0f 0.0f \"\"\n  bt_command 53 1 1 0.0f 0.0f 0.0f \"\""));
+    EXPECT_EQ(result(), 0) << "five units away";
+    m_user->chara->setPosition(Zizuz::Math::Vector3(5.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(run("  bt_command 53 1 1 0.0f 0.0f 0.0f \"\""));
+    EXPECT_EQ(result(), 1);
+    m_user->chara->setPosition(Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(run("  bt_command 53 1 1 0.0f 0.0f 0.0f \"\""));
+    EXPECT_EQ(result(), 1) << "stays reached";
+    ASSERT_TRUE(run("  bt_command 53 2 1 0.0f 0.0f 0.0f \"left\"\n  bt_command 53 2 1 0.0f 0.0f 0.0f \"left\""));
+    EXPECT_EQ(m_user->scriptValues.routePoints.nameCount, 1u);
+    ASSERT_TRUE(run("  bt_command 53 0 1 9.0f 0.0f 0.0f \"\"\n  bt_command 53 1 1 0.0f 0.0f 0.0f \"\""));
+    EXPECT_EQ(result(), 0) << "a new point clears the mark";
+    EXPECT_EQ(m_user->scriptValues.routePoints.nameCount, 0u);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "tools/demo/demo_images.h"
 
 class FAssetLoader;
+class TextureMgr;
 
 namespace DrawTest {
 
@@ -26,6 +27,10 @@ protected:
 
     // "data/asset/D3D11/<name>.pkg" holding the picture as the texture <name>.
     void writeTexturePackage(const std::string& name, const DemoTool::Picture& picture);
+    // Waits for the file reads behind the manager's pending textures: a test
+    // that steps frames faster than a busy machine reads would otherwise draw
+    // some pictures and not others.
+    static void finishTextureReads(const TextureMgr& textures);
 
     TestSupport::ScratchRoot m_root;
     FAssetLoader* m_loader = nullptr;

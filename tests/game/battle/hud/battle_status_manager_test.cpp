@@ -21,6 +21,7 @@
 #include "game/battle/link/link_data_mgr.h"
 #include "game/ui/ui_frame.h"
 #include "game/ui/ui_sprite.h"
+#include "game/ui/ui_wave.h"
 #include "tests/game/battle/battle_fighter.h"
 #include "tests/game/battle/hud/status_hud_fixture.h"
 
@@ -192,6 +193,32 @@ TEST_F(StatusWindows, TheTurnCursorMarksTheActorsWindow) {
     frames(1);
     EXPECT_TRUE(isUIItemHidden(m_manager->findWindowWidget(b)->turnCursor));
     m_battle->atManager = nullptr;
+}
+
+// A target's window shows the bobbing marker while marked: it bobs only
+// while shown, and each change of the mark starts it from the top again.
+TEST_F(StatusWindows, AMarkedWindowsMarkerBobsFromTheTopAtEachChange) {
+    BattleCharWork* reserve = member(3, false);
+    UIStatusWindow* window = m_manager->findWindowWidget(reserve);
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->marker, nullptr) << "the marker's row";
+    EXPECT_FLOAT_EQ(window->marker->amplitudeY, 16.0f);
+    EXPECT_FLOAT_EQ(window->marker->period, 0.5f);
+    m_manager->setMarker(reserve, true);
+    EXPECT_EQ(window->markerFlag, 1);
+    frames(6);
+    const float bobbed = window->marker->waveTime;
+    EXPECT_GT(bobbed, 0.0f);
+    m_manager->setMarker(reserve, true);
+    EXPECT_FLOAT_EQ(window->marker->waveTime, bobbed) << "no change, no restart";
+    m_manager->setMarker(reserve, false);
+    EXPECT_EQ(window->markerFlag, 0);
+    frames(6);
+    EXPECT_FLOAT_EQ(window->marker->waveTime, 0.0f) << "still while unmarked";
+    m_manager->setMarker(reserve, true);
+    EXPECT_FLOAT_EQ(window->marker->waveTime, 0.0f);
+    window->setBattleCharacter(nullptr);
+    EXPECT_EQ(window->markerFlag, 0) << "a cleared window drops its mark";
 }
 
 TEST_F(StatusWindows, AHiddenWindowIgnoresFadesUntilShownAgain) {

@@ -11,6 +11,8 @@
 #include <set>
 
 #include "game/battle/battle_ai_work.h"
+#include "game/battle/battle_icon_marks.h"
+#include "game/battle/hud/battle_mini_status_meter.h"
 #include "game/battle/result/battle_result_exp.h"
 #include "game/battle/result/battle_result_item.h"
 #include "game/battle/result/battle_result_manager.h"
@@ -136,7 +138,11 @@ void ResultFlow::winOnce(std::uint32_t skipAt) {
     for (const std::uint32_t never : {9u, 10u, 11u, 52u, 54u, 56u}) {
         EXPECT_EQ(seen.count(never), 0u) << "state " << never;
     }
-    EXPECT_EQ(hero->getStatus().exp, expBefore + 25) << "the row's total written";
+    // The end of the battle awarded the kinds that count what did not
+    // happen (6 to 9); the row's 25 were multiplied by the total.
+    const float total = m_result->tacticalBonusPanel->bonusTotal;
+    EXPECT_GT(total, 1.0f);
+    EXPECT_EQ(hero->getStatus().exp, expBefore + static_cast<std::uint32_t>(25.0f * total)) << "the row's total written";
     EXPECT_EQ(m_result->skipping, 0) << "the skip ends at state 29";
     std::uint32_t held = 0;
     for (const ItemStack& stack : m_battle->resultItems) {
@@ -319,7 +325,18 @@ TEST_F(ResultFlow, ARetryRestartsTheBattleFromItsFirstWave) {
     m_result->state = 7;
     m_result->timer = -1.0f;
     const std::uint32_t retries = m_battle->getBattleRecord(4);
+    // The hero fell to 10 HP; his meter shows it with an HP mark.
+    BattleCharWork* hero = member(0);
+    hero->getStatus().hp = 10;
+    m_battle->miniMeters->refreshGauge(hero, 0, 0);
+    BattleMiniStatusMeter::Meter* meter = m_battle->miniMeters->findMeter(hero);
+    ASSERT_NE(meter, nullptr);
+    BattleMiniStatusMeter::setSlotValue(meter, 30, 0);
+    ASSERT_EQ(meter->value[0], 10);
     EXPECT_EQ(m_result->stepDefeat(1.0f / 30.0f), 1);
+    EXPECT_EQ(meter->value[0], 100) << "the restored HP at once";
+    EXPECT_EQ(meter->markShown[0], 0);
+    EXPECT_EQ(meter->retreatValues[0], -1);
     EXPECT_EQ(m_battle->phase, 1);
     EXPECT_EQ(m_battle->waveIndex, 0);
     EXPECT_EQ(m_result->state, 0u);
@@ -331,6 +348,51 @@ TEST_F(ResultFlow, ARetryRestartsTheBattleFromItsFirstWave) {
 
 // The victory link talk's scene (script command 210, kinds 1 and 2) on the
 // result screen: the letterbox comes in and the prompt goes, then back.
+// A skipped group victory runs its script in a time skip behind the black
+// sheet: requested and started at the first call, ended once the sheet
+// covers the screen and no victory script runs. Every call of the victory
+// hides the fighters' condition icons until the battle ends.
+TEST_F(ResultFlow, ASkippedGroupVictoryRunsInATimeSkipBehindTheSheet) {
+    m_result->groupId = 3;
+    (void)m_result->groupMembers.pushBack(0);
+    (void)m_result->groupMembers.pushBack(1);
+    m_battle->enterState(5);
+    m_result->resultCode = 2;
+    ASSERT_EQ(m_result->victoryKind(), BattleResultManager::kVictoryGroup);
+    ASSERT_NE(m_battle->fadeSprite, nullptr);
+    m_battle->fadeSprite->fadeTo(0.0f, 0.0f, 0);
+    (void)m_battle->fadeSprite->update(0.0f);
+    m_result->skipping = 1;
+    m_result->state = 1;
+    EXPECT_EQ(m_result->clcResutWin(1.0f / 30.0f), 1);
+    EXPECT_EQ(hideConditionTickers, 1);
+    EXPECT_EQ(m_battle->timeSkipMode, BattleProc::kTimeSkipRunning);
+    EXPECT_EQ(m_result->groupSkipRunning, 1);
+    EXPECT_FLOAT_EQ(m_battle->fadeSprite->getColorValue().target.getW(), 1.0f);
+    // While the sheet still fades the sequence waits.
+    EXPECT_EQ(m_result->clcResutWin(1.0f / 30.0f), 1);
+    EXPECT_EQ(m_battle->timeSkipMode, BattleProc::kTimeSkipRunning);
+    for (int n = 0; n < 10; ++n) {
+        (void)m_battle->fadeSprite->update(1.0f / 30.0f);
+    }
+    (void)m_result->clcResutWin(1.0f / 30.0f);
+    EXPECT_EQ(m_battle->timeSkipMode, 0) << "no victory script runs: the skip ends";
+    EXPECT_EQ(m_result->groupSkipRunning, 0);
+    m_battle->finishBattle();
+    EXPECT_EQ(hideConditionTickers, 0);
+}
+
+TEST_F(ResultFlow, ATimeSkipStartsOnlyOnceRequested) {
+    m_battle->startTimeSkip();
+    EXPECT_EQ(m_battle->timeSkipMode, 0) << "nothing requested";
+    m_battle->requestTimeSkip(4, 0.5f);
+    EXPECT_EQ(m_battle->timeSkipMode, BattleProc::kTimeSkipRequested);
+    m_battle->startTimeSkip();
+    EXPECT_EQ(m_battle->timeSkipMode, BattleProc::kTimeSkipRunning);
+    m_battle->finishBattle();
+    EXPECT_EQ(m_battle->timeSkipMode, 0) << "no skip outlives its battle";
+}
+
 TEST_F(ResultFlow, TheVictoryLinkSceneBringsTheLetterboxInAndOut) {
     m_result->active = 1;
     m_result->showPrompt(true, false, 0.0f);

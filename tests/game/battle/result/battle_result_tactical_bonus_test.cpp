@@ -85,6 +85,7 @@ TEST_F(TacticalBonusPanel, ProgressStopsAt255AndClears) {
 }
 
 TEST_F(TacticalBonusPanel, TheListShowsTheAwardedKindsInOrder48Apart) {
+    count(12, 2);
     m_bonus.countEvent(12, true);
     m_bonus.countEvent(3, true);
     m_bonus.countEvent(3, true);
@@ -150,16 +151,41 @@ TEST_F(TacticalBonusPanel, TheManagerShowsTheApConditionOnce) {
         << "the flag stops a second banner";
 }
 
+// An award takes the kind's progress back to 0 and adds its bonus to the
+// total; a count with tryAward awards only what the row allows.
 TEST_F(TacticalBonusPanel, AwardingGoesByTheRowThroughTheManager) {
     BattleResultManager results(m_table.get(), nullptr);
+    BattleResultTacticalBonus& bonus = *results.tacticalBonusPanel;
+    const TacticalBonus* row = m_table->findTactical(0);
+    ASSERT_NE(row, nullptr);
     EXPECT_FALSE(results.getTacticalPoint(0)) << "kind 0 has not reached its threshold";
-    results.tacticalBonusPanel->countEvent(0, false);
-    results.tacticalBonusPanel->countEvent(0, false);
-    results.tacticalBonusPanel->countEvent(0, false);
+    bonus.countEvent(0, true);
+    bonus.countEvent(0, true);
+    EXPECT_EQ(bonus.getAwardCount(0), 0) << "below the threshold: tried, not awarded";
+    bonus.countEvent(0, true);
+    EXPECT_EQ(bonus.getAwardCount(0), 1);
+    EXPECT_EQ(bonus.getProgress(0), 0) << "the award starts the count again";
+    EXPECT_FLOAT_EQ(bonus.bonusTotal, 1.0f + row->bonus);
+    EXPECT_EQ(bonus.awardBanners[0]->state, UIBtlResult_GetTacticalPoint::kSlidingIn);
+    EXPECT_FALSE(results.getTacticalPoint(0)) << "its progress is 0 again";
+    for (int n = 0; n < 3; ++n) {
+        bonus.countEvent(0, false);
+    }
     EXPECT_TRUE(results.getTacticalPoint(0));
-    EXPECT_TRUE(results.getTacticalPoint(0));
+    EXPECT_EQ(bonus.awardBanners[1]->state, UIBtlResult_GetTacticalPoint::kSlidingIn) << "the next free banner";
+    for (int n = 0; n < 3; ++n) {
+        bonus.countEvent(0, false);
+    }
     EXPECT_FALSE(results.getTacticalPoint(0)) << "two awards at most";
-    EXPECT_EQ(results.tacticalBonusPanel->getAwardCount(0), 2);
+    EXPECT_EQ(bonus.getAwardCount(0), 2);
+    EXPECT_FLOAT_EQ(bonus.bonusTotal, 1.0f + 2.0f * row->bonus);
+}
+
+TEST_F(TacticalBonusPanel, TheTotalStopsAtNinePointNine) {
+    m_bonus.bonusTotal = 9.8f;
+    count(3, 0);
+    m_bonus.countEvent(3, true);
+    EXPECT_FLOAT_EQ(m_bonus.bonusTotal, 9.9f);
 }
 
 }  // namespace

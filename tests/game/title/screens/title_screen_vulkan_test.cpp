@@ -91,6 +91,7 @@ protected:
     }
     void frames(float seconds) {
         for (float t = 0.0f; t < seconds; t += 1.0f / 60.0f) {
+            finishTextureReads(m_app->getTextureMgr());
             m_app->getTextureMgr().updateAsync(1.0f / 60.0f);
             m_title->update(1.0f / 60.0f);
         }

@@ -106,6 +106,7 @@ protected:
         for (DrawObject* list : m_app->windowLists) {
             updateDrawList(list, kFrame);
         }
+        finishTextureReads(m_app->getTextureMgr());
         m_app->getTextureMgr().updateAsync(kFrame);
         m_app->updateScreenFades(kFrame, kFrame);
         m_menu->update(kFrame);
