@@ -77,22 +77,26 @@ UIBtlCutIn::~UIBtlCutIn() {
     (void)names.reset();
 }
 
-bool UIBtlCutIn::addChar(const BattleCharWork* character) {
-    if (character == nullptr || character->chara == nullptr) {
-        return false;
-    }
-    Name code;
-    getCharImageCode(character, nullptr, -1, code.text, kNameSize, true, false, false);
+bool UIBtlCutIn::queueName(const Name& code, const char* caller) {
     for (const Name& queued : names) {
         if (std::strcmp(queued.text, code.text) == 0) {
             return true;
         }
     }
     if (names.count() >= kNameCapacity) {
-        Zizuz::logPrintf(2, "UIBtlCutIn::addChar: no room for \"%s\"\n", code.text);
+        Zizuz::logPrintf(2, "%s: no room for \"%s\"\n", caller, code.text);
         return false;
     }
     return names.pushBack(code) == Zizuz::ZE_RESULT_NO_ERROR;
+}
+
+bool UIBtlCutIn::addChar(const BattleCharWork* character) {
+    if (character == nullptr || character->chara == nullptr) {
+        return false;
+    }
+    Name code;
+    getCharImageCode(character, nullptr, -1, code.text, kNameSize, true, false, false);
+    return queueName(code, "UIBtlCutIn::addChar");
 }
 
 bool UIBtlCutIn::addCharById(std::uint16_t id) {
@@ -101,16 +105,7 @@ bool UIBtlCutIn::addCharById(std::uint16_t id) {
     }
     Name code;
     getCharImageCode(nullptr, nullptr, id, code.text, kNameSize, true, false, false);
-    for (const Name& queued : names) {
-        if (std::strcmp(queued.text, code.text) == 0) {
-            return true;
-        }
-    }
-    if (names.count() >= kNameCapacity) {
-        Zizuz::logPrintf(2, "UIBtlCutIn::addCharById: no room for \"%s\"\n", code.text);
-        return false;
-    }
-    return names.pushBack(code) == Zizuz::ZE_RESULT_NO_ERROR;
+    return queueName(code, "UIBtlCutIn::addCharById");
 }
 
 bool UIBtlCutIn::addFace(std::uint16_t id, std::int32_t kind) {

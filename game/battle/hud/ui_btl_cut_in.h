@@ -78,8 +78,8 @@ public:
     LerpedValue<Vector2> overlayScroll;
 
 protected:
-    // The picture and overlay drawn in their order (the band first when
-    // there is one).
+    // The picture over what the panel drew before, blended by its alpha in
+    // the second sprite view.
     void renderPicture();
     void updatePieces(float dt);
     // The scroll's current offset on the sprite's texture coordinates.
@@ -119,6 +119,13 @@ public:
     float rimAngle = 0.0f;
     UIItem_Sprite* secondBack = nullptr;
 };
+
+// A sprite on its own mesh of the vertices (9 floats each) and triangle
+// indices, at (0, 0) with alpha 1 under the parent; null when no sprite can
+// be made.
+UIItem_Sprite* makeCutInMesh(UIItem* parent, const float* vertices, std::uint32_t vertexCount,
+                             const std::uint16_t* indices, std::uint32_t indexCount,
+                             Zizuz::PRendering::PTexture2D* texture);
 
 // A sector sprite of the valiant rage: layer 0 the picture, 1 the bent back
 // overlay (64 x 32 cells), 2 the second back; built in the shared scratch
@@ -250,6 +257,8 @@ public:
 
 private:
     void step(float dt);
+    // The name queued unless it already is; false when the queue is full.
+    bool queueName(const Name& code, const char* caller);
     // The queued mask or back pictures.
     bool queueMask(const char* name);
     Zizuz::PRendering::PTexture2D* imageTexture(std::uint32_t n) const;

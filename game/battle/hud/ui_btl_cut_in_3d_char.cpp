@@ -9,11 +9,9 @@
 #include "game/battle/battle_proc.h"
 #include "game/battle/hud/ui_btl_cut_in.h"
 #include "game/draw/custom_sprite.h"
-#include "game/draw/sprite_renderer.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/ui/ui_3d.h"
-#include "game/ui/ui_draw.h"
 #include "game/ui/ui_sprite.h"
 
 using Zizuz::Math::Vector3;
@@ -56,21 +54,7 @@ UIItem_Sprite* stripSprite(UIItem* parent, PTexture2D* texture, float sourceW, f
         out[7] = colour[2];
         out[8] = 1.0f;
     }
-    auto* item = new UIItem_Sprite;
-    if (item == nullptr) {
-        return nullptr;
-    }
-    item->sprite = new CustomSprite(kSpriteVertexFormat);
-    if (item->sprite == nullptr) {
-        delete item;
-        return nullptr;
-    }
-    item->sprite->m_texture = texture != nullptr ? texture : getApplicationSpriteTexture();
-    (void)UIDraw::mesh(item->sprite, vertices, 4, kQuadIndices, 6, 2);
-    item->setParent(parent);
-    item->moveTo(0.0f, 0.0f, 0.0f, 0);
-    item->fadeTo(1.0f, 0.0f, 0);
-    return item;
+    return makeCutInMesh(parent, vertices, 4, kQuadIndices, 6, texture);
 }
 
 }  // namespace

@@ -77,21 +77,7 @@ Vector2 panelMesh(const Corners& c, float textureW, float textureH, float vertic
 constexpr std::uint16_t kQuadIndices[6] = {0, 1, 3, 0, 3, 2};
 
 UIItem_Sprite* meshSprite(UIItem* parent, const float vertices[4 * 9], PTexture2D* texture) {
-    auto* item = new UIItem_Sprite;
-    if (item == nullptr) {
-        return nullptr;
-    }
-    item->sprite = new CustomSprite(kSpriteVertexFormat);
-    if (item->sprite == nullptr) {
-        delete item;
-        return nullptr;
-    }
-    item->sprite->m_texture = texture != nullptr ? texture : getApplicationSpriteTexture();
-    (void)UIDraw::mesh(item->sprite, vertices, 4, kQuadIndices, 6, 2);
-    item->setParent(parent);
-    item->moveTo(0.0f, 0.0f, 0.0f, 0);
-    item->fadeTo(1.0f, 0.0f, 0);
-    return item;
+    return makeCutInMesh(parent, vertices, 4, kQuadIndices, 6, texture);
 }
 
 // The picture and its flash, and the overlay with the texture coordinates
@@ -170,6 +156,25 @@ float degreesOf(float x, float y) { return std::atan2(x, y) * 180.0f / Zizuz::Ma
 
 // ---- The shared panel ----
 
+UIItem_Sprite* makeCutInMesh(UIItem* parent, const float* vertices, std::uint32_t vertexCount,
+                             const std::uint16_t* indices, std::uint32_t indexCount, PTexture2D* texture) {
+    auto* item = new UIItem_Sprite;
+    if (item == nullptr) {
+        return nullptr;
+    }
+    item->sprite = new CustomSprite(kSpriteVertexFormat);
+    if (item->sprite == nullptr) {
+        delete item;
+        return nullptr;
+    }
+    item->sprite->m_texture = texture != nullptr ? texture : getApplicationSpriteTexture();
+    (void)UIDraw::mesh(item->sprite, vertices, vertexCount, indices, indexCount, 2);
+    item->setParent(parent);
+    item->moveTo(0.0f, 0.0f, 0.0f, 0);
+    item->fadeTo(1.0f, 0.0f, 0);
+    return item;
+}
+
 UIBtlCutIn_RushBase::~UIBtlCutIn_RushBase() {
     delete picture;
     delete band;
@@ -219,12 +224,6 @@ bool UIBtlCutIn_RushBase::update(float dt) {
 }
 
 void UIBtlCutIn_RushBase::renderPicture() {
-    if (band != nullptr) {
-        band->render();
-    }
-    if (overlay != nullptr) {
-        overlay->render();
-    }
     if (picture != nullptr) {
         setSpriteBlendMode(6, 7);
         const std::uint32_t view = getSpriteViewIndex();
@@ -235,6 +234,12 @@ void UIBtlCutIn_RushBase::renderPicture() {
 }
 
 void UIBtlCutIn_RushBase::render() {
+    if (band != nullptr) {
+        band->render();
+    }
+    if (overlay != nullptr) {
+        overlay->render();
+    }
     renderPicture();
     for (UIItem_Sprite2* decoration : decorations) {
         if (decoration != nullptr) {

@@ -5,11 +5,7 @@
 
 #include "engine/core/angles.h"
 #include "game/battle/hud/ui_btl_cut_in.h"
-#include "game/draw/custom_sprite.h"
-#include "game/draw/sprite_renderer.h"
-#include "game/draw/sprite_view.h"
 #include "game/draw/temp_mesh_buffers.h"
-#include "game/ui/ui_draw.h"
 #include "game/ui/ui_sprite.h"
 
 using Zizuz::Math::Vector2;
@@ -114,18 +110,7 @@ UIItem_Sprite* buildWedgeSprite(PTexture2D* texture, float radius, std::int32_t 
     if (rimAngle != nullptr) {
         *rimAngle = std::atan2(vertices[0], vertices[1]) * 180.0f / Zizuz::Math::kPi;
     }
-    auto* item = new UIItem_Sprite;
-    if (item != nullptr) {
-        item->sprite = new CustomSprite(kSpriteVertexFormat);
-        if (item->sprite == nullptr) {
-            delete item;
-            item = nullptr;
-        } else {
-            item->sprite->m_texture = texture != nullptr ? texture : getApplicationSpriteTexture();
-            (void)UIDraw::mesh(item->sprite, vertices, columns * rows, indices, n, 2);
-            item->fadeTo(1.0f, 0.0f, 0);
-        }
-    }
+    UIItem_Sprite* item = makeCutInMesh(nullptr, vertices, columns * rows, indices, n, texture);
     releaseTempMeshBuffer(vertices);
     releaseTempMeshBuffer(indices);
     return item;
@@ -194,11 +179,5 @@ void UIBtlCutIn_VRage::render() {
     if (secondBack != nullptr) {
         secondBack->render();
     }
-    if (picture != nullptr) {
-        setSpriteBlendMode(6, 7);
-        const std::uint32_t view = getSpriteViewIndex();
-        setSpriteViewIndex(1);
-        picture->render();
-        setSpriteViewIndex(view == 1 ? 0 : view);
-    }
+    renderPicture();
 }

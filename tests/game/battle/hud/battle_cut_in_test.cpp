@@ -16,7 +16,10 @@
 #include "framework/core/math_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/app/scene_colour_filter.h"
+#include "game/battle/battle_char_work.h"
+#include "game/battle/battle_proc.h"
 #include "game/battle/hud/ui_btl_cut_in.h"
+#include "game/field/char_work.h"
 #include "game/draw/temp_mesh_buffers.h"
 #include "game/tables/text_tables.h"
 #include "game/draw/texture_mgr.h"
@@ -343,6 +346,65 @@ TEST_F(BattleCutInTest, ANewRequestDropsTheRunningCutInAndItsPictures) {
     EXPECT_EQ(loadedTextures(), before + 4) << "only the eye pictures and masks";
     m_cutIn->releaseAll();
     EXPECT_EQ(loadedTextures(), before);
+}
+
+TEST_F(BattleCutInTest, TheStripHoldsABustShotTargetWhileItShows) {
+    ASSERT_EQ(m_app->createPostProcessTargets(), Zizuz::ZE_RESULT_NO_ERROR);
+    {
+        BattleProc battle{nullptr};
+        UIBtlCutIn cutIn(&battle, m_table.get(), nullptr);
+        CharWork model(1);
+        BattleCharWork fighter(nullptr);
+        fighter.chara = &model;
+        const auto step = [&](int n) {
+            for (int k = 0; k < n; ++k) {
+                (void)cutIn.update(kFrame);
+            }
+        };
+        cutIn.state = UIBtlCutIn::kStripRequest;
+        step(3);
+        EXPECT_EQ(cutIn.state, UIBtlCutIn::kStripRequest) << "waits for its character";
+        cutIn.setStripChar(&fighter);
+        step(1);
+        ASSERT_NE(cutIn.strip, nullptr);
+        EXPECT_EQ(cutIn.stripChar, nullptr) << "taken by the strip";
+        EXPECT_EQ(battle.bustshotInUse.count(), 1u);
+        EXPECT_EQ(cutIn.strip->view.character, &model);
+        EXPECT_FLOAT_EQ(cutIn.strip->zoom, 2.0f);
+        EXPECT_FLOAT_EQ(cutIn.strip->view.cameraOffset[1], -0.2f);
+        EXPECT_FLOAT_EQ(cutIn.strip->getPositionValue().start.getX(), 1920.0f);
+        step(16);
+        EXPECT_EQ(cutIn.state, UIBtlCutIn::kStripShown);
+        EXPECT_FLOAT_EQ(cutIn.strip->getPosition().getX(), 1536.0f);
+        cutIn.state = UIBtlCutIn::kStripClose;
+        step(1);
+        int out = 0;
+        for (; out < 60 && cutIn.state == 27; ++out) {
+            step(1);
+        }
+        EXPECT_NEAR(out, 15, 1) << "slides out in 0.25 s";
+        EXPECT_EQ(cutIn.state, UIBtlCutIn::kEnd);
+        EXPECT_FLOAT_EQ(cutIn.strip->getPosition().getX(), 1920.0f);
+        step(1);
+        EXPECT_EQ(cutIn.state, 0);
+        EXPECT_EQ(battle.bustshotInUse.count(), 0u) << "the target given back";
+
+        // Both targets out: refused with the battle's line.
+        BattleProc::RenderTarget* taken[2] = {battle.getBustshotTarget(), battle.getBustshotTarget()};
+        ASSERT_NE(taken[1], nullptr);
+        ZizuzTest::RecordingSink log;
+        cutIn.setStripChar(&fighter);
+        cutIn.state = UIBtlCutIn::kStripRequest;
+        step(1);
+        EXPECT_EQ(cutIn.state, 0);
+        EXPECT_EQ(cutIn.strip, nullptr);
+        EXPECT_TRUE(log.contains(2, "■getBustshotTarget() 空きなし\n"));
+        for (BattleProc::RenderTarget* target : taken) {
+            releaseBustshotTarget(battle, target, false);
+        }
+        EXPECT_EQ(battle.bustshotInUse.count(), 0u);
+    }
+    EXPECT_EQ(m_app->releasePostProcessTargets(), Zizuz::ZE_RESULT_NO_ERROR);
 }
 
 TEST_F(BattleCutInTest, RefusesMissingPicturesLongNamesAndShortQueues) {
