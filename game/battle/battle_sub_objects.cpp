@@ -175,9 +175,9 @@ std::int32_t BattleProc::createUI() {
     }
     atManager = new BattleAtManager(this);
     turnCounter = new BattleTurnCounter(battleTable, ui);
-    vardanPartnerA = new BattleVardanPartnerChar();
-    vardanPartnerB = new BattleVardanPartnerChar();
-    assistChar = new BattleVardanPartnerChar();
+    vardanPartnerA = new BattleVardanPartnerChar(battleTable, ui);
+    vardanPartnerB = new BattleVardanPartnerChar(battleTable, ui);
+    assistChar = new BattleVardanPartnerChar(battleTable, ui);
     miniMeters = new BattleMiniStatusMeter();
     miniMeters->setup(this, battleTable, ui);
     if (pressCmd == nullptr || !registerWidget(atManager, "BattleAtManager", 10) ||

@@ -209,6 +209,13 @@ bool UIBtlCutIn::piecesIdle() const {
 
 bool UIBtlCutIn::startRequest(std::uint32_t needed, const char* prefix, bool eyeMasks) {
     if (names.count() < needed) {
+        // Every caller queues its characters before it asks: fewer pictures
+        // (two characters on one picture) would never come, and a caller
+        // waiting for the cut-in would wait for ever.
+        Zizuz::logPrintf(2, "UIBtlCutIn: %u of the %u pictures a cut-in needs\n", names.count(), needed);
+        (void)names.reset();
+        releaseAll();
+        state = kIdle;
         return false;
     }
     releaseAll();

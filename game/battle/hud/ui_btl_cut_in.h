@@ -149,6 +149,11 @@ public:
     // which gets it back with the strip); false, with nothing made, without
     // either.
     bool build(BattleProc* battle, CharWork* character, RenderTarget* target);
+    // A portrait panel: the character in the target (the caller's, kept by
+    // it) at the render size, on the quad's corners (top left, top right,
+    // bottom left, bottom right) with their texture coordinates.
+    bool buildPortrait(CharWork* character, RenderTarget* target, std::int16_t width, std::int16_t height,
+                       const float corners[4][2], const float uvs[4][2]);
     void colorTo(float r, float g, float b, float a, float duration, std::int32_t curve) override;
     bool update(float dt) override;
     void render3D() override;

@@ -89,6 +89,27 @@ bool UIBtlCutIn_3DChar::build(BattleProc* battle, CharWork* character, RenderTar
     return picture != nullptr && background != nullptr;
 }
 
+bool UIBtlCutIn_3DChar::buildPortrait(CharWork* character, RenderTarget* target, std::int16_t width,
+                                      std::int16_t height, const float corners[4][2], const float uvs[4][2]) {
+    if (character == nullptr || target == nullptr || !view.setUp(character, target, width, height, 0.0f, 0.0f, 0.0f)) {
+        return false;
+    }
+    float vertices[4 * 9];
+    for (int n = 0; n < 4; ++n) {
+        float* out = &vertices[n * 9];
+        out[0] = corners[n][0];
+        out[1] = corners[n][1];
+        out[2] = 0.0f;
+        out[3] = uvs[n][0];
+        out[4] = uvs[n][1];
+        out[5] = out[6] = out[7] = out[8] = 1.0f;
+    }
+    // Top left, top right, bottom left, bottom right.
+    static constexpr std::uint16_t kCornerIndices[6] = {0, 2, 3, 0, 3, 1};
+    picture = makeCutInMesh(this, vertices, 4, kCornerIndices, 6, showableTargetTexture(target));
+    return picture != nullptr;
+}
+
 void UIBtlCutIn_3DChar::colorTo(float r, float g, float b, float a, float duration, std::int32_t curve) {
     UIItem::colorTo(r, g, b, a, duration, curve);
     if (picture != nullptr) {

@@ -419,12 +419,17 @@ TEST_F(BattleCutInTest, RefusesMissingPicturesLongNamesAndShortQueues) {
     EXPECT_EQ(m_cutIn->nameCount(), 0u) << "the names dropped";
     EXPECT_EQ(loadedTextures(), 0u);
 
-    // A request needs its names: it waits.
-    ASSERT_TRUE(m_cutIn->addCharById(1));
-    m_cutIn->state = UIBtlCutIn::kRushRequest;
-    frames(3);
-    EXPECT_EQ(m_cutIn->state, UIBtlCutIn::kRushRequest);
-    m_cutIn->clearNames();
+    // A rush of one picture (two characters on it) is refused, not waited
+    // for.
+    for (const std::int32_t request : {UIBtlCutIn::kRushRequest, UIBtlCutIn::kEyeRequest, UIBtlCutIn::kBurstRequest}) {
+        log.clear();
+        ASSERT_TRUE(m_cutIn->addCharById(1) && m_cutIn->addCharById(1));
+        m_cutIn->state = request;
+        frames(1);
+        EXPECT_EQ(m_cutIn->state, 0) << request;
+        EXPECT_EQ(m_cutIn->nameCount(), 0u);
+        EXPECT_TRUE(log.contains(2, "1 of the")) << request;
+    }
 
     // A composed name past the 32-byte buffer is refused.
     ASSERT_TRUE(m_cutIn->addCharById(1));

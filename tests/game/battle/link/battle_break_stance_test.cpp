@@ -117,9 +117,8 @@ TEST_F(BreakStancePrompt, NoPressLetsTheWindowPassWithNothingPaidOrCounted) {
     ZizuzTest::RecordingSink log;
     m_stance->begin(actor);
     open();
-    // The actor's and the partner's link cut-in was asked for at once (a
-    // request of fewer than two names would wait); here its pictures cannot
-    // be read, so it ended and the prompt goes on.
+    // The actor's and the partner's link cut-in was asked for at once; here
+    // its pictures cannot be read, so it ended and the prompt goes on.
     EXPECT_TRUE(log.contains(2, "I_BTLCEMSK1")) << "the actor and its partner";
     EXPECT_EQ(m_cutIn.state, 0);
     EXPECT_EQ(m_cutIn.nameCount(), 0u);
