@@ -18,6 +18,7 @@ class FieldScene;
 class KX3Script;
 class KX3App;
 class FrameStateWriter;
+class LinkLevelData;
 
 class BattleProcBase : public Zizuz::PMemoryBase {
 public:
@@ -284,6 +285,9 @@ public:
         (void)result;
         return false;
     }
+    // The battle's link levels, which link ops 2-6 change while it runs
+    // (null: none).
+    virtual LinkLevelData* scriptLinkLevels() { return nullptr; }
     // btl_win_link kinds 1 and 2: the victory link talk's scene begins and
     // ends on the result screen.
     virtual void startWinLink() {}

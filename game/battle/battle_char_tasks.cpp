@@ -183,6 +183,7 @@ void BattleCharWork::update(float dt) {
         setTask(kNoTask);
     }
     runTask(dt);
+    updateShake(dt);
     (void)tint.update(dt);
     // Last, the battle magic's frame step: its target point follows the
     // target (or the user) and a requested popup shows.

@@ -68,6 +68,7 @@ public:
     static constexpr std::uint32_t kLinkedProxy = 0x200000;
     static constexpr std::uint32_t kVardanUnit = 0x10000000;
     static constexpr std::uint32_t kAnimationHeld = 0x1000000;
+    static constexpr std::uint32_t kNoShake = 0x2000000;
     // Work-flag bits.
     static constexpr std::uint32_t kSBreakRequested = 0x10;
     static constexpr std::uint32_t kBraveOrderMark = 0x100000;
@@ -379,6 +380,15 @@ public:
     // the facing by the shorter way at turnSpeed (radians a second); work
     // flag 0x1 (kTurning) stays set until it stands there.
     void updateTurning(float dt);
+    // The shake (battle_char_shake.cpp): the model's display offset swings
+    // across and up the view by the two amplitudes along one sine, a cycle
+    // a period, the amplitudes decaying each frame; none with kNoShake.
+    void updateShake(float dt);
+    float shakeAmplitudeA = 0.0f;
+    float shakeAmplitudeB = 0.0f;
+    float shakeDecay = 0.0f;
+    float shakePeriod = 0.0f;
+    float shakePhase = 0.0f;
     // Whether the field character runs a move of its own (a scripted walk):
     // such a fighter is neither pushed apart nor back into the area.
     bool movesByItself() const;

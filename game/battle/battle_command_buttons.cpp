@@ -146,7 +146,7 @@ void BattleProc::updateCommandButtons(float dt) {
         return;
     case 21:
         if (marker != nullptr && actor->magicWork != nullptr) {
-            marker->setMoveMarker(actor->magicWork->targetPoint, !actor->route.empty(), false);
+            marker->setCursor(actor->magicWork->targetPoint, true, !actor->route.empty());
         }
         return;
     case 22: {
@@ -156,8 +156,10 @@ void BattleProc::updateCommandButtons(float dt) {
         }
         savedAimPoint = Zizuz::Math::Vector3(kNoAim, 0.0f, 0.0f);
         commandStage() = 23;
+        // The marks of the last aim go; the widget stays up for the new one.
         if (marker != nullptr) {
-            marker->hideMarkers();
+            marker->hide();
+            marker->show();
         }
         previewAim(actor);
         return;
@@ -333,9 +335,9 @@ void BattleProc::previewAim(BattleCharWork* actor) {
         if (marker != nullptr) {
             if (!actor->route.empty()) {
                 const BattleRoutePoint& last = actor->route.last();
-                marker->setMoveMarker(Zizuz::Math::Vector3(last.x, last.y, last.z), true, false);
+                marker->setCursor(Zizuz::Math::Vector3(last.x, last.y, last.z), true, true);
             } else {
-                marker->setMoveMarker(Zizuz::Math::Vector3(kClearedMarker, 0.0f, 0.0f), false, true);
+                marker->setCursor(Zizuz::Math::Vector3(kClearedMarker, 0.0f, 0.0f), true, false);
             }
             bool targeted = !work->targets.empty();
             if (oneOf(kind, {15, 17, 20}) && actor->aiWork != nullptr && actor->aiWork->current != nullptr &&
@@ -344,7 +346,7 @@ void BattleProc::previewAim(BattleCharWork* actor) {
             }
             const bool takeIn = work->currentTarget != nullptr && work->takenIn.contains(work->currentTarget) &&
                                 (action.hasEffect(245) || action.hasEffect(246));
-            marker->setAreaMarker(point, targeted, oneOf(kind, {16, 18}), takeIn);
+            marker->setMainTarget(point, targeted, oneOf(kind, {16, 18}), takeIn);
         }
         if (isVardanBattle() && targetInfo != nullptr) {
             std::uint32_t units = 0;
@@ -372,9 +374,6 @@ void BattleProc::previewAim(BattleCharWork* actor) {
                         break;
                     }
                 }
-                if (shown != nullptr && marker != nullptr) {
-                    marker->marked = shown;
-                }
             }
             if (shown != nullptr) {
                 targetInfo->showPanel(shown, kind == 20 ? action.element : -1);
@@ -387,10 +386,10 @@ void BattleProc::previewAim(BattleCharWork* actor) {
         }
     }
     if (marker != nullptr) {
-        marker->refresh();
+        marker->clearSubTargets();
         for (BattleCharWork* target : work->targets) {
             if (target != nullptr && target != work->currentTarget) {
-                marker->addTargetMark(target->getPosition());
+                marker->addSubTarget(target->getPosition());
             }
         }
     }

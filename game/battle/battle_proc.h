@@ -412,6 +412,7 @@ public:
     KX3Script* scriptOfSelector(std::int32_t selector) const override;
     bool scriptLink(std::uint8_t op, std::uint16_t a, std::uint16_t b, std::uint16_t c, const std::uint8_t* bytes,
                     std::int32_t& result) override;
+    LinkLevelData* scriptLinkLevels() override;
     bool runScriptHitCall(BattleScriptCall& call);
     bool runScriptMoveCall(BattleScriptCall& call);
     bool runScriptStateCall(BattleScriptCall& call);
@@ -425,6 +426,9 @@ public:
     CharWork* scriptFieldChara(const BattleScriptCall& call, std::uint32_t n) const;
     void scriptKnockOut(BattleCharWork& fighter);
     void scriptOrderMenu(BattleScriptCall& call);
+    // Circles, knock-backs, human sizes and pulls (battle_script_places.cpp).
+    bool runScriptPlaceCall(BattleScriptCall& call);
+    void scriptPull(BattleScriptCall& call);
     // The fighter a sub-command's character operand names (null: none).
     BattleCharWork* scriptFighter(const BattleScriptCall& call, std::uint32_t n) const;
     // The acting character's action work: its leader's when it acts with

@@ -13,6 +13,7 @@
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_proc.h"
 #include "game/battle/hud/battle_hud_widgets.h"
+#include "game/battle/hud/battle_marker_mgr.h"
 #include "game/battle/hud/battle_target_info.h"
 #include "game/battle/hud/battle_view.h"
 #include "game/battle/hud/ui_item_btl_press_cmd.h"
@@ -150,6 +151,8 @@ void BattleProc::drawUi(std::int32_t pass) {
     }
     if (statusManager != nullptr && !isUIItemHidden(statusManager)) {
         statusManager->render();
+        // The link selection's tactics windows over the rest of the HUD.
+        statusManager->renderLinkWindows();
     }
 }
 
@@ -160,8 +163,9 @@ void BattleProc::drawLinkLines() {
 }
 
 void BattleProc::drawMarkers() {
-    // The ground markers are drawn by the HUD's ground pass from their
-    // shape, mode, matrix and colour; nothing is drawn here.
+    if (markerMgr != nullptr) {
+        markerMgr->draw();
+    }
 }
 
 void BattleProc::drawBattleMenus3D(std::int32_t pass) {

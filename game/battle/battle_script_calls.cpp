@@ -159,10 +159,12 @@ bool BattleProc::scriptLink(std::uint8_t op, std::uint16_t a, std::uint16_t b, s
     }
 }
 
+LinkLevelData* BattleProc::scriptLinkLevels() { return linkMgr; }
+
 bool BattleProc::runScriptCall(BattleScriptCall& call) {
     return runScriptHitCall(call) || runScriptMoveCall(call) || runScriptStateCall(call) ||
            runScriptAnimationCall(call) || runScriptControllerCall(call) || runScriptLookCall(call) ||
-           runScriptHudCall(call);
+           runScriptHudCall(call) || runScriptPlaceCall(call);
 }
 
 // The character operand's fighter, or a copy of the action work's targets

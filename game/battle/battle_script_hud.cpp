@@ -1,7 +1,14 @@
 // The battle script command's sub-commands on the battle's screens and
 // scenes: the result screen's values, the action title, the start pose,
-// the order menu, the scene object and a fighter's route point.
+// the AT bar's delays, a fighter's action put back, the recording mode, the
+// order menu, the scene object and a fighter's route point.
+#include <algorithm>
+
+#include "game/battle/battle_ai_work.h"
+#include "game/battle/battle_at_manager.h"
 #include "game/battle/battle_char_work.h"
+#include "game/battle/battle_magic.h"
+#include "game/battle/ui_btl_at_icon.h"
 #include "game/battle/battle_proc.h"
 #include "game/battle/hud/ui_btl_action_title.h"
 
@@ -14,7 +21,13 @@ enum : std::uint8_t {
     kHudStart = 118,
     kHudSetScene = 196,
     kHudOrderMenu = 212,
+    kHudAtDelay = 90,
+    kHudResetActor = 147,
+    kHudIsTimeMode2 = 159,
 };
+
+// The quick display's fast run, in which hits are only recorded.
+constexpr std::int32_t kHudRecordingStage = 2;
 
 enum : std::int32_t {
     kHudResultSecondValue = 1,
@@ -39,6 +52,27 @@ bool BattleProc::runScriptHudCall(BattleScriptCall& call) {
             }
             return true;
         case kHudStart: playStartPose(); return true;
+        case kHudAtDelay: {
+            // A waiting entry takes the delay (at most 999) unless locked.
+            const BattleCharWork* fighter = scriptFighter(call, 0);
+            UIBtlAtIcon* icon = fighter != nullptr && atManager != nullptr ? atManager->findIcon(fighter, false) : nullptr;
+            if (icon != nullptr && icon->delay >= 0) {
+                icon->setDelay(std::min(call.integer(0), UIBtlAtIcon::kMaxDelay));
+            }
+            return true;
+        }
+        case kHudResetActor:
+            if (BattleCharWork* fighter = scriptFighter(call, 0)) {
+                fighter->releaseSlotEffects();
+                if (fighter->aiWork != nullptr) {
+                    fighter->aiWork->resetCurrentAction();
+                }
+                if (fighter->magicWork != nullptr) {
+                    fighter->magicWork->resetAction();
+                }
+            }
+            return true;
+        case kHudIsTimeMode2: call.result = quickStage == kHudRecordingStage ? 1 : 0; return true;
         case kHudSetScene:
             if (BattleCharWork* acting = fighterOf(call.acting)) {
                 battleScene.set(&script, acting, call.text(0), call.text(1));

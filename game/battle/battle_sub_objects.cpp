@@ -189,7 +189,7 @@ std::int32_t BattleProc::createUI() {
     conditionRender = new UIBtlConditionRender();
     statusManager = new BattleStatusManager();
     statusManager->setup(this, battleTable, ui);
-    marker = new UIBtlMarker();
+    marker = new UIBtlMarker(battleTable, ui);
     if (conditionRender == nullptr || marker == nullptr ||
         !registerWidget(statusManager, "BattleStatusManager", 13)) {
         return failSubObject("a HUD widget");

@@ -204,6 +204,9 @@ std::int32_t BattleProc::update(float dt) {
     if (pressCmd != nullptr) {
         (void)pressCmd->update(battleTime);
     }
+    if (marker != nullptr) {
+        (void)marker->update(battleTime);
+    }
     updateAutoSpeed(battleTime);
     if (mapGimmick != nullptr) {
         mapGimmick->step();

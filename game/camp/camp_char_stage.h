@@ -235,6 +235,11 @@ public:
     std::int32_t updateSlotItemList(bool costume);
     // Confirm on an unlocked slot row: the item list comes in (state 1).
     void openSlotItemList(bool costume);
+    // The equipment page's item tutorial: once the story asks for it and
+    // until it has been seen, the camp menu's script thread runs it and the
+    // page waits in kTutorialState. True when it started.
+    static constexpr std::int32_t kTutorialState = 5;
+    bool startItemTutorial();
     // Who wears the item and may give it up for the slot: a cancel row, then
     // one row a holder (its data the holder's id x 16 + its team).
     void fillHolderList(bool costume, std::uint16_t item, std::int32_t cursor, std::uint16_t id);
@@ -296,6 +301,56 @@ public:
     // Actions 4 and 5 on the Lumicore page: true when one fired.
     bool switchLumicoreCharacter();
     std::int16_t updateSlotChoice(float dt, bool busy);
+    // The board column's lists and panels (the quartz list keeps its
+    // position when asked to, restored the next time it shows).
+    void showMasterList();
+    void hideMasterList();
+    void showQuartzList();
+    void hideQuartzList(std::int16_t savedTop, std::int16_t savedCursor);
+    void showCatalog();
+    void hideCatalog();
+    void showQuartzHolders();
+    void hideQuartzHolders();
+    // The quartz list for a slot (slots 0 and 1: the master-quartz list),
+    // its rows' state the slot-locked state when they may be set.
+    void fillQuartzList(std::int16_t slotNo, bool locked);
+    // Who wears the quartz and could give it up for the slot: a cancel row,
+    // then one row a holder (its value the holder's id x 16 + its team).
+    void fillHolderList(std::uint16_t quartz, std::int16_t slotNo, bool locked);
+    // A master quartz (9999 empties the slot) into a slot 0 or 1 of the
+    // character; a holder gives it up and takes what the slot held.
+    void moveMasterQuartz(std::uint16_t quartz, std::uint16_t character, std::int16_t slotNo, std::int16_t holder);
+    // The game data's part of the move.
+    void moveMasterQuartzRaw(std::uint16_t quartz, std::uint16_t character, std::uint32_t slotNo, std::int16_t holder);
+    // The information panel on a master quartz (9999 none); its picture is
+    // asked for and handed over once read.
+    void showMasterQuartzInfo(std::uint16_t quartz, std::int16_t slotNo, bool reload);
+    // The automatic quartz setting: the choice (refused, text 150, when all
+    // seven quartz slots are locked), its answer once given (-1 waiting)
+    // carried out, and what the answers do: 1 upgrade along the chains,
+    // 2-5 fill the empty slots by a priority, 6 take every quartz off.
+    bool openAutoQuartzChoice(std::uint16_t character, bool extraEntry);
+    std::int32_t pollAutoQuartzChoice(std::uint16_t character);
+    void autoSetQuartz(std::uint16_t character, std::int32_t kind, bool stopAtFirst);
+    bool setBestQuartzInSlot(std::uint16_t character, std::uint32_t slotNo, std::int32_t priority, bool lineOnly);
+    void removeAllQuartz(std::uint16_t character);
+    // The board column's states past the slot choice.
+    void openBoardSlot();
+    void updateMasterList();
+    void updateMasterAnswer();
+    void updateQuartzList(float dt);
+    void updateAutoQuartz();
+    void updateQuartzHolders();
+    void updateQuartzTakeOver();
+    void toggleCatalog(bool closing);
+    // After a quartz went into the slot or left it: the board, the marks,
+    // the status and the way back to the slot choice.
+    void afterQuartzChange(std::uint16_t character, std::uint16_t added, std::uint16_t removed);
+    // The help line and the button guide of the stage's pages for the state
+    // on screen; the item whose help is shown (9999 none).
+    std::uint16_t updateEquipHelp();
+    std::uint16_t updateLumicoreHelp();
+    std::uint16_t updateCostumeHelp();
     void reset();
 
     // The draw list of registered camp models (the owner's figure list).
@@ -325,6 +380,16 @@ public:
     // The holder and the item of the take-over question.
     std::uint16_t m_takeOverHolder = kNoCharacter;
     std::uint16_t m_takeOverItem = kEmptySlot;
+    // The board column: the slot being edited, the arts catalog shown, and
+    // the master quartz being moved (its id, who gets it, who has it now).
+    std::int16_t m_editSlot = 0;
+    std::int32_t m_catalogShown = 0;
+    std::uint16_t m_moveQuartz = kEmptySlot;
+    std::uint16_t m_moveTarget = kNoCharacter;
+    std::int16_t m_moveHolder = -1;
+    // A refusal's text is read before the board column goes back to this
+    // state (-1 none).
+    std::int32_t m_returnState = -1;
     std::uint8_t m_listPosSaved = 0;
     std::int16_t m_listTop = 0;
     std::int16_t m_listCursor = 0;

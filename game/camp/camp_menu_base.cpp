@@ -63,3 +63,24 @@ bool isCampMember(std::uint16_t id) {
 }
 
 const Zizuz::PArray<std::uint16_t>& getCampMemberList() { return s_members; }
+
+bool isCampFixedMember(std::uint16_t id) {
+    for (std::uint32_t n = 0; n < s_fixedMembers.count(); ++n) {
+        if (s_fixedMembers[n] == id) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isCampFrontMember(std::uint16_t id) {
+    const std::uint32_t front = s_frontCount < 0 ? 0 : static_cast<std::uint32_t>(s_frontCount > 4 ? 4 : s_frontCount);
+    for (std::uint32_t n = 0; n < front && n < s_members.count(); ++n) {
+        if (s_members[n] == id) {
+            return !isCampFixedMember(id);
+        }
+    }
+    return false;
+}
+
+bool isCampReserveMember(std::uint16_t id) { return !isCampFrontMember(id) && !isCampFixedMember(id); }

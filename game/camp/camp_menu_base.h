@@ -94,3 +94,8 @@ void reset();
 }  // namespace CampParty
 bool isCampMember(std::uint16_t id);
 const Zizuz::PArray<std::uint16_t>& getCampMemberList();
+// On the camp member list: a fixed member; one of the first members (the
+// front count, at most 4) that is not fixed; neither of the two.
+bool isCampFixedMember(std::uint16_t id);
+bool isCampFrontMember(std::uint16_t id);
+bool isCampReserveMember(std::uint16_t id);

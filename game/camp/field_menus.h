@@ -198,6 +198,10 @@ public:
     // 0 a front member that may lead, 1 one that may not be moved, 2 not a
     // front member, 3 the leader already.
     std::int32_t getMemberMoveState(std::uint16_t id) const;
+    // After the page's step: the list order's indicator on the pages with a
+    // sortable list, and the help line and button guide of the page.
+    void updateSortIndicator();
+    void updateHelp();
     Zizuz::PRendering::PTexture2D* loadBattleFace(std::int16_t id);
     void unloadBattleFaces();
 

@@ -597,6 +597,7 @@ PSamplerState* getSampler(std::int32_t index) {
 }
 
 void setSpriteAlphaThreshold(float threshold) { state().alphaThreshold = threshold; }
+float getSpriteAlphaThreshold() { return state().alphaThreshold; }
 void setSpriteDepth(float depth) { state().depth = depth; }
 float getSpriteDepth() { return state().depth; }
 void setSpriteTechniqueOverride(std::int32_t technique) { state().techniqueOverride = technique; }

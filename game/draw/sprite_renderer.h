@@ -172,6 +172,7 @@ Zizuz::PRendering::PSamplerState* getSampler(std::int32_t index);
 // (6, 7) blends by alpha.
 void setSpriteBlendMode(std::uint32_t source, std::uint32_t destination);
 void setSpriteAlphaThreshold(float threshold);
+float getSpriteAlphaThreshold();
 void setSpriteDepth(float depth);
 float getSpriteDepth();
 // 63 is none; 62 turns a requested technique 5 into 9.

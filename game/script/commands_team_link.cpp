@@ -135,6 +135,53 @@ void logPageRefusal(ScriptThread& thread, int result, std::int32_t page, std::in
     }
 }
 
+// Ops 2-6 on a table of link levels: 2 raises a's levels with b (every
+// character for 0xFFFF) to the minimum, 3 raises the pair's level, 4 the
+// cap, 5 the pair's experience to the amount, 6 adds experience (applied or
+// pending). The application's link data marks the pairs that rose.
+void levelOp(LinkLevelData& levels, LinkDataMgr* marks, std::uint8_t op, std::int32_t a, std::int32_t b,
+             std::uint16_t rawB, std::uint32_t third, std::int32_t value) {
+    switch (op) {
+        case 2:
+            if (a < 0 || a >= static_cast<std::int32_t>(kInventoryCharacters)) {
+                break;
+            }
+            for (std::uint32_t k = 0; k < kInventoryCharacters; ++k) {
+                if (rawB != kNoCharacter && static_cast<std::int32_t>(k) != b) {
+                    continue;
+                }
+                const std::uint8_t level = levels.getLinkLevelOrOne(static_cast<std::uint32_t>(a), k);
+                const auto wanted = static_cast<std::uint8_t>(std::min<std::uint32_t>(third, 255));
+                levels.setLinkLevel(static_cast<std::uint32_t>(a), k, std::max(level, wanted), false);
+                if (wanted > level && marks != nullptr) {
+                    marks->setPairChanged(static_cast<std::uint32_t>(a), k, true);
+                }
+            }
+            break;
+        case 3:
+            if (isPair(a, b)) {
+                levels.addLinkLevel(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b),
+                                    static_cast<std::int32_t>(third & 0xFF), true);
+            }
+            break;
+        case 4: levels.setMaxLinkLevel(std::max<std::int32_t>(static_cast<std::int32_t>(third), levels.getMaxLinkLevel())); break;
+        case 5:
+            if (isPair(a, b) && levels.getLinkExp(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b)) < third) {
+                levels.setLinkExp(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b), third, false);
+                if (marks != nullptr) {
+                    marks->setPairChanged(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b), true);
+                }
+            }
+            break;
+        case 6:
+            if (isPair(a, b)) {
+                levels.addLinkExp(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b), third, value != 0, true, 0);
+            }
+            break;
+        default: break;
+    }
+}
+
 struct LinkOperands {
     std::int32_t a = -1;
     std::int32_t b = -1;
@@ -217,43 +264,15 @@ int linkCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
             }
             break;
         case 2:
-            if (battle || a < 0 || a >= static_cast<std::int32_t>(kInventoryCharacters)) {
-                break;
-            }
-            for (std::uint32_t k = 0; k < kInventoryCharacters; ++k) {
-                if (in.raw[1] != kNoCharacter && static_cast<std::int32_t>(k) != b) {
-                    continue;
-                }
-                const std::uint8_t level = link->getLinkLevelOrOne(static_cast<std::uint32_t>(a), k);
-                const auto wanted = static_cast<std::uint8_t>(std::min<std::uint32_t>(third, 255));
-                link->setLinkLevel(static_cast<std::uint32_t>(a), k, std::max(level, wanted), false);
-                if (wanted > level) {
-                    link->setPairChanged(static_cast<std::uint32_t>(a), k, true);
-                }
-            }
-            break;
         case 3:
-            if (!battle && isPair(a, b)) {
-                link->addLinkLevel(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b),
-                                   static_cast<std::int32_t>(third & 0xFF), true);
-            }
-            break;
         case 4:
-            if (!battle) {
-                link->setMaxLinkLevel(std::max<std::int32_t>(static_cast<std::int32_t>(third), link->getMaxLinkLevel()));
-            }
-            break;
         case 5:
-            if (!battle && isPair(a, b) &&
-                link->getLinkExp(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b)) < third) {
-                link->setLinkExp(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b), third, false);
-                link->setPairChanged(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b), true);
-            }
-            break;
         case 6:
-            if (!battle && isPair(a, b)) {
-                link->addLinkExp(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b), third, in.value != 0,
-                                 true, 0);
+            // During a battle the battle's own link levels take them.
+            if (!battle) {
+                levelOp(*link, link, op, a, b, in.raw[1], third, in.value);
+            } else if (LinkLevelData* levels = battleProc != nullptr ? battleProc->scriptLinkLevels() : nullptr) {
+                levelOp(*levels, nullptr, op, a, b, in.raw[1], third, in.value);
             }
             break;
         case 7:

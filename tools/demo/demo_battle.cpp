@@ -203,6 +203,14 @@ Bytes demoBattleLayoutTable() {
     table.rows.push_back(layoutRow(10331, rect, kDemoDigits, 0, 0));
     centredRect(kDemoMarkingIcon, rect);
     table.rows.push_back(layoutRow(10004, rect, kDemoMarkingIcon, kDemoMarkingOffset[0], kDemoMarkingOffset[1]));
+    // The aim's marks floating over their points: the cursor's, the
+    // target's, its small form and the sub-mark under both.
+    for (const auto& [id, piece, lift] :
+         {std::tuple{10000, &kDemoArrowA, -24}, std::tuple{10001, &kDemoAutoMark, -40},
+          std::tuple{10002, &kDemoArrowB, -40}, std::tuple{10003, &kDemoLabelPlate, 20}}) {
+        centredRect(*piece, rect);
+        table.rows.push_back(layoutRow(id, rect, *piece, 0, lift));
+    }
     table.rows.push_back(layoutRow(10610, kDemoPopupCell, kDemoPopupFont, 0, 0));
     for (std::int32_t id = 10611; id <= 10648; ++id) {
         table.rows.push_back(layoutRow(id, kDemoPopupAdvance, kDemoPopupFont, kDemoPopupPad, 0));

@@ -1,5 +1,5 @@
 // The demo's battle data: the battle table's HUD layout rows of the AT bar
-// ("BattleUIData" 10050-10070, 10309, 10331), of the popups' font
+// ("BattleUIData" 10050-10070, 10309, 10331), of the aim's marks (10000-10004), of the popups' font
 // (10610-10648) and its bonus weights
 // ("AtBonus" row 0), the status rows of the party of three and of the
 // enemies, the battle HUD image "I_BATTLE" (package "I_BATTLE") and the AT

@@ -32,6 +32,25 @@ constexpr DemoTitleText kDemoCampItemTexts[] = {
     {254, "New looks can be worn."},
     {255, "New board covers can be set."},
     {373, "You cannot hold more %s."},
+    // The Lumicore board's: a master quartz already set, the move questions
+    // by the wearer's slot, a bound quartz, the refused moves, a slot that
+    // cannot change, the automatic setting's question and its take-off
+    // entry, the quartz refusals and the element pair's.
+    {179, "It is set there already."},
+    {180, "Take it from %s's main slot?"},
+    {181, "Take it from %s's sub slot?"},
+    {182, "This master quartz cannot be moved."},
+    {183, "%s wears %s already."},
+    {184, "%s's slot is locked."},
+    {185, "%s cannot be moved there."},
+    {190, "This slot cannot be changed."},
+    {200, "Set quartz how?"},
+    {201, "Take all off"},
+    {375, "It is set already."},
+    {376, "One of its kind is on this line."},
+    {377, "The slot's level is too low."},
+    {431, "This slot takes another element."},
+    {1305, "One of its element is set already."},
     {1569, "The whole party recovered %d%%."},
     {1577, "This pack cannot be received yet."},
     {1582, "This story cannot be opened yet."},

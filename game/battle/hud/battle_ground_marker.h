@@ -56,6 +56,18 @@ public:
     // translation(position) x rotation x scale about the pivot.
     void updateWorldMatrix();
     bool isFree() const { return state == kFree; }
+    // Drawn where its world matrix puts it: a custom mesh the user built
+    // (through the soft technique in the manager's pass, plainly else), or
+    // the battle HUD's disc or square picture laid flat on the ground.
+    // Nothing while its alpha is 0.
+    void draw(bool managerPass) const;
+    // The battle UI script's picture of a plain marker: the large or the
+    // small disc, the large or the small square, by its size on the ground.
+    std::int32_t plainImageSlot() const;
+    static constexpr std::int32_t kLargeDiscSlot = 26;
+    static constexpr std::int32_t kSmallDiscSlot = 27;
+    static constexpr std::int32_t kLargeSquareSlot = 28;
+    static constexpr std::int32_t kSmallSquareSlot = 29;
 
     Zizuz::PGeometry::PMesh* meshA = nullptr;
     Zizuz::PRendering::PMeshInstance* instanceA = nullptr;

@@ -13,12 +13,15 @@
 
 #include "game/battle/hud/battle_menu.h"
 #include "game/battle/hud/ui_btl_action_title.h"
+#include "game/battle/hud/ui_btl_marker.h"
 #include "game/ui/ui_item.h"
 
 class BattleCharWork;
 class BattleProc;
 class BattleTable;
+class TacticsLinkWindow;
 class UIItem_LineV;
+class UIItem_Sprite;
 class UIScript;
 class UIStatusWindow;
 
@@ -161,11 +164,27 @@ public:
     // 10039), one per link shown.
     static constexpr std::int32_t kLineRows[2] = {10038, 10039};
     UIItem_LineV* normalLines[2] = {};
+    // The link selection's two tactics link windows: the actor's beside
+    // its window, the member under the cursor's beside that one; drawn by
+    // renderLinkWindows over the rest of the HUD.
+    static constexpr std::int32_t kTacticsRow = 10215;
+    static constexpr std::uint32_t kLinkEffect = 2077;
+    TacticsLinkWindow* tacticsWindows[2] = {};
+    // The link-slot plate beside the member under the cursor: turning once
+    // every 6 s, shaded while that member may not link with the actor.
+    static constexpr std::int32_t kSlotPlateRow = 10212;
+    UIItem_Sprite* slotPlate = nullptr;
+    // The two tactics link windows while the link selection runs.
+    void renderLinkWindows();
 
 private:
     // The state step at the start of every update.
     void stepState();
     void linkDisplay();
+    // The tactics windows: the actor's and the cursor member's, refreshed
+    // when either changes or a link was just made or broken.
+    void showTacticsWindows(const BattleCharWork* actor, const BattleCharWork* under);
+    void clearTacticsWindows(bool release);
     void memberChangeDisplay();
     // The normal display's link lines from the front line's links.
     void updateLinkLines();
@@ -187,55 +206,4 @@ class UIBtlConditionRender : public UIItem {
 public:
     const char* getName() const override { return "UIBtlConditionRender"; }
     void render() override;
-};
-
-// The 3-D marker of the character whose turn it is; drawn by the field's
-// 3-D menu pass.
-class UIBtlMarker : public UIItem {
-public:
-    const char* getName() const override { return "UIBtlMarker"; }
-    BattleCharWork* marked = nullptr;
-
-    // The move marker at a point (x 10000: cleared), marking a route.
-    void setMoveMarker(const Zizuz::Math::Vector3& point, bool route, bool clear) {
-        movePoint = point;
-        moveRoute = route ? 1 : 0;
-        moveShown = clear || point.getX() >= 9999.0f ? 0 : 1;
-    }
-    // The area marker at a point with its target, shape and take-in flags.
-    void setAreaMarker(const Zizuz::Math::Vector3& point, bool target, bool shape, bool takeIn) {
-        areaPoint = point;
-        areaFlags[0] = target ? 1 : 0;
-        areaFlags[1] = shape ? 1 : 0;
-        areaFlags[2] = takeIn ? 1 : 0;
-        areaShown = 1;
-    }
-    static constexpr std::uint32_t kSubTargets = 12;
-    // A target mark at a position, kept until the next refresh; past the
-    // twelve sub-target marks a further one is dropped.
-    void addTargetMark(const Zizuz::Math::Vector3& at) {
-        if (targetMarks.count() < kSubTargets) {
-            (void)targetMarks.pushBack(at);
-        }
-    }
-    // The marks of the last aim dropped for the new ones.
-    void refresh() {
-        (void)targetMarks.reset();
-        ++refreshes;
-    }
-    // Every marker out of sight.
-    void hideMarkers() {
-        moveShown = 0;
-        areaShown = 0;
-        (void)targetMarks.reset();
-    }
-
-    Zizuz::Math::Vector3 movePoint = Zizuz::Math::Vector3(10000.0f, 0.0f, 0.0f);
-    Zizuz::Math::Vector3 areaPoint = Zizuz::Math::Vector3(10000.0f, 0.0f, 0.0f);
-    std::uint8_t moveRoute = 0;
-    std::uint8_t moveShown = 0;
-    std::uint8_t areaShown = 0;
-    std::uint8_t areaFlags[3] = {};
-    Zizuz::PArray<Zizuz::Math::Vector3> targetMarks;
-    std::uint32_t refreshes = 0;
 };

@@ -43,6 +43,19 @@ public:
     void resetAll();
     void update(float dt);
     void releaseMeshes();
+    // The battle's ground pass: the footprints, the outline and the two
+    // circles, then the pool (the spare is never drawn).
+    void draw() const;
+    // Circles under the large enemies while the outline shows and the
+    // current actor's action covers an area around it.
+    void drawFootprints() const;
+    // Enemies wider than this get a footprint.
+    static constexpr float kFootprintRadius = 2.5f;
+    // Whether the footprints show now (the outline, an actor whose action
+    // covers an area around it), and whether the fighter gets one: an enemy
+    // taking part, its model shown, wider than the limit.
+    bool showsFootprints() const;
+    bool hasFootprint(const BattleCharWork& fighter) const;
     // Pool markers in use (all owners, or the one given).
     std::uint32_t countMarkers(const BattleCharWork* owner = nullptr) const;
 

@@ -10,17 +10,23 @@
 #include "game/battle/hud/battle_help.h"
 #include "game/battle/hud/battle_hud_widgets.h"
 #include "game/battle/hud/ui_status_window.h"
+#include "game/battle/battle_ui_rows.h"
 #include "game/battle/link/battle_link_mgr.h"
+#include "game/battle/link/tactics_link_window.h"
+#include "game/camera_effects/kx3_effect_mgr.h"
+#include "game/ui/ui_sprite.h"
 
 namespace {
 
 using Zizuz::Math::Vector2;
+using Zizuz::Math::Vector3;
 
 constexpr float kFade = 0.125f;
 constexpr float kPanelHome = 960.0f;
 constexpr float kPanelStart = 1056.0f;
 constexpr float kCarouselMove = 0.1f;
 constexpr float kForbiddenShade = 0.6f;
+constexpr float kPlateTurn = 6.0f;
 // The help's entries of the two displays.
 constexpr std::uint32_t kLinkEntry = 8;
 constexpr std::uint32_t kUnlinkEntry = 9;
@@ -80,6 +86,16 @@ void BattleStatusManager::layoutKind(std::int32_t kind) {
         linkPanel.moveTo(kPanelHome, 0.0f, kFade, 2);
         linkPanel.show();
         linkPanel.fadeTo(1.0f, kFade, 0);
+        for (TacticsLinkWindow* window : tacticsWindows) {
+            if (window != nullptr) {
+                window->setParent(&linkPanel);
+                window->show();
+                window->fadeTo(0.0f, 0.0f, 0);
+            }
+        }
+        if (slotPlate != nullptr) {
+            slotPlate->fadeTo(0.0f, 0.0f, 0);
+        }
         plateShade = 1.0f;
         if (help != nullptr) {
             help->setLayout(1);
@@ -137,6 +153,10 @@ void BattleStatusManager::layoutKind(std::int32_t kind) {
             widget->colorTo(1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0);
         }
     }
+    clearTacticsWindows(true);
+    if (slotPlate != nullptr) {
+        slotPlate->fadeTo(0.0f, 0.0f, 0);
+    }
     linkPanel.hide();
     linkPanel.fadeTo(0.0f, 0.0f, 0);
     changePanel.fadeTo(0.0f, 0.0f, 0);
@@ -159,6 +179,7 @@ void BattleStatusManager::stepState() {
             break;
         case kLinkEnter:
             playSe(kEnterSe);
+            clearTacticsWindows(false);
             layoutKind(1);
             state = kLinkWait;
             break;
@@ -171,6 +192,9 @@ void BattleStatusManager::stepState() {
         case kLinkActive:
             linkDisplay();
             if (!linking) {
+                if (slotPlate != nullptr) {
+                    slotPlate->fadeTo(0.0f, 0.0f, 0);
+                }
                 linkPanel.moveTo(kPanelStart, 0.0f, kFade, 2);
                 linkPanel.fadeTo(0.0f, kFade, 0);
                 playSe(kLeaveSe);
@@ -229,6 +253,101 @@ void BattleStatusManager::linkDisplay() {
     light(m_battle->help, kLinkEntry, mayLink && !partners);
     light(m_battle->help, kUnlinkEntry, windowsFree && partners);
     plateShade = mayLink || partners ? 1.0f : kForbiddenShade;
+    if (slotPlate != nullptr) {
+        slotPlate->setColorMultiplier(plateShade, plateShade, plateShade, 1.0f);
+        // One turn every 6 s, started again whenever it ends.
+        if (!slotPlate->getRotationValue().isRunning()) {
+            slotPlate->rotateTo(0.0f, 0.0f, 0);
+            slotPlate->rotateTo(-359.0f, kPlateTurn, 0);
+        }
+    }
+    showTacticsWindows(actor, under);
+}
+
+void BattleStatusManager::clearTacticsWindows(bool release) {
+    for (TacticsLinkWindow* window : tacticsWindows) {
+        if (window == nullptr) {
+            continue;
+        }
+        if (!release) {
+            window->setCharacter(nullptr, 1, 1);
+            continue;
+        }
+        window->releasePortrait();
+        window->hide();
+        window->fadeTo(0.0f, 0.0f, 0);
+        window->setParent(nullptr);
+    }
+}
+
+void BattleStatusManager::showTacticsWindows(const BattleCharWork* actor, const BattleCharWork* under) {
+    const bool changed = m_battle->linkChanged != 0;
+    KX3EffectMgr* effects = getEffectMgr();
+    if (changed && effects != nullptr) {
+        effects->stopEffectById(kLinkEffect, true);
+    }
+    for (TacticsLinkWindow* window : tacticsWindows) {
+        if (window != nullptr && (window->getColorValue().current.getW() != 1.0f ||
+                                  window->getColorValue().target.getW() != 1.0f)) {
+            window->fadeTo(1.0f, 0.0f, 0);
+        }
+    }
+    TacticsLinkWindow* first = tacticsWindows[0];
+    TacticsLinkWindow* second = tacticsWindows[1];
+    if (first == nullptr || second == nullptr || actor == nullptr) {
+        return;
+    }
+    CharWork* a = actor->chara;
+    CharWork* c = under != nullptr ? under->chara : nullptr;
+    if (first->character == a && (c == nullptr || second->character == c) && !changed) {
+        return;
+    }
+    const BattleLinkMgr* links = m_battle->linkMgr;
+    const std::uint16_t idA = actor->getCharId();
+    const std::uint16_t idC = under != nullptr ? under->getCharId() : 0xFFFF;
+    const std::int32_t level = links != nullptr && under != nullptr ? links->getLinkLevelOrOne(idA, idC) : 1;
+    const Vector2 lift = BattleUiRows::position(BattleUiRows::find(m_table, kTacticsRow));
+    // A window's place on the link panel, its front frame's size, and the
+    // link flash over it.
+    const auto frameOf = [](const UIStatusWindow& w) {
+        return w.frontFrame != nullptr ? w.frontFrame->getSize() : Vector2(0.0f, 0.0f);
+    };
+    const auto flash = [&](const UIStatusWindow& w) {
+        if (effects == nullptr) {
+            return;
+        }
+        const Vector2 at = w.getWorldPosition(true, true);
+        const Vector2 size = frameOf(w);
+        (void)effects->playEffect2DById(kLinkEffect, at.getX() + 0.32f * size.getX(), at.getY() + 0.45f * size.getY(),
+                                        0.0f, 1.0f, 0);
+    };
+    const bool partners = links != nullptr && under != nullptr && links->getLinkPartner(actor, false) == under;
+    first->setCharacter(a, level, links != nullptr ? links->getHighestLinkLevel(idA) : 1);
+    if (const UIStatusWindow* own = findWindowWidget(actor)) {
+        const Vector3 p = own->getPosition();
+        first->moveTo(p.getX() - lift.getX() - 512.0f, p.getY() + lift.getY(), 0.0f, 0);
+        if (changed && partners) {
+            flash(*own);
+        }
+    }
+    if (under == nullptr) {
+        return;
+    }
+    // The first placement beside the member is at once, later ones glide.
+    const float q = slotPlate == nullptr || slotPlate->getWorldAlpha(true) < 0.01f ? 0.0f : 0.0625f;
+    second->setCharacter(c, level, links != nullptr ? links->getHighestLinkLevel(idC) : 1);
+    if (const UIStatusWindow* theirs = findWindowWidget(under)) {
+        const Vector3 p = theirs->getPosition();
+        second->moveTo(p.getX() + lift.getX() + frameOf(*theirs).getX(), p.getY() + lift.getY(), q, 2);
+        if (slotPlate != nullptr) {
+            const Vector2 at = BattleUiRows::position(BattleUiRows::find(m_table, kSlotPlateRow));
+            slotPlate->moveTo(p.getX() + at.getX(), p.getY() + at.getY(), q, 2);
+            slotPlate->fadeTo(1.0f, q, 0);
+        }
+        if (changed && partners) {
+            flash(*theirs);
+        }
+    }
 }
 
 void BattleStatusManager::memberChangeDisplay() {

@@ -13,6 +13,7 @@
 #include "game/battle/battle_proc.h"
 #include "game/battle/battle_ui_rows.h"
 #include "game/battle/hud/battle_hud_widgets.h"
+#include "game/battle/link/tactics_link_window.h"
 #include "game/battle/hud/ui_btl_status_meter.h"
 #include "game/battle/hud/ui_btl_status_weapon_attribute.h"
 #include "game/battle/hud/ui_sbreak_button.h"
@@ -71,6 +72,12 @@ void playLevel(const UISBreakButton& button, BattleCharWork& member, std::int32_
 
 BattleStatusManager::~BattleStatusManager() {
     releaseWindows();
+    for (TacticsLinkWindow*& window : tacticsWindows) {
+        delete window;
+        window = nullptr;
+    }
+    delete slotPlate;
+    slotPlate = nullptr;
     for (UIItem_LineV*& line : normalLines) {
         delete line;
         line = nullptr;
@@ -81,6 +88,14 @@ void BattleStatusManager::setup(BattleProc* owner, const BattleTable* table, UIS
     m_battle = owner;
     m_table = table;
     m_ui = ui;
+    for (TacticsLinkWindow*& window : tacticsWindows) {
+        delete window;
+        window = new TacticsLinkWindow(table, ui);
+        window->hide();
+        window->fadeTo(0.0f, 0.0f, 0);
+    }
+    delete slotPlate;
+    slotPlate = BattleUiRows::makeSprite(BattleUiRows::find(table, kSlotPlateRow), ui, &linkPanel, 0.0f);
     for (std::uint32_t slot = 0; slot < 2; ++slot) {
         delete normalLines[slot];
         normalLines[slot] = nullptr;
@@ -182,6 +197,11 @@ void BattleStatusManager::releaseWindows() {
     for (UIStatusWindow*& widget : m_widgets) {
         delete widget;
         widget = nullptr;
+    }
+    for (TacticsLinkWindow* window : tacticsWindows) {
+        if (window != nullptr) {
+            window->setCharacter(nullptr, 1, 1);
+        }
     }
 }
 
@@ -432,6 +452,16 @@ bool BattleStatusManager::update(float dt) {
     }
     (void)linkPanel.update(dt);
     (void)changePanel.update(dt);
+    if (state >= kLinkEnter && state <= kLinkLeave + 1) {
+        if (slotPlate != nullptr) {
+            (void)slotPlate->update(dt);
+        }
+        for (TacticsLinkWindow* window : tacticsWindows) {
+            if (window != nullptr) {
+                (void)window->update(dt);
+            }
+        }
+    }
     for (std::uint32_t n = 0; n < windowCount; ++n) {
         if (UIStatusWindow* widget = findWindowWidget(windows[n].character)) {
             refreshWindow(windows[n], *widget, dt);
@@ -451,6 +481,10 @@ void BattleStatusManager::render() {
             }
         }
     }
+    if (state >= kLinkEnter && state <= kLinkLeave + 1 && slotPlate != nullptr &&
+        slotPlate->getWorldAlpha(true) > 0.0f) {
+        slotPlate->render();
+    }
     // The front line's windows, then the reserve's.
     for (const bool front : {true, false}) {
         for (std::uint32_t n = 0; n < windowCount; ++n) {
@@ -458,6 +492,17 @@ void BattleStatusManager::render() {
             if (widget != nullptr && (widget->mode == UIStatusWindow::kFront) == front) {
                 widget->render();
             }
+        }
+    }
+}
+
+void BattleStatusManager::renderLinkWindows() {
+    if (state < kLinkEnter || state > kLinkLeave + 1 || isUIItemHidden(this)) {
+        return;
+    }
+    for (TacticsLinkWindow* window : tacticsWindows) {
+        if (window != nullptr && !isUIItemHidden(window)) {
+            window->render();
         }
     }
 }

@@ -18,7 +18,7 @@ using namespace BattleUiRows;
 constexpr float kTierTime = 0.25f;
 constexpr float kPreviewTime = 0.15f;
 constexpr float kBreathTime = 1.0f;
-constexpr float kPi = 3.14159265f;
+constexpr float kGaugePi = 3.14159265f;
 
 struct Tier {
     float colour[3];
@@ -30,7 +30,7 @@ constexpr Tier kGold = {{0.714f, 0.71f, 0.016f}, {0.722f, 0.0f, 0.0f, 1.5f}};
 
 // A quarter turn per pair: x' = x cos a - y sin a, y' = x sin a + y cos a.
 void rotate(float x, float y, float degrees, float& outX, float& outY) {
-    const float a = degrees * kPi / 180.0f;
+    const float a = degrees * kGaugePi / 180.0f;
     const float c = std::cos(a);
     const float s = std::sin(a);
     outX = x * c - y * s;
@@ -235,6 +235,6 @@ void UIBtlCircleSplitsGauge::render() {
         rotate(even ? -14.0f : -36.0f, even ? -35.0f : -13.0f, -quarter, x, y);
         const float u0 = even ? 176.0f : 232.0f;
         (void)UIDraw::texture(m_texture, at.getX() + x, at.getY() + y, -28.0f, -32.0f, 28.0f, 32.0f, u0 / tw,
-                              64.0f / th, (u0 + 56.0f) / tw, 128.0f / th, quarter * kPi / 180.0f, colour, nullptr, 0);
+                              64.0f / th, (u0 + 56.0f) / tw, 128.0f / th, quarter * kGaugePi / 180.0f, colour, nullptr, 0);
     }
 }

@@ -20,6 +20,7 @@
 #include "game/battle/result/ui_btl_result_master_quartz_exp.h"
 #include "game/field/char_work.h"
 #include "game/missions/item_manager.h"
+#include "game/tables/battle_table.h"
 #include "game/tables/item_table.h"
 #include "game/tables/master_quartz_effect.h"
 #include "game/ui/ui_text.h"

@@ -55,7 +55,7 @@ constexpr std::uint32_t kResultEvent = 0x20000;
 constexpr std::uint32_t kWinKeepsMusic = 0x100;
 constexpr std::uint32_t kNoVictoryMusic = 0x10100;
 constexpr std::uint32_t kCountsEveryFall = 0x40000;
-constexpr std::uint32_t kNeverCounted = 0x8000;
+constexpr std::uint32_t kVictoryUncounted = 0x8000;
 constexpr std::uint32_t kKnockedOut = 0x4000;
 constexpr std::uint8_t kLevelledUp = 0x1;
 constexpr std::uint8_t kPresented = 0x4;
@@ -789,7 +789,7 @@ void BattleResultManager::stage(BattleProc& battle, std::int32_t kind) {
             cured = true;
         }
         if (((battle.battleFlags & kCountsEveryFall) != 0 || cured) &&
-            (c->stateFlags & (BattleCharWork::kLinkedProxy | kNeverCounted)) == 0) {
+            (c->stateFlags & (BattleCharWork::kLinkedProxy | kVictoryUncounted)) == 0) {
             for (UIBtlResult_Exp* row : expPanel->rows) {
                 if (row->character != nullptr) {
                     row->creditEnemy(c);

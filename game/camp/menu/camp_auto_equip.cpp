@@ -6,6 +6,7 @@
 #include "game/app/game_data_tables.h"
 #include "game/camp/camp_char_stage.h"
 #include "game/camp/menu/camp_menu_internal.h"
+#include "game/camp/menu/camp_stage_pages.h"
 #include "game/draw/windows/list_menu.h"
 #include "game/missions/item_manager.h"
 #include "game/missions/item_row.h"
@@ -25,10 +26,63 @@ ItemManager* itemManager() {
     return app != nullptr ? app->getItemManager() : nullptr;
 }
 
-// The next item of an item's upgrade chain (9999 ends it).
-std::uint16_t upgradeOf(const ItemData& row) { return row.quartzKind; }
+bool canEquipHeld(const ItemManager& items, std::uint16_t id, std::uint16_t item, std::uint32_t slotNo) {
+    return items.getPartyItemCount(item) > 0 && items.canEquip(id, item, slotNo, false) == 1;
+}
+
+// An item the choice put on or took off no longer counts as new.
+void markSeen(std::uint16_t item) {
+    KX3App* app = CampMenuFlow::app();
+    if (app != nullptr && item < CampCharStage::kEmptySlot) {
+        app->setMarkedItem(item);
+    }
+}
 
 }  // namespace
+
+namespace CampStagePages {
+
+std::uint16_t lastOfUpgradeChain(const ItemManager& items, std::uint16_t id, std::uint16_t worn, std::uint32_t slotNo,
+                                 ChainAccepts accepts) {
+    const ItemData* row = items.getItemData(worn);
+    const KX3App* app = CampMenuFlow::app();
+    const ItemTable* table = app != nullptr ? app->getTables().item : nullptr;
+    if (row == nullptr || table == nullptr) {
+        return CampCharStage::kEmptySlot;
+    }
+    // The chain is the table's: a chain that comes back on itself, or runs
+    // longer than the table has rows, ends where it is.
+    const std::uint32_t limit = table->items.count();
+    std::uint16_t visited[64];
+    std::uint32_t seen = 0;
+    std::uint16_t best = CampCharStage::kEmptySlot;
+    std::uint32_t steps = 0;
+    for (std::uint16_t next = row->quartzKind; next != CampCharStage::kEmptySlot; ++steps) {
+        bool repeated = next == worn;
+        for (std::uint32_t k = 0; k < seen; ++k) {
+            repeated = repeated || visited[k] == next;
+        }
+        if (repeated || steps >= limit) {
+            Zizuz::logPrintf(1, "CampCharStage: the upgrade chain of item %d does not end (at %d)\n",
+                             static_cast<int>(worn), static_cast<int>(next));
+            break;
+        }
+        if (seen < 64) {
+            visited[seen++] = next;
+        }
+        const ItemData* step = items.getItemData(next);
+        if (step == nullptr) {
+            break;
+        }
+        if (accepts(items, id, next, slotNo)) {
+            best = next;
+        }
+        next = step->quartzKind;
+    }
+    return best;
+}
+
+}  // namespace CampStagePages
 
 std::uint16_t getPriority(const ItemData& row, std::uint16_t item, std::uint32_t index) {
     const std::uint8_t category = ItemRow::category(row);
@@ -106,41 +160,11 @@ void CampCharStage::autoEquip(std::uint16_t id, std::int32_t kind) {
     for (std::uint32_t slotNo = 0; slotNo < 5; ++slotNo) {
         const std::uint16_t worn = items->getEquip(id, slotNo);
         if (kind == 1) {
-            const ItemData* row = worn != kEmptySlot ? items->getItemData(worn) : nullptr;
-            if (row == nullptr) {
-                continue;
-            }
-            // The chain is the table's: a chain that comes back on itself, or
-            // runs longer than the table has rows, ends where it is.
-            const std::uint32_t limit = table->items.count();
-            std::uint16_t visited[64];
-            std::uint32_t seen = 0;
-            std::uint16_t best = kEmptySlot;
-            std::uint32_t steps = 0;
-            for (std::uint16_t next = upgradeOf(*row); next != kEmptySlot; ++steps) {
-                bool repeated = next == worn;
-                for (std::uint32_t k = 0; k < seen; ++k) {
-                    repeated = repeated || visited[k] == next;
-                }
-                if (repeated || steps >= limit) {
-                    Zizuz::logPrintf(1, "CampCharStage::autoEquip: the upgrade chain of item %d does not end (at %d)\n",
-                                     static_cast<int>(worn), static_cast<int>(next));
-                    break;
-                }
-                if (seen < 64) {
-                    visited[seen++] = next;
-                }
-                const ItemData* step = items->getItemData(next);
-                if (step == nullptr) {
-                    break;
-                }
-                if (items->getPartyItemCount(next) > 0 && items->canEquip(id, next, slotNo, false) == 1) {
-                    best = next;
-                }
-                next = upgradeOf(*step);
-            }
-            if (best != kEmptySlot) {
-                (void)items->setEquip(id, best, slotNo, false);
+            const std::uint16_t best = worn != kEmptySlot ? CampStagePages::lastOfUpgradeChain(
+                                                                *items, id, worn, slotNo, canEquipHeld)
+                                                          : kEmptySlot;
+            if (best != kEmptySlot && items->setEquip(id, best, slotNo, false)) {
+                markSeen(best);
             }
             continue;
         }
@@ -165,8 +189,8 @@ void CampCharStage::autoEquip(std::uint16_t id, std::int32_t kind) {
                 chosenPriority = priority;
             }
         }
-        if (chosen != kEmptySlot) {
-            (void)items->setEquip(id, chosen, slotNo, false);
+        if (chosen != kEmptySlot && items->setEquip(id, chosen, slotNo, false)) {
+            markSeen(chosen);
         }
     }
     if (app != nullptr) {
@@ -181,7 +205,8 @@ void CampCharStage::removeAccessories(std::uint16_t id) {
         return;
     }
     for (std::uint32_t slotNo = 3; slotNo <= 4; ++slotNo) {
-        if (items->getEquip(id, slotNo) != kEmptySlot) {
+        if (const std::uint16_t worn = items->getEquip(id, slotNo); worn != kEmptySlot) {
+            markSeen(worn);
             // A locked accessory stays where it is.
             (void)items->unequipItem(id, slotNo, false);
         }

@@ -9,6 +9,7 @@
 #include "game/camp/menu/camp_stage_pages.h"
 #include "game/field/char_work.h"
 #include "game/missions/item_manager.h"
+#include "game/script/script_thread.h"
 #include "game/ui/ui_item.h"
 
 namespace {
@@ -35,6 +36,11 @@ std::int16_t CampCharStage::updateEquipPage(float dt) {
     } else if (m_stageState == 4) {
         if (updateTakeOver(false) != 0) {
             return 0;
+        }
+    } else if (m_stageState == kTutorialState) {
+        const ScriptScnThread* thread = m_ownerCamp != nullptr ? m_ownerCamp->m_script : nullptr;
+        if (thread == nullptr || !thread->isRunning()) {
+            m_stageState = 1;
         }
     } else if (m_stageState == 2) {
         if (pollAutoEquipChoice(id) != -1) {

@@ -33,7 +33,6 @@ constexpr std::uint32_t kTargetPanel = 114;
 constexpr std::uint32_t kPadPreviousTab = 4;
 constexpr std::uint32_t kPadNextTab = 5;
 constexpr std::uint32_t kPadSort = 11;
-constexpr std::uint16_t kSeTab = 35014;
 constexpr std::uint16_t kSeHealOther = 35930;
 
 // Texts: cannot be used, discarded, no effect, the refused row, the two
@@ -49,13 +48,11 @@ constexpr std::uint32_t kExplainedRow = 0x10;
 // Open flag: books cannot be read.
 constexpr std::uint32_t kNoBooks = 0x40;
 constexpr std::uint16_t kBooksBarredFlag = 856;
-constexpr std::uint16_t kTutorialFlag = 768;
 // The item page's bit of the menu-sort word.
 constexpr std::uint16_t kItemSortBit = 0x4;
 // The scenario work value an item event reads its item from.
 constexpr std::uint32_t kEventItemWork = 12;
 
-constexpr const char* kTutorialFunction = "TU_Camp_Item_showall";
 constexpr const char* kItemEventFunction = "EV_useItemEvent";
 
 // The command list's two rows, by their row value.
@@ -96,15 +93,6 @@ bool categoryIn(std::uint8_t category, std::uint8_t first, std::uint8_t last) {
 bool sortFlipped() {
     const KX3App* owner = app();
     return owner != nullptr && (owner->m_menuSortWord & kItemSortBit) != 0;
-}
-
-bool startSystem3(ScriptScnThread* thread, const char* name) {
-    FieldMap* map = field();
-    if (thread == nullptr || map == nullptr) {
-        return false;
-    }
-    thread->init();
-    return startScriptFunction(&map->getScript(FieldMap::kSystem3Script), thread, name, true, true, false, false);
 }
 
 }  // namespace
@@ -189,8 +177,8 @@ bool CampMenu::updateItemPage(float) {
     };
     switch (m_pageState) {
         case kBrowsing: {
-            if (owner->checkFlag(kTutorialFlag) && (owner->m_tutorialDone & 0x1u) == 0 && tabCountsWorn(m_itemTab) &&
-                startSystem3(m_script, kTutorialFunction)) {
+            if (owner->checkFlag(kListTutorialFlag) && (owner->m_tutorialDone & 0x1u) == 0 && tabCountsWorn(m_itemTab) &&
+                startSystem3(m_script, kListTutorialFunction)) {
                 m_pageState = kWaitingForScript;
             }
             if (cancelPressed(busy)) {
@@ -221,7 +209,7 @@ bool CampMenu::updateItemPage(float) {
             }
             const bool previous = padRepeated(kPadPreviousTab);
             if (previous || padRepeated(kPadNextTab)) {
-                playSe(kSeTab);
+                playSe(kSeListTab);
                 const auto count = static_cast<std::int32_t>(list->menu.tabs.getVisibleCount());
                 if (count > 0) {
                     const auto current = static_cast<std::int32_t>(list->menu.tabs.current);

@@ -7,11 +7,14 @@
 #include "game/camp/camp_menu_base.h"
 #include "game/camp/field_menus.h"
 #include "game/camp/menu/camp_field_recovery.h"
+#include "game/camp/menu/camp_lumicore_board.h"
 #include "game/camp/menu/camp_menu_internal.h"
 #include "game/camp/menu/camp_stage_pages.h"
 #include "game/field/field_map.h"
 #include "game/missions/item_manager.h"
+#include "game/script/script_thread.h"
 #include "game/tables/magic_table.h"
+#include "game/ui/ui_camp_panels.h"
 #include "game/ui/ui_char_list.h"
 #include "game/ui/ui_list.h"
 #include "game/ui/ui_lumicore.h"
@@ -23,6 +26,7 @@ namespace {
 using namespace CampMenuFlow;
 using CampFieldRecovery::kSeHeal;
 using CampFieldRecovery::kTextNoEffect;
+using namespace CampLumicoreBoard;
 
 // Entries of the stage's widget table the page moves.
 constexpr std::uint32_t kColumnLeaving = 38;
@@ -46,36 +50,13 @@ constexpr std::int32_t kArtTarget = 2;
 constexpr std::int32_t kArtTexts = 3;
 constexpr std::int32_t kSlotChoice = 4;
 
-constexpr std::uint32_t kActionSwitchColumn = 3;
 constexpr std::uint32_t kActionPrevious = 4;
 constexpr std::uint32_t kActionNext = 5;
+constexpr std::uint32_t kActionAuto = 11;
 constexpr std::uint16_t kSeBoard = 35018;
 constexpr std::uint16_t kArtsBarredFlag = 821;
 constexpr std::uint8_t kFieldArt = 0x20;
 constexpr std::int32_t kTextArtsBarred = 176;
-constexpr float kSlide = 0.2f;
-
-CampMenu* campMenu(const CampCharStage& stage) {
-    if (stage.m_ownerCamp != nullptr) {
-        return stage.m_ownerCamp;
-    }
-    FieldMap* map = field();
-    return map != nullptr ? map->getHeapMembers().campMenu : nullptr;
-}
-
-// From x0 to x1 at y, fading in (0 to 1) or out, over the page's slide.
-void slide(UIItem* item, float x0, float x1, float y, bool in) {
-    if (item == nullptr) {
-        return;
-    }
-    if (in) {
-        item->show();
-    }
-    item->moveTo(in ? x0 : x1, y, 0.0f, 0);
-    item->moveTo(in ? x1 : x0, y, kSlide, 3);
-    item->fadeTo(in ? 0.0f : 1.0f, 0.0f, 0);
-    item->fadeTo(in ? 1.0f : 0.0f, kSlide, 3);
-}
 
 const MagicRow* artRow(std::uint16_t art, std::uint16_t character) {
     const KX3App* owner = app();
@@ -96,20 +77,37 @@ std::int32_t artCost(std::uint16_t character, const MagicRow& row) {
     return items->scaleMagicCost(character, cost);
 }
 
-// The slot the quartz-slot list's cursor row shows (0 without one).
-std::int16_t cursorSlot(const UIItem_QuartzList* slots) {
-    if (slots == nullptr || slots->cursor < 0 || slots->cursor >= 9 || slots->boardSlots[slots->cursor] > 8) {
-        return 0;
-    }
-    return static_cast<std::int16_t>(slots->boardSlots[slots->cursor]);
-}
-
 std::uint16_t selectedArt(const UIItem_List* list) {
     const ListMenuEntry* row = list != nullptr ? list->getSelectedEntry() : nullptr;
     return row != nullptr && row->value >= 0 && row->value < 0xFFFF ? static_cast<std::uint16_t>(row->value) : 0xFFFF;
 }
 
 }  // namespace
+
+namespace CampLumicoreBoard {
+
+CampMenu* campMenu(const CampCharStage& stage) {
+    if (stage.m_ownerCamp != nullptr) {
+        return stage.m_ownerCamp;
+    }
+    FieldMap* map = field();
+    return map != nullptr ? map->getHeapMembers().campMenu : nullptr;
+}
+
+void slide(UIItem* item, float x0, float x1, float y, bool in) {
+    if (item == nullptr) {
+        return;
+    }
+    if (in) {
+        item->show();
+    }
+    item->moveTo(in ? x0 : x1, y, 0.0f, 0);
+    item->moveTo(in ? x1 : x0, y, kSlide, 3);
+    item->fadeTo(in ? 0.0f : 1.0f, 0.0f, 0);
+    item->fadeTo(in ? 1.0f : 0.0f, kSlide, 3);
+}
+
+}  // namespace CampLumicoreBoard
 
 std::int32_t CampCharStage::canUseArt(std::uint16_t character, std::uint16_t art) const {
     KX3App* owner = app();
@@ -218,7 +216,7 @@ void CampCharStage::openBoardColumn(bool quiet) {
     }
     auto* board = dynamic_cast<UIItem_Lumicore*>(slot(kBoardB));
     if (board != nullptr) {
-        board->setCursor(cursorSlot(slots));
+        board->setCursor(CampLumicoreBoard::slotUnderCursor(*this));
         board->setAnimation("open");
     }
     applyLumicoreView(dynamic_cast<UIItem_Lumicore*>(slot(kBoardA)), 1, true, false);
@@ -415,12 +413,43 @@ std::int16_t CampCharStage::updateLumicorePage(float dt) {
         case kSlotChoice:
             return updateSlotChoice(dt, busy);
         default:
-            return 0;
+            break;
     }
+    // A refusal's text is read before the column goes back.
+    if (m_returnState >= 0 && m_stageState != CampLumicoreBoard::kAutoQuartzState) {
+        if (!owner->isSystemMessageOpen(false)) {
+            m_stageState = m_returnState;
+            m_returnState = -1;
+        }
+        return 0;
+    }
+    switch (m_stageState) {
+        case CampLumicoreBoard::kMasterListState: updateMasterList(); break;
+        case CampLumicoreBoard::kMasterAnswerState: updateMasterAnswer(); break;
+        case CampLumicoreBoard::kQuartzListState: updateQuartzList(dt); break;
+        case CampLumicoreBoard::kAutoQuartzState:
+            if (m_returnState < 0 || !owner->isSystemMessageOpen(false)) {
+                updateAutoQuartz();
+            }
+            break;
+        case CampLumicoreBoard::kHolderListState: updateQuartzHolders(); break;
+        case CampLumicoreBoard::kTakeOverState: updateQuartzTakeOver(); break;
+        case CampLumicoreBoard::kTutorialState:
+            if (m_ownerCamp == nullptr || m_ownerCamp->m_script == nullptr || !m_ownerCamp->m_script->isRunning()) {
+                m_stageState = CampLumicoreBoard::kQuartzListState;
+            }
+            break;
+        default: break;
+    }
+    return 0;
 }
 
 std::int16_t CampCharStage::updateSlotChoice(float dt, bool busy) {
     (void)updateModelView(dt, kLumicoreView);
+    auto* catalog = dynamic_cast<UIItem_ArtsCatalog*>(slot(CampLumicoreBoard::kCatalog));
+    if (catalog != nullptr) {
+        catalog->previewEquip(kEmptySlot, kEmptySlot);
+    }
     auto* board = dynamic_cast<UIItem_Lumicore*>(slot(kBoardB));
     const auto closeBoard = [this, board] {
         leaveBoardColumn();
@@ -439,9 +468,35 @@ std::int16_t CampCharStage::updateSlotChoice(float dt, bool busy) {
     }
     if (cancelPressed(false)) {
         playSe(kSeCancel);
+        if (m_catalogShown != 0) {
+            hideCatalog();
+            m_catalogShown = 0;
+            focusLumicore(kSlotsCurrent);
+            return 0;
+        }
         closeBoard();
         m_stageState = kColumnChoice;
         return m_lumicoreFromTeam != 0 ? -1 : 0;
+    }
+    if (m_catalogShown != 0) {
+        return 0;
+    }
+    if (confirmPressed(false)) {
+        openBoardSlot();
+        return 0;
+    }
+    if (checkInput(kActionAuto, 1)) {
+        playSe(kSeDecide);
+        if (!openAutoQuartzChoice(selectedCharacter(), false)) {
+            // Refused with its text: the slot choice comes back once read.
+            m_returnState = kSlotChoice;
+        }
+        m_stageState = CampLumicoreBoard::kAutoQuartzState;
+        if (UIItem* dim = slot(kDim)) {
+            dim->show();
+            dim->fadeTo(0.5f, 0.1f, 0);
+        }
+        return 0;
     }
     if (switchLumicoreCharacter()) {
         focusLumicore(kSlotsCurrent);
@@ -467,7 +522,7 @@ std::int16_t CampCharStage::updateSlotChoice(float dt, bool busy) {
         playSe(kSeCursor);
         focusLumicore(kSlotsCurrent);
         if (board != nullptr) {
-            board->setCursor(cursorSlot(slots));
+            board->setCursor(CampLumicoreBoard::slotUnderCursor(*this));
         }
     }
     return 0;

@@ -10,6 +10,7 @@
 #include "game/camp/menu/camp_menu_internal.h"
 #include "game/camp/team_roster.h"
 #include "game/field/field_map.h"
+#include "game/modes/infinity/infinity.h"
 #include "game/ui/ui_camp_panels.h"
 #include "game/ui/ui_char_image.h"
 #include "game/ui/ui_item.h"
@@ -23,6 +24,7 @@ constexpr std::int32_t kNoLivingText = 241;
 constexpr std::int32_t kFixedText = 242;
 constexpr std::int32_t kTeamsText = 243;
 constexpr std::int32_t kNoSwapText = 246;
+constexpr std::int32_t kBenchBarredText = 1155;
 constexpr float kSwapMove = 0.25f;
 
 void refuse(KX3App& app, std::int32_t text, std::uint16_t id) {
@@ -167,6 +169,12 @@ bool CampMenu::updateMemberSwap() {
             }
             if (teams && teamE != teamF) {
                 refuse(*app, kTeamsText, 0xFFFF);
+                return true;
+            }
+            // On the mode's fixed maps the bench stays the bench.
+            if (const Infinity* mode = app->getInfinity(); mode != nullptr && mode->isSpecialMap() &&
+                                                           CampMembers::isBench(lists, e) != CampMembers::isBench(lists, f)) {
+                refuse(*app, kBenchBarredText, 0xFFFF);
                 return true;
             }
             playSe(kSeDecide);

@@ -225,7 +225,8 @@ int CampMenu::releaseResources() {
     for (UIItem*& entry : m_uiSystemEntries) {
         deleteWidget(entry);
     }
-    deleteWidget(m_optionPanel);
+    // The option screen is panel 129, deleted with the panels.
+    m_optionPanel = nullptr;
     for (std::int32_t n = static_cast<std::int32_t>(kPanelCount) - 1; n >= 0; --n) {
         deleteWidget(m_uiPanels[n]);
     }

@@ -212,15 +212,16 @@ void CampMenu::updateFrame(float dt) {
                 break;
             default: break;
         }
+        if (m_page != kClosed) {
+            updateSortIndicator();
+            updateHelp();
+        }
         placeMainIcons();
         m_stage.update(dt);
     }
     if (m_page != kClosed) {
         updateUIItems(dt);
         updateBackItems(dt);
-        if (m_optionPanel != nullptr) {
-            (void)m_optionPanel->update(dt);
-        }
         for (std::uint32_t n = 0; n < m_charImageUsers.count(); ++n) {
             UIItem* user = m_charImageUsers[n];
             Zizuz::PRendering::PTexture2D* texture = shownTexture(user);

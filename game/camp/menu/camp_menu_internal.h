@@ -10,6 +10,7 @@ class CampMenuCharImage;
 class CharWork;
 class FieldMap;
 class KX3App;
+class ScriptScnThread;
 class UIItem_Sprite;
 class UIItem_SpriteCharaImage;
 namespace Zizuz::PRendering {
@@ -74,6 +75,11 @@ constexpr std::uint16_t kSeDecide = 35002;
 constexpr std::uint16_t kSeCancel = 35003;
 constexpr std::uint16_t kSeRefused = 35004;
 constexpr std::uint16_t kSeCursor = 35005;
+// A list's tab changed.
+constexpr std::uint16_t kSeListTab = 35014;
+// The item lists' tutorial: its scenario flag and its system3 function.
+constexpr std::uint16_t kListTutorialFlag = 768;
+constexpr const char* kListTutorialFunction = "TU_Camp_Item_showall";
 constexpr std::uint32_t kPadConfirm = 3;
 constexpr std::uint32_t kPadUp = 12;
 constexpr std::uint32_t kPadRight = 13;
@@ -102,6 +108,16 @@ void playSe(std::uint16_t id);
 // The text in the message window that waits for a button (nothing for an
 // empty one).
 void showText(const char* text);
+// Whether a swap of the two (-1: none) would leave no counted member with
+// HP: every member for a plain swap, for one that crosses the fixed
+// members the two when fixed and the others when not.
+bool isSwapBlocked(std::int32_t first, std::int32_t second);
+// Whether the current map is of Infinity mode's area ('i' maps, "d8" maps
+// but the entrance "d800", "be0000").
+bool isInfinityAreaMap();
+// The thread starts the function of the field's system3 script; false
+// without a field or the function.
+bool startSystem3(ScriptScnThread* thread, const char* name);
 // The engine buttons a busy menu ignores: 0-3, 6-10, 24 and 25.
 bool isMaskedButton(std::int32_t button);
 // The press of the button of game action 1000 (confirm) or 1001 (cancel);

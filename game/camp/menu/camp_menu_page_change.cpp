@@ -261,11 +261,6 @@ void CampMenu::setPage(std::int32_t newPage) {
             }
             break;
         case kOptionsPage:
-            if (newPage != kOptionsPage) {
-                // The options panel is made for each visit.
-                delete m_optionPanel;
-                m_optionPanel = nullptr;
-            }
             slideOut(m_uiPanels[128], 480.0f, 3);
             slideIn(m_uiPanels[126], -480.0f, 3);
             break;
@@ -480,15 +475,18 @@ void CampMenu::enterPage(std::int32_t old, bool argument) {
             m_stage.placeCursorOn(m_uiSystemEntries[m_mainCursor], kCursorMove, 20.0f, 0.0f, 2, true);
             break;
         case kOptionsPage:
-            if (m_optionPanel == nullptr) {
-                m_optionPanel = UIItem_OptionMgr::create(m_uiPanels[128], 400.0f, 150.0f);
-                if (m_optionPanel != nullptr) {
-                    m_optionPanel->build(false);
-                }
+            // The screen built with the menu opens on its first tab with
+            // the settings as they are now.
+            if (m_optionPanel != nullptr) {
+                m_optionPanel->showFirstPage();
             }
             slideIn(m_uiPanels[128], 480.0f, 3);
             slideOut(m_uiPanels[126], -480.0f, 3);
             m_mainCursor = 0;
+            m_stage.placeCursorOn(m_optionPanel, kCursorMove, 0.0f, 0.0f, 2, true);
+            if (m_optionPanel != nullptr) {
+                m_optionPanel->resetValues(1);
+            }
             break;
         case kHelpBookPage0:
         case kHelpBookPage1:

@@ -20,6 +20,7 @@
 #include "game/field/field_constants.h"
 #include "game/field/field_map.h"
 #include "game/missions/table_text_format.h"
+#include "game/script/script_thread.h"
 #include "game/ui/ui_char_image.h"
 #include "game/ui/ui_chr_name.h"
 #include "game/ui/ui_sprite.h"
@@ -137,6 +138,15 @@ bool padPressed(std::uint32_t action) {
 bool padRepeated(std::uint32_t action) {
     KX3App* owner = app();
     return owner != nullptr && owner->isPadAction(action, 2, true);
+}
+
+bool startSystem3(ScriptScnThread* thread, const char* name) {
+    FieldMap* map = field();
+    if (thread == nullptr || map == nullptr) {
+        return false;
+    }
+    thread->init();
+    return startScriptFunction(&map->getScript(FieldMap::kSystem3Script), thread, name, true, true, false, false);
 }
 
 void showText(const char* text) {

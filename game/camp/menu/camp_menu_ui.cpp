@@ -337,8 +337,16 @@ void buildPanels(CampMenu& menu, const Sheets& s) {
     masterQuartz->moveTo(606, 220, 0.0f, 0);
     masterQuartz->fadeTo(0.0f, 0.0f, 0);
     p[86] = masterQuartz;
-    if (p[84] != nullptr) {
-        (void)p[84]->setName("m_uiLumicoreItemList");
+    if (auto* quartz = static_cast<UIItem_List*>(p[84])) {
+        (void)quartz->setName("m_uiLumicoreItemList");
+        // Every quartz, then one tab a rank; the quartz cell of the item
+        // tabs' column marks them.
+        static constexpr std::int32_t kQuartzTabs[5] = {100, 0, 1, 2, 3};
+        for (std::int32_t k = 0; k < 5; ++k) {
+            (void)quartz->menu.tabs.addTab(0, 0, 128, 72, 1216, 288, 1344, 360, s.e, 106.0f * static_cast<float>(k),
+                                           0, kQuartzTabs[k]);
+        }
+        quartz->menu.tabs.layoutTabs(4, 0.0f, 0.0f);
     }
     // The crafts page and the shared status columns; the character list the
     // character pages share goes under each page's panel.
@@ -447,8 +455,17 @@ void buildPanels(CampMenu& menu, const Sheets& s) {
         const float y = 80.0f * static_cast<float>(n);
         menu.m_uiSystemEntries[n] = sprite(p[126], 320, 80, s.g, 1344, y, 1664, y + 80, 260, 240 + 84.0f * n, false, 1.0f);
     }
-    // The options page.
+    // The options page: the option screen with its two tabs of sheet E.
     p[128] = node(menu.m_uiRoot, true);
+    if (UIItem_OptionMgr* options = UIItem_OptionMgr::create(p[128], 400.0f, 150.0f)) {
+        options->build(false);
+        (void)options->tabs.addTab(0, 0, 256, 72, 1472, 576, 1728, 648, s.e, 0.0f, 0.0f, 0);
+        (void)options->tabs.addTab(0, 0, 256, 72, 1472, 648, 1728, 720, s.e, 206.0f, 0.0f, 1);
+        options->tabs.layoutTabs(3, 0.0f, 0.0f);
+        options->tabs.setCurrent(0);
+        p[129] = options;
+        menu.m_optionPanel = options;
+    }
     p[130] = list(p[1], 570, 500, 1132, 180, s, 0.0f);
     p[131] = list(p[72], 570, 500, 1132, 180, s, 0.0f);
 }

@@ -14,6 +14,7 @@
 #include "game/missions/item_manager.h"
 #include "game/missions/item_row.h"
 #include "game/missions/table_text_format.h"
+#include "game/script/script_thread.h"
 #include "game/tables/item_table.h"
 #include "game/tables/text_tables.h"
 #include "game/ui/ui_3d.h"
@@ -36,6 +37,11 @@ constexpr std::uint32_t kHeaderEntry = 6;
 constexpr std::uint32_t kFirstCostumeSlot = 5;
 // As many as the inventory holds.
 constexpr std::uint32_t kInventoryRows = 3584;
+// The equipment and costume lists' bit of the menu-sort word.
+constexpr std::uint16_t kEquipSortBit = 0x1;
+constexpr std::uint32_t kActionSort = 11;
+constexpr std::uint16_t kTutorialFlag = 768;
+constexpr const char* kTutorialFunction = "TU_Camp_Item_showall";
 
 // The item category a slot takes.
 std::uint8_t slotCategory(bool costume, std::int32_t cursor) {
@@ -61,6 +67,20 @@ void showText(std::int32_t id) {
     CampMenuFlow::formatText(message, sizeof message, id, "");
     if (app != nullptr) {
         (void)app->showSystemMessage(message, 3, true);
+    }
+}
+
+// The list's sort kind for the menu-sort word's equipment bit.
+std::uint16_t equipSortKind() {
+    const KX3App* app = CampMenuFlow::app();
+    return app != nullptr && (app->m_menuSortWord & kEquipSortBit) != 0 ? 26 : 1;
+}
+
+// An item that was put on or taken off no longer counts as new.
+void markSeen(std::int64_t item) {
+    KX3App* app = CampMenuFlow::app();
+    if (app != nullptr && item >= 0 && item <= UI_ListMenu::kLastItemId) {
+        app->setMarkedItem(static_cast<std::uint32_t>(item));
     }
 }
 
@@ -110,7 +130,7 @@ void CampCharStage::fillEquipItemList(bool costume, std::int32_t cursor, std::ui
         return;
     }
     list->menu.clearItems();
-    list->menu.displayMode = 1;
+    list->menu.displayMode = equipSortKind();
     list->menu.dataKind = 1;
     list->menu.character = static_cast<std::int16_t>(id);
     const std::uint32_t slotNo = slotOf(costume, cursor);
@@ -203,6 +223,9 @@ std::int32_t CampCharStage::updateSlotItemList(bool costume) {
         }
         updateStatusPreview(id, kind, -2, -2, slotNo);
     };
+    if (!costume && startItemTutorial()) {
+        return 0;
+    }
     if (!CampMenuFlow::confirmPressed(busy)) {
         if (CampMenuFlow::cancelPressed(busy)) {
             CampMenuFlow::playSe(CampMenuFlow::kSeCancel);
@@ -210,7 +233,12 @@ std::int32_t CampCharStage::updateSlotItemList(bool costume) {
             backToSlots();
             return 1;
         }
-        moveListCursor(list);
+        if (!moveListCursor(list) && checkInput(kActionSort, 1)) {
+            CampMenuFlow::playSe(CampMenuFlow::kSeCursor);
+            app->m_menuSortWord ^= kEquipSortBit;
+            list->menu.displayMode = equipSortKind();
+            placeCursorOn(list, CampStagePages::kCursorTime, 0.0f, 0.0f, 2, true);
+        }
         updateStatusPreview(id, kind, current, static_cast<std::int32_t>(candidate), slotNo);
         return 0;
     }
@@ -255,13 +283,30 @@ std::int32_t CampCharStage::updateSlotItemList(bool costume) {
         }
         return 0;
     }
-    if (costume) {
-        hideItemList(true);
-    } else {
-        hideItemList(false);
-    }
+    hideItemList(costume);
+    markSeen(candidate);
+    markSeen(current);
     afterSlotChange(costume, id, slotNo, current, removing);
     return 1;
+}
+
+bool CampCharStage::startItemTutorial() {
+    KX3App* app = CampMenuFlow::app();
+    FieldMap* map = CampMenuFlow::field();
+    ScriptScnThread* thread = m_ownerCamp != nullptr ? m_ownerCamp->m_script : nullptr;
+    if (app == nullptr || map == nullptr || thread == nullptr || !app->checkFlag(kTutorialFlag) ||
+        (app->m_tutorialDone & 0x1u) != 0) {
+        return false;
+    }
+    thread->init();
+    if (!startScriptFunction(&map->getScript(FieldMap::kSystem3Script), thread, kTutorialFunction, true, true, false,
+                             false)) {
+        return false;
+    }
+    // Seen once it has been shown: the next visit goes straight to the list.
+    app->m_tutorialDone |= 0x1u;
+    m_stageState = kTutorialState;
+    return true;
 }
 
 namespace {
@@ -272,29 +317,30 @@ constexpr std::int32_t kYesText = 354;
 constexpr std::uint32_t kOfferedFlag = 0x20000000u;
 constexpr std::uint32_t kMenuMemberFlag = 0x100u;
 constexpr std::uint16_t kEveryoneFlag = 771;
+constexpr std::uint16_t kOtherSaveFlag = 826;
 constexpr std::int16_t kHolderRows = 13;
 
-// Whether the character may give up what it wears here: one of the party,
-// its reserve, or someone the story lets the menu reach.
+// Whether the character may give up what it wears here. While the active
+// groups are not all of their routes' (outside Infinity mode and the other
+// save's flag) only those the story hands over are; otherwise the party,
+// and outside Infinity mode its reserve and those of the current route or
+// the story, in Infinity mode its own.
 bool offered(const KX3App& app, std::uint16_t id) {
-    return app.isPartyMember(id) || app.isReserveMember(id) || app.check_menu_chr_flag(id, kMenuMemberFlag, -1) ||
-           app.check_menu_chr_flag(id, kOfferedFlag, -1) || app.checkFlag(kEveryoneFlag);
-}
-
-// The first of the teams 9, 10 and 11 whose leading members (as many as the
-// team's count value says, at most 8) hold the character; 0 for none.
-std::int32_t teamOf(KX3App& app, std::uint16_t id) {
-    for (std::uint32_t team = 9; team <= 11; ++team) {
-        const CharacterList& members = app.getTeamList(team);
-        const std::int32_t wanted = app.getWork(41 + team);
-        const std::uint32_t n = std::min<std::uint32_t>(wanted > 0 ? static_cast<std::uint32_t>(wanted) : 0, 8);
-        for (std::uint32_t k = 0; k < n && k < members.m_count; ++k) {
-            if (members.m_ids[k] == id) {
-                return static_cast<std::int32_t>(team);
-            }
-        }
+    const bool infinity = app.isInfinityActive();
+    const bool otherSave = app.checkFlag(kOtherSaveFlag);
+    const auto groups = static_cast<std::uint32_t>(app.getWork(92));
+    if (!otherSave && !infinity && groups != app.expandWorkMask(groups)) {
+        return app.check_menu_chr_flag(id, kOfferedFlag, -1) || app.checkFlag(kEveryoneFlag);
     }
-    return 0;
+    if (app.isPartyMember(id)) {
+        return true;
+    }
+    if (!infinity) {
+        const std::int32_t save = app.checkSaveImageFlag(kOtherSaveFlag) ? -1 : 0;
+        return app.isReserveMember(id) || app.checkRouteMenuChrFlag(id, -1, save) ||
+               app.check_menu_chr_flag(id, kMenuMemberFlag, -1);
+    }
+    return app.check_menu_chr_flag(id, kOfferedFlag, -1);
 }
 
 // Whether the character's own item may not move to the slot: always for the
@@ -341,7 +387,7 @@ void CampCharStage::fillHolderList(bool costume, std::uint16_t item, std::int32_
         }
         const bool disabled = holder == id && mayNotMove(*items, holder, item, slotNo);
         list->menu.addItem(row != nullptr ? row->action.name.text() : "", item,
-                           disabled ? ListMenuEntry::kDisabled : 0, holder * 16 + teamOf(*app, holder));
+                           disabled ? ListMenuEntry::kDisabled : 0, holder * 16 + CampStagePages::teamNumberOf(*app, holder));
     }
     list->menu.openList(0, 0, 0, true, kHolderRows, false);
     list->setCursor(0, 0);
@@ -446,6 +492,8 @@ std::int32_t CampCharStage::updateTakeOver(bool costume) {
         return 0;
     }
     hideHolderList(costume);
+    markSeen(item);
+    markSeen(current);
     afterSlotChange(costume, id, slotNo, current, false);
     return 1;
 }

@@ -17,6 +17,20 @@ constexpr std::int32_t kLockedText = 150;
 
 }  // namespace
 
+std::int32_t teamNumberOf(const KX3App& app, std::uint16_t character) {
+    for (std::uint32_t team = 9; team <= 11; ++team) {
+        const CharacterList& members = app.getTeamList(team);
+        const std::int32_t wanted = app.getWork(41 + team);
+        const std::uint32_t n = wanted > 8 ? 8 : static_cast<std::uint32_t>(wanted > 0 ? wanted : 0);
+        for (std::uint32_t k = 0; k < n && k < members.m_count; ++k) {
+            if (members.m_ids[k] == character) {
+                return static_cast<std::int32_t>(team);
+            }
+        }
+    }
+    return 0;
+}
+
 bool refuseLockedSlot(std::uint16_t id, std::uint32_t slot) {
     KX3App* app = CampMenuFlow::app();
     const ItemManager* items = app != nullptr ? app->getItemManager() : nullptr;

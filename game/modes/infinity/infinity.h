@@ -82,6 +82,9 @@ public:
     bool isInDungeonAreaOutsideEntrance() const;
     bool isInHubMap() const;
     bool isInOuterMap() const;
+    // The mode's two fixed maps (the hub and the outer map), where the camp
+    // menu keeps the party's bench apart.
+    bool isSpecialMap() const;
     // The entrance maps ("d800..."), where the party may be formed freely.
     bool isOnMapD800() const { return isInEntranceMap(); }
     // The formation changes a run allows: none once the run has barred

@@ -44,6 +44,7 @@ bool Infinity::isInDungeonArea() const {
 bool Infinity::isInDungeonAreaOutsideEntrance() const { return isInDungeonArea() && !beginsWith(mapName(), "d800"); }
 bool Infinity::isInHubMap() const { return std::strcmp(mapName(), "d8001") == 0; }
 bool Infinity::isInOuterMap() const { return std::strcmp(mapName(), "be0000") == 0; }
+bool Infinity::isSpecialMap() const { return isInHubMap() || isInOuterMap(); }
 
 std::int32_t Infinity::getAllowedChanges() const {
     constexpr std::uint32_t kChangesBarred = 0x10;

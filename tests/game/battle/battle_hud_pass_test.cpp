@@ -231,8 +231,8 @@ TEST_F(BattleHudPass, ClosingResetAndAim) {
     EXPECT_EQ(m_battle.commandStep, 23);
     EXPECT_EQ(m_meters.findMeter(foe)->previewKind, 3) << "gauges 0 then 3: the last one stays";
     EXPECT_FLOAT_EQ(m_battle.savedAimPoint.getX(), 1.0f);
-    EXPECT_EQ(m_marker.areaShown, 1);
-    EXPECT_EQ(m_marker.areaFlags[0], 1) << "the action has targets";
+    EXPECT_FLOAT_EQ(m_marker.targetPoint.getX(), 1.0f) << "the target's mark over the aim";
+    EXPECT_FLOAT_EQ(m_marker.targetPoint.getZ(), 2.0f);
     EXPECT_EQ(m_info.panelChar, foe) << "the main target's panel";
     EXPECT_EQ(m_info.panelOpen, 1);
     // An HP effect previews gauge 0 only.

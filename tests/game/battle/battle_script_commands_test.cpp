@@ -15,8 +15,12 @@
 #include "game/battle/hud/ui_btl_cut_in.h"
 #include "game/battle/result/battle_objective.h"
 #include "game/battle/result/battle_turn_counter.h"
+#include "game/battle/link/battle_link_mgr.h"
 #include "game/battle/link/battle_link_point.h"
+#include "game/battle/link/link_data_mgr.h"
 #include "game/battle/temp_char_holder.h"
+#include "game/battle/ui_btl_at_icon.h"
+#include "game/battle/battle_at_manager.h"
 #include "game/script/chara_refs.h"
 #include "game/script/kx3_script.h"
 #include "game/script/script_world.h"
@@ -389,6 +393,28 @@ TEST_F(BattleScriptLinks, TheLinkCommandWorksOnTheBattlesLinks) {
     EXPECT_EQ(m_script.getVar(6), 2) << "linked in the battle";
     ASSERT_TRUE(run("  link 1 2\n  set_int_var 6 [ cmd{ link 11 1 } ]"));
     EXPECT_EQ(m_script.getVar(6), 0xFFFF) << "taken apart";
+
+    // Ops 2-6 change the battle's link levels; the application's stay.
+    LinkDataMgr* data = m_app.getLinkDataMgr();
+    ASSERT_NE(data, nullptr);
+    LinkLevelData& levels = *m_battle->linkMgr;
+    const std::uint8_t appLevel = data->getLinkLevelOrOne(1, 2);
+    const std::uint8_t appCap = data->getMaxLinkLevel();
+    const std::uint32_t appExp = data->getLinkExp(1, 2);
+    ASSERT_TRUE(run("  link 4 5"));
+    EXPECT_EQ(levels.getMaxLinkLevel(), 5);
+    ASSERT_TRUE(run("  link 2 1 2 3"));
+    EXPECT_EQ(levels.getLinkLevelOrOne(1, 2), 3);
+    EXPECT_EQ(levels.getLinkLevelOrOne(1, 3), 1) << "only the pair named";
+    ASSERT_TRUE(run("  link 3 1 2 1"));
+    EXPECT_EQ(levels.getLinkLevelOrOne(1, 2), 4);
+    ASSERT_TRUE(run("  link 2 1 0xFFFF 2"));
+    EXPECT_EQ(levels.getLinkLevelOrOne(1, 3), 2) << "every partner";
+    EXPECT_EQ(levels.getLinkLevelOrOne(1, 2), 4) << "never lowered";
+    ASSERT_TRUE(run("  link 5 1 2 0\n  link 6 1 2 1 1\n  link 6 1 2 1 0"));
+    EXPECT_EQ(data->getLinkLevelOrOne(1, 2), appLevel);
+    EXPECT_EQ(data->getMaxLinkLevel(), appCap);
+    EXPECT_EQ(data->getLinkExp(1, 2), appExp);
 }
 
 }  // namespace
@@ -611,6 +637,127 @@ TEST_F(BattleScriptScreens, ResultValuesOrderMenuSceneAndRoutePoint) {
     ASSERT_TRUE(run("  bt_command 53 0 1 9.0f 0.0f 0.0f \"\"\n  bt_command 53 1 1 0.0f 0.0f 0.0f \"\""));
     EXPECT_EQ(result(), 0) << "a new point clears the mark";
     EXPECT_EQ(m_user->scriptValues.routePoints.nameCount, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+class BattleScriptPlaces : public BattleScriptCommands {};
+
+TEST_F(BattleScriptPlaces, CirclesHumanSizesAndKnockBacks) {
+    // User at x 0, enemy at x 2, both of radius 0.5 at scale 1.
+    const float r = m_user->getRadius();
+    ASSERT_GT(r, 0.0f);
+    struct Case {
+        const char* line;
+        std::int32_t result;
+    };
+    const Case circles[] = {
+        {"bt_command 19 1 0 100 0 0 0", 2.0f < 2.0f * r ? 1 : 0},
+        {"bt_command 19 1 0 100 1600 0 0", 1},
+        {"bt_command 19 1 0 100 1000 0 0", 2.0f < 1.0f + r ? 1 : 0},
+        {"bt_command 19 1 0 0xFFFF 5000 0 0", 0},
+    };
+    for (const Case& c : circles) {
+        ASSERT_TRUE(run(std::string("  ") + c.line)) << c.line;
+        EXPECT_EQ(result(), c.result) << c.line;
+    }
+
+    // Human size: a "chr" model no larger than half a unit cubed.
+    m_user->chara->setModelName("Chr_kit");
+    const float radius = m_user->chara->getCollisionRadius();
+    const struct {
+        const char* model;
+        float radius;
+        std::int32_t result;
+    } sizes[] = {{"Chr_kit", 0.3f, 1}, {"Chr_kit", 0.5f, 0}, {"MD_KIT", 0.3f, 0}, {"ch", 0.3f, 0}};
+    for (const auto& c : sizes) {
+        m_user->chara->setModelName(c.model);
+        m_user->chara->setCollisionRadius(c.radius);
+        ASSERT_TRUE(run("  bt_command 85 1"));
+        EXPECT_EQ(result(), c.result) << c.model << " " << c.radius;
+    }
+    m_user->chara->setCollisionRadius(radius);
+    m_user->chara->setModelName("MD_KIT");
+
+    // The knock-back pushes along the facing (not while the battle skips).
+    m_enemy->pushVelocity = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    m_enemy->facing = 0.0f;
+    ASSERT_TRUE(run("  bt_command 59 100 3.0f 0.0f 0.0f 0.5f"));
+    EXPECT_GT(Zizuz::Math::length(m_enemy->pushVelocity), 0.0f);
+}
+
+TEST_F(BattleScriptPlaces, PullsDrawTheHitTargetsInUntilTheTimeIsUp) {
+    // The enemy at x 2 is drawn to the user at x 0 until the two radii touch.
+    aim({m_enemy});
+    m_enemy->stateFlags &= ~0x8u;
+    ASSERT_TRUE(m_user->magicWork->checkHit(m_enemy)) << "the action hits the enemy";
+    const float from = m_enemy->getPosition().getX();
+    start("  bt_command 60 1 0xFFF9 8.0f 200");
+    EXPECT_FALSE(done()) << "waits out its time";
+    EXPECT_TRUE(m_enemy->isMoving());
+    for (int frame = 0; frame < 12 && !done(); ++frame) {
+        step();
+    }
+    EXPECT_TRUE(done()) << "0.2 s is over";
+    EXPECT_LT(m_enemy->getPosition().getX(), from);
+    EXPECT_LT(m_user->scriptValues.pullTimer, 0.0f) << "the next pull starts afresh";
+
+    // A fighter pulls cannot take stays.
+    m_enemy->stateFlags |= 0x8u;
+    const float held = m_enemy->getPosition().getX();
+    start("  bt_command 60 1 100 8.0f 100");
+    for (int frame = 0; frame < 6 && !done(); ++frame) {
+        step();
+    }
+    EXPECT_TRUE(done());
+    EXPECT_EQ(m_enemy->getPosition().getX(), held);
+    m_enemy->stateFlags &= ~0x8u;
+}
+
+}  // namespace
+
+namespace {
+
+class BattleScriptTurns : public BattleScriptCommands {};
+
+TEST_F(BattleScriptTurns, AtDelaysActionsPutBackAndTheRecordingMode) {
+    ASSERT_NE(m_battle->atManager, nullptr);
+    if (m_battle->atManager->findIcon(m_enemy, false) == nullptr) {
+        (void)m_battle->atManager->addActor(m_enemy);
+    }
+    UIBtlAtIcon* icon = m_battle->atManager->findIcon(m_enemy, false);
+    ASSERT_NE(icon, nullptr);
+    struct Case {
+        std::int32_t before;
+        const char* value;
+        std::int32_t after;
+    };
+    const Case delays[] = {
+        {10, "50", 50},
+        {10, "5000", 999},
+        {-1, "50", -1},
+    };
+    for (const Case& c : delays) {
+        icon->setDelay(c.before);
+        ASSERT_TRUE(run(std::string("  bt_command 90 100 ") + c.value));
+        EXPECT_EQ(icon->delay, c.after) << c.before << " " << c.value;
+    }
+
+    // 147 puts the fighter's action aside: no targets left.
+    aim({m_enemy});
+    ASSERT_TRUE(run("  bt_command 147 1"));
+    EXPECT_EQ(m_user->magicWork->targets.count(), 0u);
+
+    // 159: 1 only while the quick display records the hits.
+    const std::int32_t stage = m_battle->quickStage;
+    for (std::int32_t value : {0, 1, 2, 3}) {
+        m_battle->quickStage = value;
+        ASSERT_TRUE(run("  bt_command 159"));
+        EXPECT_EQ(result(), value == 2 ? 1 : 0) << value;
+    }
+    m_battle->quickStage = stage;
 }
 
 }  // namespace

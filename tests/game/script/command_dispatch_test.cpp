@@ -1,3 +1,7 @@
+#include <map>
+#include <memory>
+#include <vector>
+
 #include "game/script/command_table.h"
 #include "tests/game/script/script_fixture.h"
 
@@ -139,6 +143,98 @@ TEST_F(CommandDispatchTest, EveryTableEntryKeepsTheHandlerContract) {
         start(script, thread, "Main");
         EXPECT_FALSE(thread.isRunning()) << opcode;
         EXPECT_EQ(worksInUse(), 0u) << opcode;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class CommandTableMap : public ScriptFixture {};
+
+// Both tables by handler: the scene table repeats the base table but for
+// 0x19, the placeholders stand at their numbers and read their own bytes,
+// the popup's look-ahead commands each have one number, and no entry is
+// left on the fallback.
+TEST_F(CommandTableMap, PlaceholdersSharedHandlersAndNoFallbackLeft) {
+    const CommandTable base = baseCommandTable();
+    const CommandTable scene = sceneCommandTable();
+    ASSERT_EQ(base.count, kBaseCommandCount);
+    ASSERT_EQ(scene.count, kSceneCommandCount);
+    for (std::uint32_t n = 0; n < kBaseCommandCount; ++n) {
+        if (n != 0x19) {
+            EXPECT_EQ(base.entries[n], scene.entries[n]) << "the scene table repeats the base table at " << n;
+        }
+    }
+    EXPECT_NE(base.entries[0x19], scene.entries[0x19]) << "nop in base scripts, flag2_cmd in scene scripts";
+
+    // The placeholders: line at seven numbers, nop at 0x1B and 0x1C (and
+    // the base table's 0x19).
+    const std::uint32_t lines[] = {0x09, 0x0F, 0x5F, 0x6D, 0x8B, 0x9F, 0xA4};
+    for (std::uint32_t n : lines) {
+        EXPECT_EQ(scene.entries[n], scene.entries[0x09]) << n;
+    }
+    EXPECT_EQ(scene.entries[0x1B], scene.entries[0x1C]);
+    EXPECT_EQ(base.entries[0x19], base.entries[0x1B]);
+
+    // The numbers of each handler (one handler may serve a family of
+    // commands by their numbers).
+    std::map<ScriptCommand, std::vector<std::uint32_t>> numbers;
+    for (std::uint32_t n = 0; n < kSceneCommandCount; ++n) {
+        numbers[scene.entries[n]].push_back(n);
+    }
+    EXPECT_EQ(numbers[scene.entries[0x09]], (std::vector<std::uint32_t>(std::begin(lines), std::end(lines))));
+    EXPECT_EQ(numbers[scene.entries[0x1B]], (std::vector<std::uint32_t>{0x1B, 0x1C}));
+    // The popup's look-ahead finds the message wait, the face command and
+    // the popup by their numbers: each is the one number of its handler.
+    for (std::uint32_t n : {0x24u, 0x26u, 0x3Cu}) {
+        EXPECT_EQ(numbers[scene.entries[n]], (std::vector<std::uint32_t>{n}));
+    }
+    // Every command is available: none of either table refuses with the
+    // fallback's line.
+    for (std::uint32_t opcode = 0; opcode < kSceneCommandCount; ++opcode) {
+        for (bool sceneScript : {true, false}) {
+            if (!sceneScript && opcode >= kBaseCommandCount) {
+                continue;
+            }
+            m_log.clear();
+            char hex[3];
+            std::snprintf(hex, sizeof hex, "%02x", opcode);
+            std::unique_ptr<KX3Script> script =
+                sceneScript ? std::make_unique<ScriptScn>() : std::make_unique<KX3Script>();
+            ASSERT_TRUE(loadSource(*script, std::string(".function Main\nMain:\n  .bytes ") + hex + " 01000000\n", "t",
+                                   sceneScript ? 2 : 3));
+            std::unique_ptr<ScriptThread> thread =
+                sceneScript ? std::make_unique<ScriptScnThread>() : std::make_unique<ScriptThread>();
+            thread->init();
+            start(*script, *thread, "Main");
+            EXPECT_FALSE(logged(1, "is not available")) << opcode << (sceneScript ? " in the scene table" : "");
+        }
+    }
+
+    // What each placeholder reads: line the byte and its position word, nop
+    // the byte alone, in the tables that hold them.
+    struct Case {
+        const char* bytes;
+        bool sceneScript;
+    };
+    const Case reads[] = {
+        {"09 01000000", true}, {"0f 01000000", true}, {"5f 01000000", true}, {"6d 01000000", true},
+        {"8b 01000000", true}, {"9f 01000000", true}, {"a4 01000000", true}, {"1b", true},
+        {"1c", true},          {"09 01000000", false}, {"0f 01000000", false}, {"19", false},
+        {"1b", false},         {"1c", false},
+    };
+    for (const Case& c : reads) {
+        const std::string source = std::string(".script t\n.function Main\nMain:\n  .bytes ") + c.bytes +
+                                   "\n  set_int_var 7 [ 1 ]\n  end\n";
+        std::unique_ptr<KX3Script> script = c.sceneScript ? std::make_unique<ScriptScn>() : std::make_unique<KX3Script>();
+        ASSERT_TRUE(loadSource(*script, source, "t", c.sceneScript ? 2 : 3)) << c.bytes;
+        std::unique_ptr<ScriptThread> thread =
+            c.sceneScript ? std::make_unique<ScriptScnThread>() : std::make_unique<ScriptThread>();
+        thread->init();
+        ASSERT_TRUE(start(*script, *thread, "Main")) << c.bytes;
+        EXPECT_EQ(script->getVar(7), 1) << c.bytes << (c.sceneScript ? " in a scene script" : " in a base script");
+        EXPECT_FALSE(thread->isRunning()) << c.bytes;
     }
 }
 

@@ -213,21 +213,26 @@ TEST_F(MarkerMgr, AFullPoolShowsNothingMore) {
     EXPECT_EQ(m_markers->pool[7]->owner, m_actor);
 }
 
-}  // namespace
-
-namespace {
-
-// The screen markers over further targets: twelve, a thirteenth dropped,
-// all gone with the refresh.
-TEST(ScreenMarkers, TwelveSubTargetsAndAThirteenthDropped) {
-    UIBtlMarker marker;
-    for (int n = 0; n < 13; ++n) {
-        marker.addTargetMark(Zizuz::Math::Vector3(static_cast<float>(n), 0.0f, 0.0f));
+// The picture of a plain marker by its shape and size on the ground.
+TEST(GroundMarkerDraw, APlainMarkersPictureBySizeAndShape) {
+    struct Case {
+        std::int32_t shape;
+        float x, z;
+        std::int32_t slot;
+    };
+    const Case cases[] = {
+        {BattleGroundMarker::kDisc, 7.0f, 1.0f, BattleGroundMarker::kLargeDiscSlot},
+        {BattleGroundMarker::kDisc, 6.0f, 6.0f, BattleGroundMarker::kSmallDiscSlot},
+        {BattleGroundMarker::kDisc, 1.0f, 6.5f, BattleGroundMarker::kLargeDiscSlot},
+        {BattleGroundMarker::kQuad, 0.5f, 8.0f, BattleGroundMarker::kLargeSquareSlot},
+        {BattleGroundMarker::kQuad, 6.0f, 0.5f, BattleGroundMarker::kSmallSquareSlot},
+    };
+    for (const Case& c : cases) {
+        BattleGroundMarker m;
+        m.shape = c.shape;
+        m.scale.set(Vector3(c.x, 10.0f, c.z), 0.0f, 0);
+        EXPECT_EQ(m.plainImageSlot(), c.slot) << c.shape << " " << c.x << " x " << c.z;
     }
-    ASSERT_EQ(marker.targetMarks.count(), UIBtlMarker::kSubTargets);
-    EXPECT_FLOAT_EQ(marker.targetMarks[11].getX(), 11.0f) << "the first twelve kept";
-    marker.refresh();
-    EXPECT_EQ(marker.targetMarks.count(), 0u);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "game/battle/battle_ai_work.h"
 #include "game/battle/battle_at_manager.h"
+#include "game/battle/battle_ui_rows.h"
 #include "game/battle/hud/battle_help.h"
 #include "game/battle/hud/battle_hud_widgets.h"
 #include "game/battle/hud/ui_btl_status_meter.h"
@@ -19,6 +20,7 @@
 #include "game/battle/hud/ui_status_window.h"
 #include "game/battle/link/battle_link_mgr.h"
 #include "game/battle/link/link_data_mgr.h"
+#include "game/battle/link/tactics_link_window.h"
 #include "game/ui/ui_frame.h"
 #include "game/ui/ui_sprite.h"
 #include "game/ui/ui_wave.h"
@@ -300,6 +302,14 @@ protected:
         return out;
     }
     Vector2 at(const BattleCharWork* c) const { return placeOf(c); }
+    // The link display's slot plate (48 x 48 at (300, 20) beside the
+    // member's window) and the tactics windows' lift (40, -30).
+    std::vector<TblTool::Row> layoutRows() const override {
+        std::vector<TblTool::Row> rows = StatusWindows::layoutRows();
+        rows.push_back(ResultTest::layoutRow(10212, {-24, -24, 24, 24, 0, 0, 48, 48, 300, 20, 1}));
+        rows.push_back(ResultTest::layoutRow(10215, {0, 0, 0, 0, 0, 0, 0, 0, 40, -30, 1}));
+        return rows;
+    }
 
     std::unique_ptr<BattleHelp> m_help;
     BattleLinkMgr m_links;
@@ -355,6 +365,8 @@ TEST_F(StatusDisplays, LinkSelectionSetsTheFrontLineInAColumnAndDimsAForbiddenPa
     frames(1);
     EXPECT_FLOAT_EQ(m_help->entryBrightness(8), 0.5f);
     EXPECT_FLOAT_EQ(m_manager->plateShade, 0.6f);
+    ASSERT_NE(m_manager->slotPlate, nullptr);
+    EXPECT_FLOAT_EQ(m_manager->slotPlate->getColorMultiplier().getX(), 0.6f) << "the plate greyed";
     EXPECT_FLOAT_EQ(m_help->entryBrightness(9), 0.5f) << "no partner to part from";
     // Leaving waits for the panel, then the arc again.
     m_battle->linkWindowOpen = 0;
@@ -365,6 +377,65 @@ TEST_F(StatusDisplays, LinkSelectionSetsTheFrontLineInAColumnAndDimsAForbiddenPa
     EXPECT_EQ(m_manager->findWindowWidget(m_members[0])->getParent(), m_manager.get());
     EXPECT_FLOAT_EQ(at(m_members[3]).getY(), 902.0f - 60.0f);
     EXPECT_FALSE(m_help->isEntryShown(8));
+}
+
+// The link selection's tactics windows show the actor and the member under
+// the cursor with their pair's level beside their own windows, follow the
+// cursor, flash once when a link is made, and go with the display.
+TEST_F(StatusDisplays, TheTacticsWindowsShowTheActorAndTheMemberUnderTheCursor) {
+    TacticsLinkWindow* first = m_manager->tacticsWindows[0];
+    TacticsLinkWindow* second = m_manager->tacticsWindows[1];
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    m_battle->linkWindowOpen = 1;
+    m_battle->linkHintIndex = 2;
+    frames(12);
+    ASSERT_EQ(m_manager->state, BattleStatusManager::kLinkActive);
+    EXPECT_EQ(first->character, m_members[1]->chara) << "the actor";
+    EXPECT_EQ(second->character, m_members[2]->chara) << "the member under the cursor";
+    EXPECT_EQ(first->linkLevel, 1);
+    EXPECT_EQ(first->getParent(), &m_manager->linkPanel);
+    EXPECT_FALSE(first->isHiddenInTree());
+    EXPECT_FLOAT_EQ(first->getColorValue().current.getW(), 1.0f);
+    const Vector2 lift = BattleUiRows::position(BattleUiRows::find(m_table.get(), BattleStatusManager::kTacticsRow));
+    EXPECT_FLOAT_EQ(first->getPosition().getX(), at(m_members[1]).getX() - lift.getX() - 512.0f);
+    EXPECT_FLOAT_EQ(first->getPosition().getY(), at(m_members[1]).getY() + lift.getY());
+    EXPECT_FLOAT_EQ(second->getPositionValue().target.getY(), at(m_members[2]).getY() + lift.getY());
+    EXPECT_FLOAT_EQ(lift.getY(), -30.0f);
+    // The slot plate beside the member, shown, turning once in 6 s.
+    UIItem_Sprite* plate = m_manager->slotPlate;
+    ASSERT_NE(plate, nullptr);
+    EXPECT_FLOAT_EQ(plate->getPosition().getX(), at(m_members[2]).getX() + 300.0f) << "the first placement at once";
+    EXPECT_FLOAT_EQ(plate->getPosition().getY(), at(m_members[2]).getY() + 20.0f);
+    EXPECT_FLOAT_EQ(plate->getColorValue().current.getW(), 1.0f);
+    EXPECT_FLOAT_EQ(plate->getRotationValue().target.getZ() + plate->getRotationValue().target.getX() +
+                        plate->getRotationValue().target.getY(),
+                    -359.0f);
+    EXPECT_FLOAT_EQ(plate->getColorMultiplier().getX(), 1.0f);
+    // The cursor on the next member: the second window follows.
+    m_battle->linkHintIndex = 3;
+    frames(1);
+    EXPECT_EQ(second->character, m_members[3]->chara);
+    EXPECT_EQ(first->character, m_members[1]->chara);
+    EXPECT_FLOAT_EQ(second->getPositionValue().target.getY(), at(m_members[3]).getY() + lift.getY());
+    EXPECT_FLOAT_EQ(plate->getPositionValue().target.getY(), at(m_members[3]).getY() + 20.0f) << "glides after";
+    EXPECT_TRUE(plate->getPositionValue().isRunning());
+    // A link made now: the pair's level shows.
+    m_links.makeLink(m_members[1], m_members[3], BattleLink::kNoColour, true, false, false, false);
+    m_battle->linkChanged = 1;
+    frames(1);
+    m_battle->linkChanged = 0;
+    EXPECT_EQ(second->linkLevel, m_links.getLinkLevelOrOne(m_members[1]->getCharId(), m_members[3]->getCharId()));
+    // Leaving takes them away with the display.
+    m_battle->linkWindowOpen = 0;
+    frames(12);
+    ASSERT_EQ(m_manager->state, BattleStatusManager::kNormal);
+    EXPECT_TRUE(first->isHiddenInTree());
+    EXPECT_EQ(first->getParent(), nullptr);
+    EXPECT_FLOAT_EQ(second->getColorValue().current.getW(), 0.0f);
+    EXPECT_FLOAT_EQ(plate->getColorValue().current.getW(), 0.0f);
+    m_manager->releaseWindows();
+    EXPECT_EQ(first->character, nullptr) << "released with the windows";
 }
 
 TEST_F(StatusDisplays, TheMemberChangePlacesTheFrontAroundTheActorAndTurnsTheCarousel) {

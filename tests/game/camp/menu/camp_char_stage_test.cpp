@@ -15,6 +15,7 @@
 #include "game/field/char_lists.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
+#include "game/missions/item_area.h"
 #include "game/missions/item_manager.h"
 #include "game/app/game_data_tables.h"
 #include "game/tables/item_table.h"
@@ -27,7 +28,11 @@
 #include "game/ui/ui_quartz_list.h"
 #include "game/ui/ui_text.h"
 #include "framework/core/asset_loader.h"
+#include "game/tables/sound_tables.h"
+#include "game/tables/text_tables.h"
 #include "tests/game/camp/camp_field_fixture.h"
+#include "tools/demo/demo_puzzle.h"
+#include "tools/demo/demo_sound.h"
 
 namespace {
 
@@ -185,6 +190,33 @@ TEST(CampCharStageView, OnlyTheSixtyFourCharactersHaveAUsableCostumeView) {
         EXPECT_TRUE(std::isfinite(view.yaw) && std::isfinite(view.offsetY)) << c.id;
     }
 }
+
+// A sound row of the loaded table answering to another id while it lives.
+class SoundRowAlias {
+public:
+    SoundRowAlias(KX3App& app, std::int32_t from, std::int32_t to) {
+        SeTable* table = app.getTables().se;
+        for (std::uint32_t n = 0; table != nullptr && n < table->m_records.count(); ++n) {
+            if (table->m_records[n].used && table->m_records[n].id == static_cast<std::int16_t>(from)) {
+                m_row = &table->m_records[n];
+            }
+        }
+        if (m_row != nullptr) {
+            m_id = m_row->id;
+            m_row->id = static_cast<std::int16_t>(to);
+        }
+    }
+    ~SoundRowAlias() {
+        if (m_row != nullptr) {
+            m_row->id = m_id;
+        }
+    }
+    bool ready() const { return m_row != nullptr; }
+
+private:
+    SeTableData* m_row = nullptr;
+    std::int16_t m_id = 0;
+};
 
 // ---- On the demo field ----
 
@@ -668,6 +700,242 @@ TEST_F(CampStageOnDemo, AHolderListCancelledComesBackToTheItemListWhereItWas) {
     EXPECT_EQ(m_app->getItemManager()->getEquip(1, 5), kCoat);
 }
 
+// The equipment page's answers to a chosen row, from the demo's swords,
+// armour and boots worn by one member or the other.
+TEST_F(CampStageOnDemo, TheItemListAnswersEachChoiceWithItsSoundTextAndList) {
+    constexpr std::uint16_t kBronze = 4200;
+    constexpr std::uint16_t kSteel = 4201;
+    constexpr std::uint16_t kVest = 4202;
+    constexpr std::uint16_t kBoots = 4203;
+    struct Worn {
+        std::uint16_t character;
+        std::uint32_t slot;
+        std::uint16_t item;
+    };
+    struct Case {
+        const char* what;
+        Worn worn;
+        std::int32_t held;
+        std::int32_t slot;
+        std::uint16_t item;
+        std::int32_t state;     // the stage state after the confirm
+        std::int32_t text;      // the message shown, 0 for none
+        std::uint16_t sound;    // a sound the confirm plays, 0 for none
+    };
+    const Case cases[] = {
+        {"boots only Merel wears, on the boots", {1, 2, kBoots}, 0, 2, kBoots, 3, 0, 35002},
+        {"a sword only Merel wears, on the weapon", {1, 0, kSteel}, 0, 0, kSteel, 1, 357, 0},
+        {"his own sword again, none held", {0, 0, kBronze}, 0, 0, kBronze, 1, 356, 0},
+        {"a held sword on the weapon", {0, 0, kBronze}, 1, 0, kSteel, 0, 0, 35016},
+        {"a held vest on the armour", {0, 0, kBronze}, 1, 1, kVest, 0, 0, 35017},
+    };
+    listenToSounds();
+    ASSERT_FALSE(HasFatalFailure());
+    // The demo has no rows of the two equip sounds: for this test the rows
+    // of the menus' opening sounds answer to their ids.
+    SoundRowAlias weapon(*m_app, 35000, 35016);
+    SoundRowAlias rest(*m_app, 35001, 35017);
+    ASSERT_TRUE(weapon.ready() && rest.ready());
+    useParty({0, 1});
+    ItemManager& items = *m_app->getItemManager();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (std::uint16_t id : {std::uint16_t{0}, std::uint16_t{1}}) {
+            for (std::uint32_t s = 0; s < 5; ++s) {
+                items.area().equipment[id][s] = CampCharStage::kEmptySlot;
+            }
+        }
+        items.area().equipment[c.worn.character][c.worn.slot] = c.worn.item;
+        for (std::uint16_t item : {kBronze, kSteel, kVest, kBoots}) {
+            m_app->setPartyItemCount(item, item == c.item ? c.held : 0);
+        }
+        // The equipment was written behind the owned list's back.
+        m_app->clearPendingList();
+        openEquipPage();
+        stage().m_slotCursor = c.slot;
+        hold(KX3App::getActionButton(1000));
+        ASSERT_EQ(stage().m_stageState, 1);
+        auto* list = dynamic_cast<UIItem_List*>(stage().slot(CampCharStage::kItemList));
+        ASSERT_NE(list, nullptr);
+        for (int n = 0; n < 8 && list->getSelectedEntry() != nullptr && list->getSelectedEntry()->value != c.item;
+             ++n) {
+            settle();
+            hold(kPadDown);
+        }
+        ASSERT_NE(list->getSelectedEntry(), nullptr);
+        ASSERT_EQ(list->getSelectedEntry()->value, c.item) << "the row is listed";
+        settle();
+        (void)takeSounds();
+        hold(KX3App::getActionButton(1000));
+        const std::vector<std::string> sounds = takeSounds();
+        EXPECT_EQ(stage().m_stageState, c.state);
+        if (c.text != 0) {
+            ASSERT_TRUE(m_app->isSystemMessageOpen(false));
+            EXPECT_STREQ(m_app->messageWindow.text, getSystemText(c.text));
+            EXPECT_FALSE(holds(sounds, DemoTool::demoPuzzleSeFile(35004))) << "a text alone";
+        } else {
+            EXPECT_FALSE(m_app->isSystemMessageOpen(false));
+        }
+        if (c.sound == 35002) {
+            EXPECT_TRUE(holds(sounds, DemoTool::demoPuzzleSeFile(c.sound)));
+        } else if (c.sound != 0) {
+            const bool toWeapon = c.sound == 35016;
+            EXPECT_TRUE(holds(sounds, DemoTool::demoMenuSeFile(toWeapon ? 35000 : 35001)));
+            EXPECT_FALSE(holds(sounds, DemoTool::demoMenuSeFile(toWeapon ? 35001 : 35000)));
+            EXPECT_EQ(items.getEquip(0, static_cast<std::uint32_t>(c.slot)), c.item);
+            EXPECT_TRUE(m_app->checkMarkedItem(c.item)) << "no longer new";
+        }
+        if (c.state == 3) {
+            // The holder list holds the cancel row and Merel, who may give it.
+            auto* holders = dynamic_cast<UIItem_List*>(stage().slot(CampCharStage::kHolderList));
+            ASSERT_NE(holders, nullptr);
+            ASSERT_EQ(holders->menu.getCount(), 2);
+            EXPECT_EQ(holders->menu.getEntry(1)->extra >> 4, 1);
+        }
+        // Back to the slots the player's way, then out.
+        m_app->closeSystemMessage();
+        for (int n = 0; n < 3 && stage().m_stageState != 0; ++n) {
+            settle();
+            hold(KX3App::getActionButton(1001));
+        }
+        ASSERT_EQ(stage().m_stageState, 0);
+        camp().closeMenu();
+        settle();
+    }
+}
+
+TEST_F(CampStageOnDemo, OnesOwnArmourInTheHolderListIsRefusedAsWornAlready) {
+    constexpr std::uint16_t kVest = 4202;
+    listenToSounds();
+    ASSERT_FALSE(HasFatalFailure());
+    useParty({0, 1});
+    ItemManager& items = *m_app->getItemManager();
+    items.area().equipment[0][1] = kVest;
+    m_app->setPartyItemCount(kVest, 0);
+    m_app->clearPendingList();
+    openEquipPage();
+    stage().m_slotCursor = 1;
+    hold(KX3App::getActionButton(1000));
+    auto* list = dynamic_cast<UIItem_List*>(stage().slot(CampCharStage::kItemList));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->menu.getCount(), 2) << "the remove row and the vest he wears";
+    EXPECT_EQ(list->menu.getEntry(1)->extra, 1) << "none held, worn by him";
+    settle();
+    hold(kPadDown);
+    settle();
+    hold(KX3App::getActionButton(1000));
+    ASSERT_EQ(stage().m_stageState, 3) << "every vest is worn: the holder list";
+    auto* holders = dynamic_cast<UIItem_List*>(stage().slot(CampCharStage::kHolderList));
+    ASSERT_NE(holders, nullptr);
+    ASSERT_EQ(holders->menu.getCount(), 2);
+    EXPECT_EQ(holders->menu.getEntry(1)->extra >> 4, 0) << "Tovin himself";
+    EXPECT_NE(holders->menu.getEntry(1)->flags & ListMenuEntry::kDisabled, 0u);
+    settle();
+    hold(kPadDown);
+    settle();
+    (void)takeSounds();
+    hold(KX3App::getActionButton(1000));
+    EXPECT_TRUE(holds(takeSounds(), DemoTool::demoPuzzleSeFile(35004)));
+    EXPECT_EQ(stage().m_stageState, 3) << "no question";
+    EXPECT_FALSE(m_app->isChoiceOpen());
+    ASSERT_TRUE(m_app->isSystemMessageOpen(false));
+    EXPECT_STREQ(m_app->messageWindow.text, getSystemText(356));
+    EXPECT_EQ(items.getEquip(0, 1), kVest);
+}
+
+TEST_F(CampStageOnDemo, TheSortButtonFlipsTheListsKindAndTheNextListKeepsIt) {
+    useParty({0});
+    m_app->m_menuSortWord = 0;
+    m_app->setPartyItemCount(4202, 1);
+    openEquipPage();
+    stage().m_slotCursor = 1;
+    hold(KX3App::getActionButton(1000));
+    ASSERT_EQ(stage().m_stageState, 1);
+    auto* list = dynamic_cast<UIItem_List*>(stage().slot(CampCharStage::kItemList));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->menu.displayMode, 1);
+    const std::int32_t rows = list->menu.getCount();
+    settle();
+    hold(11);
+    EXPECT_EQ(m_app->m_menuSortWord & 0x1u, 0x1u);
+    EXPECT_EQ(list->menu.displayMode, 26);
+    EXPECT_EQ(list->menu.getCount(), rows);
+    EXPECT_EQ(stage().m_stageState, 1) << "still in the list";
+    settle();
+    hold(KX3App::getActionButton(1001));
+    ASSERT_EQ(stage().m_stageState, 0);
+    settle();
+    hold(KX3App::getActionButton(1000));
+    EXPECT_EQ(list->menu.displayMode, 26) << "the bit is the game's, not the list's";
+    settle();
+    hold(11);
+    EXPECT_EQ(m_app->m_menuSortWord & 0x1u, 0u);
+    EXPECT_EQ(list->menu.displayMode, 1);
+}
+
+// The costume page's attachments: one that clashes with the one in slot 7
+// is listed but refused; the remove row on an empty costume leaves the
+// model as it is.
+TEST_F(CampStageOnDemo, AClashingAttachmentIsRefusedAndAnEmptyCostumeIsNotRebuilt) {
+    constexpr std::uint16_t kCap = 4721;
+    constexpr std::uint16_t kCrown = 4722;
+    listenToSounds();
+    ASSERT_FALSE(HasFatalFailure());
+    useParty({0});
+    ItemManager& items = *m_app->getItemManager();
+    items.area().equipment[0][7] = kCrown;
+    m_app->setPartyItemCount(kCap, 1);
+    m_app->clearPendingList();
+    camp().open(CampMenu::kCostumePage, 0);
+    settle();
+    stage().m_slotCursor = 1;
+    hold(KX3App::getActionButton(1000));
+    ASSERT_EQ(stage().m_stageState, 1);
+    auto* list = dynamic_cast<UIItem_List*>(stage().slot(CampCharStage::kItemList));
+    ASSERT_NE(list, nullptr);
+    const ListMenuEntry* cap = nullptr;
+    for (std::int32_t n = 0; n < list->menu.getCount(); ++n) {
+        if (list->menu.getEntry(n)->value == kCap) {
+            cap = list->menu.getEntry(n);
+        }
+    }
+    ASSERT_NE(cap, nullptr) << "listed";
+    EXPECT_NE(cap->flags & ListMenuEntry::kDisabled, 0u) << "shown disabled";
+    for (int n = 0; n < 8 && list->getSelectedEntry()->value != kCap; ++n) {
+        settle();
+        hold(kPadDown);
+    }
+    settle();
+    (void)takeSounds();
+    hold(KX3App::getActionButton(1000));
+    EXPECT_TRUE(holds(takeSounds(), DemoTool::demoPuzzleSeFile(35004)));
+    ASSERT_TRUE(m_app->isSystemMessageOpen(false));
+    EXPECT_STREQ(m_app->messageWindow.text, getSystemText(378));
+    EXPECT_EQ(items.getEquip(0, 6), CampCharStage::kEmptySlot);
+    m_app->closeSystemMessage();
+    settle();
+    hold(KX3App::getActionButton(1001));
+    ASSERT_EQ(stage().m_stageState, 0);
+    // The remove row on the empty costume slot.
+    ASSERT_EQ(items.getEquip(0, 5), CampCharStage::kEmptySlot);
+    settle();
+    hold(kPadLeft);
+    ASSERT_EQ(stage().m_slotCursor, 0);
+    settle();
+    hold(KX3App::getActionButton(1000));
+    ASSERT_EQ(stage().m_stageState, 1);
+    ASSERT_EQ(list->getSelectedEntry()->value, -1);
+    settle();
+    UIItem_3DChar* shown = modelItem(CampCharStage::kModelB);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(shown->character, nullptr);
+    const float alpha = shown->getColorValue().target.getW();
+    hold(KX3App::getActionButton(1000));
+    EXPECT_EQ(stage().m_stageState, 0);
+    EXPECT_FLOAT_EQ(shown->getColorValue().target.getW(), alpha) << "no fade of a rebuilt model";
+    EXPECT_FALSE(UIItem::isAnimating(shown));
+}
+
 // Three of the demo's attachments standing in for armour while a test runs:
 // their priorities and upgrade chain set by the test.
 class CampAutoEquipOnDemo : public CampStageOnDemo {
@@ -877,6 +1145,58 @@ TEST_F(CampCraftsOnDemo, TheThreeListsWalkAsOneAndOnlyASpecialCraftIsChosen) {
     settle();
     hold(KX3App::getActionButton(1001));
     EXPECT_EQ(camp().m_page, CampMenu::kMainPage);
+}
+
+// A brave order of Tovin's (one of the demo's page crafts taken as one).
+class CampBraveOrderOnDemo : public CampCraftsOnDemo {
+protected:
+    static constexpr std::uint16_t kOrder = 460;
+    void SetUp() override {
+        CampCraftsOnDemo::SetUp();
+        auto* row = const_cast<MagicRow*>(m_app->getTables().magic->find(kOrder));
+        ASSERT_NE(row, nullptr);
+        m_savedOrder = *row;
+        row->magicKind = 6;
+        BraveOrder order;
+        order.magicId = kOrder;
+        order.chrId = 0;
+        ASSERT_EQ(m_app->getItemManager()->area().braveOrders.pushBack(order), Zizuz::ZE_RESULT_NO_ERROR);
+    }
+    void TearDown() override {
+        if (auto* row = const_cast<MagicRow*>(m_app->getTables().magic->find(kOrder))) {
+            *row = m_savedOrder;
+        }
+        (void)m_app->getItemManager()->area().braveOrders.reset();
+        CampCraftsOnDemo::TearDown();
+    }
+    MagicRow m_savedOrder;
+};
+
+TEST_F(CampBraveOrderOnDemo, WithABraveOrderTheThreeListsTakeTurnsAndItsConfirmDoesNothing) {
+    useParty({0});
+    camp().open(CampMenu::kMainPage, 0);
+    settle();
+    camp().setPage(CampMenu::kCraftsPage);
+    settle();
+    ASSERT_NE(list(2), nullptr);
+    ASSERT_EQ(list(2)->menu.getCount(), 1);
+    EXPECT_EQ(list(2)->menu.getEntry(0)->value, kOrder);
+    // Down walks special crafts, crafts, brave orders and round again; up
+    // from the special crafts comes to the brave orders.
+    for (const std::int32_t expected : {1, 2, 0}) {
+        hold(kPadDown);
+        EXPECT_EQ(camp().m_mainCursor, expected);
+    }
+    hold(kPadUp);
+    ASSERT_EQ(camp().m_mainCursor, 2);
+    EXPECT_EQ(list(2)->getSelectedEntry()->value, kOrder);
+    const std::uint16_t designated = m_app->getItemManager()->getSCraft(0);
+    settle();
+    hold(KX3App::getActionButton(1000));
+    EXPECT_EQ(camp().m_pageState, 0) << "a brave order is not chosen";
+    EXPECT_FALSE(m_app->isChoiceOpen());
+    EXPECT_FALSE(m_app->isSystemMessageOpen(false));
+    EXPECT_EQ(m_app->getItemManager()->getSCraft(0), designated);
 }
 
 // The Lumicore page's columns on the party's two demo arts, the second one

@@ -38,6 +38,8 @@
 #include "game/ui/ui_frame.h"
 #include "game/ui/ui_sprite.h"
 #include "game/camp/menu/camp_exp_drop_item_mgr.h"
+#include "game/tables/text_tables.h"
+#include "game/ui/ui_option_mgr.h"
 #include "tests/game/camp/camp_field_fixture.h"
 #include "tests/support/sound_command_reader.h"
 #include "tools/demo/demo_maps.h"
@@ -106,13 +108,21 @@ TEST_F(CampMenuOnDemo, TheWidgetTreeHandsTheStageItsTableOnce) {
     EXPECT_EQ(menu.m_stage.slotHandle(CampCharStage::kNoSlot), nullptr);
     EXPECT_EQ(menu.m_stage.slotHandle(CampCharStage::kCursor), &menu.m_uiCursor);
     EXPECT_EQ(menu.m_stage.slot(CampCharStage::kDim), menu.m_uiPanels[132]);
-    // Every page's panel is there from the start (the options manager comes
-    // with each visit of its page).
+    // Every page's panel is there from the start, the option screen too,
+    // with its two tabs, and drawn from the widget list.
     for (std::uint32_t n = 0; n < CampMenu::kPanelCount; ++n) {
-        if (n != 129) {
-            EXPECT_NE(menu.m_uiPanels[n], nullptr) << "panel " << n;
-        }
+        EXPECT_NE(menu.m_uiPanels[n], nullptr) << "panel " << n;
     }
+    auto* options = dynamic_cast<UIItem_OptionMgr*>(menu.m_uiPanels[129]);
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(menu.m_optionPanel, options);
+    EXPECT_EQ(options->getParent(), menu.m_uiPanels[128]);
+    EXPECT_EQ(options->tabs.getTabCount(), 2u);
+    bool listed = false;
+    for (UIItem* item = menu.getUIItems(); item != nullptr; item = item->m_next) {
+        listed = listed || item == options;
+    }
+    EXPECT_TRUE(listed) << "the options page shows its screen";
     EXPECT_NE(dynamic_cast<UIItem_Lumicore*>(menu.m_uiPanels[78]), nullptr);
     EXPECT_NE(dynamic_cast<UIItem_QuartzList*>(menu.m_uiPanels[81]), nullptr);
     EXPECT_NE(dynamic_cast<UIItem_MasterQuartzInfo*>(menu.m_uiPanels[86]), nullptr);
@@ -150,6 +160,69 @@ TEST_F(CampMenuOnDemo, TheWidgetTreeHandsTheStageItsTableOnce) {
     const float pulse = menu.m_pulseTime;
     frames(3);
     EXPECT_EQ(menu.m_pulseTime, pulse);
+}
+
+TEST_F(CampMenuOnDemo, ABattleFaceIsLoadedOnceAndAFullTableGivesNone) {
+    open();
+    CampMenu& menu = camp();
+    auto holding = [&menu](std::int16_t id) {
+        std::uint32_t count = 0;
+        for (const CampMenu::BattleFace& face : menu.m_battleFaces) {
+            count += face.character == id && face.texture != nullptr ? 1 : 0;
+        }
+        return count;
+    };
+    Zizuz::PRendering::PTexture2D* tovin = menu.loadBattleFace(0);
+    ASSERT_NE(tovin, nullptr) << "Tovin's battle face";
+    EXPECT_EQ(menu.loadBattleFace(0), tovin) << "the same face again";
+    EXPECT_EQ(holding(0), 1u) << "loaded once";
+    EXPECT_EQ(menu.loadBattleFace(-1), nullptr);
+    EXPECT_EQ(menu.loadBattleFace(63), nullptr) << "no name row";
+    // The other 54 records taken by stand-ins: Merel, the 56th, gets none.
+    std::int32_t package = 0;
+    for (const CampMenu::BattleFace& face : menu.m_battleFaces) {
+        package = face.character == 0 ? face.package : package;
+    }
+    std::int16_t standIn = 100;
+    for (CampMenu::BattleFace& face : menu.m_battleFaces) {
+        if (face.package == 0) {
+            face = {package, tovin, standIn++};
+        }
+    }
+    EXPECT_EQ(menu.loadBattleFace(1), nullptr) << "the table is full";
+    EXPECT_EQ(holding(1), 0u);
+    for (CampMenu::BattleFace& face : menu.m_battleFaces) {
+        if (face.character >= 100) {
+            face = CampMenu::BattleFace();
+        }
+    }
+    menu.closeMenu();
+    settle();
+    EXPECT_EQ(holding(0), 0u) << "the close gives the faces back";
+}
+
+TEST_F(CampMenuOnDemo, TheOptionsPageOpensTheScreenItWasBuiltWithOnItsFirstTab) {
+    open();
+    UIItem_OptionMgr* options = camp().m_optionPanel;
+    ASSERT_NE(options, nullptr);
+    camp().setPage(CampMenu::kSystemPage);
+    settle();
+    camp().setPage(CampMenu::kOptionsPage);
+    settle();
+    EXPECT_EQ(camp().m_optionPanel, options) << "no screen made for the visit";
+    EXPECT_EQ(options->currentTab, 0);
+    EXPECT_GT(options->getWorldAlpha(true), 0.0f) << "shown with its page";
+    options->currentTab = 1;
+    options->tabs.setCurrent(1);
+    camp().setPage(CampMenu::kSystemPage);
+    settle();
+    EXPECT_EQ(camp().m_optionPanel, options) << "kept when the page is left";
+    camp().setPage(CampMenu::kOptionsPage);
+    settle();
+    EXPECT_EQ(options->currentTab, 0) << "back on the first tab";
+    EXPECT_EQ(options->tabs.current, 0u);
+    camp().closeMenu();
+    settle();
 }
 
 TEST_F(CampMenuOnDemo, OpenTakesTheFieldOverAndCloseGivesItBack) {
@@ -579,6 +652,47 @@ TEST_F(CampMenuOnDemo, MembersOfDifferentTeamsAreNotSwapped) {
     EXPECT_EQ(camp().m_swapState, 1) << "refused: the first member stays picked";
     EXPECT_TRUE(m_app->isSystemMessageOpen(false) || m_app->isSystemMessageOpen(true));
     EXPECT_EQ(m_app->getPartyList().at(0), 0);
+}
+
+// On the endless mode's hub the bench stays the bench; front members still
+// trade places.
+TEST_F(CampMenuOnDemo, OnTheModesHubABenchMemberIsNotSwappedIn) {
+    listenToSounds();
+    ASSERT_FALSE(HasFatalFailure());
+    useParty({0, 1, 2, 3, 4});
+    m_app->setTeamList(m_app->getCurrentTeam(), listOf({0, 1, 2, 3, 4}));
+    const std::string mapName = m_app->getCurrentMapName();
+    m_app->setCurrentMapName("d8001");
+    open();
+    ASSERT_EQ(camp().m_membersFront.count(), 4u);
+    ASSERT_EQ(camp().m_membersShown.count(), 5u) << "Four in front and one on the bench";
+    const std::uint16_t bench = camp().m_membersShown[4];
+    pressSettled(kPadUp);
+    pressSettled(kPadConfirm);
+    ASSERT_EQ(camp().m_swapState, 1);
+    for (int n = 0; n < 4; ++n) {
+        pressSettled(kPadRight);
+    }
+    ASSERT_EQ(camp().m_memberScroll + camp().m_memberCursor, 4);
+    (void)takeSounds();
+    pressSettled(kPadConfirm);
+    EXPECT_TRUE(holds(takeSounds(), DemoTool::demoPuzzleSeFile(35004)));
+    EXPECT_EQ(camp().m_swapState, 1) << "refused: the first member stays picked";
+    ASSERT_TRUE(m_app->isSystemMessageOpen(false));
+    EXPECT_STREQ(m_app->messageWindow.text, getSystemText(1155) != nullptr ? getSystemText(1155) : "");
+    EXPECT_EQ(m_app->getPartyList().at(4), bench);
+    m_app->closeSystemMessage();
+    settle();
+    for (int n = 0; n < 3; ++n) {
+        pressSettled(kPadLeft);
+    }
+    ASSERT_EQ(camp().m_memberScroll + camp().m_memberCursor, 1);
+    pressSettled(kPadConfirm);
+    EXPECT_EQ(m_app->getPartyList().at(0), 1) << "two front members swap";
+    EXPECT_EQ(m_app->getPartyList().at(1), 0);
+    camp().closeMenu();
+    settle();
+    m_app->setCurrentMapName(mapName.c_str());
 }
 
 TEST_F(CampMenuOnDemo, TheRowCursorStopsAtTheLastSupportMemberThenTheRowScrolls) {

@@ -373,7 +373,7 @@ TEST_F(CampSaveScreens, TheOptionsPageAsksBeforeResettingAndGoesBack) {
     EXPECT_NE(panel.cursorRow, row) << "the next press moves the cursor again";
     press(kPadCancel);
     EXPECT_EQ(camp().m_page, CampMenu::kSystemPage) << "the panel's back step leaves the page";
-    EXPECT_EQ(camp().m_optionPanel, nullptr) << "and its panel goes with it";
+    EXPECT_EQ(camp().m_optionPanel, &panel) << "its screen stays with the menu for the next visit";
 }
 
 }  // namespace
