@@ -429,6 +429,11 @@ public:
     // Circles, knock-backs, human sizes and pulls (battle_script_places.cpp).
     bool runScriptPlaceCall(BattleScriptCall& call);
     void scriptPull(BattleScriptCall& call);
+    // bt_walk_route and its batches of waypoints (battle_script_routes.cpp).
+    bool runScriptRouteCall(BattleScriptCall& call);
+    void scriptStartRouteBatch(BattleCharWork& fighter);
+    // The hit effect and the camera's distance (battle_script_effects.cpp).
+    bool runScriptEffectCall(BattleScriptCall& call);
     // The fighter a sub-command's character operand names (null: none).
     BattleCharWork* scriptFighter(const BattleScriptCall& call, std::uint32_t n) const;
     // The acting character's action work: its leader's when it acts with

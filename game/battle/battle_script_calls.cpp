@@ -38,9 +38,12 @@ enum : std::uint8_t {
     kCheckPartner = 186,
     kCheckReflect = 194,
     kClearConditions = 202,
+    kRunAction = 17,
 };
 
 constexpr std::uint16_t kTargetsOfAction = 0xFFF9;
+// The AI's step once an action is chosen and its task runs.
+constexpr std::uint32_t kActionChosen = 12;
 
 const char* nameOf(const BattleCharWork* c) {
     const char* name = c->getDisplayName();
@@ -164,7 +167,8 @@ LinkLevelData* BattleProc::scriptLinkLevels() { return linkMgr; }
 bool BattleProc::runScriptCall(BattleScriptCall& call) {
     return runScriptHitCall(call) || runScriptMoveCall(call) || runScriptStateCall(call) ||
            runScriptAnimationCall(call) || runScriptControllerCall(call) || runScriptLookCall(call) ||
-           runScriptHudCall(call) || runScriptPlaceCall(call);
+           runScriptHudCall(call) || runScriptPlaceCall(call) || runScriptRouteCall(call) ||
+           runScriptEffectCall(call);
 }
 
 // The character operand's fighter, or a copy of the action work's targets
@@ -288,6 +292,27 @@ bool BattleProc::runScriptHitCall(BattleScriptCall& call) {
                              (fighter->magicWork->getConditionFlags(false) & kPartnerBlocks) == 0 &&
                              (fighter->magicWork->getCond2Flags() & kPartnerBlocks2) == 0;
             call.result = fit && _stricmp(modelName(fighter), call.text(0)) == 0 ? 1 : 0;
+            return true;
+        }
+        case kRunAction: {
+            // The entry of the fighter's action table, aimed now: its action
+            // task starts and its route is planned.
+            BattleCharWork* fighter = scriptFighter(call, 0);
+            BattleAiWork* ai = fighter != nullptr ? fighter->aiWork : nullptr;
+            if (ai == nullptr) {
+                return true;
+            }
+            // The row is taken before the aim, which may change the table.
+            const auto entry = static_cast<std::uint32_t>(call.integer(0));
+            const AlgoRow* row = entry < ai->algoRows.count() ? ai->algoRows[entry] : nullptr;
+            if (row == nullptr || !ai->tryRow(row, false, true)) {
+                return true;
+            }
+            ai->state = kActionChosen;
+            ai->setActFlag();
+            fighter->setTask(BattleCharWork::kTaskAction);
+            (void)battleMap.makeRoute(fighter, false, false, nullptr);
+            call.result = 1;
             return true;
         }
         case kClearConditions: {

@@ -217,13 +217,19 @@ bool BattleProc::runScriptMoveCall(BattleScriptCall& call) {
             if (fighter == nullptr) {
                 return true;
             }
+            // The search starts on the side the fighter approaches from
+            // (none for an absolute place).
             Vector3 target(call.number(0), call.number(1), call.number(2));
             Vector3 base;
+            Vector3 approach(0.0f, 0.0f, 0.0f);
             if (scriptReferencePoint(call, 1, *fighter, base, nullptr)) {
                 target = relativePlace(*fighter, base, call.number(0), call.number(1), call.number(2));
+                approach = base - fighter->getPosition();
             }
+            const bool towards = approach.getX() != 0.0f || approach.getZ() != 0.0f;
             Vector3 place;
-            const bool found = battleMap.findStandableNear(fighter, target, place, nullptr, false);
+            const bool found =
+                battleMap.findStandableNear(fighter, target, place, towards ? &approach : nullptr, call.integer(0) != 0);
             if (!found) {
                 place = fighter->getPosition();
                 Zizuz::logPrintf(1, "bt_set_safetypoint 安全な場所が見つかりませんでした。\n");

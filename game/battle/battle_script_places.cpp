@@ -3,12 +3,12 @@
 // test for a fighter of human size, and the pull that draws targets
 // towards a centre until its time is up.
 #include <cctype>
-#include <cmath>
 
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_proc.h"
 #include "game/field/char_work.h"
+#include "game/field/field_shared_helpers.h"
 
 namespace {
 
@@ -31,12 +31,6 @@ constexpr float kPlainCentreRadius = 0.5f;
 // A human's size: its model's name begins with "chr" and its extent is at
 // most this.
 constexpr float kHumanExtent = 0.5f;
-
-float flatDistance(const Vector3& a, const Vector3& b) {
-    const float dx = a.getX() - b.getX();
-    const float dz = a.getZ() - b.getZ();
-    return std::sqrt(dx * dx + dz * dz);
-}
 
 }  // namespace
 

@@ -44,6 +44,10 @@ struct BattleScriptValues {
         float time = 0.0f;
     };
     SavedClip savedClip;
+    // A walk along the planned route under way, and the index of the next
+    // route point it walks to.
+    bool walkingRoute = false;
+    std::uint32_t routeIndex = 0;
     // The route-point record, made by the first point a script gives.
     bool hasRoutePoints = false;
     RoutePoints routePoints;

@@ -452,16 +452,19 @@ void ListMenu::layoutItems() {
     const float size = textSize * textScale;
     FontMgr& fonts = app->getFontMgr();
     fonts.setFixedPitch(79, 56);
-    std::int32_t contentWidth = 0;
+    // The sizes a script's font size gives are summed wide: each row may
+    // measure as much as the text measure answers.
+    std::int64_t contentWidth = 0;
     for (std::uint32_t n = 0; n < m_stored; ++n) {
         std::int32_t width = 0;
         (void)app->getTextSize(m_entries[n].text, size, 1, &width, nullptr);
+        std::int64_t wide = width;
         if ((m_entries[n].flags & ListMenuEntry::kCheckBox) != 0) {
-            width += 48;
+            wide += 48;
         }
-        contentWidth = std::max(contentWidth, width);
+        contentWidth = std::max(contentWidth, wide);
     }
-    std::int32_t total = 0;
+    std::int64_t total = 0;
     for (std::int32_t n = 0; n < visibleRows && static_cast<std::uint32_t>(n) < m_stored; ++n) {
         std::int32_t height = 0;
         (void)app->getTextSize(m_entries[n].text, size, 1, nullptr, &height);
@@ -472,7 +475,7 @@ void ListMenu::layoutItems() {
         std::int32_t width = 0;
         std::int32_t height = 0;
         (void)fonts.measureText(m_title, size, &width, &height, nullptr, 1.0f);
-        contentWidth = std::max(contentWidth, width);
+        contentWidth = std::max<std::int64_t>(contentWidth, width);
         total += height;
         titleHeight = height;
     } else {

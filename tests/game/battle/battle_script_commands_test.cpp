@@ -6,14 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "game/battle/battle_afterimage.h"
 #include "game/battle/battle_ai_work.h"
 #include "game/battle/battle_condition_kinds.h"
+#include "game/battle/hud/battle_assist_char.h"
 #include "game/battle/hud/battle_hud_widgets.h"
 #include "game/battle/hud/battle_view.h"
 #include "game/battle/hud/ui_btl_cut_in.h"
 #include "game/battle/result/battle_objective.h"
+#include "game/battle/result/battle_result_manager.h"
 #include "game/battle/result/battle_turn_counter.h"
 #include "game/battle/link/battle_link_mgr.h"
 #include "game/battle/link/battle_link_point.h"
@@ -25,15 +28,16 @@
 #include "game/script/kx3_script.h"
 #include "game/script/script_world.h"
 #include "game/script/script_thread.h"
+#include "tests/game/battle/battle_ai_arena.h"
 #include "tests/game/battle/battle_arena.h"
 
 namespace {
 
 
-class BattleScriptCommands : public BattleTest::BattleArena {
+class BattleScriptCommands : public BattleTest::AiArena {
 protected:
     void writeFiles() override {
-        BattleArena::writeFiles();
+        AiArena::writeFiles();
         // The action script the battle loads: a function that runs for
         // two frames.
         writeScript("scripts/ani/dat/btlmagic.dat",
@@ -41,7 +45,7 @@ protected:
                     "Swing:\n  set_int_var 20 [ 1 ]\n  wait 1\n  wait 1\n  set_int_var 20 [ 2 ]\n  return\n");
     }
     void SetUp() override {
-        BattleArena::SetUp();
+        AiArena::SetUp();
         if (HasFatalFailure()) {
             return;
         }
@@ -758,6 +762,238 @@ TEST_F(BattleScriptTurns, AtDelaysActionsPutBackAndTheRecordingMode) {
         EXPECT_EQ(result(), value == 2 ? 1 : 0) << value;
     }
     m_battle->quickStage = stage;
+}
+
+}  // namespace
+
+namespace {
+
+class BattleScriptAssists : public BattleScriptCommands {};
+
+TEST_F(BattleScriptAssists, AssistDisplaysShownFlaggedAndEndedAndThePendingEnd) {
+    ASSERT_NE(m_battle->assistChar, nullptr);
+    BattleAssistChar& display = *m_battle->assistChar;
+    ASSERT_TRUE(run("  bt_command 40 2 100 -30.0f 0.5f 0.25f 1.5f"));
+    EXPECT_EQ(display.characterId, 100);
+    EXPECT_EQ(display.cutInLayout, 2);
+    EXPECT_EQ(display.angle, -30.0f);
+    EXPECT_EQ(display.scale, 1.5f);
+    struct Case {
+        const char* line;
+        std::int32_t state;
+    };
+    const Case flags[] = {
+        {"bt_command 64 100 1", 1},
+        {"bt_command 64 100 0", 0},
+        {"bt_command 64 101 1", 0},
+    };
+    for (const Case& c : flags) {
+        ASSERT_TRUE(run(std::string("  ") + c.line)) << c.line;
+        EXPECT_EQ(display.state, c.state) << c.line;
+    }
+    ASSERT_TRUE(run("  bt_command 42 101"));
+    EXPECT_EQ(display.characterId, 100) << "another id ends nothing";
+    ASSERT_TRUE(run("  bt_command 42 100"));
+    EXPECT_EQ(display.characterId, 0xFFFF);
+
+    ASSERT_TRUE(run("  bt_command 127"));
+    EXPECT_EQ(result(), 0);
+    m_battle->finish(2);
+    ASSERT_TRUE(run("  bt_command 127"));
+    EXPECT_EQ(result(), 1) << "the end asked for is pending";
+}
+
+}  // namespace
+
+namespace {
+
+class BattleScriptActions : public BattleScriptCommands {};
+
+TEST_F(BattleScriptActions, AnEntryOfTheActionTableIsAimedAndStarted) {
+    giveAction(m_enemy, kClaw, 1);
+    giveRow(m_enemy, kClaw);
+    struct Case {
+        const char* line;
+        std::int32_t result;
+    };
+    const Case refused[] = {
+        {"bt_command 17 100 1", 0},
+        {"bt_command 17 0xFFFF 0", 0},
+    };
+    for (const Case& c : refused) {
+        ASSERT_TRUE(run(std::string("  ") + c.line)) << c.line;
+        EXPECT_EQ(result(), c.result) << c.line;
+        EXPECT_NE(m_enemy->taskId, BattleCharWork::kTaskAction) << c.line;
+    }
+    ASSERT_TRUE(run("  bt_command 17 100 0"));
+    EXPECT_EQ(result(), 1);
+    EXPECT_EQ(m_enemy->aiWork->state, 12u);
+    EXPECT_NE(m_enemy->aiWork->actFlag, 0);
+    EXPECT_EQ(m_enemy->taskId, BattleCharWork::kTaskAction);
+    ASSERT_NE(m_enemy->aiWork->current, nullptr);
+    EXPECT_EQ(m_enemy->aiWork->current->data.id, kClaw);
+    EXPECT_FALSE(m_enemy->magicWork->targets.empty()) << "aimed at the party";
+}
+
+}  // namespace
+
+namespace {
+
+class BattleScriptRoutes : public BattleScriptCommands {};
+
+TEST_F(BattleScriptRoutes, AZigzagRouteIsWalkedInBatchesToItsEnd) {
+    ASSERT_TRUE(run("  bt_command 56")) << "no route: nothing to walk";
+
+    // Twenty steps of half a unit, turning at every step: ten turns, more
+    // than one batch holds.
+    std::vector<BattleRoutePoint> points;
+    float x = 0.0f;
+    float z = 0.0f;
+    for (int n = 0; n < 20; ++n) {
+        (n % 2 == 0 ? x : z) += 0.5f;
+        points.push_back({x, 0.0f, z, 0.0f});
+    }
+    ASSERT_TRUE(m_user->setRoute(points.data(), static_cast<std::uint32_t>(points.size())));
+    start("  bt_command 56");
+    EXPECT_FALSE(done());
+    EXPECT_TRUE(m_user->scriptValues.walkingRoute);
+    EXPECT_GT(m_user->scriptValues.routeIndex, 0u);
+    EXPECT_LT(m_user->scriptValues.routeIndex, points.size()) << "the first batch ends before the route does";
+    bool batchesWaited = false;
+    for (int frame = 0; frame < 600 && !done(); ++frame) {
+        step();
+        batchesWaited = batchesWaited || (!done() && !m_user->scriptValues.walkingRoute);
+    }
+    ASSERT_TRUE(done());
+    EXPECT_TRUE(batchesWaited) << "a frame between two batches";
+    EXPECT_NEAR(m_user->getPosition().getX(), x, 0.05f);
+    EXPECT_NEAR(m_user->getPosition().getZ(), z, 0.05f);
+    EXPECT_EQ(m_user->scriptValues.routeIndex, 0u) << "the next walk starts at the route's beginning";
+}
+
+}  // namespace
+
+namespace {
+
+class BattleScriptHudShown : public BattleScriptCommands {};
+
+TEST_F(BattleScriptHudShown, TheHudPutAwayAndBackTheFieldPausedAndTheObjectiveWaitedFor) {
+    ASSERT_NE(m_battle->atManager, nullptr);
+    ASSERT_NE(m_battle->linkPoint, nullptr);
+    struct Case {
+        const char* line;
+        std::int32_t bar;
+        std::uint32_t panel;
+    };
+    const Case cases[] = {
+        {"bt_command 151 0 500", 6, 6},
+        {"bt_command 151 1 250", 1, 1},
+        {"bt_command 151 0 0", 6, 6},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(run(std::string("  ") + c.line)) << c.line;
+        EXPECT_EQ(m_battle->atManager->displayState, c.bar) << c.line;
+        EXPECT_EQ(m_battle->linkPoint->state, c.panel) << c.line;
+    }
+
+    // The field's display paused (application state bits 0x2 and 0x10) and
+    // resumed as far as the battle found it on.
+    KX3App* app = getApp();
+    const std::uint32_t state = app->getStateFlags();
+    app->setStateFlags(state & ~0x12u);
+    const std::uint32_t startBits = m_battle->startDisplayBits;
+    const struct {
+        std::uint32_t atStart;
+        std::uint32_t left;
+    } resumes[] = {{0, 0}, {0x10, 0x10}};
+    for (const auto& c : resumes) {
+        m_battle->startDisplayBits = c.atStart;
+        ASSERT_TRUE(run("  bt_command 105"));
+        EXPECT_EQ(app->getStateFlags() & 0x12u, 0x12u);
+        ASSERT_TRUE(run("  bt_command 106"));
+        EXPECT_EQ(app->getStateFlags() & 0x12u, c.left) << c.atStart;
+    }
+    m_battle->startDisplayBits = startBits;
+    app->setStateFlags(state);
+
+    // The AP condition cleared: value 1 once, marked by its scenario flag.
+    ASSERT_NE(m_battle->resultManager, nullptr);
+    app->resetFlag(BattleResultManager::kApConditionFlag);
+    ASSERT_TRUE(run("  bt_command 199 2"));
+    EXPECT_FALSE(app->checkFlag(BattleResultManager::kApConditionFlag));
+    ASSERT_TRUE(run("  bt_command 199 1"));
+    EXPECT_TRUE(app->checkFlag(BattleResultManager::kApConditionFlag));
+    EXPECT_TRUE(logged(0, "ＡＰ獲得条件クリア"));
+
+    ASSERT_NE(m_battle->objective, nullptr);
+    m_battle->objective->open = 1;
+    start("  bt_command 189");
+    EXPECT_FALSE(done()) << "waits while the objective is open";
+    step();
+    EXPECT_FALSE(done());
+    m_battle->objective->open = 0;
+    step();
+    EXPECT_TRUE(done());
+}
+
+}  // namespace
+
+namespace {
+
+class BattleScriptEffects : public BattleScriptCommands {};
+
+TEST_F(BattleScriptEffects, TheCameraDistanceAndTheHitEffectsGuard) {
+    KX3CameraMngr* camera = getApp()->getCameraMngr();
+    ASSERT_NE(camera, nullptr);
+    // At once: the distance asked plus six.
+    ASSERT_TRUE(run("  bt_command 114 0 2.5f 0 0"));
+    EXPECT_NEAR(Zizuz::Math::length(camera->getLiveEye() - camera->getLiveTarget()), 8.5f, 1e-3f);
+    // Over a second it is on its way to 16.
+    ASSERT_TRUE(run("  bt_command 114 0 10.0f 1000 0"));
+    EXPECT_NEAR(Zizuz::Math::length(camera->getLiveEye() - camera->getLiveTarget()), 8.5f, 1e-3f);
+    EXPECT_FLOAT_EQ(camera->getTargetDistance(), 16.0f);
+
+    // The hit effect's guard: a run that finds the thread's wait bit set
+    // only clears it; one that finds it clear leaves it clear.
+    ASSERT_TRUE(run("  bt_command 152 100\n  bt_command 152 0x1234"));
+    for (std::uint32_t before : {0x3u, 0x1u}) {
+        BattleScriptCall call;
+        call.sub = 152;
+        call.acting = 1;
+        call.rawIds[0] = call.ids[0] = 100;
+        std::uint32_t flags = before;
+        call.threadFlags = &flags;
+        EXPECT_TRUE(m_battle->runScriptCall(call));
+        EXPECT_EQ(flags, 0x1u) << before;
+        EXPECT_FALSE(call.wait);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class BattleScriptSafety : public BattleScriptCommands {};
+
+TEST_F(BattleScriptSafety, TheSafetyPointOnAFreePlace) {
+    struct Case {
+        const char* line;
+        float x;
+        float z;
+    };
+    // Absolute; then one unit short of the enemy at x 2, seen from the user.
+    const Case cases[] = {
+        {"bt_command 110 1 0xFFFF 1.0f 0.0f -1.5f 0", 1.0f, -1.5f},
+        {"bt_command 110 1 100 0.0f 0.0f -1.0f 1", 1.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        m_user->scriptValues.safetyPoint = Zizuz::Math::Vector3(9.0f, 9.0f, 9.0f);
+        ASSERT_TRUE(run(std::string("  ") + c.line)) << c.line;
+        EXPECT_EQ(result(), 1) << c.line;
+        EXPECT_NEAR(m_user->scriptValues.safetyPoint.getX(), c.x, 0.5f) << c.line;
+        EXPECT_NEAR(m_user->scriptValues.safetyPoint.getZ(), c.z, 0.5f) << c.line;
+    }
+    EXPECT_FALSE(logged(1, "bt_set_safetypoint"));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // layer's queue.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -245,6 +247,21 @@ TEST_F(ListMenuTest, OpeningWithoutRowsShowsEverythingAndCentres) {
     m_menu.setTitle("Pick");
     m_menu.layoutItems();
     EXPECT_GT(m_menu.titleHeight, 0);
+}
+
+TEST_F(ListMenuTest, AHugeTextSizeGivesAHugeButFiniteFrame) {
+    // A script's font size is outside data: the rows' heights, each as
+    // large as the text measure gives, add up without overflowing.
+    ASSERT_TRUE(m_menu.create(nullptr));
+    for (const char* text : {"one", "two", "three"}) {
+        m_menu.addItem(text, 0, 0, 0);
+    }
+    m_menu.setTitle("Pick");
+    m_menu.textSize = 3.0e38f;
+    m_menu.openAt(-1, -1, false);
+    EXPECT_TRUE(std::isfinite(m_menu.m_height));
+    EXPECT_GT(m_menu.m_height, 3.0f * static_cast<float>(m_menu.rowHeight));
+    EXPECT_TRUE(std::isfinite(m_menu.m_width));
 }
 
 TEST_F(ListMenuTest, StorageRefusesAppendsPastWhatWasReserved) {
