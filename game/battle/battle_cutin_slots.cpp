@@ -51,6 +51,23 @@ BattleProc::RenderTarget* BattleProc::getFaceTarget() {
     return takeTarget(faceInUse, 2, kFaceTargets, "■getFaceTarget()");
 }
 
+void releaseBustshotTarget(BattleProc& battle, BattleProc::RenderTarget* target, bool second) {
+    using RenderTarget = BattleProc::RenderTarget;
+    Zizuz::PArray<RenderTarget*>& list = second ? battle.faceInUse : battle.bustshotInUse;
+    if (target == nullptr || !list.contains(target)) {
+        return;
+    }
+    Zizuz::PArray<RenderTarget*> kept;
+    for (RenderTarget* held : list) {
+        if (held != target && kept.pushBack(held) != Zizuz::ZE_RESULT_NO_ERROR) {
+            // Without room for the copy the target stays taken: never given
+            // out twice.
+            return;
+        }
+    }
+    (void)list.assign(kept);
+}
+
 void BattleProc::addVardanCutin(UIBtlCutIn* cutInWidget, BattleCharWork* character) {
     if (cutInWidget == nullptr || character == nullptr) {
         return;

@@ -311,7 +311,7 @@ void taskBoostArts(BattleCharWork& c, float) {
             flagScene(*battle, &c, partner, nullptr, false);
             LinkScene::showTitle(*battle, c);
             if (battle->cutIn != nullptr) {
-                (void)battle->cutIn->addChar(&c);
+                battle->cutIn->setStripChar(&c);
                 battle->cutIn->setPhase(kBoostShow);
             }
             (void)c.playAni(0, LinkScene::actionFunction(c), false, false, false);

@@ -107,7 +107,7 @@ bool BattleProc::runScriptHudCall(BattleScriptCall& call) {
             const auto id = static_cast<std::uint16_t>(call.integer(0));
             for (BattleAssistChar* display : {assistChar, static_cast<BattleAssistChar*>(vardanPartnerA),
                                               static_cast<BattleAssistChar*>(vardanPartnerB)}) {
-                if (display == nullptr || display->characterId == 0xFFFF || display->characterId != id) {
+                if (display == nullptr || !display->isShowingChar(id)) {
                     continue;
                 }
                 if (call.sub == kHudAssistEnd) {

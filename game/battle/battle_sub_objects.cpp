@@ -175,9 +175,9 @@ std::int32_t BattleProc::createUI() {
     }
     atManager = new BattleAtManager(this);
     turnCounter = new BattleTurnCounter(battleTable, ui);
-    vardanPartnerA = new BattleVardanPartnerChar();
-    vardanPartnerB = new BattleVardanPartnerChar();
-    assistChar = new BattleVardanPartnerChar();
+    vardanPartnerA = new BattleVardanPartnerChar(battleTable, ui);
+    vardanPartnerB = new BattleVardanPartnerChar(battleTable, ui);
+    assistChar = new BattleVardanPartnerChar(battleTable, ui);
     miniMeters = new BattleMiniStatusMeter();
     miniMeters->setup(this, battleTable, ui);
     if (pressCmd == nullptr || !registerWidget(atManager, "BattleAtManager", 10) ||
@@ -217,7 +217,7 @@ std::int32_t BattleProc::createUI() {
         return failSubObject("a screen sheet");
     }
     actionTitle = new UIBtlActionTitle(battleTable, ui);
-    cutIn = new UIBtlCutIn();
+    cutIn = new UIBtlCutIn(this, battleTable, ui);
     sBreak = new BattleSBreak(this, battleTable, ui);
     popup = new BattlePopup(battleTable, ui);
     popup->battle = this;

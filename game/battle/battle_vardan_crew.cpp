@@ -401,9 +401,8 @@ void BattleProc::showAssistChar(std::int32_t layout, std::uint16_t id, float ang
 void BattleProc::triggerAssistDisplay(std::uint16_t id) {
     for (BattleAssistChar* display : {assistChar, static_cast<BattleAssistChar*>(vardanPartnerA),
                                       static_cast<BattleAssistChar*>(vardanPartnerB)}) {
-        if (display != nullptr && display->characterId != kNoCrew && display->characterId == id) {
-            display->state = 1;
-            display->show();
+        if (display != nullptr && display->isShowingChar(id)) {
+            display->slideIn();
             return;
         }
     }
@@ -418,7 +417,5 @@ void BattleProc::dismissPartnerDisplay() {
         return;
     }
     display->timer = 0.0f;
-    if (display->hasCutIn()) {
-        display->state = 7;
-    }
+    display->fadeOutRequest();
 }

@@ -1,5 +1,6 @@
 // Sprites: their quads, their draw and the deferred release of their meshes.
 #include "game/draw/custom_sprite.h"
+#include "game/draw/sprite_view.h"
 
 #include <cmath>
 #include <cstring>
@@ -363,6 +364,14 @@ void CustomSprite::drawSecondView() {
         s_hooks.setViewSelector(saved);
     }
 }
+
+void setSpriteViewIndex(std::uint32_t index) {
+    if (s_hooks.setViewSelector != nullptr) {
+        s_hooks.setViewSelector(index);
+    }
+}
+
+std::uint32_t getSpriteViewIndex() { return s_hooks.getViewSelector != nullptr ? s_hooks.getViewSelector() : 0; }
 
 void CustomSprite::releaseSprite() {
     if (m_cluster != nullptr) {

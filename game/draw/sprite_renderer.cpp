@@ -1,5 +1,6 @@
 // The sprite renderer's state, its built-in meshes and its draws.
 #include "game/draw/sprite_renderer.h"
+#include "game/draw/sprite_view.h"
 
 #include <cmath>
 #include <cstddef>
@@ -1031,6 +1032,13 @@ int primeSpriteParameters() {
 void setSpriteBlendMode(std::uint32_t source, std::uint32_t destination) {
     if (Zizuz::PRendering::PRendererBase* target = renderer()) {
         (void)target->setBlendMode(true, source, destination);
+    }
+}
+
+void setSpriteBlendModeSeparate(std::uint32_t colourSource, std::uint32_t colourDestination,
+                                std::uint32_t alphaSource, std::uint32_t alphaDestination) {
+    if (Zizuz::PRendering::PRendererBase* target = renderer()) {
+        (void)target->setBlendModeSeparate(true, colourSource, colourDestination, alphaSource, alphaDestination);
     }
 }
 

@@ -1,7 +1,5 @@
-// A giant-robot battle's partner display: the assist display that shows the
-// partner unit's figure. The controller points it at the current partner's
-// model when the partners take turns; its refresh, start and change
-// animation come with the giant-robot battles.
+// A giant-robot battle's partner portrait: the assist portrait as it is,
+// one for each of the two partners.
 #pragma once
 
 #include "game/battle/hud/battle_assist_char.h"
@@ -10,14 +8,9 @@ class CharWork;
 
 class BattleVardanPartnerChar : public BattleAssistChar {
 public:
+    using BattleAssistChar::BattleAssistChar;
     ~BattleVardanPartnerChar() override = default;
 
-    // The display shows this model from now on (nothing for null).
-    void setShownChar(CharWork* model) {
-        if (model != nullptr) {
-            shownChar = model;
-        }
-    }
-
-    CharWork* shownChar = nullptr;
+    // The partner's model shown from now on (nothing for null).
+    void setShownChar(CharWork* model) { setRenderChar(model); }
 };

@@ -208,7 +208,7 @@ void BattleBreakStance::startCutIn() {
     } else if (partner != nullptr && (actor->stateFlags & kNoCutInImages) == 0 &&
                (partner->stateFlags & kNoCutInImages) == 0) {
         if (cutIn != nullptr) {
-            cutIn->clearFaces();
+            cutIn->clearNames();
             started = cutIn->addChar(actor) && cutIn->addChar(partner);
         }
     } else if (partner != nullptr) {

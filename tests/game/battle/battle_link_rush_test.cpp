@@ -113,6 +113,10 @@ protected:
             }
         }
         m_battle->updateVoiceQueue(kRushFrame);
+        // The HUD's step runs the cut-in.
+        if (m_battle->cutIn != nullptr) {
+            (void)m_battle->cutIn->update(kRushFrame);
+        }
         m_app.updateScreenFades(kRushFrame, kRushFrame);
         m_app.clearSceneCaptureRequest(0x3);
         m_time += kRushFrame;
@@ -278,7 +282,7 @@ TEST_F(LinkRush, TheRushSpeaksPaysAndSkipsTheCutInAsAsked) {
     partner->setTask(kHoldTask);
     actor->setTask(kRushTask);
     frame();
-    EXPECT_EQ(m_battle->cutIn->faceCount(), 0u) << "a participant without cut-in: none prepared";
+    EXPECT_EQ(m_battle->cutIn->nameCount(), 0u) << "a participant without cut-in: none prepared";
     ASSERT_TRUE(runToStep(actor, kRushTask, 3));
     EXPECT_EQ(voices(), (std::vector<std::pair<int, int>>{{1, 311}, {2, 312}}));
     ASSERT_TRUE(runToEnd(actor, kRushTask));
@@ -500,7 +504,12 @@ TEST_F(LinkAbilityScenes, TheBoostSupporterStaysHiddenUntilThePartnersArtsAndHit
     partner->taskId = 70;
     partner->taskRoutine = BattleTasks::taskHold;
     supporter->setTask(kBoostTask);
+    ASSERT_TRUE(runToStep(supporter, kBoostTask, 3));
+    ASSERT_NE(m_battle->cutIn, nullptr);
+    EXPECT_TRUE(m_battle->cutIn->stripChar == supporter || m_battle->cutIn->state != 23)
+        << "the boost cut-in is given the supporter";
     ASSERT_TRUE(runToStep(supporter, kBoostTask, 5));
+    EXPECT_EQ(m_battle->cutIn->state, 0) << "the cut-in closed (here without a target to draw into)";
     for (int n = 0; n < 30; ++n) {
         frame();
     }

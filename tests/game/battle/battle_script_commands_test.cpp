@@ -774,9 +774,9 @@ TEST_F(BattleScriptAssists, AssistDisplaysShownFlaggedAndEndedAndThePendingEnd) 
     ASSERT_NE(m_battle->assistChar, nullptr);
     BattleAssistChar& display = *m_battle->assistChar;
     ASSERT_TRUE(run("  bt_command 40 2 100 -30.0f 0.5f 0.25f 1.5f"));
-    EXPECT_EQ(display.characterId, 100);
-    EXPECT_EQ(display.cutInLayout, 2);
-    EXPECT_EQ(display.angle, -30.0f);
+    EXPECT_TRUE(display.isShowingChar(100));
+    EXPECT_EQ(display.layout, 2);
+    EXPECT_EQ(display.yaw, -30.0f);
     EXPECT_EQ(display.scale, 1.5f);
     struct Case {
         const char* line;
@@ -792,9 +792,9 @@ TEST_F(BattleScriptAssists, AssistDisplaysShownFlaggedAndEndedAndThePendingEnd) 
         EXPECT_EQ(display.state, c.state) << c.line;
     }
     ASSERT_TRUE(run("  bt_command 42 101"));
-    EXPECT_EQ(display.characterId, 100) << "another id ends nothing";
+    EXPECT_TRUE(display.isShowingChar(100)) << "another id ends nothing";
     ASSERT_TRUE(run("  bt_command 42 100"));
-    EXPECT_EQ(display.characterId, 0xFFFF);
+    EXPECT_FALSE(display.isShowingChar(100));
 
     ASSERT_TRUE(run("  bt_command 127"));
     EXPECT_EQ(result(), 0);

@@ -271,8 +271,8 @@ TEST_F(VardanCrew, AGiantRobotEncounterSetsUpTheUnitsAndTheirCrew) {
         EXPECT_EQ(m_battle->vardanRows[0].partner, 20);
         ASSERT_EQ(m_battle->vardanCrew.pilots.count(), 2u);
         ASSERT_NE(m_battle->vardanPartnerA, nullptr);
-        EXPECT_EQ(m_battle->vardanPartnerA->characterId, 0) << "the lead pilot's display";
-        EXPECT_EQ(m_battle->vardanPartnerB->characterId, 20) << "the current partner's display";
+        EXPECT_TRUE(m_battle->vardanPartnerA->isShowingChar(0)) << "the lead pilot's display";
+        EXPECT_TRUE(m_battle->vardanPartnerB->isShowingChar(20)) << "the current partner's display";
         EXPECT_EQ(m_battle->findBattleChar(21), nullptr) << "only partners of the crew rows";
         ASSERT_NE(m_battle->resultManager, nullptr);
         const BattleCharList& shown = m_battle->resultManager->resultChars;

@@ -17,6 +17,8 @@
 #include "game/battle/result/battle_result_manager.h"
 #include "game/battle/ui_btl_at_icon.h"
 #include "game/battle/vardan_info_manager.h"
+#include "game/field/field_map.h"
+#include "game/tables/text_tables.h"
 #include "game/tables/character_tables.h"
 #include "tests/game/battle/at_bar_fixture.h"
 #include "tests/game/tables/table_fixture.h"
@@ -338,51 +340,73 @@ TEST_F(VardanSlots, AReserveUnitWithAPartnerTakesOverWhenTheFrontFalls) {
 
 TEST_F(VardanSlots, ThePartnerDisplaysShowThePilotAndTheCurrentPartner) {
     crew(2, 0);
-    BattleVardanPartnerChar displayA;
-    BattleVardanPartnerChar displayB;
-    BattleAssistChar assist;
-    m_battle.vardanPartnerA = &displayA;
-    m_battle.vardanPartnerB = &displayB;
-    m_battle.assistChar = &assist;
-    BattleCharWork* pilot = fighter(0, 10, false, false);
-    (void)m_battle.vardanCrew.pilots.reset();
-    (void)m_battle.vardanCrew.pilots.pushBack(pilot);
-    struct Case {
-        bool flag;
-        std::int32_t layout;
-    };
-    for (const Case& c : {Case{false, 2}, Case{true, 3}}) {
-        if (c.flag) {
-            m_app.setFlag(1264);
-        }
-        m_battle.showLeadPilot();
-        EXPECT_EQ(displayA.characterId, 0);
-        EXPECT_EQ(displayA.cutInLayout, c.layout) << "pilot 0 with flag 1264: " << c.flag;
-        EXPECT_FLOAT_EQ(displayA.angle, -30.0f);
-        EXPECT_FLOAT_EQ(displayA.scale, 0.93f);
+    // The portraits borrow the field's characters and draw into the
+    // application's targets.
+    ASSERT_EQ(m_app.createPostProcessTargets(), Zizuz::ZE_RESULT_NO_ERROR);
+    FieldMap field(0, &m_app);
+    m_app.m_currentScene = &field;
+    for (const std::uint16_t id : {0, 20, 21}) {
+        ASSERT_NE(field.addCharacter(id), nullptr);
     }
-    m_app.resetFlag(1264);
-    m_battle.showCurrentPartner();
-    EXPECT_EQ(displayB.characterId, 20);
-    EXPECT_EQ(displayB.cutInLayout, 0);
-    EXPECT_FLOAT_EQ(displayB.angle, -35.0f);
-    EXPECT_FLOAT_EQ(displayB.scale, 1.08f);
-    EXPECT_EQ(displayB.shownChar, m_partners[0]->chara);
-    // The scripts start a display by its character and send one away.
-    displayB.hide();
-    m_battle.triggerAssistDisplay(20);
-    EXPECT_EQ(displayB.state, 1);
-    EXPECT_FALSE(displayB.isHiddenInTree());
-    EXPECT_EQ(displayA.state, 0);
-    m_battle.dismissPartnerDisplay();
-    EXPECT_EQ(displayA.state, 7) << "off page 2 the pilot's display goes";
-    m_battle.showAssistChar(4, 21, 10.0f, 1.0f, 2.0f, 0.5f);
-    EXPECT_EQ(assist.characterId, 21);
-    EXPECT_EQ(assist.cutInLayout, 4);
-    m_battle.showAssistChar(4, 0xFFFF, 10.0f, 1.0f, 2.0f, 0.5f);
-    EXPECT_EQ(assist.characterId, 21) << "-1 shows no one";
-    m_battle.vardanPartnerA = m_battle.vardanPartnerB = nullptr;
-    m_battle.assistChar = nullptr;
+    const bool ownNames = m_app.getTables().name == nullptr;
+    if (ownNames) {
+        m_app.getTables().name = new NameTable();
+    }
+    {
+        BattleVardanPartnerChar displayA;
+        BattleVardanPartnerChar displayB;
+        BattleAssistChar assist;
+        m_battle.vardanPartnerA = &displayA;
+        m_battle.vardanPartnerB = &displayB;
+        m_battle.assistChar = &assist;
+        BattleCharWork* pilot = fighter(0, 10, false, false);
+        (void)m_battle.vardanCrew.pilots.reset();
+        (void)m_battle.vardanCrew.pilots.pushBack(pilot);
+        struct Case {
+            bool flag;
+            std::uint16_t layout;
+        };
+        for (const Case& c : {Case{false, 2}, Case{true, 3}}) {
+            if (c.flag) {
+                m_app.setFlag(1264);
+            }
+            m_battle.showLeadPilot();
+            EXPECT_TRUE(displayA.isShowingChar(0));
+            EXPECT_EQ(displayA.renderChar, pilot->chara) << "the pilot's own model";
+            EXPECT_EQ(displayA.layout, c.layout) << "pilot 0 with flag 1264: " << c.flag;
+            EXPECT_FLOAT_EQ(displayA.yaw, -30.0f);
+            EXPECT_FLOAT_EQ(displayA.scale, 0.93f);
+        }
+        m_app.resetFlag(1264);
+        m_battle.showCurrentPartner();
+        EXPECT_TRUE(displayB.isShowingChar(20));
+        EXPECT_EQ(displayB.layout, 0);
+        EXPECT_FLOAT_EQ(displayB.yaw, -35.0f);
+        EXPECT_FLOAT_EQ(displayB.scale, 1.08f);
+        EXPECT_EQ(displayB.renderChar, m_partners[0]->chara);
+        // The scripts start a display by its character and send one away.
+        displayB.hide();
+        m_battle.triggerAssistDisplay(20);
+        EXPECT_EQ(displayB.state, BattleAssistChar::kSlideIn);
+        EXPECT_FALSE(displayB.isHiddenInTree());
+        EXPECT_EQ(displayA.state, 0);
+        m_battle.dismissPartnerDisplay();
+        EXPECT_EQ(displayA.state, BattleAssistChar::kDim) << "off page 2 the pilot's display goes";
+        m_battle.showAssistChar(4, 21, 10.0f, 1.0f, 2.0f, 0.5f);
+        EXPECT_TRUE(assist.isShowingChar(21));
+        EXPECT_EQ(assist.layout, 0) << "layout 4 is 0";
+        EXPECT_FLOAT_EQ(assist.yaw, 10.0f);
+        m_battle.showAssistChar(4, 0xFFFF, 10.0f, 1.0f, 2.0f, 0.5f);
+        EXPECT_TRUE(assist.isShowingChar(21)) << "-1 shows no one";
+        m_battle.vardanPartnerA = m_battle.vardanPartnerB = nullptr;
+        m_battle.assistChar = nullptr;
+    }
+    if (ownNames) {
+        delete m_app.getTables().name;
+        m_app.getTables().name = nullptr;
+    }
+    m_app.m_currentScene = nullptr;
+    EXPECT_EQ(m_app.releasePostProcessTargets(), Zizuz::ZE_RESULT_NO_ERROR);
 }
 
 TEST_F(VardanSlots, ADisplayIsNotMadeForACharacterWithoutAModelId) {
@@ -392,7 +416,8 @@ TEST_F(VardanSlots, ADisplayIsNotMadeForACharacterWithoutAModelId) {
     BattleCharWork pilot(&m_battle);
     (void)m_battle.vardanCrew.pilots.pushBack(&pilot);
     m_battle.showLeadPilot();
-    EXPECT_EQ(displayA.characterId, 0xFFFF);
+    EXPECT_EQ(displayA.renderChar, nullptr);
+    EXPECT_EQ(displayA.strip, nullptr);
     (void)m_battle.vardanCrew.pilots.reset();
     m_battle.vardanPartnerA = nullptr;
 }

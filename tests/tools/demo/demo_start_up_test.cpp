@@ -643,7 +643,7 @@ TEST_F(DemoStartUp, TheGiantRobotBattleSetsUpTheDemosUnitsAndCrew) {
     EXPECT_TRUE(battle->partyChars.contains(partner));
     ASSERT_EQ(partner->sCraftIds.count(), 1u);
     EXPECT_EQ(partner->sCraftIds[0], DemoTool::kDemoPartnerCrafts[0]);
-    EXPECT_EQ(battle->vardanPartnerB->characterId, DemoTool::kDemoCrew[0].partner);
+    EXPECT_TRUE(battle->vardanPartnerB->isShowingChar(DemoTool::kDemoCrew[0].partner));
     EXPECT_FALSE(m_sink.contains(6, "t_status"));
     battle->finishBattle();
     EXPECT_TRUE(battle->chars.empty());

@@ -14,6 +14,7 @@
 #include "game/battle/link/battle_break_stance.h"
 #include "game/battle/link/battle_link_mgr.h"
 #include "game/battle/link/battle_link_point.h"
+#include "tests/engine/core/recording_sink.h"
 #include "tests/game/battle/battle_condition_fixture.h"
 #include "tests/game/battle/link_fixture.h"
 
@@ -101,17 +102,26 @@ TEST_F(BreakStancePrompt, WithoutABreakPartnerItClosesTheNextFrame) {
     frame();
     EXPECT_EQ(m_stance->state, 0u);
     EXPECT_EQ(m_stance->result, BattleBreakStance::kNothing);
-    EXPECT_EQ(m_cutIn.faceCount(), 0u) << "no cut-in";
+    EXPECT_EQ(m_cutIn.nameCount(), 0u) << "no cut-in";
 }
 
 TEST_F(BreakStancePrompt, NoPressLetsTheWindowPassWithNothingPaidOrCounted) {
     BattleCharWork* actor = member(1);
-    breakPair(actor, member(2));
+    BattleCharWork* partner = member(2);
+    // Two models: two pictures for the link cut-in.
+    actor->chara->setModelName("C_CHR001");
+    partner->chara->setModelName("C_CHR002");
+    breakPair(actor, partner);
     m_point.setBravePoints(BattleLinkPoint::kPartyGauge, 5);
     const std::uint32_t records[] = {m_battle.battleRecords[12], m_battle.battleRecords[13], m_battle.battleRecords[14]};
+    ZizuzTest::RecordingSink log;
     m_stance->begin(actor);
     open();
-    EXPECT_EQ(m_cutIn.faceCount(), 2u) << "the actor and its partner";
+    // The actor's and the partner's link cut-in was asked for at once; here
+    // its pictures cannot be read, so it ended and the prompt goes on.
+    EXPECT_TRUE(log.contains(2, "I_BTLCEMSK1")) << "the actor and its partner";
+    EXPECT_EQ(m_cutIn.state, 0);
+    EXPECT_EQ(m_cutIn.nameCount(), 0u);
     EXPECT_FLOAT_EQ(m_stance->timer, 1.5f) << "the party's window";
     EXPECT_EQ(run(), BattleBreakStance::kNothing);
     EXPECT_EQ(partyBp(), 5);
@@ -217,7 +227,7 @@ TEST_F(BreakStancePrompt, AnEnemyChoosesByItsBravePointsAndItsLinkedFellows) {
             earlier->kind = 501;
             m_links.appendBreakHistory(earlier);
         }
-        m_cutIn.clearFaces();
+        m_cutIn.clearNames();
         m_stance->begin(actor);
         EXPECT_EQ(run(), c.result);
         EXPECT_EQ(m_point.state, 1u) << "the link point is refreshed";
